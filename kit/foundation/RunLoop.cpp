@@ -1,0 +1,203 @@
+#include "kit/foundation/RunLoop.h"
+
+#include <chrono>
+#include <limits>
+
+namespace kit {
+namespace {
+
+double realNow()
+{
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+RunLoop::RunLoop()
+    : owner_(std::this_thread::get_id())
+{
+}
+
+RunLoop& RunLoop::main()
+{
+    static RunLoop loop;
+    return loop;
+}
+
+double RunLoop::now() const
+{
+    std::lock_guard lock(mutex_);
+    return manual_ ? manualNow_ : realNow();
+}
+
+void RunLoop::useManualClock(double unixTime)
+{
+    std::lock_guard lock(mutex_);
+    manual_ = true;
+    manualNow_ = unixTime;
+}
+
+bool RunLoop::hasManualClock() const
+{
+    std::lock_guard lock(mutex_);
+    return manual_;
+}
+
+void RunLoop::advance(double seconds)
+{
+    double target;
+    {
+        std::lock_guard lock(mutex_);
+        target = manualNow_ + seconds;
+    }
+    runUntilIdle();
+    while (runOneDueTimer(target))
+        runUntilIdle();
+    {
+        std::lock_guard lock(mutex_);
+        if (manualNow_ < target)
+            manualNow_ = target;
+    }
+    runUntilIdle();
+}
+
+void RunLoop::post(Task task)
+{
+    {
+        std::lock_guard lock(mutex_);
+        posted_.push_back(std::move(task));
+    }
+    wake_.notify_all();
+}
+
+RunLoop::TimerId RunLoop::schedule(double delay, Task task, double repeatInterval)
+{
+    TimerId id;
+    {
+        std::lock_guard lock(mutex_);
+        id = nextTimerId_++;
+        double base = manual_ ? manualNow_ : realNow();
+        timers_.emplace(id, Timer{base + std::max(0.0, delay), repeatInterval, std::move(task)});
+    }
+    wake_.notify_all();
+    return id;
+}
+
+void RunLoop::cancel(TimerId id)
+{
+    std::lock_guard lock(mutex_);
+    timers_.erase(id);
+}
+
+// Runs the earliest timer due at or before `at`; with a manual clock, the clock moves to its time.
+bool RunLoop::runOneDueTimer(double at)
+{
+    Task task;
+    {
+        std::lock_guard lock(mutex_);
+        auto due = timers_.end();
+        for (auto it = timers_.begin(); it != timers_.end(); ++it) {
+            if (it->second.fireTime <= at && (due == timers_.end() || it->second.fireTime < due->second.fireTime))
+                due = it;
+        }
+        if (due == timers_.end())
+            return false;
+        if (manual_ && manualNow_ < due->second.fireTime)
+            manualNow_ = due->second.fireTime;
+        task = due->second.task;
+        if (due->second.interval > 0)
+            due->second.fireTime += due->second.interval;
+        else
+            timers_.erase(due);
+    }
+    task();
+    return true;
+}
+
+bool RunLoop::runReadyWork()
+{
+    bool ran = false;
+    for (;;) {
+        Task task;
+        {
+            std::lock_guard lock(mutex_);
+            if (posted_.empty())
+                break;
+            task = std::move(posted_.front());
+            posted_.pop_front();
+        }
+        task();
+        ran = true;
+    }
+    if (runOneDueTimer(now()))
+        ran = true;
+    return ran;
+}
+
+void RunLoop::runUntilIdle()
+{
+    while (runReadyWork()) {
+    }
+}
+
+double RunLoop::nextFireTime()
+{
+    std::lock_guard lock(mutex_);
+    double next = std::numeric_limits<double>::infinity();
+    for (const auto& [id, t] : timers_)
+        next = std::min(next, t.fireTime);
+    return next;
+}
+
+void RunLoop::waitForWork(double maxSeconds)
+{
+    double wait = maxSeconds;
+    if (!hasManualClock())
+        wait = std::min(wait, std::max(0.0, nextFireTime() - realNow()));
+    std::unique_lock lock(mutex_);
+    wake_.wait_for(lock, std::chrono::duration<double>(wait), [&] { return !posted_.empty() || quit_; });
+}
+
+bool RunLoop::runUntil(const std::function<bool()>& done, double limitSeconds)
+{
+    using clock = std::chrono::steady_clock;
+    auto deadline = clock::now() + std::chrono::duration<double>(limitSeconds);
+    runUntilIdle();
+    while (!done()) {
+        double left = std::chrono::duration<double>(deadline - clock::now()).count();
+        if (left <= 0)
+            return done();
+        waitForWork(std::min(left, 0.05));
+        runUntilIdle();
+    }
+    return true;
+}
+
+void RunLoop::run()
+{
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = false;
+    }
+    for (;;) {
+        runUntilIdle();
+        {
+            std::lock_guard lock(mutex_);
+            if (quit_)
+                return;
+        }
+        waitForWork(1.0);
+    }
+}
+
+void RunLoop::quit()
+{
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+    }
+    wake_.notify_all();
+}
+
+} // namespace kit

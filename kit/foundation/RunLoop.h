@@ -1,0 +1,75 @@
+#pragma once
+// The main run loop: user events, request completions, timers and delayed work all run here.
+// Time comes from the loop's clock (Unix seconds): real in the app, manual in tests.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace kit {
+
+class RunLoop {
+public:
+    using Task = std::function<void()>;
+    using TimerId = std::uint64_t;
+
+    // The loop of the thread that first asks for it (the program's or the test's main thread).
+    static RunLoop& main();
+
+    double now() const;
+    // Replaces the real clock by a manual one starting at the given Unix time.
+    void useManualClock(double unixTime);
+    bool hasManualClock() const;
+    // Manual clock only: moves time forward, running each timer as it falls due, in order.
+    void advance(double seconds);
+
+    // Safe from any thread.
+    void post(Task task);
+    // Runs once after delay seconds, then every repeatInterval seconds when that is above 0.
+    TimerId schedule(double delay, Task task, double repeatInterval = 0);
+    void cancel(TimerId id);
+
+    bool isCurrentThread() const { return std::this_thread::get_id() == owner_; }
+
+    // Runs posted tasks and due timers until nothing more is ready; does not wait.
+    void runUntilIdle();
+    // Runs the loop, waiting for work from other threads, until done() holds or limitSeconds of
+    // real time have passed. Answers done().
+    bool runUntil(const std::function<bool()>& done, double limitSeconds = 10);
+    // Runs until quit().
+    void run();
+    void quit();
+
+private:
+    RunLoop();
+    struct Timer {
+        double fireTime;
+        double interval;
+        Task task;
+    };
+    bool runReadyWork();
+    bool runOneDueTimer(double at);
+    double nextFireTime();
+    void waitForWork(double maxSeconds);
+
+    std::thread::id owner_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Task> posted_;
+    std::map<TimerId, Timer> timers_;
+    TimerId nextTimerId_ = 1;
+    bool manual_ = false;
+    double manualNow_ = 0;
+    bool quit_ = false;
+};
+
+inline void dispatchAsyncMain(RunLoop::Task task) { RunLoop::main().post(std::move(task)); }
+inline RunLoop::TimerId dispatchAfter(double seconds, RunLoop::Task task)
+{
+    return RunLoop::main().schedule(seconds, std::move(task));
+}
+
+} // namespace kit
