@@ -6,6 +6,12 @@
 #include <string>
 #include <unistd.h>
 
+// Fontconfig keeps parts of its parsed configuration unreachable for the life of the process; not ours to fix.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
