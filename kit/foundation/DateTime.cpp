@@ -6,6 +6,7 @@
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -96,7 +97,9 @@ DateDifference dateDifference(double from, double to, bool calendarDays)
 {
     DateDifference difference;
     if (!calendarDays) {
-        auto total = static_cast<long long>(std::trunc(to - from));
+        // Far-off or garbage times must not overflow the hour count.
+        constexpr double longest = 2147483647.0 * 3600.0;
+        auto total = static_cast<long long>(std::trunc(std::clamp(to - from, -longest, longest)));
         difference.hours = static_cast<int>(total / 3600);
         difference.minutes = static_cast<int>(total % 3600 / 60);
         difference.seconds = static_cast<int>(total % 60);
