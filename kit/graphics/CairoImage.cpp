@@ -1,0 +1,85 @@
+#include "kit/graphics/CairoImage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace kit::cairo {
+
+cairo_surface_t* createSurface(const Image& image)
+{
+    const int w = image.pixelWidth(), h = image.pixelHeight();
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+        return surface;
+    cairo_surface_flush(surface);
+    unsigned char* base = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const std::uint8_t* src = image.rgba().data();
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(base + std::ptrdiff_t(y) * stride);
+        for (int x = 0; x < w; ++x, src += 4) {
+            std::uint32_t a = src[3];
+            auto pre = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+            row[x] = (a << 24) | (pre(src[0]) << 16) | (pre(src[1]) << 8) | pre(src[2]);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
+Image imageFromSurface(cairo_surface_t* surface, double scale)
+{
+    cairo_surface_flush(surface);
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    Image image(w, h, scale);
+    const unsigned char* base = cairo_image_surface_get_data(surface);
+    if (!base || image.isEmpty())
+        return image;
+    const int stride = cairo_image_surface_get_stride(surface);
+    std::uint8_t* dst = image.data();
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(base + std::ptrdiff_t(y) * stride);
+        for (int x = 0; x < w; ++x, dst += 4) {
+            std::uint32_t p = row[x], a = p >> 24;
+            auto straight = [a](std::uint32_t c) { return a == 0 ? 0 : std::min<std::uint32_t>((c * 255 + a / 2) / a, 255); };
+            dst[0] = static_cast<std::uint8_t>(straight((p >> 16) & 0xFF));
+            dst[1] = static_cast<std::uint8_t>(straight((p >> 8) & 0xFF));
+            dst[2] = static_cast<std::uint8_t>(straight(p & 0xFF));
+            dst[3] = static_cast<std::uint8_t>(a);
+        }
+    }
+    return image;
+}
+
+} // namespace kit::cairo
+
+namespace kit {
+
+Image Image::resized(Size pixels) const
+{
+    // Fractions round up; NaN, zero and less give no pixels.
+    auto whole = [](double v) { return v > 0 ? static_cast<int>(std::min(std::ceil(v), 1e6)) : 0; };
+    const int w = whole(pixels.width), h = whole(pixels.height);
+    if (w == 0 || h == 0 || isEmpty() || std::int64_t(w) * h > maxPixels)
+        return Image(0, 0, scale_, orientation_);
+    cairo_surface_t* source = cairo::createSurface(*this);
+    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(target);
+    cairo_scale(cr, double(w) / width_, double(h) / height_);
+    cairo_set_source_surface(cr, source, 0, 0);
+    cairo_pattern_t* pattern = cairo_get_source(cr);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    // Padding keeps the edges opaque: without it the filter would blend in transparent outside pixels.
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    Image result = cairo::imageFromSurface(target, scale_);
+    result.orientation_ = orientation_;
+    cairo_surface_destroy(target);
+    cairo_surface_destroy(source);
+    return result;
+}
+
+} // namespace kit

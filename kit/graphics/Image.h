@@ -1,0 +1,68 @@
+#pragma once
+// A bitmap picture. Pixels are RGBA, 8 bits each, straight (not premultiplied) alpha, rows from the
+// top. `scale` relates pixels to points; `orientation` says how the stored pixels must be turned to
+// show upright, as the platform's image orientation (a JPEG's EXIF tag 1..8 maps onto it).
+#include "kit/graphics/Geometry.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace kit {
+
+enum class ImageOrientation { Up, Down, Left, Right, UpMirrored, DownMirrored, LeftMirrored, RightMirrored };
+
+// EXIF orientation 1..8; anything else is Up.
+ImageOrientation orientationFromExif(int exifValue);
+
+struct Pixel {
+    std::uint8_t red = 0, green = 0, blue = 0, alpha = 0;
+    bool operator==(const Pixel&) const = default;
+};
+
+class Image {
+public:
+    // Pictures larger than this are refused when decoding, so a hostile file cannot claim gigabytes.
+    static constexpr std::int64_t maxPixels = 64LL * 1024 * 1024;
+
+    Image() = default;
+    // Transparent pixels; negative sizes count as 0, a scale that is not above 0 as 1.
+    Image(int pixelWidth, int pixelHeight, double scale = 1, ImageOrientation orientation = ImageOrientation::Up);
+
+    // JPEG (with its EXIF orientation) or PNG; none for anything else or damaged data.
+    static std::optional<Image> decode(std::span<const std::uint8_t> bytes);
+
+    int pixelWidth() const { return width_; }
+    int pixelHeight() const { return height_; }
+    bool isEmpty() const { return width_ == 0 || height_ == 0; }
+    double scale() const { return scale_; }
+    ImageOrientation orientation() const { return orientation_; }
+    // The size shown, in points: width and height swap for the four left and right orientations.
+    Size size() const;
+
+    Pixel pixel(int x, int y) const;
+    void setPixel(int x, int y, Pixel p);
+    const std::vector<std::uint8_t>& rgba() const { return pixels_; }
+    std::uint8_t* data() { return pixels_.data(); }
+
+    // Both encode the picture as shown (upright); JPEG drops alpha. Quality 0..1 maps to 1..100.
+    // An empty image encodes to no bytes.
+    std::vector<std::uint8_t> encodeJPEG(double quality) const;
+    std::vector<std::uint8_t> encodePNG() const;
+
+    // The pixels turned as the orientation says; the answer's orientation is Up, its scale the same.
+    Image redrawnUpright() const;
+    // The stored pixels scaled to the given pixel size (fractions round up) with smooth filtering;
+    // orientation and scale stay. A size of zero or less gives an empty image.
+    Image resized(Size pixels) const;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    double scale_ = 1;
+    ImageOrientation orientation_ = ImageOrientation::Up;
+    std::vector<std::uint8_t> pixels_;
+};
+
+} // namespace kit

@@ -1,0 +1,229 @@
+#include "kit/graphics/Image.h"
+
+#include <gtest/gtest.h>
+#include <libexif/exif-data.h>
+
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+const kit::Pixel red{255, 0, 0, 255}, blue{0, 0, 255, 255}, white{255, 255, 255, 255}, black{0, 0, 0, 255};
+
+kit::Image paint(int w, int h, const std::function<kit::Pixel(int, int)>& at)
+{
+    kit::Image image(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, at(x, y));
+    return image;
+}
+
+// Within JPEG's loss: each channel no further off than tolerance.
+::testing::AssertionResult near(kit::Pixel got, kit::Pixel want, int tolerance = 8)
+{
+    for (auto [a, b] : {std::pair{got.red, want.red}, {got.green, want.green}, {got.blue, want.blue}, {got.alpha, want.alpha}})
+        if (std::abs(int(a) - int(b)) > tolerance)
+            return ::testing::AssertionFailure() << "got (" << int(got.red) << "," << int(got.green) << ","
+                                                 << int(got.blue) << "," << int(got.alpha) << ")";
+    return ::testing::AssertionSuccess();
+}
+
+// A JPEG with an APP1 segment, made with libexif, that carries the orientation tag.
+std::vector<std::uint8_t> withExifOrientation(const std::vector<std::uint8_t>& jpeg, int orientation)
+{
+    ExifData* exif = exif_data_new();
+    exif_data_set_byte_order(exif, EXIF_BYTE_ORDER_INTEL);
+    ExifEntry* entry = exif_entry_new();
+    exif_content_add_entry(exif->ifd[EXIF_IFD_0], entry);
+    exif_entry_initialize(entry, EXIF_TAG_ORIENTATION);
+    exif_set_short(entry->data, EXIF_BYTE_ORDER_INTEL, static_cast<ExifShort>(orientation));
+    exif_entry_unref(entry);
+    unsigned char* data = nullptr;
+    unsigned int size = 0;
+    exif_data_save_data(exif, &data, &size);
+    exif_data_unref(exif);
+
+    std::vector<std::uint8_t> out{0xFF, 0xD8, 0xFF, 0xE1, std::uint8_t((size + 2) >> 8), std::uint8_t(size + 2)};
+    out.insert(out.end(), data, data + size);
+    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    std::free(data);
+    return out;
+}
+
+// The offset of the first segment with this marker, or 0.
+std::size_t findSegment(const std::vector<std::uint8_t>& jpeg, std::uint8_t marker)
+{
+    for (std::size_t i = 2; i + 4 < jpeg.size();) {
+        if (jpeg[i] != 0xFF)
+            return 0;
+        if (jpeg[i + 1] == marker)
+            return i;
+        i += 2 + ((std::size_t(jpeg[i + 2]) << 8) | jpeg[i + 3]);
+    }
+    return 0;
+}
+
+// Stored 3 x 2 with A at the top left, B at the top right, everything else black.
+const kit::Pixel A{10, 20, 30, 255}, B{200, 100, 50, 255};
+kit::Image marked(kit::ImageOrientation orientation)
+{
+    kit::Image image(3, 2, 2, orientation);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            image.setPixel(x, y, black);
+    image.setPixel(0, 0, A);
+    image.setPixel(2, 0, B);
+    return image;
+}
+
+} // namespace
+
+TEST(Image, RedrawsEachExifOrientationUpright)
+{
+    struct Case {
+        int exif;
+        kit::ImageOrientation orientation;
+        int width, height; // upright, in pixels
+        int ax, ay, bx, by;
+    };
+    using O = kit::ImageOrientation;
+    const Case cases[] = {
+        {1, O::Up, 3, 2, 0, 0, 2, 0},
+        {2, O::UpMirrored, 3, 2, 2, 0, 0, 0},
+        {3, O::Down, 3, 2, 2, 1, 0, 1},
+        {4, O::DownMirrored, 3, 2, 0, 1, 2, 1},
+        {5, O::LeftMirrored, 2, 3, 0, 0, 0, 2},
+        {6, O::Right, 2, 3, 1, 0, 1, 2},
+        {7, O::RightMirrored, 2, 3, 1, 2, 1, 0},
+        {8, O::Left, 2, 3, 0, 2, 0, 0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(kit::orientationFromExif(c.exif), c.orientation) << c.exif;
+        kit::Image stored = marked(c.orientation);
+        EXPECT_EQ(stored.size(), (kit::Size{c.width / 2.0, c.height / 2.0})) << c.exif << ": points at scale 2";
+        kit::Image upright = stored.redrawnUpright();
+        EXPECT_EQ(upright.orientation(), O::Up);
+        EXPECT_EQ(upright.scale(), 2);
+        ASSERT_EQ(upright.pixelWidth(), c.width) << c.exif;
+        ASSERT_EQ(upright.pixelHeight(), c.height) << c.exif;
+        EXPECT_EQ(upright.size(), stored.size()) << c.exif;
+        EXPECT_EQ(upright.pixel(c.ax, c.ay), A) << c.exif;
+        EXPECT_EQ(upright.pixel(c.bx, c.by), B) << c.exif;
+    }
+    EXPECT_EQ(kit::orientationFromExif(0), O::Up);
+    EXPECT_EQ(kit::orientationFromExif(9), O::Up);
+}
+
+TEST(Image, PNGKeepsEveryPixelAndAlpha)
+{
+    kit::Image image = paint(5, 3, [](int x, int y) {
+        return kit::Pixel{std::uint8_t(x * 50), std::uint8_t(y * 100), 77, std::uint8_t(x == 0 ? 0 : 60 * x + y)};
+    });
+    auto bytes = image.encodePNG();
+    auto decoded = kit::Image::decode(bytes);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->pixelWidth(), 5);
+    EXPECT_EQ(decoded->pixelHeight(), 3);
+    EXPECT_EQ(decoded->rgba(), image.rgba());
+}
+
+TEST(Image, JPEGRoundTripKeepsColoursAtFullQuality)
+{
+    const kit::Pixel colours[] = {red, blue, white, {149, 207, 88, 255}};
+    kit::Image image = paint(32, 16, [&](int x, int y) { return colours[(x / 8 + y / 8) % 4]; });
+    auto bytes = image.encodeJPEG(1.0);
+    auto decoded = kit::Image::decode(bytes);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->orientation(), kit::ImageOrientation::Up);
+    ASSERT_EQ(decoded->pixelWidth(), 32);
+    ASSERT_EQ(decoded->pixelHeight(), 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x)
+            ASSERT_TRUE(near(decoded->pixel(x, y), image.pixel(x, y))) << x << "," << y;
+
+    // Quality 1.0 is JPEG quality 100, whose quantization tables are all ones.
+    std::size_t dqt = findSegment(bytes, 0xDB);
+    ASSERT_NE(dqt, 0u);
+    std::size_t end = dqt + 2 + ((std::size_t(bytes[dqt + 2]) << 8) | bytes[dqt + 3]);
+    for (std::size_t i = dqt + 4; i < end; i += 65) {
+        ASSERT_EQ(bytes[i] >> 4, 0) << "8-bit table";
+        for (std::size_t k = 1; k <= 64; ++k)
+            ASSERT_EQ(bytes[i + k], 1) << k;
+    }
+    EXPECT_LT(image.encodeJPEG(0.3).size(), bytes.size());
+}
+
+TEST(Image, ExifOrientationTurnsThePicture)
+{
+    // Stored landscape 32 x 16 with a red square at the top left; the camera says "rotate right".
+    kit::Image stored = paint(32, 16, [](int x, int y) { return x < 8 && y < 8 ? red : white; });
+    auto decoded = kit::Image::decode(withExifOrientation(stored.encodeJPEG(1.0), 6));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->orientation(), kit::ImageOrientation::Right);
+    EXPECT_EQ(decoded->pixelWidth(), 32);
+    EXPECT_EQ(decoded->size(), (kit::Size{16, 32}));
+
+    kit::Image upright = decoded->redrawnUpright();
+    ASSERT_EQ(upright.pixelWidth(), 16);
+    ASSERT_EQ(upright.pixelHeight(), 32);
+    EXPECT_TRUE(near(upright.pixel(12, 4), red)) << "the square moved to the top right";
+    EXPECT_TRUE(near(upright.pixel(4, 4), white));
+
+    // Encoding writes the picture as shown, so a reader that ignores EXIF sees it upright too.
+    auto again = kit::Image::decode(decoded->encodeJPEG(1.0));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->orientation(), kit::ImageOrientation::Up);
+    EXPECT_EQ(again->pixelWidth(), 16);
+    EXPECT_TRUE(near(again->pixel(12, 4), red));
+}
+
+TEST(Image, RefusesDamagedOrHostileData)
+{
+    EXPECT_FALSE(kit::Image::decode({}));
+    const std::vector<std::uint8_t> text{'h', 'e', 'l', 'l', 'o'};
+    EXPECT_FALSE(kit::Image::decode(text));
+
+    kit::Image small = paint(16, 16, [](int, int) { return blue; });
+    auto png = small.encodePNG();
+    png.resize(png.size() / 2);
+    EXPECT_FALSE(kit::Image::decode(png)) << "a cut-off PNG";
+
+    // A JPEG whose header claims 60000 x 60000 pixels is refused before anything is allocated.
+    auto jpeg = small.encodeJPEG(1.0);
+    std::size_t sof = findSegment(jpeg, 0xC0);
+    ASSERT_NE(sof, 0u);
+    for (std::size_t i : {sof + 5, sof + 7}) {
+        jpeg[i] = 60000 >> 8;
+        jpeg[i + 1] = 60000 & 0xFF;
+    }
+    EXPECT_FALSE(kit::Image::decode(jpeg));
+
+    EXPECT_TRUE(kit::Image().encodeJPEG(1).empty());
+    EXPECT_TRUE(kit::Image().encodePNG().empty());
+}
+
+TEST(Image, ResizesSmoothlyKeepingEdgesOpaque)
+{
+    kit::Image image(8, 2, 2, kit::ImageOrientation::Left);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 8; ++x)
+            image.setPixel(x, y, x < 4 ? red : blue);
+
+    kit::Image half = image.resized({4, 1});
+    ASSERT_EQ(half.pixelWidth(), 4);
+    ASSERT_EQ(half.pixelHeight(), 1);
+    EXPECT_EQ(half.orientation(), kit::ImageOrientation::Left);
+    EXPECT_EQ(half.scale(), 2);
+    EXPECT_TRUE(near(half.pixel(0, 0), red, 2));
+    EXPECT_TRUE(near(half.pixel(3, 0), blue, 2));
+
+    kit::Image up = image.resized({16, 4});
+    for (auto [x, y] : {std::pair{0, 0}, {15, 0}, {0, 3}, {15, 3}})
+        EXPECT_EQ(up.pixel(x, y).alpha, 255) << x << "," << y;
+
+    kit::Image rounded = image.resized({2.2, 0.5});
+    EXPECT_EQ(rounded.pixelWidth(), 3);
+    EXPECT_EQ(rounded.pixelHeight(), 1);
+    EXPECT_TRUE(image.resized({0, 5}).isEmpty());
+}
