@@ -1,0 +1,166 @@
+#include "kit/net/CookieStore.h"
+
+#include "kit/foundation/URL.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+
+namespace kit {
+namespace {
+
+std::string lowercase(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string trimmed(std::string_view text)
+{
+    size_t begin = text.find_first_not_of(" \t");
+    if (begin == std::string_view::npos)
+        return {};
+    size_t end = text.find_last_not_of(" \t");
+    return std::string(text.substr(begin, end - begin + 1));
+}
+
+bool safeForHeader(std::string_view text, bool isName)
+{
+    return std::none_of(text.begin(), text.end(), [isName](char c) {
+        auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F || c == ';' || (isName && (c == '=' || c == ' '));
+    });
+}
+
+bool domainMatches(std::string_view domain, std::string_view host)
+{
+    if (!domain.starts_with('.'))
+        return domain == host;
+    std::string_view bare = domain.substr(1);
+    return host == bare || (host.size() > domain.size() && host.ends_with(domain));
+}
+
+bool pathMatches(std::string_view cookiePath, std::string_view requestPath)
+{
+    if (requestPath.empty())
+        requestPath = "/";
+    if (!requestPath.starts_with(cookiePath))
+        return false;
+    return requestPath.size() == cookiePath.size() || cookiePath.ends_with('/') || requestPath[cookiePath.size()] == '/';
+}
+
+} // namespace
+
+CookieStore& CookieStore::shared()
+{
+    static CookieStore store;
+    return store;
+}
+
+void CookieStore::setCookie(Cookie cookie)
+{
+    if (cookie.name.empty() || !safeForHeader(cookie.name, true) || !safeForHeader(cookie.value, false))
+        return;
+    cookie.domain = lowercase(cookie.domain);
+    std::lock_guard lock(mutex_);
+    auto same = std::find_if(cookies_.begin(), cookies_.end(), [&](const Cookie& c) {
+        return c.name == cookie.name && c.domain == cookie.domain && c.path == cookie.path;
+    });
+    if (same != cookies_.end())
+        *same = std::move(cookie);
+    else
+        cookies_.push_back(std::move(cookie));
+}
+
+std::vector<Cookie> CookieStore::cookiesForHost(std::string_view host) const
+{
+    std::string lowerHost = lowercase(host);
+    std::lock_guard lock(mutex_);
+    std::vector<Cookie> found;
+    for (const auto& cookie : cookies_) {
+        if (domainMatches(cookie.domain, lowerHost))
+            found.push_back(cookie);
+    }
+    return found;
+}
+
+void CookieStore::takeSetCookie(std::string_view header, const URL& from)
+{
+    std::string host = lowercase(from.host());
+    Cookie cookie;
+    cookie.origin = host;
+    cookie.domain = host;
+    // Max-Age wins over Expires when an answer sends both.
+    std::optional<bool> expiredByAge;
+    bool expiredByDate = false;
+
+    size_t start = 0;
+    bool first = true;
+    while (start <= header.size()) {
+        size_t end = header.find(';', start);
+        if (end == std::string_view::npos)
+            end = header.size();
+        std::string_view part = header.substr(start, end - start);
+        size_t equals = part.find('=');
+        std::string name = trimmed(part.substr(0, equals));
+        std::string value = equals == std::string_view::npos ? std::string() : trimmed(part.substr(equals + 1));
+        if (first) {
+            if (equals == std::string_view::npos)
+                return;
+            cookie.name = name;
+            cookie.value = value;
+            first = false;
+        } else {
+            std::string attribute = lowercase(name);
+            if (attribute == "domain" && !value.empty()) {
+                std::string domain = "." + lowercase(value.starts_with('.') ? value.substr(1) : value);
+                if (!domainMatches(domain, host))
+                    return; // a host may not set cookies for another
+                cookie.domain = domain;
+            } else if (attribute == "path" && value.starts_with('/')) {
+                cookie.path = value;
+            } else if (attribute == "secure") {
+                cookie.secure = true;
+            } else if (attribute == "max-age") {
+                expiredByAge = std::atoll(value.c_str()) <= 0;
+            } else if (attribute == "expires") {
+                std::time_t when = curl_getdate(value.c_str(), nullptr);
+                expiredByDate = when != -1 && when <= std::time(nullptr);
+            }
+        }
+        start = end + 1;
+    }
+
+    if (!expiredByAge.value_or(expiredByDate)) {
+        setCookie(std::move(cookie));
+        return;
+    }
+    std::lock_guard lock(mutex_);
+    std::erase_if(cookies_, [&](const Cookie& c) {
+        return c.name == cookie.name && c.domain == cookie.domain && c.path == cookie.path;
+    });
+}
+
+std::string CookieStore::cookieHeaderFor(const URL& url) const
+{
+    std::string host = lowercase(url.host());
+    bool secureScheme = lowercase(url.scheme()) == "https";
+    std::lock_guard lock(mutex_);
+    std::string header;
+    for (const auto& cookie : cookies_) {
+        if (!domainMatches(cookie.domain, host) || !pathMatches(cookie.path, url.path()) || (cookie.secure && !secureScheme))
+            continue;
+        if (!header.empty())
+            header += "; ";
+        header += cookie.name + "=" + cookie.value;
+    }
+    return header;
+}
+
+} // namespace kit

@@ -1,0 +1,47 @@
+#pragma once
+// The process-wide cookie store: what the app writes and what answers set, sent back to their host.
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kit {
+
+class URL;
+
+struct Cookie {
+    std::string name;
+    std::string value;
+    // A host name ("api.example.com") matches that host only; with a leading "." it also matches
+    // every host below it (the form a Set-Cookie "Domain" attribute gives).
+    std::string domain;
+    std::string origin;
+    std::string path = "/";
+    std::string version = "0";
+    bool secure = false;
+
+    bool operator==(const Cookie&) const = default;
+};
+
+class CookieStore {
+public:
+    static CookieStore& shared();
+
+    // Replaces the cookie of the same name, domain and path. A name or value that could break the
+    // Cookie header (control characters, ";", or "=" in the name) is refused.
+    void setCookie(Cookie cookie);
+    // Every cookie whose domain matches the host.
+    std::vector<Cookie> cookiesForHost(std::string_view host) const;
+    // One Set-Cookie header of an answer from `from`. An expired cookie removes its namesake.
+    void takeSetCookie(std::string_view header, const URL& from);
+    // "a=1; b=2" for a request to `url`, or "" when no cookie goes there.
+    std::string cookieHeaderFor(const URL& url) const;
+
+private:
+    CookieStore() = default;
+
+    mutable std::mutex mutex_;
+    std::vector<Cookie> cookies_;
+};
+
+} // namespace kit

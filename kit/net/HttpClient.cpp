@@ -1,0 +1,244 @@
+#include "kit/net/HttpClient.h"
+
+#include "kit/foundation/Format.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/foundation/URL.h"
+#include "kit/net/CookieStore.h"
+#include "kit/net/FormEncoding.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <map>
+#include <memory>
+
+namespace kit {
+namespace {
+
+TransferWorker& sharedWorker()
+{
+    static TransferWorker worker;
+    return worker;
+}
+
+std::string lowercase(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// The phone platform's wording for a status, as its "Request failed" texts show it.
+std::string statusText(long status)
+{
+    static const std::map<long, const char*> texts = {
+        {300, "multiple choices"}, {301, "moved permanently"}, {302, "found"}, {303, "see other"},
+        {304, "not modified"}, {305, "needs proxy"}, {307, "redirected"}, {400, "bad request"},
+        {401, "unauthorized"}, {402, "payment required"}, {403, "forbidden"}, {404, "not found"},
+        {405, "method not allowed"}, {406, "unacceptable"}, {407, "proxy authentication required"},
+        {408, "request timed out"}, {409, "conflict"}, {410, "no longer exists"}, {411, "length required"},
+        {412, "precondition failed"}, {413, "request too large"}, {414, "requested URL too long"},
+        {415, "unsupported media type"}, {416, "requested range not satisfiable"}, {417, "expectation failed"},
+        {500, "internal server error"}, {501, "unimplemented"}, {502, "bad gateway"},
+        {503, "service unavailable"}, {504, "gateway timed out"}, {505, "unsupported version"},
+    };
+    if (auto it = texts.find(status); it != texts.end())
+        return it->second;
+    if (status >= 100 && status < 200)
+        return "informational";
+    if (status >= 200 && status < 300)
+        return "success";
+    if (status >= 300 && status < 400)
+        return "redirected";
+    if (status >= 400 && status < 500)
+        return "client error";
+    return "server error";
+}
+
+Error timeoutError()
+{
+    return Error{kURLErrorDomain, -1001, "请求超时"};
+}
+
+Error transportError(int curlCode, const std::string& curlMessage)
+{
+    switch (curlCode) {
+    case CURLE_OPERATION_TIMEDOUT:
+        return timeoutError();
+    case CURLE_COULDNT_CONNECT:
+        return Error{kURLErrorDomain, -1004, "未能连接到服务器"};
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return Error{kURLErrorDomain, -1003, "未能找到使用指定主机名的服务器"};
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+        return Error{kURLErrorDomain, -1005, "网络连接已中断"};
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return Error{kURLErrorDomain, -1000, "无效的网址"};
+    default:
+        return Error{kURLErrorDomain, -1, curlMessage};
+    }
+}
+
+std::string mediaType(std::string_view contentType)
+{
+    std::string_view type = contentType.substr(0, contentType.find(';'));
+    size_t begin = type.find_first_not_of(" \t");
+    size_t end = type.find_last_not_of(" \t");
+    if (begin == std::string_view::npos)
+        return {};
+    return lowercase(type.substr(begin, end - begin + 1));
+}
+
+bool isBlank(std::string_view body)
+{
+    return body.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+struct Outcome {
+    HttpResponse response;
+    std::optional<Error> error;
+};
+
+// Runs on the worker thread, so the JSON parse stays off the main loop.
+Outcome evaluate(TransferResult result, const std::set<std::string>& acceptable)
+{
+    Outcome outcome;
+    if (result.curlCode != CURLE_OK) {
+        outcome.error = transportError(result.curlCode, result.curlMessage);
+        return outcome;
+    }
+    outcome.response.status = result.status;
+    outcome.response.headers = std::move(result.headers);
+    outcome.response.body = std::move(result.body);
+    const HttpResponse& response = outcome.response;
+
+    std::string contentType = mediaType(response.header("Content-Type"));
+    if (!response.body.empty() && !acceptable.empty() && !acceptable.contains(contentType))
+        outcome.error = Error{kHttpErrorDomain, -1016, format("Request failed: unacceptable content-type: %@", {contentType})};
+    // A bad status outranks a bad content type.
+    if (response.status < 200 || response.status > 299)
+        outcome.error = Error{kHttpErrorDomain, -1011,
+                              format("Request failed: %@ (%lu)", {statusText(response.status), static_cast<std::uint64_t>(response.status)})};
+    if (outcome.error || isBlank(response.body))
+        return outcome;
+
+    Value parsed = Value::parse(response.body, nullptr, false);
+    if (parsed.is_discarded())
+        outcome.error = Error{kJsonErrorDomain, 3840, "The data couldn't be read because it isn't in the correct format."};
+    else
+        outcome.response.json = std::move(parsed);
+    return outcome;
+}
+
+// One request's state on the main loop: whichever of answer and time-out comes first wins.
+struct Pending {
+    HttpClient::Completion completion;
+    RunLoop::TimerId timer = 0;
+    std::atomic<TransferWorker::Id> transfer{0};
+    bool done = false;
+};
+
+} // namespace
+
+std::string HttpResponse::header(std::string_view name) const
+{
+    for (const auto& [key, value] : headers) {
+        if (lowercase(key) == lowercase(name))
+            return value;
+    }
+    return {};
+}
+
+HttpClient::HttpClient() = default;
+
+void HttpClient::setAcceptableContentTypes(std::set<std::string> types)
+{
+    acceptableContentTypes_.clear();
+    for (const auto& type : types)
+        acceptableContentTypes_.insert(lowercase(type));
+}
+
+void HttpClient::setHeader(const std::string& name, const std::string& value)
+{
+    auto same = std::find_if(headers_.begin(), headers_.end(), [&](const auto& h) { return lowercase(h.first) == lowercase(name); });
+    if (same != headers_.end())
+        same->second = value;
+    else
+        headers_.emplace_back(name, value);
+}
+
+void HttpClient::post(const std::string& url, const Value& parameters, Completion completion) const
+{
+    Transfer transfer;
+    transfer.method = "POST";
+    transfer.url = url;
+    transfer.body = formEncode(parameters);
+    transfer.headers = headers_;
+    transfer.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded; charset=utf-8");
+    std::optional<URL> address = URL::parse(url);
+    if (address) {
+        std::string cookies = CookieStore::shared().cookieHeaderFor(*address);
+        if (!cookies.empty())
+            transfer.headers.emplace_back("Cookie", cookies);
+    }
+
+    auto pending = std::make_shared<Pending>();
+    pending->completion = std::move(completion);
+    RunLoop& main = RunLoop::main();
+    pending->timer = main.schedule(timeout_, [pending] {
+        if (pending->done)
+            return;
+        pending->done = true;
+        sharedWorker().cancel(pending->transfer.load());
+        if (pending->completion)
+            pending->completion(HttpResponse{}, timeoutError());
+    });
+
+    auto acceptable = acceptableContentTypes_;
+    pending->transfer = sharedWorker().start(std::move(transfer), [pending, acceptable, address](TransferResult result) {
+        if (address) {
+            for (const auto& [name, value] : result.headers) {
+                if (lowercase(name) == "set-cookie")
+                    CookieStore::shared().takeSetCookie(value, *address);
+            }
+        }
+        auto outcome = std::make_shared<Outcome>(evaluate(std::move(result), acceptable));
+        RunLoop::main().post([pending, outcome] {
+            if (pending->done)
+                return;
+            pending->done = true;
+            RunLoop::main().cancel(pending->timer);
+            if (pending->completion)
+                pending->completion(outcome->response, outcome->error);
+        });
+    });
+}
+
+std::string acceptLanguageHeader(const std::vector<std::string>& languages)
+{
+    std::string header;
+    for (size_t i = 0; i < languages.size(); ++i) {
+        double quality = 1.0 - 0.1 * static_cast<double>(i);
+        if (!header.empty())
+            header += ", ";
+        header += format("%@;q=%@", {languages[i], quality});
+        if (quality <= 0.5 + 1e-9)
+            break;
+    }
+    return header;
+}
+
+std::string userAgentHeader(const std::string& executable, const std::string& build, const std::string& model,
+                            const std::string& systemVersion, double scale)
+{
+    return format("%@/%@ (%@; iOS %@; Scale/%0.2f)", {executable, build, model, systemVersion, scale});
+}
+
+} // namespace kit

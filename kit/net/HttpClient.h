@@ -1,0 +1,62 @@
+#pragma once
+// Form POSTs to a JSON service: one shared worker thread does the transfers, every completion runs
+// on the main run loop, whichever thread sent the request.
+#include "kit/foundation/Error.h"
+#include "kit/foundation/Value.h"
+#include "kit/net/TransferWorker.h"
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+// Transport failures (codes as the phone platform's URL loading gives them).
+inline constexpr const char* kURLErrorDomain = "NSURLErrorDomain";
+// The client's own refusals: a status outside 200-299, an unacceptable content type.
+inline constexpr const char* kHttpErrorDomain = "kit.http";
+// A body that is not valid JSON.
+inline constexpr const char* kJsonErrorDomain = "kit.json";
+
+struct HttpResponse {
+    long status = 0;
+    HeaderList headers;
+    std::string body;
+    // The parsed body; none for an empty (or blank) body.
+    std::optional<Value> json;
+
+    std::string header(std::string_view name) const;
+};
+
+class HttpClient {
+public:
+    using Completion = std::function<void(const HttpResponse&, const std::optional<Error>&)>;
+
+    HttpClient();
+
+    // Seconds on the main run loop's clock (so a manual clock drives it); 60 by default.
+    void setTimeout(double seconds) { timeout_ = seconds; }
+    // Media types without parameters, compared case-insensitively; empty accepts any.
+    void setAcceptableContentTypes(std::set<std::string> types);
+    // Sent with every request of this client, replacing a header of the same name.
+    void setHeader(const std::string& name, const std::string& value);
+
+    // POSTs the parameters form-encoded with the store's cookies for the address; takes the
+    // answer's cookies; completes once on the main loop.
+    void post(const std::string& url, const Value& parameters, Completion completion) const;
+
+private:
+    double timeout_ = 60;
+    std::set<std::string> acceptableContentTypes_;
+    HeaderList headers_;
+};
+
+// "zh-Hans-CN;q=1, en;q=0.9": the preferred languages with falling quality, down to 0.5.
+std::string acceptLanguageHeader(const std::vector<std::string>& languages);
+// "Tillora/1 (iPhone; iOS 9.3; Scale/2.00)".
+std::string userAgentHeader(const std::string& executable, const std::string& build, const std::string& model,
+                            const std::string& systemVersion, double scale);
+
+} // namespace kit

@@ -1,0 +1,83 @@
+#include "kit/net/ObjectStorageClient.h"
+
+#include "kit/foundation/Format.h"
+#include "kit/foundation/PercentEscape.h"
+#include "kit/net/Digest.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+namespace kit {
+namespace {
+
+// The app sets no type of its own, so objects go as plain bytes.
+constexpr const char* kContentType = "application/octet-stream";
+// The worker has no run loop to time it, so curl bounds each upload itself.
+constexpr double kTimeoutSeconds = 120;
+
+} // namespace
+
+std::string httpDate(std::int64_t unixTime)
+{
+    static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::time_t time = static_cast<std::time_t>(unixTime);
+    std::tm utc{};
+    gmtime_r(&time, &utc);
+    char text[40];
+    std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", days[utc.tm_wday], utc.tm_mday,
+                  months[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec);
+    return text;
+}
+
+ObjectStorageClient::ObjectStorageClient(std::string endpoint, std::string accessKeyId, std::string accessKeySecret)
+    : endpoint_(std::move(endpoint))
+    , accessKeyId_(std::move(accessKeyId))
+    , accessKeySecret_(std::move(accessKeySecret))
+{
+}
+
+std::string ObjectStorageClient::authorization(std::string_view verb, std::string_view contentMD5,
+                                               std::string_view contentType, std::string_view date,
+                                               std::string_view resource) const
+{
+    std::string canonical;
+    canonical.append(verb).append("\n").append(contentMD5).append("\n").append(contentType).append("\n");
+    canonical.append(date).append("\n").append(resource);
+    return "OSS " + accessKeyId_ + ":" + base64Encode(hmacSha1(accessKeySecret_, canonical));
+}
+
+void ObjectStorageClient::putObject(const std::string& bucket, const std::string& key, std::string bytes,
+                                    Completion completion, Progress progress)
+{
+    using namespace std::chrono;
+    std::string date = httpDate(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
+    std::string contentMD5 = base64Encode(md5(bytes));
+
+    Transfer transfer;
+    transfer.method = "PUT";
+    transfer.url = endpoint_ + "/" + percentEscape(bucket, "-_.~") + "/" + percentEscape(key, "-_.~/");
+    transfer.headers = {
+        {"Date", date},
+        {"Content-Type", kContentType},
+        {"Content-MD5", contentMD5},
+        {"Authorization", authorization("PUT", contentMD5, kContentType, date, "/" + bucket + "/" + key)},
+    };
+    transfer.body = std::move(bytes);
+    transfer.timeoutSeconds = kTimeoutSeconds;
+    transfer.progress = std::move(progress);
+
+    worker_.start(std::move(transfer), [completion = std::move(completion)](TransferResult result) {
+        if (!completion)
+            return;
+        if (result.curlCode != 0)
+            completion(Error{kObjectStorageErrorDomain, result.curlCode, result.curlMessage});
+        else if (result.status < 200 || result.status > 299)
+            completion(Error{kObjectStorageErrorDomain, result.status, format("The store refused the object (%lu)", {static_cast<std::uint64_t>(result.status)})});
+        else
+            completion(std::nullopt);
+    });
+}
+
+} // namespace kit

@@ -1,0 +1,103 @@
+#include "kit/net/CookieStore.h"
+
+#include "kit/foundation/URL.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+kit::URL url(const char* text)
+{
+    return *kit::URL::parse(text);
+}
+
+kit::Cookie cookie(const char* name, const char* value, const char* domain, const char* path = "/")
+{
+    kit::Cookie c;
+    c.name = name;
+    c.value = value;
+    c.domain = domain;
+    c.origin = domain;
+    c.path = path;
+    return c;
+}
+
+std::string sent(const char* address)
+{
+    return kit::CookieStore::shared().cookieHeaderFor(url(address));
+}
+
+} // namespace
+
+TEST(CookieStore, ReplacesByNameDomainAndPath)
+{
+    auto& store = kit::CookieStore::shared();
+    store.setCookie(cookie("token", "old", "replace.test"));
+    store.setCookie(cookie("fr", "ios", "replace.test"));
+    store.setCookie(cookie("token", "new", "REPLACE.test"));
+    store.setCookie(cookie("token", "other-path", "replace.test", "/user"));
+
+    auto cookies = store.cookiesForHost("replace.test");
+    ASSERT_EQ(cookies.size(), 3u);
+    EXPECT_EQ(cookies[0].value, "new");
+    EXPECT_EQ(cookies[0].version, "0");
+    EXPECT_EQ(sent("http://replace.test/question/latest2"), "token=new; fr=ios");
+    EXPECT_EQ(sent("http://replace.test/user/expertinfo"), "token=new; fr=ios; token=other-path");
+}
+
+TEST(CookieStore, NeverSendsOneHostsCookieToAnother)
+{
+    auto& store = kit::CookieStore::shared();
+    store.setCookie(cookie("aid", "A1", "api.farm.test"));
+    for (const char* other : {"http://farm.test/", "http://www.api.farm.test/", "http://evilapi.farm.test/",
+                              "http://api.farm.test.evil/", "http://127.0.0.1/"})
+        EXPECT_EQ(sent(other), "") << other;
+    EXPECT_EQ(sent("http://api.farm.test:8642/entrance"), "aid=A1");
+    EXPECT_TRUE(store.cookiesForHost("farm.test").empty());
+}
+
+TEST(CookieStore, RefusesCookiesThatWouldBreakTheHeader)
+{
+    auto& store = kit::CookieStore::shared();
+    store.setCookie(cookie("token", "a\r\nX-Injected: 1", "unsafe.test"));
+    store.setCookie(cookie("token", "a; admin=1", "unsafe.test"));
+    store.setCookie(cookie("to=ken", "a", "unsafe.test"));
+    store.setCookie(cookie("", "a", "unsafe.test"));
+    EXPECT_TRUE(store.cookiesForHost("unsafe.test").empty());
+}
+
+TEST(CookieStore, TakesSetCookieHeadersOfAnswers)
+{
+    auto& store = kit::CookieStore::shared();
+    kit::URL from = url("http://api.example.test/user/submit/login");
+
+    store.takeSetCookie("sid=abc; Path=/; HttpOnly", from);
+    store.takeSetCookie("shared=1; Domain=example.test", from);
+    store.takeSetCookie("stolen=1; Domain=other.test", from);
+    store.takeSetCookie("scoped=1; Path=/user", from);
+    store.takeSetCookie("secret=1; Secure", from);
+    store.takeSetCookie("novalue", from);
+
+    auto cookies = store.cookiesForHost("api.example.test");
+    ASSERT_FALSE(cookies.empty());
+    EXPECT_EQ(cookies[0].domain, "api.example.test");
+    EXPECT_EQ(cookies[0].origin, "api.example.test");
+    EXPECT_EQ(sent("http://api.example.test/question/latest2"), "sid=abc; shared=1");
+    EXPECT_EQ(sent("http://api.example.test/user/expertinfo"), "sid=abc; shared=1; scoped=1");
+    EXPECT_EQ(sent("https://api.example.test/"), "sid=abc; shared=1; secret=1");
+    EXPECT_EQ(sent("http://www.example.test/"), "shared=1");
+    EXPECT_TRUE(store.cookiesForHost("other.test").empty());
+}
+
+TEST(CookieStore, AnExpiredSetCookieRemovesItsNamesake)
+{
+    auto& store = kit::CookieStore::shared();
+    kit::URL from = url("http://expiry.test/user/submit/logout");
+    store.takeSetCookie("a=1", from);
+    store.takeSetCookie("b=1", from);
+    store.takeSetCookie("c=1", from);
+    store.takeSetCookie("a=; Max-Age=0", from);
+    store.takeSetCookie("b=; Expires=Thu, 01 Jan 1970 00:00:00 GMT", from);
+    store.takeSetCookie("c=2; Expires=Thu, 01 Jan 1970 00:00:00 GMT; Max-Age=3600", from);
+    EXPECT_EQ(sent("http://expiry.test/"), "c=2");
+}

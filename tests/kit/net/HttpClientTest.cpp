@@ -1,0 +1,255 @@
+#include "kit/net/HttpClient.h"
+
+#include "kit/foundation/RunLoop.h"
+#include "kit/foundation/URL.h"
+#include "kit/net/CookieStore.h"
+#include "tests/support/FakeService.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using tillora::test::FakeAnswer;
+using tillora::test::FakeService;
+
+namespace {
+
+struct Outcome {
+    bool done = false;
+    bool onMainThread = false;
+    kit::HttpResponse response;
+    std::optional<kit::Error> error;
+};
+
+kit::HttpClient serviceClient()
+{
+    kit::HttpClient client;
+    client.setAcceptableContentTypes({"text/html"});
+    return client;
+}
+
+kit::HttpClient::Completion recordInto(Outcome& outcome)
+{
+    return [&outcome](const kit::HttpResponse& response, const std::optional<kit::Error>& error) {
+        outcome.done = true;
+        outcome.onMainThread = kit::RunLoop::main().isCurrentThread();
+        outcome.response = response;
+        outcome.error = error;
+    };
+}
+
+Outcome post(const kit::HttpClient& client, const std::string& url, const kit::Value& parameters = nullptr)
+{
+    Outcome outcome;
+    client.post(url, parameters, recordInto(outcome));
+    EXPECT_TRUE(kit::RunLoop::main().runUntil([&] { return outcome.done; }));
+    return outcome;
+}
+
+FakeAnswer answer(std::string body, int status = 200, std::string contentType = "text/html")
+{
+    FakeAnswer a;
+    a.body = std::move(body);
+    a.status = status;
+    a.contentType = std::move(contentType);
+    return a;
+}
+
+} // namespace
+
+TEST(HttpClient, PostsTheFormWithHeadersAndCookiesAndParsesJson)
+{
+    FakeService service;
+    service.answerJSON("/question/detail2", R"({"errNo":0,"question":{"id":7}})");
+    kit::Cookie aid;
+    aid.name = "aid";
+    aid.value = "0F0E";
+    aid.domain = "127.0.0.1";
+    kit::CookieStore::shared().setCookie(aid);
+
+    kit::HttpClient client = serviceClient();
+    client.setHeader("User-Agent", kit::userAgentHeader("Tillora", "1", "iPhone", "9.3", 2));
+    client.setHeader("Accept-Language", kit::acceptLanguageHeader({"zh-Hans-CN", "en"}));
+    Outcome outcome = post(client, service.baseURL() + "/question/detail2", {{"qid", "7"}, {"rn", 10}});
+
+    ASSERT_FALSE(outcome.error) << outcome.error->description;
+    EXPECT_TRUE(outcome.onMainThread);
+    EXPECT_EQ(outcome.response.status, 200);
+    ASSERT_TRUE(outcome.response.json);
+    EXPECT_EQ((*outcome.response.json)["question"]["id"], 7);
+
+    auto request = service.lastRequest("/question/detail2");
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->method, "POST");
+    EXPECT_EQ(request->body, "qid=7&rn=10");
+    EXPECT_EQ(request->header("Content-Type"), "application/x-www-form-urlencoded; charset=utf-8");
+    EXPECT_EQ(request->header("User-Agent"), "Tillora/1 (iPhone; iOS 9.3; Scale/2.00)");
+    EXPECT_EQ(request->header("Accept-Language"), "zh-Hans-CN;q=1, en;q=0.9");
+    EXPECT_EQ(request->cookies.at("aid"), "0F0E");
+}
+
+TEST(HttpClient, RefusesBadStatusesContentTypesAndBodies)
+{
+    struct Case {
+        FakeAnswer answer;
+        const char* domain; // "" for success
+        const char* description;
+    };
+    const Case cases[] = {
+        {answer(R"({"a":1})", 200, "text/html; charset=UTF-8"), "", ""},
+        {answer(R"({"a":1})", 201, "TEXT/HTML"), "", ""},
+        {answer("not found", 404), kit::kHttpErrorDomain, "Request failed: not found (404)"},
+        {answer("{}", 500), kit::kHttpErrorDomain, "Request failed: internal server error (500)"},
+        {answer("{}", 302), kit::kHttpErrorDomain, "Request failed: found (302)"},
+        {answer("{}", 200, "application/json"), kit::kHttpErrorDomain, "Request failed: unacceptable content-type: application/json"},
+        {answer("{}", 503, "application/json"), kit::kHttpErrorDomain, "Request failed: service unavailable (503)"},
+        {answer(R"({"a":)"), kit::kJsonErrorDomain, nullptr},
+        {answer("{\"a\":\"\xff\xfe\"}"), kit::kJsonErrorDomain, nullptr},
+    };
+    FakeService service;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        service.answer("/case" + std::to_string(i), cases[i].answer);
+
+    kit::HttpClient client = serviceClient();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        Outcome outcome = post(client, service.baseURL() + "/case" + std::to_string(i));
+        SCOPED_TRACE(c.answer.body + " " + c.answer.contentType);
+        if (*c.domain == '\0') {
+            ASSERT_FALSE(outcome.error) << outcome.error->description;
+            EXPECT_EQ(outcome.response.json, kit::Value({{"a", 1}}));
+            continue;
+        }
+        ASSERT_TRUE(outcome.error);
+        EXPECT_EQ(outcome.error->domain, c.domain);
+        if (c.description) {
+            EXPECT_EQ(outcome.error->description, c.description);
+        }
+        EXPECT_FALSE(outcome.response.json);
+    }
+}
+
+TEST(HttpClient, AnEmptyOrBlankBodyIsNoValueNotAnError)
+{
+    FakeService service;
+    service.answer("/empty", answer("", 200, "application/json"));
+    service.answer("/blank", answer(" \r\n"));
+    service.answer("/array", answer("[1,2]"));
+    kit::HttpClient client = serviceClient();
+
+    for (const char* path : {"/empty", "/blank"}) {
+        Outcome outcome = post(client, service.baseURL() + path);
+        EXPECT_FALSE(outcome.error) << path;
+        EXPECT_FALSE(outcome.response.json) << path;
+    }
+    Outcome array = post(client, service.baseURL() + "/array");
+    ASSERT_TRUE(array.response.json);
+    EXPECT_TRUE(array.response.json->is_array());
+}
+
+TEST(HttpClient, CarriesATenMegabyteAnswer)
+{
+    FakeService service;
+    std::string big(10 * 1024 * 1024, 'x');
+    service.answerJSON("/big", R"({"errNo":0,"blob":")" + big + R"("})");
+    Outcome outcome = post(serviceClient(), service.baseURL() + "/big");
+    ASSERT_FALSE(outcome.error);
+    ASSERT_TRUE(outcome.response.json);
+    EXPECT_EQ((*outcome.response.json)["blob"].get<std::string>().size(), big.size());
+}
+
+TEST(HttpClient, TransportFailuresHaveReadableErrors)
+{
+    FakeService service;
+    FakeAnswer cut = answer(R"({"errNo":0,"list":[1,2,3,4,5,6,7,8,9,10]})");
+    cut.mode = FakeAnswer::Mode::CutOff;
+    service.answer("/cut", cut);
+    std::string closedPort;
+    {
+        FakeService gone;
+        closedPort = gone.baseURL();
+    }
+
+    Outcome cutOff = post(serviceClient(), service.baseURL() + "/cut");
+    ASSERT_TRUE(cutOff.error);
+    EXPECT_EQ(cutOff.error->domain, kit::kURLErrorDomain);
+    EXPECT_EQ(cutOff.error->code, -1005);
+    EXPECT_EQ(cutOff.error->description, "网络连接已中断");
+
+    Outcome refused = post(serviceClient(), closedPort + "/entrance");
+    ASSERT_TRUE(refused.error);
+    EXPECT_EQ(refused.error->domain, kit::kURLErrorDomain);
+    EXPECT_EQ(refused.error->code, -1004);
+    EXPECT_EQ(refused.error->description, "未能连接到服务器");
+    EXPECT_TRUE(refused.onMainThread);
+
+    Outcome badScheme = post(serviceClient(), "file:///etc/passwd");
+    ASSERT_TRUE(badScheme.error);
+    EXPECT_EQ(badScheme.error->code, -1000);
+}
+
+TEST(HttpClient, TimesOutOnTheMainLoopClock)
+{
+    auto& loop = kit::RunLoop::main();
+    loop.useManualClock(1'700'000'000);
+    FakeService service;
+    FakeAnswer never;
+    never.mode = FakeAnswer::Mode::NeverAnswer;
+    service.answer("/never", never);
+
+    Outcome outcome;
+    serviceClient().post(service.baseURL() + "/never", nullptr, recordInto(outcome));
+    ASSERT_TRUE(loop.runUntil([&] { return service.lastRequest("/never").has_value(); }));
+    loop.advance(59.5);
+    EXPECT_FALSE(outcome.done);
+    loop.advance(0.5);
+    ASSERT_TRUE(outcome.done);
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->domain, kit::kURLErrorDomain);
+    EXPECT_EQ(outcome.error->code, -1001);
+    EXPECT_EQ(outcome.error->description, "请求超时");
+
+    kit::HttpClient quick = serviceClient();
+    quick.setTimeout(5);
+    Outcome second;
+    quick.post(service.baseURL() + "/never", nullptr, recordInto(second));
+    loop.advance(5);
+    EXPECT_TRUE(second.done);
+    EXPECT_EQ(second.error->code, -1001);
+}
+
+TEST(HttpClient, CompletesOnTheMainLoopWhenSentFromAnotherThread)
+{
+    kit::RunLoop::main(); // the test's thread is the main thread
+    FakeService service;
+    service.answerJSON("/question/submit/sendchatmsg", R"({"errNo":0})");
+    Outcome outcome;
+    std::thread sender([&] { serviceClient().post(service.baseURL() + "/question/submit/sendchatmsg", nullptr, recordInto(outcome)); });
+    sender.join();
+    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return outcome.done; }));
+    EXPECT_TRUE(outcome.onMainThread);
+    EXPECT_FALSE(outcome.error);
+}
+
+TEST(HttpClient, KeepsCookiesTheServiceSets)
+{
+    FakeService service;
+    FakeAnswer login = answer(R"({"errNo":0})");
+    login.headers = {{"Set-Cookie", "session=s1; Path=/"}};
+    service.answer("/user/submit/login", login);
+    service.answerJSON("/usermsg/list2", R"({"errNo":0})");
+
+    post(serviceClient(), service.baseURL() + "/user/submit/login");
+    post(serviceClient(), service.baseURL() + "/usermsg/list2");
+    auto request = service.lastRequest("/usermsg/list2");
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->cookies.at("session"), "s1");
+}
+
+TEST(HttpClient, DefaultHeaderTexts)
+{
+    EXPECT_EQ(kit::acceptLanguageHeader({"zh-Hans-CN"}), "zh-Hans-CN;q=1");
+    EXPECT_EQ(kit::acceptLanguageHeader({"a", "b", "c", "d", "e", "f", "g", "h"}),
+              "a;q=1, b;q=0.9, c;q=0.8, d;q=0.7, e;q=0.6, f;q=0.5");
+    EXPECT_EQ(kit::userAgentHeader("Tillora", "12", "iPhone", "9.3", 3), "Tillora/12 (iPhone; iOS 9.3; Scale/3.00)");
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The service's stand-in for tests: a real HTTP server on loopback that answers scripted bodies per
+// path, records every request and keeps uploaded objects.
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+namespace tillora::test {
+
+struct FakeAnswer {
+    enum class Mode {
+        Normal,
+        NeverAnswer, // holds the request until the service stops
+        CutOff,      // announces the whole body, sends half of it, then closes the connection
+    };
+    std::string body;
+    int status = 200;
+    std::string contentType = "text/html";
+    double delaySeconds = 0; // real seconds before answering
+    Mode mode = Mode::Normal;
+    // Extra headers, such as Set-Cookie.
+    std::vector<std::pair<std::string, std::string>> headers;
+};
+
+struct FakeRequest {
+    std::string method;
+    std::string path;
+    std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;
+    // The form body decoded, in order ("pics[]" may repeat); a bare key has the empty value.
+    std::vector<std::pair<std::string, std::string>> form;
+    std::map<std::string, std::string> cookies;
+
+    std::string header(const std::string& name) const; // case-insensitive, "" when absent
+    std::optional<std::string> field(const std::string& name) const;
+};
+
+class FakeService {
+public:
+    FakeService(); // listening on 127.0.0.1 at an ephemeral port when this returns
+    ~FakeService();
+    FakeService(const FakeService&) = delete;
+    FakeService& operator=(const FakeService&) = delete;
+
+    // "http://127.0.0.1:<port>", without a trailing "/".
+    std::string baseURL() const;
+    int port() const { return port_; }
+
+    // POSTs to the path get this answer; unscripted paths answer 404.
+    void answer(const std::string& path, FakeAnswer answer);
+    // Shorthand: the body as "text/html" with status 200.
+    void answerJSON(const std::string& path, const std::string& body);
+    // PUTs to "/<bucket>/<key>" answer with this status (200 unless set).
+    void setPutStatus(int status);
+
+    std::vector<FakeRequest> requests() const;
+    std::optional<FakeRequest> lastRequest(const std::string& path) const;
+    std::optional<std::string> object(const std::string& bucket, const std::string& key) const;
+
+private:
+    void record(FakeRequest request);
+    FakeAnswer scriptFor(const std::string& path) const;
+    bool waitUnlessStopping(double seconds);
+
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    int port_ = 0;
+
+    mutable std::mutex mutex_;
+    std::condition_variable stopping_;
+    bool stopped_ = false;
+    std::map<std::string, FakeAnswer> answers_;
+    std::vector<FakeRequest> requests_;
+    std::map<std::string, std::string> objects_;
+    int putStatus_ = 200;
+};
+
+} // namespace tillora::test
