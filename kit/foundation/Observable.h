@@ -1,7 +1,6 @@
 #pragma once
 // An observable property ("user" of the current-user manager): observers get the current value at
 // once, then every set() or announce(), synchronously, until their token goes away.
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
