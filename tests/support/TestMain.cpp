@@ -1,4 +1,7 @@
-// Every test process gets its own empty data directory, so tests never see each other's files.
+// Every test process gets its own empty data directory, so tests never see each other's files,
+// and its own thread as the main run loop's.
+#include "kit/foundation/RunLoop.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +18,7 @@ extern "C" const char* __lsan_default_suppressions()
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    kit::RunLoop::main(); // the test's thread is the main thread, whichever thread asks next
     std::string pattern = (std::filesystem::temp_directory_path() / "tillora-test-XXXXXX").string();
     char* home = mkdtemp(pattern.data());
     if (home)
