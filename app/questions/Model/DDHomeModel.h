@@ -1,0 +1,16 @@
+#pragma once
+// One page of the home feed: questions and activities in the service's order.
+#include <memory>
+#include <vector>
+
+#include "app/questions/Model/TLHomeModelProtocol.h"
+
+class DDHomeModel : public TLModel {
+public:
+    const TLModelInfo& modelInfo() const override;
+
+    // Mapped entry by entry from "list": "item_type" 1 gives a TLQuestionModel, 2 a TLHomeActivityModel;
+    // entries of another kind, or that cannot be mapped, are left out. A restored archive keeps its items.
+    std::vector<std::shared_ptr<TLHomeModelProtocol>> list;
+    bool has_crops = false;
+};
