@@ -1,6 +1,8 @@
 #include "app/questions/Model/TLQuestionModel.h"
 
+#include "app/Library/Category/NSDate+DD.h"
 #include "app/Library/Model/TLField.h"
+#include "app/Library/Model/TLNumbers.h"
 
 const TLModelInfo& TLQuestionModel::modelInfo() const
 {
@@ -49,6 +51,11 @@ const std::string& TLQuestionModel::district()
     if (district_.empty())
         district_ = "暂无位置信息";
     return district_;
+}
+
+std::string TLQuestionModel::createTimeStr() const
+{
+    return NSDate::dd_timeStrWithTimeStamp(TLNumbers::integerValue(createtime));
 }
 
 const std::vector<std::shared_ptr<FRImageItemModel>>& TLQuestionModel::imageModelArray()

@@ -51,6 +51,9 @@ public:
     const std::string& district();
     void setDistrict(std::string district) { district_ = std::move(district); }
 
+    // The creation date ("yyyy年MM月dd日") of createtime, computed at every reading.
+    std::string createTimeStr() const;
+
     // One picture pair per index of picThumbs and picUrls, made at the first reading and then kept as it
     // is; empty (none) while picThumbs is empty or the two lists differ in length.
     const std::vector<std::shared_ptr<FRImageItemModel>>& imageModelArray();
