@@ -216,7 +216,7 @@ void HttpClient::post(const std::string& url, const Value& parameters, Completio
             pending->done = true;
             RunLoop::main().cancel(pending->timer);
             if (pending->completion)
-                pending->completion(outcome->response, outcome->error);
+                pending->completion(std::move(outcome->response), outcome->error);
         });
     });
 }

@@ -32,7 +32,8 @@ struct HttpResponse {
 
 class HttpClient {
 public:
-    using Completion = std::function<void(const HttpResponse&, const std::optional<Error>&)>;
+    // The response comes by value so the receiver can take the parsed body without copying it.
+    using Completion = std::function<void(HttpResponse, const std::optional<Error>&)>;
 
     HttpClient();
 

@@ -1,0 +1,28 @@
+#include "app/Library/NetManager/DDCookieManager.h"
+
+#include "app/Library/NetManager/DDSettings.h"
+#include "kit/foundation/URL.h"
+#include "kit/net/CookieStore.h"
+
+DDCookieManager& DDCookieManager::sharedInstance()
+{
+    static DDCookieManager manager;
+    return manager;
+}
+
+void DDCookieManager::setCookieWithName(const std::string& name, const std::string& value)
+{
+    if (value.empty())
+        return;
+    auto base = kit::URL::parse(DDSettings::baseURL());
+    if (!base)
+        return;
+    kit::Cookie cookie;
+    cookie.name = name;
+    cookie.value = value;
+    cookie.domain = base->host();
+    cookie.origin = base->host();
+    cookie.path = "/";
+    cookie.version = "0";
+    kit::CookieStore::shared().setCookie(std::move(cookie));
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Writes the service's cookies (device identity, sign-in token) into the shared cookie store.
+#include <string>
+
+class DDCookieManager {
+public:
+    static DDCookieManager& sharedInstance();
+
+    // A session cookie for the service's host, path "/", replacing one of the same name. A missing
+    // or empty value writes nothing, so the earlier cookie stays.
+    void setCookieWithName(const std::string& name, const std::string& value);
+
+private:
+    DDCookieManager() = default;
+};

@@ -1,0 +1,184 @@
+#include "app/Library/NetManager/DDNetManager.h"
+
+#include "app/Library/NetManager/DDCookieManager.h"
+#include "app/Library/NetManager/DDSettings.h"
+#include "app/Library/NetManager/NSError+dd.h"
+#include "kit/foundation/NotificationCenter.h"
+#include "kit/foundation/Settings.h"
+#include "kit/foundation/Value.h"
+#include "kit/graphics/Image.h"
+#include "kit/net/Digest.h"
+#include "kit/net/HttpClient.h"
+#include "kit/net/ObjectStorageClient.h"
+#include "kit/net/URLCache.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+constexpr const char* kLogoutNotification = "kNotificatinLogoutSuccess";
+
+// The integer a number or numeric text stands for, as the service may send "errNo" either way.
+// Null, containers and texts without digits have none.
+std::optional<std::int64_t> integerValue(const kit::Value& value)
+{
+    if (value.is_number_integer() || value.is_boolean())
+        return value.is_number_unsigned() ? static_cast<std::int64_t>(std::min<std::uint64_t>(value.get<std::uint64_t>(), std::numeric_limits<std::int64_t>::max()))
+                                          : value.get<std::int64_t>();
+    if (value.is_number_float()) {
+        double number = value.get<double>();
+        if (!std::isfinite(number))
+            return std::nullopt;
+        return static_cast<std::int64_t>(std::clamp(number, -9.2e18, 9.2e18));
+    }
+    if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        const char* begin = text.c_str();
+        char* end = nullptr;
+        long long number = std::strtoll(begin, &end, 10);
+        if (end == begin)
+            return std::nullopt;
+        return number;
+    }
+    return std::nullopt;
+}
+
+std::string textValue(const kit::Value& value)
+{
+    if (value.is_null())
+        return {};
+    if (value.is_string())
+        return value.get<std::string>();
+    return value.dump();
+}
+
+void fail(const DDNetManager::Failure& failure, const kit::Error& error)
+{
+    if (failure)
+        failure(error);
+}
+
+// Step 5 of the road: the answer, checked against the envelope.
+void readEnvelope(kit::HttpResponse response, const std::optional<kit::Error>& error, const DDNetManager::Success& success,
+                  const DDNetManager::Failure& failure)
+{
+    if (error)
+        return fail(failure, *error);
+    if (!response.json || !response.json->is_object())
+        return fail(failure, NSError::dd_errorWithReason("数据格式错误", -1));
+
+    kit::Value& answer = *response.json;
+    std::optional<std::int64_t> errNo;
+    if (auto it = answer.find("errNo"); it != answer.end())
+        errNo = integerValue(*it);
+    if (errNo == 0) {
+        answer.erase("errNo");
+        answer.erase("errmsg");
+        if (success)
+            success(answer);
+        return;
+    }
+    auto errmsg = answer.find("errmsg");
+    fail(failure, kit::Error{NSError::kDDErrorDomain, errNo.value_or(0), errmsg == answer.end() ? "" : textValue(*errmsg)});
+}
+
+} // namespace
+
+DDNetManager& DDNetManager::sharedInstance()
+{
+    static DDNetManager manager;
+    return manager;
+}
+
+DDNetManager::DDNetManager()
+{
+    kit::NotificationCenter::defaultCenter().addObserver(this, kLogoutNotification,
+                                                         [this](const kit::Notification&) { logoutSuccessNotification(); });
+    setUpCommonCookie();
+}
+
+DDNetManager::~DDNetManager()
+{
+    kit::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void DDNetManager::setUpCommonCookie()
+{
+    auto& cookies = DDCookieManager::sharedInstance();
+    cookies.setCookieWithName("fr", "ios");
+    cookies.setCookieWithName("sys", DDSettings::systemVersion());
+    cookies.setCookieWithName("ver", DDSettings::appShortVersion());
+    cookies.setCookieWithName("aid", DDSettings::advertisingIdentifier());
+}
+
+void DDNetManager::logoutSuccessNotification()
+{
+    kit::URLCache::shared().removeAll();
+}
+
+void DDNetManager::requestWithPath(const std::string& path, const kit::Value& parameters, Success success, Failure failure)
+{
+    sharedInstance().finalPostWithPath(path, parameters, std::move(success), std::move(failure));
+}
+
+void DDNetManager::requestWithPath(const std::string& path, const kit::Value& parameters, std::nullptr_t, Success success,
+                                   Failure failure)
+{
+    sharedInstance().finalPostWithPath(path, parameters, std::move(success), std::move(failure));
+}
+
+void DDNetManager::finalPostWithPath(const std::string& path, const kit::Value& parameters, Success success, Failure failure)
+{
+    // A fresh client per request: nothing is shared, queued or retried between requests.
+    kit::HttpClient client;
+    client.setAcceptableContentTypes({"text/html"});
+    client.setHeader("Accept-Language", kit::acceptLanguageHeader(DDSettings::preferredLanguages()));
+    client.setHeader("User-Agent", kit::userAgentHeader(DDSettings::executableName(), DDSettings::appBuildVersion(),
+                                                        DDSettings::deviceModel(), DDSettings::systemVersion(),
+                                                        DDSettings::screenScale()));
+    client.post(DDSettings::baseURL() + path, parameters,
+                [success = std::move(success), failure = std::move(failure)](kit::HttpResponse response,
+                                                                             const std::optional<kit::Error>& error) {
+                    readEnvelope(std::move(response), error, success, failure);
+                });
+}
+
+kit::ObjectStorageClient& DDNetManager::storageClient()
+{
+    std::call_once(storageOnce_, [this] {
+        storage_ = std::make_unique<kit::ObjectStorageClient>(DDSettings::ossEndpoint(),
+                                                              kit::keySetting("oss_access_key_id").value_or(""),
+                                                              kit::keySetting("oss_access_key_secret").value_or(""));
+    });
+    return *storage_;
+}
+
+void DDNetManager::uploadImageWithImage(const kit::Image& image, KeySuccess success, Failure failure)
+{
+    sharedInstance().uploadImageWithImage(
+        image,
+        [success = std::move(success)](const kit::Value& answer) {
+            if (success)
+                success(answer.at("pid").get<std::string>());
+        },
+        std::move(failure), {});
+}
+
+void DDNetManager::uploadImageWithImage(const kit::Image& image, Success success, Failure failure, Progress progressBlock)
+{
+    std::vector<std::uint8_t> jpeg = image.encodeJPEG(1.0);
+    std::string bytes(jpeg.begin(), jpeg.end());
+    std::string key = kit::md5Hex(bytes);
+    storageClient().putObject(
+        DDSettings::ossBucket(), key, std::move(bytes),
+        [key, success = std::move(success), failure = std::move(failure)](const std::optional<kit::Error>& error) {
+            // The store's own error is dropped: every failed upload reads the same to the user.
+            if (error)
+                return fail(failure, NSError::dd_errorWithReason("图片上传失败", -123456));
+            if (success)
+                success(kit::Value{{"pid", key}});
+        },
+        std::move(progressBlock));
+}

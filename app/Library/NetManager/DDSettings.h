@@ -1,0 +1,31 @@
+#pragma once
+// Constants of the program: where the service lives and what the device says about itself.
+#include <string>
+#include <vector>
+
+namespace DDSettings {
+
+// Plain HTTP, no trailing "/". Default: the local demo service; TILLORA_BASE_URL overrides.
+std::string baseURL();
+// The service's web pages; TILLORA_WEB_BASE_URL overrides.
+std::string webBaseURL();
+// The object store's endpoint; TILLORA_OSS_ENDPOINT overrides.
+std::string ossEndpoint();
+// The service's fixed bucket for pictures.
+std::string ossBucket();
+
+// The application bundle's facts.
+std::string appShortVersion();
+std::string appBuildVersion();
+std::string executableName();
+
+// The simulated phone's facts.
+std::string systemVersion();
+std::string deviceModel();
+double screenScale();
+std::vector<std::string> preferredLanguages();
+
+// Upper-case UUID text of 36 characters, made once per device and kept in the data directory.
+std::string advertisingIdentifier();
+
+} // namespace DDSettings
