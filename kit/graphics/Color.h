@@ -10,7 +10,6 @@ struct Color {
     double alpha = 1;
 
     static Color white(double level, double alpha = 1) { return {level, level, level, alpha}; }
-    static Color clear() { return {0, 0, 0, 0}; }
 
     bool operator==(const Color&) const = default;
 };

@@ -35,7 +35,7 @@ Size measureText(std::string_view text, const Font& font, double maxWidth)
     return extents(layout);
 }
 
-Size measureText(const AttributedString& text, double maxWidth, const Font& fallback)
+Size measureText(const AttributedString& text, const Font& fallback, double maxWidth)
 {
     if (text.length() == 0)
         return {};

@@ -11,8 +11,8 @@
 namespace kit {
 
 Size measureText(std::string_view text, const Font& font, double maxWidth);
-// Characters without a font of their own are measured in `fallback` (the platform's default is 12 points). The line-break mode does not
+// Characters without a font of their own are measured in `fallback`. The line-break mode does not
 // stop wrapping here: truncation is for a view that limits its lines.
-Size measureText(const AttributedString& text, double maxWidth, const Font& fallback = Font::systemFont(12));
+Size measureText(const AttributedString& text, const Font& fallback, double maxWidth);
 
 } // namespace kit

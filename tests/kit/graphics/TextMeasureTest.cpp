@@ -12,7 +12,7 @@ const kit::Font font13 = kit::Font::systemFont(13);
 TEST(TextMeasure, EmptyTextIsZeroByZero)
 {
     EXPECT_EQ(kit::measureText("", font13, 100), (kit::Size{0, 0}));
-    EXPECT_EQ(kit::measureText(kit::AttributedString(""), 100), (kit::Size{0, 0}));
+    EXPECT_EQ(kit::measureText(kit::AttributedString(""), font13, 100), (kit::Size{0, 0}));
 }
 
 TEST(TextMeasure, PointSizeIsInPoints)
@@ -58,10 +58,10 @@ TEST(TextMeasure, WrappingAddsLinesWithinTheWidth)
 TEST(TextMeasure, AttributedRunsUseTheirOwnFonts)
 {
     kit::AttributedString text("农业问答");
-    EXPECT_NEAR(kit::measureText(text, 1000, font13).width, 52, 0.01) << "the fallback font";
+    EXPECT_NEAR(kit::measureText(text, font13, 1000).width, 52, 0.01) << "the fallback font";
     text.setAttributes({2, 2}, {std::nullopt, kit::Font::systemFont(26)});
-    EXPECT_NEAR(kit::measureText(text, 1000, font13).width, 26 + 52, 0.01);
-    EXPECT_GT(kit::measureText(text, 1000, font13).height, font13.lineHeight() + 1);
+    EXPECT_NEAR(kit::measureText(text, font13, 1000).width, 26 + 52, 0.01);
+    EXPECT_GT(kit::measureText(text, font13, 1000).height, font13.lineHeight() + 1);
 }
 
 TEST(TextMeasure, ThreadsMeasureAlike)
