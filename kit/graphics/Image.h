@@ -5,6 +5,7 @@
 #include "kit/graphics/Geometry.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -15,6 +16,10 @@ enum class ImageOrientation { Up, Down, Left, Right, UpMirrored, DownMirrored, L
 
 // EXIF orientation 1..8; anything else is Up.
 ImageOrientation orientationFromExif(int exifValue);
+
+// How a view that tints (tab bar, button) draws the image: in its own colours, or its alpha as a mask
+// of the tint colour. Automatic leaves it to the view, which draws its own colours.
+enum class ImageRenderingMode { Automatic, AlwaysOriginal, AlwaysTemplate };
 
 struct Pixel {
     std::uint8_t red = 0, green = 0, blue = 0, alpha = 0;
@@ -57,12 +62,30 @@ public:
     // orientation and scale stay. A size of zero or less gives an empty image.
     Image resized(Size pixels) const;
 
+    // Stretching, in points: drawn larger, the caps stay as they are and the middle stretches.
+    const EdgeInsets& capInsets() const { return capInsets_; }
+    bool isStretchable() const { return capInsets_ != EdgeInsets{}; }
+    Image resizable(const EdgeInsets& capInsets) const;
+    // The platform's older form: the one-point column right of the left cap and row below the top
+    // cap stretch; a cap of 0 stretches the whole axis.
+    Image stretchable(int leftCapWidth, int topCapHeight) const;
+    int leftCapWidth() const { return static_cast<int>(capInsets_.left); }
+    int topCapHeight() const { return static_cast<int>(capInsets_.top); }
+
+    ImageRenderingMode renderingMode() const { return renderingMode_; }
+    Image withRenderingMode(ImageRenderingMode mode) const;
+
 private:
     int width_ = 0;
     int height_ = 0;
     double scale_ = 1;
     ImageOrientation orientation_ = ImageOrientation::Up;
     std::vector<std::uint8_t> pixels_;
+    EdgeInsets capInsets_;
+    ImageRenderingMode renderingMode_ = ImageRenderingMode::Automatic;
 };
+
+// Views share pictures as the platform shares its image objects; none is "no image".
+using ImagePtr = std::shared_ptr<const Image>;
 
 } // namespace kit

@@ -1,0 +1,206 @@
+#include "kit/graphics/Canvas.h"
+
+#include "kit/graphics/CairoImage.h"
+#include "kit/graphics/Path.h"
+#include "kit/graphics/PangoText.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kit {
+namespace {
+
+int pixels(double points, double scale)
+{
+    const double v = std::ceil(points * scale - 1e-9);
+    return v > 0 && v < 1e6 ? static_cast<int>(v) : 0;
+}
+
+cairo_matrix_t matrixOf(const Transform& t) { return {t.a, t.b, t.c, t.d, t.tx, t.ty}; }
+
+} // namespace
+
+Canvas::Canvas(Size size, double scale, bool opaque)
+    : size_(size), scale_(scale > 0 ? scale : 1),
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels(size.width, scale_), pixels(size.height, scale_))),
+      cr_(cairo_create(surface_))
+{
+    if (opaque) {
+        cairo_set_source_rgb(cr_, 0, 0, 0);
+        cairo_paint(cr_);
+    }
+    cairo_scale(cr_, scale_, scale_);
+}
+
+Canvas::~Canvas()
+{
+    cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
+}
+
+Image Canvas::image() const { return cairo::imageFromSurface(surface_, scale_); }
+
+void Canvas::save() { cairo_save(cr_); }
+void Canvas::restore() { cairo_restore(cr_); }
+void Canvas::translate(double dx, double dy) { cairo_translate(cr_, dx, dy); }
+void Canvas::scaleBy(double sx, double sy) { cairo_scale(cr_, sx, sy); }
+void Canvas::rotate(double radians) { cairo_rotate(cr_, radians); }
+
+void Canvas::concat(const Transform& transform)
+{
+    if (std::abs(transform.a * transform.d - transform.b * transform.c) < 1e-12) {
+        // Cairo refuses a singular matrix; what it would draw has no area, so draw nothing.
+        cairo_rectangle(cr_, 0, 0, 0, 0);
+        cairo_clip(cr_);
+        return;
+    }
+    const cairo_matrix_t m = matrixOf(transform);
+    cairo_transform(cr_, &m);
+}
+
+void Canvas::clip(const Rect& rect)
+{
+    cairo_rectangle(cr_, rect.minX(), rect.minY(), rect.width(), rect.height());
+    cairo_clip(cr_);
+}
+
+void Canvas::clip(const Path& path)
+{
+    setPath(path);
+    cairo_clip(cr_);
+}
+
+void Canvas::fill(const Rect& rect, Color color)
+{
+    setColor(color);
+    cairo_rectangle(cr_, rect.minX(), rect.minY(), rect.width(), rect.height());
+    cairo_fill(cr_);
+}
+
+void Canvas::fill(const Path& path, Color color)
+{
+    setColor(color);
+    setPath(path);
+    cairo_fill(cr_);
+}
+
+void Canvas::stroke(const Rect& rect, Color color, double lineWidth)
+{
+    Path path = Path::rect(rect);
+    path.lineWidth = lineWidth;
+    stroke(path, color);
+}
+
+void Canvas::stroke(const Path& path, Color color)
+{
+    if (path.lineWidth <= 0)
+        return;
+    setColor(color);
+    setPath(path);
+    cairo_set_line_width(cr_, path.lineWidth);
+    cairo_stroke(cr_);
+}
+
+void Canvas::setColor(Color color)
+{
+    cairo_set_source_rgba(cr_, color.red, color.green, color.blue, color.alpha);
+}
+
+void Canvas::setPath(const Path& path)
+{
+    cairo_new_path(cr_);
+    for (const auto& e : path.elements()) {
+        switch (e.kind) {
+        case Path::Element::Move: cairo_move_to(cr_, e.points[0].x, e.points[0].y); break;
+        case Path::Element::Line: cairo_line_to(cr_, e.points[0].x, e.points[0].y); break;
+        case Path::Element::Curve:
+            cairo_curve_to(cr_, e.points[0].x, e.points[0].y, e.points[1].x, e.points[1].y, e.points[2].x, e.points[2].y);
+            break;
+        case Path::Element::Close: cairo_close_path(cr_); break;
+        }
+    }
+    cairo_set_fill_rule(cr_, path.usesEvenOddFillRule ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+}
+
+void Canvas::paintImagePart(cairo_surface_t* source, double imageScale, const Rect& from, const Rect& to, double opacity)
+{
+    if (from.isEmpty() || to.isEmpty())
+        return;
+    cairo_save(cr_);
+    cairo_rectangle(cr_, to.minX(), to.minY(), to.width(), to.height());
+    cairo_clip(cr_);
+    cairo_translate(cr_, to.minX(), to.minY());
+    cairo_scale(cr_, to.width() / from.width(), to.height() / from.height());
+    cairo_translate(cr_, -from.minX(), -from.minY());
+    cairo_scale(cr_, 1 / imageScale, 1 / imageScale);
+    cairo_set_source_surface(cr_, source, 0, 0);
+    cairo_pattern_t* pattern = cairo_get_source(cr_);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    // Padding keeps a part's edges from blending with transparent pixels outside the picture.
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_paint_with_alpha(cr_, opacity);
+    cairo_restore(cr_);
+}
+
+void Canvas::drawImage(const Image& image, const Rect& rect, double opacity)
+{
+    if (image.isEmpty() || rect.isEmpty() || opacity <= 0)
+        return;
+    if (image.orientation() != ImageOrientation::Up)
+        return drawImage(image.redrawnUpright().resizable(image.capInsets()), rect, opacity);
+    cairo_surface_t* source = cairo::createSurface(image);
+    const Size size = image.size();
+    const EdgeInsets caps = image.capInsets();
+    // Nine parts: the caps keep their size (shrunk evenly when the rectangle is smaller than both
+    // caps), the middle row and column stretch.
+    auto split = [](double total, double lead, double trail, double target, double out[4], double in[4]) {
+        const double capScale = lead + trail > target ? target / (lead + trail) : 1;
+        in[0] = 0, in[1] = lead, in[2] = total - trail, in[3] = total;
+        out[0] = 0, out[1] = lead * capScale, out[2] = target - trail * capScale, out[3] = target;
+    };
+    double inX[4], outX[4], inY[4], outY[4];
+    split(size.width, caps.left, caps.right, rect.width(), outX, inX);
+    split(size.height, caps.top, caps.bottom, rect.height(), outY, inY);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const Rect from{inX[column], inY[row], inX[column + 1] - inX[column], inY[row + 1] - inY[row]};
+            const Rect to{rect.minX() + outX[column], rect.minY() + outY[row], outX[column + 1] - outX[column],
+                outY[row + 1] - outY[row]};
+            paintImagePart(source, image.scale(), from, to, opacity);
+        }
+    }
+    cairo_surface_destroy(source);
+}
+
+void Canvas::drawText(const AttributedString& text, const Rect& rect, const TextStyle& style)
+{
+    if (text.length() == 0 || rect.width() <= 0)
+        return;
+    const auto box = pango::layoutTextBox(text, style, rect.width(), rect.height());
+    cairo_save(cr_);
+    // Lines past the limit are laid out but must not show.
+    cairo_rectangle(cr_, rect.minX(), rect.minY(), rect.width(), box.shown.height);
+    cairo_clip(cr_);
+    setColor(style.color);
+    cairo_move_to(cr_, rect.minX(), rect.minY());
+    // The layout stays in the measuring context, so the text draws exactly as it measured.
+    pango_cairo_show_layout(cr_, box.layout);
+    cairo_restore(cr_);
+}
+
+void Canvas::drawText(std::string_view text, const Rect& rect, const TextStyle& style)
+{
+    drawText(AttributedString(std::string(text)), rect, style);
+}
+
+void Canvas::beginGroup() { cairo_push_group(cr_); }
+
+void Canvas::endGroup(double alpha)
+{
+    cairo_pop_group_to_source(cr_);
+    cairo_paint_with_alpha(cr_, std::clamp(alpha, 0.0, 1.0));
+}
+
+} // namespace kit

@@ -1,0 +1,72 @@
+#pragma once
+// Drawing onto a bitmap through Cairo, in points: a canvas of a size in points at a scale has
+// ceil(size x scale) pixels. Making one is the platform's "begin image context"; image() takes the
+// picture out. Views draw through it; so does code that makes images.
+#include "kit/graphics/Color.h"
+#include "kit/graphics/Geometry.h"
+#include "kit/graphics/Image.h"
+#include "kit/graphics/TextBox.h"
+#include "kit/graphics/Transform.h"
+
+#include <string_view>
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace kit {
+
+class Path;
+
+class Canvas {
+public:
+    // Transparent pixels, or opaque black ones when `opaque`.
+    Canvas(Size size, double scale, bool opaque = false);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    Size size() const { return size_; }
+    double scale() const { return scale_; }
+    // The pixels drawn so far, as an upright image at the canvas's scale.
+    Image image() const;
+
+    void save();
+    void restore();
+    void translate(double dx, double dy);
+    void scaleBy(double sx, double sy);
+    void rotate(double radians);
+    void concat(const Transform& transform);
+
+    // Clips narrow what later drawing reaches, until the matching restore().
+    void clip(const Rect& rect);
+    void clip(const Path& path);
+
+    void fill(const Rect& rect, Color color);
+    void fill(const Path& path, Color color);
+    // The line is centred on the edge, as the platform strokes.
+    void stroke(const Rect& rect, Color color, double lineWidth);
+    void stroke(const Path& path, Color color);
+
+    // Shown upright in the rectangle; a stretchable image keeps its caps and stretches its middle.
+    void drawImage(const Image& image, const Rect& rect, double opacity = 1);
+    // Lines start at the rectangle's top and wrap at its width (see TextBox.h).
+    void drawText(const AttributedString& text, const Rect& rect, const TextStyle& style);
+    void drawText(std::string_view text, const Rect& rect, const TextStyle& style);
+
+    // Everything drawn between the two is put down at once with the given opacity, so overlapping
+    // parts do not show through each other.
+    void beginGroup();
+    void endGroup(double alpha);
+
+private:
+    void setColor(Color color);
+    void setPath(const Path& path);
+    void paintImagePart(cairo_surface_t* source, double imageScale, const Rect& from, const Rect& to, double opacity);
+
+    Size size_;
+    double scale_;
+    cairo_surface_t* surface_;
+    cairo_t* cr_;
+};
+
+} // namespace kit

@@ -1,0 +1,85 @@
+#include "kit/graphics/TextBox.h"
+
+#include "kit/graphics/PangoText.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace kit {
+namespace {
+
+// Pango sizes are ints in 1/PANGO_SCALE units; anything past that (or NaN) is no limit (-1).
+int units(double points)
+{
+    const double u = points * PANGO_SCALE;
+    return !(u < double(INT_MAX)) ? -1 : u <= 0 ? 0 : static_cast<int>(u);
+}
+
+PangoEllipsizeMode ellipsizeFor(LineBreakMode mode)
+{
+    switch (mode) {
+    case LineBreakMode::TruncateHead: return PANGO_ELLIPSIZE_START;
+    case LineBreakMode::TruncateMiddle: return PANGO_ELLIPSIZE_MIDDLE;
+    case LineBreakMode::TruncateTail: return PANGO_ELLIPSIZE_END;
+    default: return PANGO_ELLIPSIZE_NONE;
+    }
+}
+
+PangoAlignment alignmentFor(TextAlignment alignment)
+{
+    switch (alignment) {
+    case TextAlignment::Center: return PANGO_ALIGN_CENTER;
+    case TextAlignment::Right: return PANGO_ALIGN_RIGHT;
+    default: return PANGO_ALIGN_LEFT;
+    }
+}
+
+// The extent of the first `limit` lines (all when limit is 0).
+Size shownLines(PangoLayout* layout, int limit)
+{
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    int width = 0, bottom = 0, count = 0;
+    do {
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        width = std::max(width, logical.width);
+        bottom = logical.y + logical.height;
+        ++count;
+    } while ((limit == 0 || count < limit) && pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    return {double(width) / PANGO_SCALE, double(bottom) / PANGO_SCALE};
+}
+
+} // namespace
+
+namespace pango {
+
+TextBoxLayout layoutTextBox(const AttributedString& text, const TextStyle& style, double width, double height)
+{
+    PangoLayout* layout = threadLayout();
+    setText(layout, text, style.font);
+    pango_layout_set_width(layout, units(width));
+    pango_layout_set_wrap(layout, style.lineBreakMode == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_alignment(layout, alignmentFor(style.alignment));
+    pango_layout_set_justify(layout, style.alignment == TextAlignment::Justified);
+    const PangoEllipsizeMode ellipsize = ellipsizeFor(style.lineBreakMode);
+    pango_layout_set_ellipsize(layout, ellipsize);
+    // Ellipsizing modes cut the last line that fits; the others simply stop showing lines.
+    if (style.numberOfLines > 0)
+        pango_layout_set_height(layout, -style.numberOfLines);
+    else
+        pango_layout_set_height(layout, ellipsize == PANGO_ELLIPSIZE_NONE ? -1 : units(height));
+    return {layout, shownLines(layout, std::max(style.numberOfLines, 0))};
+}
+
+} // namespace pango
+
+Size measureTextBox(const AttributedString& text, const TextStyle& style, double maxWidth)
+{
+    if (text.length() == 0)
+        return {};
+    return pango::layoutTextBox(text, style, maxWidth, INFINITY).shown;
+}
+
+} // namespace kit

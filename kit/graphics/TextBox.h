@@ -1,0 +1,36 @@
+#pragma once
+// Text laid out in a box as labels show it: wrapped to a width, at most a number of lines, the last
+// line cut as the line-break mode says. Measuring (a label's size) and drawing (Canvas) share it.
+#include "kit/graphics/AttributedString.h"
+#include "kit/graphics/Geometry.h"
+
+typedef struct _PangoLayout PangoLayout;
+
+namespace kit {
+
+enum class TextAlignment { Left, Center, Right, Justified, Natural };
+
+struct TextStyle {
+    Font font = Font::systemFont(17);  // for characters without a font of their own
+    Color color{0, 0, 0, 1};           // for characters without a colour of their own
+    TextAlignment alignment = TextAlignment::Natural;
+    int numberOfLines = 0;             // 0: as many as the text needs
+    LineBreakMode lineBreakMode = LineBreakMode::WordWrap;
+};
+
+// The size of the shown lines when wrapped at maxWidth (infinity for no wrapping), in points.
+// The empty text measures 0 x 0.
+Size measureTextBox(const AttributedString& text, const TextStyle& style, double maxWidth);
+
+namespace pango {
+
+// The calling thread's layout holding the text laid out for a box of the given width and height
+// (infinity for no limit), and the height of the lines that show (lines past numberOfLines do not).
+struct TextBoxLayout {
+    PangoLayout* layout;
+    Size shown;
+};
+TextBoxLayout layoutTextBox(const AttributedString& text, const TextStyle& style, double width, double height);
+
+} // namespace pango
+} // namespace kit

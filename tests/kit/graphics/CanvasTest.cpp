@@ -1,0 +1,185 @@
+#include "kit/graphics/Canvas.h"
+
+#include "kit/graphics/Path.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+using namespace kit;
+
+namespace {
+
+constexpr Color red{1, 0, 0, 1};
+constexpr Color blue{0, 0, 1, 1};
+constexpr Pixel redPixel{255, 0, 0, 255};
+constexpr Pixel bluePixel{0, 0, 255, 255};
+constexpr Pixel clearPixel{0, 0, 0, 0};
+
+// The pixel under a point given in points.
+Pixel at(const Image& image, double x, double y)
+{
+    return image.pixel(int(x * image.scale()), int(y * image.scale()));
+}
+
+// An image of w x h pixels at the scale, filled with one colour and framed by a second one-pixel edge.
+Image framed(int w, int h, double scale, Pixel fill, Pixel edge)
+{
+    Image image(w, h, scale);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, (x == 0 || y == 0 || x == w - 1 || y == h - 1) ? edge : fill);
+    return image;
+}
+
+} // namespace
+
+TEST(Canvas, SizeInPixelsFollowsScaleRoundingUp)
+{
+    Canvas canvas({10.3, 5}, 2);
+    Image image = canvas.image();
+    EXPECT_EQ(image.pixelWidth(), 21);
+    EXPECT_EQ(image.pixelHeight(), 10);
+    EXPECT_EQ(image.scale(), 2);
+    EXPECT_EQ(image.pixel(0, 0), clearPixel);
+}
+
+TEST(Canvas, FillsAndTransformsInPoints)
+{
+    Canvas canvas({40, 40}, 2);
+    canvas.fill(Rect{0, 0, 10, 10}, red);
+    canvas.save();
+    canvas.translate(20, 20);
+    canvas.fill(Rect{0, 0, 10, 10}, blue);
+    canvas.restore();
+    canvas.save();
+    // A quarter turn about (30, 5): the 10 x 2 bar becomes 2 x 10 standing down from there.
+    canvas.concat(Transform::translation(30, 5).rotated(std::numbers::pi / 2));
+    canvas.fill(Rect{0, -1, 10, 2}, blue);
+    canvas.restore();
+    Image image = canvas.image();
+    EXPECT_EQ(at(image, 5, 5), redPixel);
+    EXPECT_EQ(at(image, 15, 5), clearPixel);
+    EXPECT_EQ(at(image, 25, 25), bluePixel);
+    EXPECT_EQ(at(image, 30, 12), bluePixel);
+    EXPECT_EQ(at(image, 35, 5.5), clearPixel);
+}
+
+TEST(Canvas, ClipsToRoundedRectangle)
+{
+    Canvas canvas({20, 20}, 2);
+    canvas.clip(Path::roundedRect({0, 0, 20, 20}, 10));
+    canvas.fill(Rect{0, 0, 20, 20}, red);
+    Image image = canvas.image();
+    EXPECT_EQ(at(image, 10, 10), redPixel);
+    EXPECT_EQ(at(image, 0.5, 0.5), clearPixel);
+    EXPECT_EQ(at(image, 19.5, 19.5), clearPixel);
+}
+
+TEST(Canvas, RoundsOnlyChosenCorners)
+{
+    Canvas canvas({20, 20}, 1);
+    canvas.fill(Path::roundedRect({0, 0, 20, 20}, 8, RectCorner::TopLeft), red);
+    Image image = canvas.image();
+    EXPECT_EQ(at(image, 0, 0), clearPixel);
+    EXPECT_EQ(at(image, 19, 0), redPixel);
+    EXPECT_EQ(at(image, 0, 19), redPixel);
+    EXPECT_EQ(at(image, 19, 19), redPixel);
+}
+
+TEST(Canvas, EvenOddFillLeavesTheInnerRingEmpty)
+{
+    Canvas canvas({20, 20}, 1);
+    Path path = Path::rect({0, 0, 20, 20});
+    path.append(Path::rect({5, 5, 10, 10}));
+    path.usesEvenOddFillRule = true;
+    canvas.fill(path, red);
+    Path winding = path;
+    winding.usesEvenOddFillRule = false;
+    Canvas second({20, 20}, 1);
+    second.fill(winding, red);
+    EXPECT_EQ(at(canvas.image(), 2, 2), redPixel);
+    EXPECT_EQ(at(canvas.image(), 10, 10), clearPixel);
+    EXPECT_EQ(at(second.image(), 10, 10), redPixel);
+}
+
+TEST(Canvas, StrokeIsCentredOnTheEdge)
+{
+    Canvas canvas({20, 20}, 1);
+    canvas.stroke(Rect{5, 5, 10, 10}, blue, 2);
+    Image image = canvas.image();
+    EXPECT_EQ(at(image, 4, 10), bluePixel);
+    EXPECT_EQ(at(image, 5, 10), bluePixel);
+    EXPECT_EQ(at(image, 3, 10), clearPixel);
+    EXPECT_EQ(at(image, 10, 10), clearPixel);
+}
+
+TEST(Canvas, GroupAlphaDoesNotLetOverlapsShowThrough)
+{
+    Canvas canvas({20, 10}, 1);
+    canvas.beginGroup();
+    canvas.fill(Rect{0, 0, 20, 10}, red);
+    canvas.fill(Rect{0, 0, 10, 10}, blue);
+    canvas.endGroup(0.5);
+    Image image = canvas.image();
+    Pixel left = at(image, 5, 5), right = at(image, 15, 5);
+    EXPECT_NEAR(left.alpha, 128, 1);
+    EXPECT_EQ(left.red, 0); // no red under the blue
+    EXPECT_EQ(left.blue, 255);
+    EXPECT_NEAR(right.alpha, 128, 1);
+    EXPECT_EQ(right.red, 255);
+}
+
+TEST(Canvas, DrawsImageUprightWithOpacity)
+{
+    // Stored 2 x 1: red then blue; turned right it shows 1 x 2 with red on top.
+    Image image(2, 1, 1, ImageOrientation::Right);
+    image.setPixel(0, 0, redPixel);
+    image.setPixel(1, 0, bluePixel);
+    Canvas canvas({10, 20}, 1);
+    canvas.drawImage(image, {0, 0, 10, 20});
+    Canvas faint({10, 20}, 1);
+    faint.drawImage(image, {0, 0, 10, 20}, 0.5);
+    EXPECT_EQ(at(canvas.image(), 5, 3), redPixel);
+    EXPECT_EQ(at(canvas.image(), 5, 17), bluePixel);
+    EXPECT_NEAR(at(faint.image(), 5, 3).alpha, 128, 1);
+}
+
+TEST(Canvas, StretchableImageKeepsItsCapsSharp)
+{
+    // A 10 x 10 point picture at scale 2: white inside a 1-pixel (half point) black frame, caps 4.
+    constexpr Pixel white{255, 255, 255, 255}, black{0, 0, 0, 255};
+    Image card = framed(20, 20, 2, white, black).stretchable(4, 4);
+    Canvas canvas({100, 60}, 2);
+    canvas.drawImage(card, {0, 0, 100, 60});
+    Image out = canvas.image();
+    // The frame stays one pixel thick on every side, however far the middle stretched.
+    for (auto [x, y] : {std::pair{0, 50}, {199, 50}, {100, 0}, {100, 119}})
+        EXPECT_EQ(out.pixel(x, y), black) << x << "," << y;
+    for (auto [x, y] : {std::pair{1, 50}, {198, 50}, {100, 1}, {100, 118}, {100, 60}})
+        EXPECT_EQ(out.pixel(x, y), white) << x << "," << y;
+    // Stretched without caps the frame smears over several pixels.
+    Canvas plain({100, 60}, 2);
+    plain.drawImage(framed(20, 20, 2, white, black), {0, 0, 100, 60});
+    EXPECT_NE(plain.image().pixel(5, 50), white);
+}
+
+TEST(Canvas, TextInkStaysInItsLinesAndTruncates)
+{
+    TextStyle style;
+    style.font = Font::systemFont(20);
+    style.numberOfLines = 1;
+    Canvas canvas({100, 60}, 2);
+    canvas.drawText("农业问答 farming questions and answers", {0, 0, 100, 60}, style);
+    Image image = canvas.image();
+    auto inkIn = [&](double y0, double y1) {
+        for (int y = int(y0 * 2); y < int(y1 * 2); ++y)
+            for (int x = 0; x < image.pixelWidth(); ++x)
+                if (image.pixel(x, y).alpha > 0)
+                    return true;
+        return false;
+    };
+    const double line = measureTextBox(AttributedString("农"), style, 1e9).height;
+    EXPECT_TRUE(inkIn(0, line));
+    EXPECT_FALSE(inkIn(line + 1, 60)); // one line only, cut with an ellipsis
+}
