@@ -1,0 +1,114 @@
+#include "kit/ui/Window.h"
+
+#include "kit/foundation/RunLoop.h"
+#include "kit/ui/GestureArena.h"
+#include "kit/ui/Screen.h"
+
+#include <algorithm>
+
+namespace kit {
+namespace {
+
+struct Registry {
+    std::vector<Window*> shown;     // in the order they were last brought forward
+    std::vector<Window*> keyHistory; // the key window last
+};
+
+Registry& registry()
+{
+    static Registry r;
+    return r;
+}
+
+} // namespace
+
+Window::Window() : Window(Screen::main().bounds()) {}
+
+Window::Window(const Rect& frame) : View(frame)
+{
+    window_ = this;
+    setHidden(true);
+}
+
+Window::~Window()
+{
+    auto& r = registry();
+    std::erase(r.shown, this);
+    std::erase(r.keyHistory, this);
+}
+
+void Window::bringToFrontOfLevel()
+{
+    auto& shown = registry().shown;
+    std::erase(shown, this);
+    shown.push_back(this);
+}
+
+void Window::makeKeyAndVisible()
+{
+    setHidden(false);
+    makeKeyWindow();
+}
+
+void Window::makeKeyWindow()
+{
+    auto& history = registry().keyHistory;
+    std::erase(history, this);
+    history.push_back(this);
+}
+
+void Window::resignKeyWindow()
+{
+    auto& history = registry().keyHistory;
+    if (history.empty() || history.back() != this)
+        return;
+    history.pop_back();
+    // Earlier key windows that are hidden now are skipped.
+    while (!history.empty() && history.back()->isHidden())
+        history.pop_back();
+}
+
+bool Window::isKeyWindow() const { return keyWindow() == this; }
+
+Window* Window::keyWindow()
+{
+    auto& history = registry().keyHistory;
+    return history.empty() ? nullptr : history.back();
+}
+
+std::vector<Window*> Window::windows()
+{
+    auto list = registry().shown;
+    std::stable_sort(list.begin(), list.end(), [](Window* a, Window* b) { return a->level_ < b->level_; });
+    return list;
+}
+
+void Window::hiddenDidChange()
+{
+    if (!isHidden()) {
+        bringToFrontOfLevel();
+        scheduleLayout();
+    } else if (isKeyWindow()) {
+        resignKeyWindow();
+    }
+}
+
+void Window::scheduleLayout()
+{
+    if (layoutScheduled_)
+        return;
+    std::weak_ptr<View> weak = weak_from_this();
+    if (weak.expired())
+        return; // not held by a shared_ptr (still being made): laid out when shown or drawn
+    layoutScheduled_ = true;
+    RunLoop::main().post([weak] {
+        if (auto window = std::static_pointer_cast<Window>(weak.lock())) {
+            window->layoutScheduled_ = false;
+            window->layoutIfNeeded();
+        }
+    });
+}
+
+void Window::sendEvent(const Touches& touches) { GestureArena::shared().deliver(*this, touches); }
+
+} // namespace kit

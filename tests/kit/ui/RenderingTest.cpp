@@ -1,0 +1,160 @@
+#include "kit/ui/Rendering.h"
+
+#include "kit/graphics/Canvas.h"
+#include "kit/ui/Screen.h"
+#include "kit/ui/View.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+
+using namespace kit;
+using namespace kit::test;
+
+namespace {
+
+constexpr Color red{1, 0, 0, 1};
+constexpr Color blue{0, 0, 1, 1};
+constexpr Color green{0, 1, 0, 1};
+
+std::shared_ptr<View> box(Rect frame, Color color)
+{
+    auto v = std::make_shared<View>(frame);
+    v->setBackgroundColor(color);
+    return v;
+}
+
+} // namespace
+
+TEST(Rendering, SnapshotIsAtTheScreenScaleInTheViewsBounds)
+{
+    auto root = box({50, 50, 100, 60}, red);
+    Image image = snapshot(*root);
+    EXPECT_EQ(image.scale(), Screen::main().scale());
+    EXPECT_EQ(image.pixelWidth(), 200);
+    EXPECT_EQ(image.pixelHeight(), 120);
+    EXPECT_EQ(at(image, 0, 0), redPixel);
+    EXPECT_EQ(at(image, 99.9, 59.9), redPixel);
+}
+
+TEST(Rendering, BackgroundsBordersAndCorners)
+{
+    auto root = box({0, 0, 100, 100}, green);
+    auto card = box({10, 10, 60, 60}, red);
+    card->setBorderWidth(4);
+    card->setBorderColor(blue);
+    card->setCornerRadius(20);
+    root->addSubview(card);
+    Image image = snapshot(*root);
+    EXPECT_EQ(at(image, 40, 40), redPixel);     // middle
+    EXPECT_EQ(at(image, 40, 11), bluePixel);    // border inside the top edge
+    EXPECT_EQ(at(image, 40, 15), redPixel);     // past the border
+    EXPECT_EQ(at(image, 11, 11), greenPixel);   // outside the rounded corner
+}
+
+TEST(Rendering, CornerRadiusClipsSubviewsOnlyWhenClipping)
+{
+    auto root = box({0, 0, 100, 100}, {1, 1, 1, 1});
+    auto rounded = box({0, 0, 100, 100}, red);
+    rounded->setCornerRadius(30);
+    rounded->addSubview(box({0, 0, 20, 20}, blue));
+    rounded->addSubview(box({90, 90, 20, 20}, blue)); // hangs over the edge
+    root->addSubview(rounded);
+    Image unclipped = snapshot(*root);
+    EXPECT_EQ(at(unclipped, 2, 2), bluePixel);
+    rounded->setClipsToBounds(true);
+    Image clipped = snapshot(*root);
+    EXPECT_EQ(at(clipped, 2, 2), whitePixel);
+    EXPECT_EQ(at(clipped, 50, 50), redPixel);
+    EXPECT_EQ(at(clipped, 99, 99), whitePixel);
+}
+
+TEST(Rendering, ClipsToBoundsCutsOverhangingSubviews)
+{
+    auto root = box({0, 0, 100, 100}, {1, 1, 1, 1});
+    auto frame = box({10, 10, 40, 40}, red);
+    frame->addSubview(box({30, 30, 40, 40}, blue));
+    root->addSubview(frame);
+    EXPECT_EQ(at(snapshot(*root), 60, 60), bluePixel);
+    frame->setClipsToBounds(true);
+    EXPECT_EQ(at(snapshot(*root), 60, 60), whitePixel);
+    EXPECT_EQ(at(snapshot(*root), 45, 45), bluePixel);
+}
+
+TEST(Rendering, AlphaHiddenAndOrder)
+{
+    auto root = box({0, 0, 100, 100}, {1, 1, 1, 1});
+    auto faint = box({0, 0, 50, 50}, blue);
+    faint->setAlpha(0.5);
+    faint->addSubview(box({0, 0, 25, 25}, red)); // the group alpha applies to the subtree as one
+    auto hidden = box({50, 0, 50, 50}, blue);
+    hidden->setHidden(true);
+    auto below = box({0, 50, 50, 50}, red);
+    auto above = box({0, 50, 50, 50}, blue);
+    above->setZPosition(-1); // drawn first although added last
+    root->addSubview(faint);
+    root->addSubview(hidden);
+    root->addSubview(below);
+    root->addSubview(above);
+    Image image = snapshot(*root);
+    Pixel p = at(image, 30, 30);
+    EXPECT_NEAR(p.red, 128, 1);
+    EXPECT_NEAR(p.blue, 255, 1);
+    Pixel q = at(image, 10, 10);
+    EXPECT_NEAR(q.red, 255, 1);
+    EXPECT_NEAR(q.green, 128, 1); // red at half over white, no blue under it
+    EXPECT_EQ(at(image, 75, 25), whitePixel);
+    EXPECT_EQ(at(image, 25, 75), redPixel);
+}
+
+TEST(Rendering, TransformsTurnAboutTheCentre)
+{
+    auto root = box({0, 0, 100, 100}, {1, 1, 1, 1});
+    auto bar = box({0, 45, 100, 10}, red); // a horizontal bar through the middle
+    bar->setTransform(Transform::rotation(std::numbers::pi / 2));
+    root->addSubview(bar);
+    Image image = snapshot(*root);
+    EXPECT_EQ(at(image, 50, 10), redPixel);
+    EXPECT_EQ(at(image, 10, 50), whitePixel);
+    // A half turn about the vertical axis mirrors; the 2D projection draws it flat.
+    auto half = box({0, 0, 50, 100}, blue);
+    half->addSubview(box({0, 0, 10, 100}, green));
+    half->setTransform3D(Transform3D::rotation(std::numbers::pi, 0, 1, 0));
+    root->addSubview(half);
+    Image flipped = snapshot(*root);
+    EXPECT_EQ(at(flipped, 45, 80), greenPixel);
+    EXPECT_EQ(at(flipped, 5, 80), bluePixel);
+}
+
+TEST(Rendering, CustomDrawingSitsBetweenBackgroundAndSubviews)
+{
+    struct Drawn : View {
+        using View::View;
+        void draw(Canvas& canvas, const Rect& rect) override { canvas.fill(rect.insetBy(10, 10), {0, 1, 0, 1}); }
+    };
+    auto root = std::make_shared<Drawn>(Rect{0, 0, 100, 100});
+    root->setBackgroundColor(red);
+    root->addSubview(box({40, 40, 20, 20}, blue));
+    Image image = snapshot(*root);
+    EXPECT_EQ(at(image, 5, 5), redPixel);
+    EXPECT_EQ(at(image, 20, 20), greenPixel);
+    EXPECT_EQ(at(image, 50, 50), bluePixel);
+}
+
+TEST(Rendering, WritesPNGThatDecodesBack)
+{
+    auto root = box({0, 0, 10, 10}, red);
+    const auto path = std::filesystem::path(std::getenv("TILLORA_HOME")) / "shot.png";
+    ASSERT_TRUE(writePNG(snapshot(*root), path.string()));
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    auto decoded = Image::decode(bytes);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->pixelWidth(), 20);
+    EXPECT_EQ(decoded->pixel(3, 3), redPixel);
+    EXPECT_FALSE(writePNG(snapshot(*root), "/nonexistent-dir/x.png"));
+}
