@@ -1,5 +1,7 @@
 #include "app/Library/Model/DDUser.h"
 
+#include "app/Library/Category/NSString+Highlight.h"
+#include "app/Library/Category/UIFont+customFontOfSize.h"
 #include "app/Library/Model/TLField.h"
 #include "app/Library/Model/TLNumbers.h"
 
@@ -84,4 +86,13 @@ void DDUser::setSex(std::uint64_t sex)
 {
     sex_ = sex;
     sexStr_ = sex == 1 ? "男" : sex == 2 ? "女" : "保密";
+}
+
+const std::optional<kit::AttributedString>& DDUser::attributeName()
+{
+    if (!attributeNameMade_) {
+        attributeName_ = NSString::dd_parsedTagStrWithFont(name, UIFont::customFontOfSize(13));
+        attributeNameMade_ = true;
+    }
+    return attributeName_;
 }

@@ -2,12 +2,14 @@
 // The user record: the signed-in user and every user shown in a list, a card, a question or an answer.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/Library/Model/DDCrop.h"
 #include "app/Library/Model/TLModel.h"
 #include "kit/foundation/Value.h"
+#include "kit/graphics/AttributedString.h"
 
 namespace kit {
 class Image;
@@ -83,9 +85,15 @@ public:
 
     bool hasRegistPhone() const { return !phone.empty(); }
 
+    // name with its "<qem>" spans highlighted in the app font of size 13; made at the first reading and
+    // then kept, so a later change of name does not refresh it. None for an empty name.
+    const std::optional<kit::AttributedString>& attributeName();
+
 private:
     std::string express_;
     std::string intro_;
     std::uint64_t sex_ = 0;
     std::string sexStr_;
+    bool attributeNameMade_ = false;
+    std::optional<kit::AttributedString> attributeName_;
 };

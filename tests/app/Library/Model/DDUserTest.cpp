@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/Library/Category/UIColor+Hex.h"
+#include "app/Library/Category/UIFont+customFontOfSize.h"
 #include "app/Library/Model/TLAppInfoModel.h"
 
 namespace {
@@ -157,4 +159,23 @@ TEST(DDUser, JSONDictionaryCarriesTheServiceKeys)
     EXPECT_EQ(dict["gzzuowu"][0]["key"], "12");
     EXPECT_FALSE(dict.contains("sexStr"));
     EXPECT_EQ(dict.size(), 42u);
+}
+
+TEST(DDUser, AttributeNameHighlightsTheMatchOnceAndIsThenKept)
+{
+    auto u = user(R"({"name": "老王<qem>种麦</qem>"})");
+    ASSERT_NE(u, nullptr);
+    const auto& styled = u->attributeName();
+    ASSERT_TRUE(styled.has_value());
+    EXPECT_EQ(styled->string(), "老王种麦");
+    EXPECT_EQ(styled->colorAt(0), UIColor::dd_textColorA());
+    EXPECT_EQ(styled->colorAt(2), UIColor::dd_lightGreenColor());
+    EXPECT_EQ(styled->colorAt(3), UIColor::dd_lightGreenColor());
+    EXPECT_EQ(styled->fontAt(0), UIFont::customFontOfSize(13));
+
+    u->name = "别人";
+    ASSERT_TRUE(u->attributeName().has_value());
+    EXPECT_EQ(u->attributeName()->string(), "老王种麦");
+
+    EXPECT_FALSE(user(R"({"name": ""})")->attributeName().has_value());
 }

@@ -1,0 +1,79 @@
+#include "SamplePages.h"
+
+#include "kit/foundation/Value.h"
+
+namespace SamplePages {
+
+namespace {
+
+const char* const crops[] = {"小麦", "玉米", "水稻", "苹果", "葡萄", "番茄", "黄瓜", "棉花"};
+const char* const problems[] = {"叶子发黄，边缘干枯，是缺什么肥？", "果实上有黑色斑点，越来越多，怎么防治？",
+    "根部腐烂，植株萎蔫，浇水也不见好", "新叶卷曲，背面有很多小虫子", "开花后大量落花落果，产量很低"};
+const char* const places[] = {"河南省周口市", "山东省寿光市", "四川省成都市", "陕西省洛川县", ""};
+
+kit::Value asker(int i)
+{
+    return {{"experttype", i % 3}, {"id", std::to_string(100000 + i)}, {"level", i % 7}, {"utype", 1},
+        {"area", places[i % 5]}, {"name", std::string("种植户") + crops[i % 8] + std::to_string(i)},
+        {"phone", ""}, {"portrait", "5d41402abc4b2a76b9719d911017c592"},
+        {"portraitThumb", "http://img.tillora.example/portrait/t_" + std::to_string(i) + ".jpg"},
+        {"portraitUrl", "http://img.tillora.example/portrait/" + std::to_string(i) + ".jpg"},
+        {"etInfo", kit::Value::object()}, {"hasExpert", i % 4 == 0}, {"isAdmin", false}, {"followed", 0},
+        {"auth", ""}, {"did", ""}, {"exp", "0"}, {"expinfo", ""}, {"mycode", "K" + std::to_string(7000 + i)},
+        {"score", "35"}, {"vcode", ""}, {"loginDays", std::to_string(i % 30)}, {"character", "种植户"},
+        {"express", i % 2 ? "靠天吃饭，也靠科学" : ""}, {"haunt", places[(i + 1) % 5]}, {"intro", ""},
+        {"sex", std::to_string(i % 3)}, {"block", kit::Value::object()}, {"urole", kit::Value::object()},
+        {"adopted", "2"}, {"approval", "14"}, {"fanscount", "8"}, {"followcount", "21"}, {"hotrcount", "0"},
+        {"inviteucount", "0"}, {"newmsg", "0"}, {"newquanmsg", "0"}, {"qcount", "5"}, {"qviewtime", ""},
+        {"rcount", "3"}, {"gzzuowu", kit::Value::array({{{"key", "1"}, {"name", crops[i % 8]}, {"py", "zuowu"}}})},
+        {"isFans", 0}};
+}
+
+kit::Value question(int i, std::int64_t createtime)
+{
+    kit::Value thumbs = kit::Value::array();
+    kit::Value urls = kit::Value::array();
+    for (int p = 0; p < i % 4; ++p) {
+        std::string key = std::to_string(i) + "_" + std::to_string(p);
+        thumbs.push_back("http://img.tillora.example/q/t_" + key + ".jpg");
+        urls.push_back("http://img.tillora.example/q/" + key + ".jpg");
+    }
+    const char* crop = crops[i % 8];
+    return {{"item_type", 1}, {"id", std::to_string(500000 + i)}, {"area", ""},
+        {"content", std::string(crop) + problems[i % 5]},
+        {"extra", "去年种的，今年春天开始出现这种情况，打过一次药，效果不明显，附近几家也有类似的问题。"},
+        {"createtime", std::to_string(createtime)}, {"district", places[i % 5]}, {"good", i % 5 == 0},
+        {"hascn", i % 3 == 0 ? 1 : 0}, {"hastj", 0}, {"is_fav", false}, {"picThumbs", thumbs}, {"picUrls", urls},
+        {"recommended", "0"}, {"replycount", std::to_string(i % 9)}, {"isfb", 0}, {"lat", 33.62 + i * 0.01},
+        {"lon", 114.65}, {"a_plants", crop}, {"category", "0"}, {"crop", crop}, {"deed", ""}, {"delete", "0"},
+        {"filltime", ""}, {"needinfo", "0"}, {"plantmode", "露地"}, {"scope", "10亩"}, {"state", "1"},
+        {"viewcount", std::to_string(40 + i)}, {"weather", "多雨"}, {"asker", asker(i)}};
+}
+
+kit::Value activity(int i)
+{
+    return {{"item_type", 2}, {"id", std::to_string(900 + i)}, {"title", "春耕季·免费领取良种"},
+        {"description", "关注作物并提问，即可参与抽奖，每天限量一百份"}, {"created_time", "1797000000"},
+        {"start_time", "1797000000"}, {"end_time", "1799600000"}, {"status", "1"},
+        {"url", "http://www.tillora.example/h5/activity?id=" + std::to_string(900 + i)},
+        {"picThumbs", {"http://img.tillora.example/a/t_" + std::to_string(i) + ".jpg"}},
+        {"picUrls", {"http://img.tillora.example/a/" + std::to_string(i) + ".jpg"}}, {"pics", kit::Value::array()},
+        {"publisher", {{"name", "Tillora"}}}};
+}
+
+} // namespace
+
+std::string latestQuestionPage(int questions)
+{
+    kit::Value list = kit::Value::array();
+    std::int64_t createtime = 1797040800;
+    for (int i = 0; i < questions; ++i) {
+        list.push_back(question(i, createtime - i * 611));
+        if (i % 10 == 9)
+            list.push_back(activity(i));
+    }
+    kit::Value page = {{"errNo", 0}, {"errmsg", ""}, {"list", list}, {"has_crops", 1}};
+    return page.dump();
+}
+
+} // namespace SamplePages
