@@ -234,7 +234,7 @@ private:
     Transform3D transform3D_;
     double alpha_ = 1;
     bool hidden_ = false;
-    Color backgroundColor_ = Color::clear();
+    Color backgroundColor_{0, 0, 0, 0};
     bool clipsToBounds_ = false;
     double cornerRadius_ = 0;
     double borderWidth_ = 0;
