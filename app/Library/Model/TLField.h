@@ -1,7 +1,7 @@
 #pragma once
 // One row of a model's field table: the property's name (also its archive key), its JSON key, its kind
 // and how to read and write it on the model. Model .cpp files build their tables with TLField::of; the
-// mapper (TLMapper) reads, writes, archives, compares and copies every model from these rows.
+// mapper (TLModel.cpp) reads, writes, archives, compares and copies every model from these rows.
 #include <cstdint>
 #include <functional>
 #include <memory>

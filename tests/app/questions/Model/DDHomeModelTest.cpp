@@ -32,6 +32,8 @@ TEST(DDHomeModel, EntriesAreMappedByTheirKind)
     EXPECT_EQ(q->item_type, 1);
     EXPECT_EQ(a->descriptionStr, "领取种子");
     EXPECT_EQ(a->item_type, 2);
+    EXPECT_EQ(a->JSONDictionaryFromModel()["description"], "领取种子");
+    EXPECT_EQ(a->archive()["descriptionStr"], "领取种子");
 }
 
 TEST(DDHomeModel, EntriesThatCannotBeMappedAreLeftOut)
