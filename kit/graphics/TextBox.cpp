@@ -68,8 +68,10 @@ TextBoxLayout layoutTextBox(const AttributedString& text, const TextStyle& style
     // Ellipsizing modes cut the last line that fits; the others simply stop showing lines.
     if (style.numberOfLines > 0)
         pango_layout_set_height(layout, -style.numberOfLines);
+    else if (ellipsize == PANGO_ELLIPSIZE_NONE || units(height) < 0)
+        pango_layout_set_height(layout, INT_MAX); // no limit (-1 would mean one line)
     else
-        pango_layout_set_height(layout, ellipsize == PANGO_ELLIPSIZE_NONE ? -1 : units(height));
+        pango_layout_set_height(layout, units(height));
     return {layout, shownLines(layout, std::max(style.numberOfLines, 0))};
 }
 
