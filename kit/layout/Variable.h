@@ -15,7 +15,8 @@ public:
     // Written by Solver::updateVariables.
     void setValue(double value) { data_->value = value; }
 
-    // Identity, for maps: two copies of one variable answer the same key.
+    // Identity, for maps: two copies of one variable answer the same key. (x == y builds a
+    // constraint, so identity has its own names.)
     const void* key() const { return data_.get(); }
     bool sameAs(const Variable& other) const { return data_ == other.data_; }
 
