@@ -2,6 +2,7 @@
 
 #include "kit/layout/Tableau.h"
 
+#include <cmath>
 #include <unordered_map>
 #include <vector>
 
@@ -34,6 +35,20 @@ struct VariableEntry {
     Symbol symbol;
     int uses;
 };
+
+bool finite(const Expression& expression)
+{
+    for (const Term& term : expression.terms()) {
+        if (!std::isfinite(term.coefficient))
+            return false;
+    }
+    return std::isfinite(expression.constant());
+}
+
+kit::Error nonFinite()
+{
+    return failure(SolverError::NonFiniteNumber, "non-finite number");
+}
 
 } // namespace
 
@@ -156,6 +171,8 @@ struct Solver::Impl {
     {
         if (constraints.count(constraint.key()))
             return failure(SolverError::DuplicateConstraint, "duplicate constraint");
+        if (!finite(constraint.expression()))
+            return nonFinite();
         Tag tag;
         Row row = createRow(constraint, tag);
         Symbol subject = chooseSubject(row, tag);
@@ -232,6 +249,8 @@ struct Solver::Impl {
         auto it = constraints.find(constraint.key());
         if (it == constraints.end())
             return failure(SolverError::UnknownConstraint, "unknown constraint");
+        if (!std::isfinite(constant))
+            return nonFinite();
         Kept& kept = it->second;
         // The row read e + c + m·marker = 0; with c + δ it reads the same once marker = marker' + m·δ.
         double delta = (constant - kept.constant) * kept.tag.markerCoefficient;

@@ -19,6 +19,7 @@ enum class SolverError {
     DuplicateEditVariable,
     UnknownEditVariable,
     RequiredEditVariable,
+    NonFiniteNumber, // a NaN or infinite coefficient, constant or suggestion would poison every value
     InternalError,
 };
 

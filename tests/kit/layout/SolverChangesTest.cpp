@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -112,6 +113,10 @@ TEST(SolverChanges, MisuseIsReportedAsErrors)
          SolverError::RequiredEditVariable},
         {"suggest without edit", solver.suggestValue(Variable("z"), 1), SolverError::UnknownEditVariable},
         {"remove unknown edit", solver.removeEditVariable(Variable("z")), SolverError::UnknownEditVariable},
+        {"NaN coefficient", solver.addConstraint(x * std::nan("") == 1), SolverError::NonFiniteNumber},
+        {"infinite constant", solver.addConstraint(x == HUGE_VAL), SolverError::NonFiniteNumber},
+        {"NaN constant", solver.setConstant(kept, std::nan("")), SolverError::NonFiniteNumber},
+        {"infinite suggestion", solver.suggestValue(x, -HUGE_VAL), SolverError::NonFiniteNumber},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,6 +124,9 @@ TEST(SolverChanges, MisuseIsReportedAsErrors)
         EXPECT_EQ(c.error->code, static_cast<std::int64_t>(c.expected));
     }
     EXPECT_TRUE(solver.hasConstraint(kept));
+    ASSERT_FALSE(solver.suggestValue(x, 7));
+    solver.updateVariables();
+    EXPECT_EQ(x.value(), 7);
 }
 
 TEST(SolverChanges, RemovalRestoresTheEarlierSolution)
