@@ -180,9 +180,11 @@ void Canvas::drawText(const AttributedString& text, const Rect& rect, const Text
         return;
     const auto box = pango::layoutTextBox(text, style, rect.width(), rect.height());
     cairo_save(cr_);
-    // Lines past the limit are laid out but must not show.
-    cairo_rectangle(cr_, rect.minX(), rect.minY(), rect.width(), box.shown.height);
-    cairo_clip(cr_);
+    // Lines past the limit may be laid out (when not cut by an ellipsis) but must not show.
+    if (style.numberOfLines > 0 && pango_layout_get_line_count(box.layout) > style.numberOfLines) {
+        cairo_rectangle(cr_, rect.minX(), rect.minY(), rect.width(), box.shown.height);
+        cairo_clip(cr_);
+    }
     setColor(style.color);
     cairo_move_to(cr_, rect.minX(), rect.minY());
     // The layout stays in the measuring context, so the text draws exactly as it measured.

@@ -183,3 +183,41 @@ TEST(Canvas, TextInkStaysInItsLinesAndTruncates)
     EXPECT_TRUE(inkIn(0, line));
     EXPECT_FALSE(inkIn(line + 1, 60)); // one line only, cut with an ellipsis
 }
+
+TEST(Canvas, ArcsMakeCirclesAndSlices)
+{
+    Canvas canvas({40, 20}, 1);
+    Path circle;
+    circle.addArc({10, 10}, 8, 0, 2 * std::numbers::pi, true);
+    canvas.fill(circle, red);
+    // A quarter slice from 3 o'clock to 6 o'clock, clockwise on screen (y grows downwards).
+    Path slice;
+    slice.moveTo({30, 10});
+    slice.addArc({30, 10}, 8, 0, std::numbers::pi / 2, true);
+    slice.close();
+    canvas.fill(slice, blue);
+    Image image = canvas.image();
+    EXPECT_EQ(at(image, 10, 10), redPixel);
+    EXPECT_EQ(at(image, 10, 3), redPixel);
+    EXPECT_EQ(at(image, 3.5, 3.5), clearPixel);
+    EXPECT_EQ(at(image, 33, 13), bluePixel);
+    EXPECT_EQ(at(image, 27, 13), clearPixel);
+    EXPECT_EQ(at(image, 33, 7), clearPixel);
+}
+
+TEST(Canvas, StretchableCapsFollowThePlatformRule)
+{
+    const Image pill(70, 50, 2); // 35 x 25 points
+    struct Case {
+        int left, top;
+        EdgeInsets expected;
+    };
+    for (const Case& c : {Case{18, 13, {13, 18, 11, 16}}, Case{0, 13, {13, 0, 11, 0}}, Case{0, 0, {}}}) {
+        const Image s = pill.stretchable(c.left, c.top);
+        EXPECT_EQ(s.capInsets(), c.expected) << c.left << "," << c.top;
+        EXPECT_EQ(s.leftCapWidth(), c.left);
+        EXPECT_EQ(s.topCapHeight(), c.top);
+    }
+    EXPECT_EQ(pill.withRenderingMode(ImageRenderingMode::AlwaysOriginal).renderingMode(),
+        ImageRenderingMode::AlwaysOriginal);
+}
