@@ -145,6 +145,17 @@ void DDNetManager::finalPostWithPath(const std::string& path, const kit::Value& 
                 });
 }
 
+void DDNetManager::failMapping(const Failure& failure)
+{
+    fail(failure, NSError::dd_errorWithReason("本地数据解析错误!", -1));
+}
+
+const kit::Value* DDNetManager::valueForKey(const kit::Value& payload, const std::string& key)
+{
+    auto it = payload.find(key);
+    return it == payload.end() ? nullptr : &*it;
+}
+
 kit::ObjectStorageClient& DDNetManager::storageClient()
 {
     std::call_once(storageOnce_, [this] {

@@ -1,6 +1,7 @@
 #pragma once
 // The one client of the service: form POSTs, the response envelope ("errNo", "errmsg"), the device
 // cookies, and picture upload to the object store.
+#include "app/Library/Model/TLModel.h"
 #include "kit/foundation/Error.h"
 #include "kit/foundation/ValueFwd.h"
 
@@ -9,7 +10,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace kit {
 class Image;
@@ -22,6 +25,10 @@ public:
     using Failure = std::function<void(const kit::Error&)>;
     using KeySuccess = std::function<void(const std::string&)>;
     using Progress = std::function<void(std::uint64_t sent, std::uint64_t total)>;
+    template <class M>
+    using ModelSuccess = std::function<void(std::shared_ptr<M>)>;
+    template <class M>
+    using ArraySuccess = std::function<void(std::vector<std::shared_ptr<M>>)>;
 
     // Made on first use: subscribes to "kNotificatinLogoutSuccess" and writes the device cookies.
     static DDNetManager& sharedInstance();
@@ -32,6 +39,17 @@ public:
     // The one-model variant without a model class: the payload goes to success unchanged.
     static void requestWithPath(const std::string& path, const kit::Value& parameters, std::nullptr_t responseClass,
                                 Success success, Failure failure);
+
+    // Success receives one M mapped from the payload; an unmappable payload fails with -1
+    // "本地数据解析错误!".
+    template <class M>
+    static void requestWithPath(const std::string& path, const kit::Value& parameters, ModelSuccess<M> success,
+                                Failure failure);
+    // Success receives the models mapped from the array under `arrayKey`; a missing key, a value that
+    // is not an array or an unmappable element fails with -1 "本地数据解析错误!".
+    template <class M>
+    static void requestWithPath(const std::string& path, const kit::Value& parameters, const std::string& arrayKey,
+                                ArraySuccess<M> success, Failure failure);
 
     // JPEG (quality 1.0) to the object store under the lower-case hex MD5 of its bytes; success
     // receives that key. Callbacks run on the store client's thread, not the main loop.
@@ -48,8 +66,45 @@ public:
 
 private:
     DDNetManager();
+    static void failMapping(const Failure& failure);
+    // The value under the key when it is there, else nullptr.
+    static const kit::Value* valueForKey(const kit::Value& payload, const std::string& key);
+
     kit::ObjectStorageClient& storageClient();
 
     std::once_flag storageOnce_;
     std::unique_ptr<kit::ObjectStorageClient> storage_;
 };
+
+template <class M>
+void DDNetManager::requestWithPath(const std::string& path, const kit::Value& parameters, ModelSuccess<M> success,
+                                   Failure failure)
+{
+    sharedInstance().finalPostWithPath(
+        path, parameters,
+        [success = std::move(success), failure](const kit::Value& payload) {
+            auto model = TLModel::modelOfClass<M>(payload);
+            if (!model)
+                return failMapping(failure);
+            if (success)
+                success(std::move(model));
+        },
+        failure);
+}
+
+template <class M>
+void DDNetManager::requestWithPath(const std::string& path, const kit::Value& parameters, const std::string& arrayKey,
+                                   ArraySuccess<M> success, Failure failure)
+{
+    sharedInstance().finalPostWithPath(
+        path, parameters,
+        [arrayKey, success = std::move(success), failure](const kit::Value& payload) {
+            const kit::Value* array = valueForKey(payload, arrayKey);
+            auto models = array ? TLModel::modelsOfClass<M>(*array) : std::nullopt;
+            if (!models)
+                return failMapping(failure);
+            if (success)
+                success(std::move(*models));
+        },
+        failure);
+}
