@@ -17,6 +17,10 @@ class Server;
 
 namespace tillora::test {
 
+// How long a test waits for a real exchange before giving up: a guard against a hung exchange (never
+// a timing), generous because a loaded machine can be slow.
+inline constexpr double kExchangeGuardSeconds = 60;
+
 struct FakeAnswer {
     enum class Mode {
         Normal,

@@ -42,7 +42,7 @@ Outcome post(const kit::HttpClient& client, const std::string& url, const kit::V
 {
     Outcome outcome;
     client.post(url, parameters, recordInto(outcome));
-    EXPECT_TRUE(kit::RunLoop::main().runUntil([&] { return outcome.done; }));
+    EXPECT_TRUE(kit::RunLoop::main().runUntil([&] { return outcome.done; }, tillora::test::kExchangeGuardSeconds));
     return outcome;
 }
 
@@ -199,7 +199,7 @@ TEST(HttpClient, TimesOutOnTheMainLoopClock)
 
     Outcome outcome;
     serviceClient().post(service.baseURL() + "/never", nullptr, recordInto(outcome));
-    ASSERT_TRUE(loop.runUntil([&] { return service.lastRequest("/never").has_value(); }));
+    ASSERT_TRUE(loop.runUntil([&] { return service.lastRequest("/never").has_value(); }, tillora::test::kExchangeGuardSeconds));
     loop.advance(59.5);
     EXPECT_FALSE(outcome.done);
     loop.advance(0.5);
@@ -226,7 +226,7 @@ TEST(HttpClient, CompletesOnTheMainLoopWhenSentFromAnotherThread)
     Outcome outcome;
     std::thread sender([&] { serviceClient().post(service.baseURL() + "/question/submit/sendchatmsg", nullptr, recordInto(outcome)); });
     sender.join();
-    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return outcome.done; }));
+    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return outcome.done; }, tillora::test::kExchangeGuardSeconds));
     EXPECT_TRUE(outcome.onMainThread);
     EXPECT_FALSE(outcome.error);
 }

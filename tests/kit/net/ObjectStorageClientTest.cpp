@@ -39,7 +39,7 @@ PutOutcome put(kit::ObjectStorageClient& client, const std::string& key, const s
             progress->total = total;
         });
     auto future = finished.get_future();
-    EXPECT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(future.wait_for(std::chrono::duration<double>(tillora::test::kExchangeGuardSeconds)), std::future_status::ready);
     return future.get();
 }
 

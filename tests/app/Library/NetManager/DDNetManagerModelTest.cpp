@@ -71,7 +71,7 @@ TEST_F(NetManagerTest, ArrayVariantMapsTheArrayUnderItsKey)
                 outcome.error = error;
                 outcome.done = true;
             });
-        ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return outcome.done; }));
+        ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return outcome.done; }, tillora::test::kExchangeGuardSeconds));
         if (cases[i].users < 0) {
             ASSERT_TRUE(outcome.error);
             EXPECT_EQ(*outcome.error, (kit::Error{"dd.error", -1, "本地数据解析错误!"}));

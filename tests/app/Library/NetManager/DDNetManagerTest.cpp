@@ -146,7 +146,7 @@ TEST_F(NetManagerTest, ASilentServiceTimesOutAfterSixtySeconds)
 
     RequestOutcome outcome;
     DDNetManager::requestWithPath("/question/detail2", {{"qid", "1"}}, succeedInto(outcome), failInto(outcome));
-    ASSERT_TRUE(loop.runUntil([&] { return service.lastRequest("/question/detail2").has_value(); }));
+    ASSERT_TRUE(loop.runUntil([&] { return service.lastRequest("/question/detail2").has_value(); }, tillora::test::kExchangeGuardSeconds));
     loop.advance(59);
     EXPECT_FALSE(outcome.done);
     loop.advance(1);

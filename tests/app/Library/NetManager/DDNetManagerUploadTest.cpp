@@ -40,7 +40,7 @@ UploadOutcome upload(const kit::Image& image)
             finished.set_value(UploadOutcome{std::nullopt, error, kit::RunLoop::main().isCurrentThread()});
         });
     auto future = finished.get_future();
-    EXPECT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(future.wait_for(std::chrono::duration<double>(tillora::test::kExchangeGuardSeconds)), std::future_status::ready);
     return future.get();
 }
 
@@ -87,7 +87,7 @@ TEST_F(NetManagerTest, UploadInnerVariantAnswersThePid)
     DDNetManager::sharedInstance().uploadImageWithImage(
         picture(), [&finished](const kit::Value& answer) { finished.set_value(answer); }, {}, {});
     auto future = finished.get_future();
-    ASSERT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(future.wait_for(std::chrono::duration<double>(tillora::test::kExchangeGuardSeconds)), std::future_status::ready);
     kit::Value answer = future.get();
     ASSERT_TRUE(answer.contains("pid"));
     EXPECT_EQ(answer.size(), 1u);

@@ -56,7 +56,7 @@ protected:
 
     static void wait(const RequestOutcome& outcome)
     {
-        EXPECT_TRUE(kit::RunLoop::main().runUntil([&] { return outcome.done; }));
+        EXPECT_TRUE(kit::RunLoop::main().runUntil([&] { return outcome.done; }, tillora::test::kExchangeGuardSeconds));
     }
 
     tillora::test::FakeService service;
