@@ -40,7 +40,7 @@ void renderContent(View& view, Canvas& canvas)
     if (view.clipsToBounds())
         canvas.clip(boundsPath(view, bounds));
     view.draw(canvas, bounds);
-    view.displayed();
+    view.clearNeedsDisplay();
     for (View* child : view.subviewsInDrawingOrder())
         render(*child, canvas);
     canvas.restore();

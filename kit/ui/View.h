@@ -116,6 +116,8 @@ public:
     bool isDescendantOf(const View& view) const;
     // This view or the first descendant (depth first) with the tag.
     View* viewWithTag(int tag);
+    // Subviews as they are drawn, back to front: by zPosition, then in order.
+    std::vector<View*> subviewsInDrawingOrder() const;
 
     // Layout --------------------------------------------------------------------------------
     void setNeedsLayout();
@@ -157,9 +159,10 @@ public:
     // Drawing -------------------------------------------------------------------------------
     // Custom drawing in the view's own coordinates, after the background and before the subviews.
     virtual void draw(Canvas& canvas, const Rect& rect);
+    // Marks the view for the next drawing of the screen; the renderer clears the mark.
     void setNeedsDisplay() { needsDisplay_ = true; }
     bool needsDisplay() const { return needsDisplay_; }
-    void displayed() { needsDisplay_ = false; }
+    void clearNeedsDisplay() { needsDisplay_ = false; }
 
     // Coordinates ---------------------------------------------------------------------------
     // Between this view's coordinates and another view's; a null view means this view's window
@@ -185,8 +188,6 @@ public:
 
     void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
     void removeGestureRecognizer(const GestureRecognizer& recognizer);
-    // Subviews as they are drawn, back to front: by zPosition, then in order.
-    std::vector<View*> subviewsInDrawingOrder() const;
     const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return recognizers_; }
 
     // Animation (see Animation.h for what is recorded) ---------------------------------------

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace kit;
 
 TEST(Screen, DevicesByName)
@@ -23,4 +25,13 @@ TEST(Screen, DevicesByName)
     }
     EXPECT_FALSE(screen.selectDevice("ipad"));
     EXPECT_EQ(screen.deviceName(), "iphone6");
+}
+
+// The device is read from the environment on first use; ctest gives each test a fresh process.
+TEST(Screen, DeviceFromTheEnvironment)
+{
+    setenv("TILLORA_DEVICE", "iphone6plus", 1);
+    EXPECT_EQ(Screen::main().deviceName(), "iphone6plus");
+    EXPECT_EQ(Screen::main().scale(), 3);
+    unsetenv("TILLORA_DEVICE");
 }
