@@ -1,0 +1,80 @@
+#include "kit/testing/Find.h"
+
+#include "kit/ui/Window.h"
+
+namespace kit::testing {
+namespace {
+
+bool shownInTree(const View& view)
+{
+    for (const View* v = &view; v; v = v->superview())
+        if (v->isHidden() || v->alpha() <= 0)
+            return false;
+    return true;
+}
+
+void collect(View& view, Visibility visibility, std::vector<std::shared_ptr<View>>& out)
+{
+    if (visibility == Visibility::Visible && (view.isHidden() || view.alpha() <= 0))
+        return; // nothing below a hidden view shows either
+    if (visibility == Visibility::Any || isVisible(view))
+        out.push_back(view.shared_from_this());
+    for (auto& sub : view.subviews())
+        collect(*sub, visibility, out);
+}
+
+// The texts a user reads on a view; more kinds join as they exist.
+bool showsText(const View&, std::string_view)
+{
+    return false;
+}
+
+template <typename Match>
+std::shared_ptr<View> first(View& root, Visibility visibility, Match match)
+{
+    for (auto& view : allViews(root, visibility))
+        if (match(*view))
+            return view;
+    return nullptr;
+}
+
+} // namespace
+
+Rect visibleRect(const View& view)
+{
+    Rect shown = view.convertRect(view.bounds(), nullptr);
+    for (const View* v = view.superview(); v; v = v->superview())
+        if (v->clipsToBounds() || v == view.window())
+            shown = shown.intersection(v->convertRect(v->bounds(), nullptr));
+    return shown;
+}
+
+bool isVisible(const View& view)
+{
+    if (!shownInTree(view))
+        return false;
+    if (view.window() == &view)
+        return true;
+    return !visibleRect(view).isEmpty();
+}
+
+std::vector<std::shared_ptr<View>> allViews(View& root, Visibility visibility)
+{
+    std::vector<std::shared_ptr<View>> out;
+    if (visibility == Visibility::Visible && !shownInTree(root))
+        return out;
+    collect(root, visibility, out);
+    return out;
+}
+
+std::shared_ptr<View> findViewByText(View& root, std::string_view text, Visibility visibility)
+{
+    return first(root, visibility, [&](const View& v) { return showsText(v, text); });
+}
+
+std::shared_ptr<View> findViewByName(View& root, std::string_view accessibilityIdentifier, Visibility visibility)
+{
+    return first(root, visibility, [&](const View& v) { return v.accessibilityIdentifier() == accessibilityIdentifier; });
+}
+
+} // namespace kit::testing

@@ -1,0 +1,20 @@
+#include "kit/testing/Loop.h"
+
+#include "kit/foundation/RunLoop.h"
+#include "kit/ui/Rendering.h"
+
+namespace kit::testing {
+
+void runUntilIdle() { RunLoop::main().runUntilIdle(); }
+
+void advance(double seconds)
+{
+    auto& loop = RunLoop::main();
+    if (!loop.hasManualClock())
+        loop.useManualClock(loop.now());
+    loop.advance(seconds);
+}
+
+bool snapshot(View& view, const std::string& path) { return writePNG(kit::snapshot(view), path); }
+
+} // namespace kit::testing
