@@ -1,5 +1,6 @@
 #include "kit/testing/Find.h"
 
+#include "kit/ui/Label.h"
 #include "kit/ui/Window.h"
 
 namespace kit::testing {
@@ -24,8 +25,10 @@ void collect(View& view, Visibility visibility, std::vector<std::shared_ptr<View
 }
 
 // The texts a user reads on a view; more kinds join as they exist.
-bool showsText(const View&, std::string_view)
+bool showsText(const View& view, std::string_view text)
 {
+    if (auto label = dynamic_cast<const Label*>(&view))
+        return label->text() == text;
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/graphics/Image.h"
 #include "kit/testing/Loop.h"
+#include "kit/ui/Label.h"
 #include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,23 @@ TEST(Find, ByTypeInTreeOrder)
     EXPECT_EQ(kt::findView<Marked>(*s.panel), s.child);
     EXPECT_EQ(kt::findView<Window>(*s.panel), nullptr);
     EXPECT_EQ(kt::findViewByName(*s.window, "nobody"), nullptr);
+}
+
+TEST(Find, ByTheTextALabelShows)
+{
+    Screenful s;
+    auto label = std::make_shared<Label>(Rect{0, 70, 100, 20});
+    label->setText("加载中...");
+    s.panel->addSubview(label);
+    auto hidden = std::make_shared<Label>(Rect{0, 0, 100, 20});
+    hidden->setText("退出登录");
+    hidden->setHidden(true);
+    s.panel->addSubview(hidden);
+
+    EXPECT_EQ(kt::findViewByText(*s.window, "加载中..."), label);
+    EXPECT_EQ(kt::findViewByText(*s.window, "加载中"), nullptr); // whole texts only
+    EXPECT_EQ(kt::findViewByText(*s.window, "退出登录"), nullptr);
+    EXPECT_EQ(kt::findViewByText(*s.window, "退出登录", kt::Visibility::Any), hidden);
 }
 
 TEST(Loop, SnapshotWritesWhatTheViewShows)

@@ -33,17 +33,20 @@ struct Pad : View {
     std::vector<Event> events;
 };
 
-struct Finger : ::testing::Test {
+// A shown window holding a pad.
+struct Stage {
     std::shared_ptr<Window> window = std::make_shared<Window>(Rect{0, 0, 320, 480});
     std::shared_ptr<Pad> pad = std::make_shared<Pad>(Rect{20, 40, 100, 60});
 
-    Finger()
+    Stage()
     {
         RunLoop::main().useManualClock(1'700'000'000);
         window->addSubview(pad);
         window->makeKeyAndVisible();
     }
 };
+
+struct Finger : ::testing::Test, Stage {};
 
 } // namespace
 
@@ -66,15 +69,15 @@ TEST_F(Finger, OnlyTheViewAHitTestFindsReacts)
 {
     struct Case {
         const char* name;
-        void (*change)(Finger&);
+        void (*change)(Stage&);
     };
     const Case cases[] = {
-        {"covered by a later sibling", [](Finger& f) { f.window->addSubview(std::make_shared<View>(Rect{0, 0, 320, 200})); }},
-        {"interaction off", [](Finger& f) { f.pad->setUserInteractionEnabled(false); }},
-        {"window transparent", [](Finger& f) { f.window->setAlpha(0); }},
+        {"covered by a later sibling", [](Stage& f) { f.window->addSubview(std::make_shared<View>(Rect{0, 0, 320, 200})); }},
+        {"interaction off", [](Stage& f) { f.pad->setUserInteractionEnabled(false); }},
+        {"window transparent", [](Stage& f) { f.window->setAlpha(0); }},
     };
     for (const auto& c : cases) {
-        Finger f;
+        Stage f;
         c.change(f);
         kt::tap(*f.window, {70, 70});
         EXPECT_TRUE(f.pad->events.empty()) << c.name;
