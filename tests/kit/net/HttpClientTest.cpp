@@ -183,6 +183,12 @@ TEST(HttpClient, TransportFailuresHaveReadableErrors)
     EXPECT_EQ(refused.error->description, "未能连接到服务器");
     EXPECT_TRUE(refused.onMainThread);
 
+    // ".invalid" never resolves (RFC 6761).
+    Outcome unknownHost = post(serviceClient(), "http://tillora-host.invalid/entrance");
+    ASSERT_TRUE(unknownHost.error);
+    EXPECT_EQ(unknownHost.error->code, -1003);
+    EXPECT_EQ(unknownHost.error->description, "未能找到使用指定主机名的服务器");
+
     Outcome badScheme = post(serviceClient(), "file:///etc/passwd");
     ASSERT_TRUE(badScheme.error);
     EXPECT_EQ(badScheme.error->code, -1000);
