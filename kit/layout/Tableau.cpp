@@ -44,6 +44,7 @@ void Tableau::insertRow(Symbol basic, Row row)
 {
     position_[basic.id] = static_cast<std::int32_t>(rows_.size());
     rows_.push_back(Entry{basic, std::move(row)});
+    dummyRows_ += basic.isDummy();
 }
 
 Row Tableau::takeRow(Symbol basic)
@@ -56,6 +57,7 @@ Row Tableau::takeRow(Symbol basic)
     }
     rows_.pop_back();
     position_[basic.id] = notBasic;
+    dummyRows_ -= basic.isDummy();
     return row;
 }
 
@@ -239,6 +241,8 @@ void Tableau::shift(Symbol symbol, double delta)
 
 bool Tableau::shiftMovesDummyRow(Symbol symbol, double delta) const
 {
+    if (dummyRows_ == 0)
+        return false;
     for (const Entry& entry : rows_) {
         if (!entry.basic.isDummy())
             continue;

@@ -60,6 +60,7 @@ private:
     Row objective_;
     std::optional<Row> artificial_;
     std::vector<Symbol> infeasible_;
+    std::size_t dummyRows_ = 0; // rows whose basic is a dummy: few, and usually none
 };
 
 } // namespace kit::layout
