@@ -3,6 +3,7 @@
 #include "app/Library/NetManager/DDCookieManager.h"
 #include "app/Library/NetManager/DDSettings.h"
 #include "app/Library/NetManager/NSError+dd.h"
+#include "kit/foundation/Log.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Settings.h"
 #include "kit/foundation/Value.h"
@@ -60,7 +61,7 @@ void fail(const DDNetManager::Failure& failure, const kit::Error& error)
         failure(error);
 }
 
-// Step 5 of the road: the answer, checked against the envelope.
+// The answer, checked against the service's envelope ("errNo", "errmsg").
 void readEnvelope(kit::HttpResponse response, const std::optional<kit::Error>& error, const DDNetManager::Success& success,
                   const DDNetManager::Failure& failure)
 {
@@ -159,9 +160,11 @@ const kit::Value* DDNetManager::valueForKey(const kit::Value& payload, const std
 kit::ObjectStorageClient& DDNetManager::storageClient()
 {
     std::call_once(storageOnce_, [this] {
-        storage_ = std::make_unique<kit::ObjectStorageClient>(DDSettings::ossEndpoint(),
-                                                              kit::keySetting("oss_access_key_id").value_or(""),
-                                                              kit::keySetting("oss_access_key_secret").value_or(""));
+        auto keyId = kit::keySetting("oss_access_key_id");
+        auto secret = kit::keySetting("oss_access_key_secret");
+        if (!keyId || !secret)
+            kit::log::warn("keys.json has no object-store key pair; the store will refuse picture uploads");
+        storage_ = std::make_unique<kit::ObjectStorageClient>(DDSettings::ossEndpoint(), keyId.value_or(""), secret.value_or(""));
     });
     return *storage_;
 }
