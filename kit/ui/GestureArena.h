@@ -18,6 +18,8 @@ public:
     void failed(GestureRecognizer& loser);
     void settle();
     void leave(GestureRecognizer& recognizer);
+    // A recogniser taken off its view drops out; those that waited on it may go.
+    void remove(GestureRecognizer& recognizer);
 
 private:
     void join(const std::shared_ptr<Touch>& touch);

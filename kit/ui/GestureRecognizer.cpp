@@ -288,6 +288,14 @@ void GestureArena::settle()
     }
 }
 
+void GestureArena::remove(GestureRecognizer& r)
+{
+    if (!r.active_)
+        return;
+    leave(r);
+    failed(r);
+}
+
 void GestureArena::leave(GestureRecognizer& r)
 {
     auto keep = r.shared_from_this();

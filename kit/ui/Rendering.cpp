@@ -4,6 +4,7 @@
 #include "kit/graphics/Path.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/View.h"
+#include "kit/ui/Window.h"
 
 #include <algorithm>
 #include <fstream>
@@ -80,6 +81,17 @@ Image snapshot(View& view)
     renderContent(view, canvas);
     if (group)
         canvas.endGroup(view.alpha());
+    return canvas.image();
+}
+
+Image snapshotScreen()
+{
+    Screen& screen = Screen::main();
+    Canvas canvas(screen.bounds().size, screen.scale());
+    for (Window* window : Window::windows()) {
+        window->layoutIfNeeded();
+        render(*window, canvas);
+    }
     return canvas.image();
 }
 

@@ -18,6 +18,8 @@ void renderContent(View& view, Canvas& canvas);
 // The view laid out and drawn in its bounds at the main screen's scale, with its alpha; its place
 // and transform in its superview are left out.
 Image snapshot(View& view);
+// The main screen as it shows: every visible window, back to front, at the screen's scale.
+Image snapshotScreen();
 // False when the file cannot be written.
 bool writePNG(const Image& image, const std::string& path);
 

@@ -1,6 +1,7 @@
 #include "kit/ui/View.h"
 
 #include "kit/ui/Animation.h"
+#include "kit/ui/GestureArena.h"
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/Window.h"
 
@@ -461,6 +462,7 @@ void View::removeGestureRecognizer(const GestureRecognizer& recognizer)
     auto it = std::find_if(recognizers_.begin(), recognizers_.end(), [&](auto& r) { return r.get() == &recognizer; });
     if (it == recognizers_.end())
         return;
+    GestureArena::shared().remove(**it);
     (*it)->view_ = nullptr;
     recognizers_.erase(it);
 }

@@ -189,6 +189,23 @@ TEST_F(Gestures, SingleTapWaitsForTheDoubleTapToFail)
     EXPECT_EQ(actions, (std::vector<std::string>{"double:ended"}));
 }
 
+TEST_F(Gestures, TakingARecogniserOffReleasesThoseWaitingOnIt)
+{
+    auto single = std::make_shared<Tap>(1, note("single"));
+    auto twice = std::make_shared<Tap>(2, note("double"));
+    single->requireGestureRecognizerToFail(twice);
+    target->addGestureRecognizer(single);
+    target->addGestureRecognizer(twice);
+    tap({10, 10});
+    EXPECT_TRUE(actions.empty());
+    target->removeGestureRecognizer(*twice);
+    EXPECT_EQ(actions, (std::vector<std::string>{"single:ended"}));
+    EXPECT_EQ(twice->view(), nullptr);
+    EXPECT_EQ(twice->state(), GestureState::Possible);
+    RunLoop::main().advance(1); // its pending timer does nothing to a recogniser that left
+    EXPECT_EQ(actions.size(), 1u);
+}
+
 TEST_F(Gestures, OneGestureWinsUnlessTheDelegateLetsThemRunTogether)
 {
     struct Together : GestureRecognizerDelegate {

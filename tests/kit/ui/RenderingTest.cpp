@@ -3,6 +3,7 @@
 #include "kit/graphics/Canvas.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/View.h"
+#include "kit/ui/Window.h"
 
 #include "TestSupport.h"
 
@@ -143,6 +144,26 @@ TEST(Rendering, CustomDrawingSitsBetweenBackgroundAndSubviews)
     EXPECT_EQ(at(image, 5, 5), redPixel);
     EXPECT_EQ(at(image, 20, 20), greenPixel);
     EXPECT_EQ(at(image, 50, 50), bluePixel);
+}
+
+TEST(Rendering, ScreenShowsVisibleWindowsByLevel)
+{
+    auto main = std::make_shared<Window>();
+    main->setBackgroundColor(red);
+    main->makeKeyAndVisible();
+    auto alert = std::make_shared<Window>(Rect{100, 100, 50, 50});
+    alert->setWindowLevel(WindowLevelAlert);
+    alert->setBackgroundColor(blue);
+    alert->makeKeyAndVisible();
+    auto hidden = std::make_shared<Window>(Rect{0, 0, 50, 50});
+    hidden->setBackgroundColor(green);
+    hidden->makeKeyAndVisible();
+    hidden->setHidden(true);
+    main->makeKeyAndVisible(); // in front of its level, still under the alert
+    Image screen = snapshotScreen();
+    EXPECT_EQ(screen.pixelWidth(), int(Screen::main().bounds().width() * Screen::main().scale()));
+    EXPECT_EQ(at(screen, 10, 10), redPixel);
+    EXPECT_EQ(at(screen, 120, 120), bluePixel);
 }
 
 TEST(Rendering, WritesPNGThatDecodesBack)
