@@ -34,6 +34,14 @@ Canvas::Canvas(Size size, double scale, bool opaque)
     cairo_scale(cr_, scale_, scale_);
 }
 
+Canvas::Canvas(const Image& target)
+    : size_(target.size()), scale_(target.scale()),
+      surface_(cairo::createSurface(target.orientation() == ImageOrientation::Up ? target : target.redrawnUpright())),
+      cr_(cairo_create(surface_))
+{
+    cairo_scale(cr_, scale_, scale_);
+}
+
 Canvas::~Canvas()
 {
     cairo_destroy(cr_);

@@ -21,6 +21,8 @@ class Canvas {
 public:
     // Transparent pixels, or opaque black ones when `opaque`.
     Canvas(Size size, double scale, bool opaque = false);
+    // Starts from the picture, shown upright, at its size and scale.
+    explicit Canvas(const Image& target);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;

@@ -44,6 +44,22 @@ TEST(Canvas, SizeInPixelsFollowsScaleRoundingUp)
     EXPECT_EQ(image.pixel(0, 0), clearPixel);
 }
 
+TEST(Canvas, DrawsOverAnUprightPicture)
+{
+    // Stored 2 x 1 (red, blue) turned right: shown 1 x 2 points at scale 1, red on top.
+    Image picture(2, 1, 1, ImageOrientation::Right);
+    picture.setPixel(0, 0, redPixel);
+    picture.setPixel(1, 0, bluePixel);
+    Canvas canvas(picture);
+    EXPECT_EQ(canvas.size(), (Size{1, 2}));
+    Image before = canvas.image();
+    EXPECT_EQ(before.orientation(), ImageOrientation::Up);
+    EXPECT_EQ(before.pixel(0, 0), redPixel);
+    EXPECT_EQ(before.pixel(0, 1), bluePixel);
+    canvas.fill(Rect{0, 0, 1, 1}, blue);
+    EXPECT_EQ(canvas.image().pixel(0, 0), bluePixel);
+}
+
 TEST(Canvas, FillsAndTransformsInPoints)
 {
     Canvas canvas({40, 40}, 2);
