@@ -1,0 +1,195 @@
+#include "app/Library/Category/UIImage+Additions.h"
+
+#include "app/Library/Category/UIColor+Hex.h"
+#include "kit/graphics/Canvas.h"
+#include "kit/graphics/Path.h"
+#include "kit/ui/Screen.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace UIImage {
+namespace {
+
+double screenScale() { return kit::Screen::main().scale(); }
+
+kit::ImagePtr share(kit::Image image) { return std::make_shared<const kit::Image>(std::move(image)); }
+
+// Halves in single precision, rounded up, as the caps were always computed.
+int halfUp(double length) { return static_cast<int>(std::ceil(static_cast<float>(length) / 2.0f)); }
+
+// The avatar artwork: a head and shoulders in white over a coloured ground.
+kit::Image avatarPicture(kit::Color ground)
+{
+    kit::Canvas canvas({60, 60}, screenScale());
+    canvas.fill(kit::Rect{0, 0, 60, 60}, ground);
+    const kit::Color white{1, 1, 1, 0.9};
+    canvas.fill(kit::Path::oval({20, 12, 20, 20}), white);
+    canvas.fill(kit::Path::roundedRect({12, 36, 36, 30}, 15), white);
+    return canvas.image();
+}
+
+const std::vector<kit::ImagePtr>& defaultAvatars()
+{
+    // "default_avatar_1" to "default_avatar_13", in that order.
+    static const std::vector<kit::ImagePtr> avatars = [] {
+        const std::array<std::uint32_t, 13> grounds = {0x95CF58, 0x5072A8, 0xE8493C, 0xF5A623, 0x4A90E2, 0x7ED321,
+            0xBD10E0, 0x50E3C2, 0xB8860B, 0x8B572A, 0x417505, 0xD0021B, 0x9013FE};
+        std::vector<kit::ImagePtr> list;
+        for (auto hex : grounds)
+            list.push_back(share(avatarPicture(UIColor::dd_colorWithHex(hex))));
+        return list;
+    }();
+    return avatars;
+}
+
+} // namespace
+
+double dd_hairlineForScale(double scale)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", 1 / scale);
+    return std::strtod(text, nullptr);
+}
+
+double dd_hairline()
+{
+    static const double hairline = dd_hairlineForScale(screenScale());
+    return hairline;
+}
+
+kit::ImagePtr dd_imageWithColor(kit::Color color, kit::Size size)
+{
+    kit::Canvas canvas(size, 1);
+    canvas.fill(kit::Rect{{0, 0}, size}, color);
+    return share(canvas.image());
+}
+
+kit::ImagePtr dd_imageWithColor(kit::Color color) { return dd_imageWithColor(color, {1, 1}); }
+
+kit::ImagePtr dd_placeHolderImg()
+{
+    static const kit::ImagePtr image = dd_imageWithColor(UIColor::dd_placeHolderColor());
+    return image;
+}
+
+kit::ImagePtr dd_sepLineImage()
+{
+    static const kit::ImagePtr image = [] {
+        // Whole pixels, with a scale that makes the picture exactly one hairline in points
+        // (0.3 on a scale-3 screen, where one pixel would be 0.333).
+        const double line = dd_hairline();
+        const int pixels = static_cast<int>(std::ceil(line * screenScale()));
+        kit::Image square(pixels, pixels, pixels / line);
+        const kit::Color c = UIColor::dd_separatorColor();
+        auto byte = [](double v) { return static_cast<std::uint8_t>(std::lround(v * 255)); };
+        for (int y = 0; y < pixels; ++y)
+            for (int x = 0; x < pixels; ++x)
+                square.setPixel(x, y, {byte(c.red), byte(c.green), byte(c.blue), byte(c.alpha)});
+        return share(std::move(square));
+    }();
+    return image;
+}
+
+kit::ImagePtr dd_roundImageWithCornerRadios(double radius, kit::Color color)
+{
+    const double side = 2 * radius + 2;
+    kit::Canvas canvas({side, side}, screenScale());
+    canvas.fill(kit::Path::roundedRect({0, 0, side, side}, radius), color);
+    const int cap = static_cast<int>(std::ceil(side / 2));
+    return share(canvas.image().stretchable(cap, cap));
+}
+
+kit::ImagePtr dd_roundImageWithHeight(double height, kit::Color color, std::optional<kit::Color> borderColor)
+{
+    return dd_roundImageWithHeight(height, color, borderColor, kit::RectCorner::All, 1);
+}
+
+kit::ImagePtr dd_roundImageWithHeight(
+    double height, kit::Color color, std::optional<kit::Color> borderColor, unsigned corners, double lineWith)
+{
+    const kit::Size size{height + 10, height};
+    kit::Canvas canvas(size, screenScale());
+    kit::Path path = kit::Path::roundedRect(
+        kit::Rect{{0, 0}, size}.insetBy(lineWith, lineWith), kit::Size{height / 2, height / 2}, corners);
+    path.lineWidth = lineWith;
+    canvas.fill(path, color);
+    if (borderColor)
+        canvas.stroke(path, *borderColor);
+    const kit::Image pill = canvas.image().stretchable(halfUp(size.width), halfUp(size.height));
+    const kit::Size made = pill.size();
+    return share(pill.stretchable(halfUp(made.width), halfUp(made.height)));
+}
+
+kit::ImagePtr dd_cardImageWithInsets(kit::EdgeInsets insets, double cornerRadio, std::optional<kit::Color> receColor)
+{
+    return dd_cardImageWithInsets(insets, cornerRadio, receColor, UIColor::dd_separatorColor());
+}
+
+kit::ImagePtr dd_cardImageWithInsets(kit::EdgeInsets insets, double cornerRadio, std::optional<kit::Color> receColor,
+    std::optional<kit::Color> borderColor)
+{
+    return dd_cardImageWithInsets(insets, cornerRadio, receColor, borderColor, UIColor::dd_commonBackGroundColor());
+}
+
+kit::ImagePtr dd_cardImageWithInsets(kit::EdgeInsets insets, double cornerRadio, std::optional<kit::Color> receColor,
+    std::optional<kit::Color> borderColor, std::optional<kit::Color> backgroundColor)
+{
+    const double side = 20;
+    kit::Canvas canvas({side, side}, screenScale());
+    if (backgroundColor)
+        canvas.fill(kit::Rect{0, 0, side, side}, *backgroundColor);
+    kit::Path card = kit::Path::roundedRect({insets.left, insets.top, side - insets.left - insets.right,
+                                                side - insets.top - insets.bottom},
+        cornerRadio);
+    card.lineWidth = dd_hairline();
+    card.usesEvenOddFillRule = true;
+    canvas.fill(card, receColor.value_or(kit::Color{1, 1, 1, 1}));
+    if (borderColor)
+        canvas.stroke(card, *borderColor);
+    return share(canvas.image().stretchable(static_cast<int>(insets.left + 2), static_cast<int>(insets.top + 2)));
+}
+
+kit::ImagePtr dd_centerCircleImageWithSize(kit::Size size, kit::Color outerColor)
+{
+    kit::Canvas canvas(size, screenScale());
+    const kit::Rect all{{0, 0}, size};
+    kit::Path ring = kit::Path::rect(all);
+    ring.append(kit::Path::roundedRect(all, size.height / 2));
+    ring.usesEvenOddFillRule = true;
+    canvas.fill(ring, outerColor);
+    return share(canvas.image());
+}
+
+kit::ImagePtr dd_defaultAvatar()
+{
+    static std::mt19937 random{std::random_device{}()};
+    const auto& avatars = defaultAvatars();
+    return avatars[static_cast<std::uint32_t>(random()) % avatars.size()];
+}
+
+kit::ImagePtr dd_defaultGrayAvatar()
+{
+    static const kit::ImagePtr image = share(avatarPicture(UIColor::dd_colorWithHex(0xC8C8C8)));
+    return image;
+}
+
+kit::ImagePtr dd_originalImage(const kit::Image& image)
+{
+    return share(image.withRenderingMode(kit::ImageRenderingMode::AlwaysOriginal));
+}
+
+kit::ImagePtr dd_imageWithAlpha(const kit::Image& image, double alpha)
+{
+    const kit::Size size = image.size();
+    kit::Canvas canvas(size, screenScale());
+    canvas.drawImage(image, {{0, 0}, size}, alpha);
+    return share(canvas.image().resizable(image.capInsets()));
+}
+
+} // namespace UIImage

@@ -1,0 +1,174 @@
+#include "app/Library/Category/UIImage+Additions.h"
+
+#include "app/Library/Category/UIColor+Hex.h"
+#include "kit/ui/Screen.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace UIImage;
+
+namespace {
+
+// The pixel under a point given in points.
+kit::Pixel at(const kit::Image& image, double x, double y)
+{
+    return image.pixel(int(x * image.scale()), int(y * image.scale()));
+}
+
+kit::Pixel pixelOf(kit::Color c)
+{
+    auto byte = [](double v) { return std::uint8_t(v * 255 + 0.5); };
+    return {byte(c.red), byte(c.green), byte(c.blue), byte(c.alpha)};
+}
+
+const kit::Color red{1, 0, 0, 1};
+const kit::Color blue{0, 0, 1, 1};
+constexpr kit::Pixel clear{0, 0, 0, 0};
+constexpr kit::Pixel white{255, 255, 255, 255};
+
+} // namespace
+
+TEST(UIImageAdditions, HairlineIsOneOverTheScaleToOneDecimal)
+{
+    const std::pair<double, double> cases[] = {{1, 1.0}, {2, 0.5}, {3, 0.3}};
+    for (auto [scale, hairline] : cases)
+        EXPECT_EQ(dd_hairlineForScale(scale), hairline) << scale;
+}
+
+TEST(UIImageAdditions, SeparatorImageIsOneHairlineSquareAndKept)
+{
+    ASSERT_EQ(kit::Screen::main().scale(), 2);
+    auto line = dd_sepLineImage();
+    EXPECT_EQ(dd_hairline(), 0.5);
+    EXPECT_EQ(line->size(), (kit::Size{0.5, 0.5}));
+    EXPECT_EQ(line->pixel(0, 0), pixelOf(UIColor::dd_separatorColor()));
+    EXPECT_EQ(dd_sepLineImage(), line);
+    EXPECT_EQ(dd_placeHolderImg(), dd_placeHolderImg());
+    EXPECT_EQ(dd_defaultGrayAvatar(), dd_defaultGrayAvatar());
+}
+
+TEST(UIImageAdditions, OnAScaleThreeScreenTheSeparatorIsPointThreeWide)
+{
+    ASSERT_TRUE(kit::Screen::main().selectDevice("iphone6plus"));
+    EXPECT_EQ(dd_hairline(), 0.3);
+    const kit::Size size = dd_sepLineImage()->size();
+    EXPECT_DOUBLE_EQ(size.width, 0.3);
+    EXPECT_DOUBLE_EQ(size.height, 0.3);
+}
+
+TEST(UIImageAdditions, ColourImagesAreDrawnAtScaleOne)
+{
+    auto filled = dd_imageWithColor(red, {3, 2});
+    EXPECT_EQ(filled->scale(), 1);
+    EXPECT_EQ(filled->pixelWidth(), 3);
+    EXPECT_EQ(filled->pixelHeight(), 2);
+    EXPECT_EQ(filled->pixel(2, 1), pixelOf(red));
+    EXPECT_EQ(dd_imageWithColor(blue)->size(), (kit::Size{1, 1}));
+    EXPECT_EQ(dd_placeHolderImg()->pixel(0, 0), pixelOf(UIColor::dd_placeHolderColor()));
+}
+
+TEST(UIImageAdditions, PillIsTenWiderThanHighWithHalfCaps)
+{
+    auto plain = dd_roundImageWithHeight(25, red, std::nullopt);
+    auto bordered = dd_roundImageWithHeight(25, red, blue);
+    for (auto& pill : {plain, bordered}) {
+        EXPECT_EQ(pill->size(), (kit::Size{35, 25}));
+        EXPECT_EQ(pill->scale(), 2);
+        EXPECT_EQ(pill->leftCapWidth(), 18);
+        EXPECT_EQ(pill->topCapHeight(), 13);
+        EXPECT_EQ(at(*pill, 0.2, 0.2), clear);        // rounded away
+        EXPECT_EQ(at(*pill, 17.5, 12.5), pixelOf(red)); // filled
+    }
+    // The path lies one point inside; a border straddles it, none means fill up to it.
+    EXPECT_EQ(at(*bordered, 17.5, 1.0), pixelOf(blue));
+    EXPECT_EQ(at(*plain, 17.5, 1.0), pixelOf(red));
+    EXPECT_EQ(at(*plain, 17.5, 0.6), clear);
+}
+
+TEST(UIImageAdditions, RoundImageHasCapsOfHalfItsSide)
+{
+    auto round = dd_roundImageWithCornerRadios(5, red);
+    EXPECT_EQ(round->size(), (kit::Size{12, 12}));
+    EXPECT_EQ(round->leftCapWidth(), 6);
+    EXPECT_EQ(round->topCapHeight(), 6);
+    EXPECT_EQ(at(*round, 0.2, 0.2), clear);
+    EXPECT_EQ(at(*round, 6, 0.2), pixelOf(red));
+}
+
+TEST(UIImageAdditions, CardDefaultsAndCaps)
+{
+    auto card = dd_cardImageWithInsets({}, 0, std::nullopt);
+    EXPECT_EQ(card->size(), (kit::Size{20, 20}));
+    EXPECT_EQ(card->leftCapWidth(), 2);
+    EXPECT_EQ(card->topCapHeight(), 2);
+    EXPECT_EQ(at(*card, 10, 10), white);
+    // The hairline border straddles the edge: its inner half darkens the outermost pixels.
+    EXPECT_LT(at(*card, 10, 0.1).red, 250);
+    EXPECT_LT(at(*card, 0.1, 10).red, 250);
+
+    auto inset = dd_cardImageWithInsets({3, 4, 3, 4}, 0, blue, red);
+    EXPECT_EQ(inset->leftCapWidth(), 6);
+    EXPECT_EQ(inset->topCapHeight(), 5);
+    EXPECT_EQ(at(*inset, 1, 1), pixelOf(UIColor::dd_commonBackGroundColor()));
+    EXPECT_EQ(at(*inset, 10, 10), pixelOf(blue));
+
+    auto noBackground = dd_cardImageWithInsets({3, 4, 3, 4}, 0, blue, std::nullopt, std::nullopt);
+    EXPECT_EQ(at(*noBackground, 1, 1), clear);
+    EXPECT_EQ(at(*noBackground, 4.1, 10), pixelOf(blue)); // no border drawn
+}
+
+TEST(UIImageAdditions, FieldCardShowsOnlyTopAndBottomHairlines)
+{
+    // The card-styled text field's background: its sides lie outside the canvas.
+    auto field = dd_cardImageWithInsets({1, -1, 1, -1}, 0, std::nullopt);
+    EXPECT_EQ(field->leftCapWidth(), 1);
+    EXPECT_EQ(field->topCapHeight(), 3);
+    EXPECT_EQ(at(*field, 10, 0.2), pixelOf(UIColor::dd_commonBackGroundColor()));
+    EXPECT_LT(at(*field, 10, 1.0).red, 250); // the top hairline
+    EXPECT_EQ(at(*field, 0.2, 10), white);   // no side line
+    EXPECT_EQ(at(*field, 19.8, 10), white);
+    EXPECT_EQ(at(*field, 10, 10), white);
+}
+
+TEST(UIImageAdditions, CenterCircleClearsTheMiddle)
+{
+    auto mask = dd_centerCircleImageWithSize({20, 20}, red);
+    EXPECT_EQ(mask->size(), (kit::Size{20, 20}));
+    EXPECT_EQ(at(*mask, 0.2, 0.2), pixelOf(red));
+    EXPECT_EQ(at(*mask, 10, 10), clear);
+    EXPECT_EQ(at(*mask, 10, 1), clear); // just inside the top of the circle
+}
+
+TEST(UIImageAdditions, ImageWithAlphaKeepsSizeAndCaps)
+{
+    auto pill = dd_roundImageWithHeight(25, red, std::nullopt);
+    auto faded = dd_imageWithAlpha(*pill, 0.6);
+    EXPECT_EQ(faded->size(), pill->size());
+    EXPECT_EQ(faded->capInsets(), pill->capInsets());
+    const kit::Pixel middle = at(*faded, 17.5, 12.5);
+    EXPECT_EQ(middle.red, 255);
+    EXPECT_NEAR(middle.alpha, 153, 1);
+
+    auto icon = dd_imageWithColor(red, {20, 20});
+    EXPECT_EQ(dd_imageWithAlpha(*icon, 0.6)->size(), (kit::Size{20, 20}));
+}
+
+TEST(UIImageAdditions, OriginalImageIsNeverTinted)
+{
+    auto original = dd_originalImage(*dd_imageWithColor(red));
+    EXPECT_EQ(original->renderingMode(), kit::ImageRenderingMode::AlwaysOriginal);
+}
+
+TEST(UIImageAdditions, DefaultAvatarIsPickedAnewEachCall)
+{
+    std::set<kit::ImagePtr> seen;
+    for (int i = 0; i < 200; ++i)
+        seen.insert(dd_defaultAvatar());
+    EXPECT_GT(seen.size(), 1u);
+    EXPECT_LE(seen.size(), 13u); // drawn once each, then shared
+    EXPECT_EQ(seen.count(dd_defaultGrayAvatar()), 0u);
+    for (auto& avatar : seen)
+        EXPECT_FALSE(avatar->isEmpty());
+}
