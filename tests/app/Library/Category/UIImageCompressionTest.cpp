@@ -47,11 +47,25 @@ TEST(UIImageCompression, FitsWithinNineHundredSixty)
     };
     for (const auto& c : cases) {
         kit::Image photo(int(c.stored.width), int(c.stored.height), 1, c.orientation);
-        auto fitted = UIImage::dd_defaultCompressedImage(photo);
-        ASSERT_TRUE(fitted);
-        EXPECT_EQ(fitted->size(), c.fitted) << c.stored.width << "x" << c.stored.height;
-        EXPECT_EQ(fitted->scale(), 1);
-        EXPECT_EQ(fitted->orientation(), O::Up);
+        EXPECT_EQ(UIImage::getImageResizeWithMaxSize(photo, {960, 960}), c.fitted)
+            << c.stored.width << "x" << c.stored.height;
+    }
+}
+
+TEST(UIImageCompression, AlwaysRedrawsUprightAtScaleOne)
+{
+    using O = kit::ImageOrientation;
+    const std::pair<kit::Image, kit::Size> cases[] = {
+        {kit::Image(961, 961), {960, 960}},
+        {kit::Image(640, 480), {640, 480}},
+        {kit::Image(90, 60, 3, O::Right), {20, 30}},
+    };
+    for (const auto& [photo, fitted] : cases) {
+        auto redrawn = UIImage::dd_defaultCompressedImage(photo);
+        ASSERT_TRUE(redrawn);
+        EXPECT_EQ(redrawn->size(), fitted);
+        EXPECT_EQ(redrawn->scale(), 1);
+        EXPECT_EQ(redrawn->orientation(), O::Up);
     }
 }
 
