@@ -1,0 +1,124 @@
+#include "tools/demo-service/DemoService.h"
+
+#include "tools/demo-service/Objects.h"
+#include "tools/demo-service/Pictures.h"
+#include "tools/demo-service/Store.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace demo {
+namespace {
+
+constexpr std::size_t kLargestUpload = 10 * 1024 * 1024;
+
+std::string tokenCookie(const httplib::Request& req)
+{
+    std::string header = req.get_header_value("Cookie");
+    std::size_t start = 0;
+    while (start < header.size()) {
+        std::size_t end = std::min(header.find(';', start), header.size());
+        std::string pair = header.substr(start, end - start);
+        pair.erase(0, pair.find_first_not_of(' '));
+        if (pair.starts_with("token="))
+            return pair.substr(6);
+        start = end + 1;
+    }
+    return {};
+}
+
+// The envelope and its payload. Texts the app sent come back as they were; invalid UTF-8 in them is
+// replaced rather than failing the whole answer.
+std::string envelope(const Reply& reply)
+{
+    kit::Value answer = reply.payload;
+    answer["errNo"] = reply.errNo;
+    answer["errmsg"] = reply.errmsg;
+    return answer.dump(-1, ' ', false, kit::Value::error_handler_t::replace);
+}
+
+std::filesystem::path seedBesideSources()
+{
+    return TILLORA_DEMO_SEED;
+}
+
+} // namespace
+
+DemoService::DemoService(DemoOptions options)
+    : server_(std::make_unique<httplib::Server>())
+{
+    auto startTime = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    Seed seed = loadSeed(options.seedFile.empty() ? seedBesideSources() : options.seedFile, startTime);
+
+    port_ = options.port == 0 ? server_->bind_to_any_port("127.0.0.1") : (server_->bind_to_port("127.0.0.1", options.port) ? options.port : -1);
+    if (port_ <= 0)
+        throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(options.port));
+
+    pictures_ = std::make_unique<Pictures>(seed.pictureLabels);
+    objects_ = std::make_unique<Objects>();
+    store_ = std::make_unique<Store>(std::move(seed), StoreOptions{baseURL(), options.bucket, options.signedIn});
+    route();
+}
+
+DemoService::~DemoService()
+{
+    server_->stop();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+std::string DemoService::baseURL() const
+{
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
+
+void DemoService::start()
+{
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    while (!server_->is_running())
+        std::this_thread::yield();
+}
+
+void DemoService::run()
+{
+    server_->listen_after_bind();
+}
+
+void DemoService::route()
+{
+    server_->set_payload_max_length(kLargestUpload);
+
+    server_->Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+        Call call;
+        for (const auto& [name, value] : req.params)
+            call.params[name] = value;
+        call.token = tokenCookie(req);
+        Reply reply = store_->answer(req.path, call);
+        if (!reply.cookieToken.empty())
+            res.set_header("Set-Cookie", "token=" + reply.cookieToken + "; Path=/");
+        res.set_content(envelope(reply), "text/html; charset=utf-8");
+    });
+
+    server_->Get("/img/([^/]+)\\.jpg", [this](const httplib::Request& req, httplib::Response& res) {
+        if (auto bytes = pictures_->jpeg(req.matches[1]))
+            res.set_content(*bytes, "image/jpeg");
+        else
+            res.status = 404;
+    });
+
+    server_->Put("/([^/]+)/(.+)", [this](const httplib::Request& req, httplib::Response& res) {
+        objects_->put(req.matches[1], req.matches[2], req.body);
+        res.status = 200;
+    });
+
+    server_->Get("/([^/]+)/(.+)", [this](const httplib::Request& req, httplib::Response& res) {
+        if (auto bytes = objects_->get(req.matches[1], req.matches[2]))
+            res.set_content(*bytes, contentTypeOf(*bytes));
+        else
+            res.status = 404;
+    });
+}
+
+} // namespace demo

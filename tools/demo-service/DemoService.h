@@ -1,0 +1,57 @@
+#pragma once
+// Tillora's service on loopback with sample data: answers the app's form POSTs in the service's
+// envelope, serves drawn pictures under /img/ and keeps objects PUT by the app's picture upload.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+namespace demo {
+
+class Store;
+class Pictures;
+class Objects;
+
+// The app's default base address is this port on 127.0.0.1 (DDSettings).
+inline constexpr int kDefaultPort = 8642;
+
+struct DemoOptions {
+    int port = kDefaultPort;        // 0: any free port
+    bool signedIn = false;          // "/entrance" signs the seed's sample user in
+    std::filesystem::path seedFile; // empty: the seed.json beside the sources
+    std::string bucket = "tillora-pics"; // the app's bucket for uploaded pictures (DDSettings)
+};
+
+class DemoService {
+public:
+    // Reads the seed and binds the port; throws std::runtime_error when either fails.
+    explicit DemoService(DemoOptions options);
+    ~DemoService(); // stops serving
+    DemoService(const DemoService&) = delete;
+    DemoService& operator=(const DemoService&) = delete;
+
+    // "http://127.0.0.1:<port>", without a trailing "/".
+    std::string baseURL() const;
+    int port() const { return port_; }
+
+    // Serves on a thread of its own until the service is destroyed.
+    void start();
+    // Serves on the calling thread until the process ends.
+    void run();
+
+private:
+    void route();
+
+    std::unique_ptr<httplib::Server> server_;
+    int port_ = 0;
+    std::unique_ptr<Store> store_;
+    std::unique_ptr<Pictures> pictures_;
+    std::unique_ptr<Objects> objects_;
+    std::thread thread_;
+};
+
+} // namespace demo

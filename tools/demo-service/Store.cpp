@@ -1,0 +1,423 @@
+#include "tools/demo-service/Store.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdlib>
+#include <random>
+
+namespace demo {
+namespace {
+
+// The service's own texts for the codes it answers with.
+Reply failure(std::int64_t code)
+{
+    static const std::map<std::int64_t, std::string> texts{
+        {1, "参数错误"},         {3, "用户未登录"},       {4, "参数不存在"},
+        {7, "没有权限"},         {100001, "密码错误"},    {100201, "问题不存在"},
+        {100202, "已经评价了"},  {100203, "不能回答自己的提问"}, {100603, "用户不存在"},
+    };
+    Reply reply;
+    reply.errNo = code;
+    reply.errmsg = texts.at(code);
+    return reply;
+}
+
+Reply success(kit::Value payload = kit::Value::object())
+{
+    Reply reply;
+    reply.payload = std::move(payload);
+    return reply;
+}
+
+std::string field(const Call& call, const std::string& name)
+{
+    auto it = call.params.find(name);
+    return it == call.params.end() ? std::string() : it->second;
+}
+
+std::optional<std::int64_t> integer(const std::string& text)
+{
+    std::int64_t number = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return number;
+}
+
+// A count of records to answer: the field's value within 1..limit, or the default when absent or unreadable.
+std::size_t pageSize(const Call& call, const std::string& name, std::int64_t fallback, std::int64_t limit)
+{
+    auto number = integer(field(call, name));
+    return static_cast<std::size_t>(std::clamp(number.value_or(fallback), std::int64_t{1}, limit));
+}
+
+std::string trimmed(const std::string& text)
+{
+    const char* blanks = " \t\r\n\v\f";
+    auto first = text.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+std::int64_t now()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+std::string randomToken()
+{
+    static std::mt19937_64 generator{std::random_device{}()};
+    static const char* digits = "0123456789abcdef";
+    std::string token;
+    for (int i = 0; i < 32; ++i)
+        token += digits[generator() % 16];
+    return token;
+}
+
+bool isObjectKey(const std::string& key)
+{
+    return key.size() == 32 && std::all_of(key.begin(), key.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+// The next id after the largest numeric id of the records.
+template <class Records>
+std::string nextId(const Records& records)
+{
+    std::int64_t largest = 0;
+    for (const auto& record : records)
+        largest = std::max(largest, integer(record.id).value_or(0));
+    return std::to_string(largest + 1);
+}
+
+} // namespace
+
+Store::Store(Seed seed, StoreOptions options)
+    : data_(std::move(seed))
+    , options_(std::move(options))
+{
+}
+
+const std::map<std::string, Store::Route>& Store::routes()
+{
+    static const std::map<std::string, Route> table{
+        {"/entrance", {&Store::entrance, false}},
+        {"/res", {&Store::resources, false}},
+        {"/question/latest2", {&Store::latest, false}},
+        {"/question/detail2", {&Store::detail, false}},
+        {"/question/replies", {&Store::replies, false}},
+        {"/question/chatn", {&Store::conversation, false}},
+        {"/question/submit/sendchatmsg", {&Store::sendMessage, true}},
+        {"/question/submit/create", {&Store::create, true}},
+        {"/question/submit/zan", {&Store::agree, true}},
+        {"/question/submit/disagree", {&Store::disagree, true}},
+        {"/question/submit/addfavo", {&Store::addFavourite, true}},
+        {"/question/submit/delfavo", {&Store::removeFavourite, true}},
+        {"/user/submit/login", {&Store::login, false}},
+        {"/user/submit/logout", {&Store::logout, true}},
+    };
+    return table;
+}
+
+Reply Store::answer(const std::string& path, const Call& call)
+{
+    auto route = routes().find(path);
+    if (route == routes().end())
+        return failure(1);
+    std::lock_guard lock(mutex_);
+    auto session = sessions_.find(call.token);
+    std::int64_t viewer = session == sessions_.end() ? 0 : session->second;
+    if (route->second.needsSignIn && viewer == 0)
+        return failure(3);
+    return (this->*route->second.handler)(call, viewer);
+}
+
+std::string Store::newSession(std::int64_t uid)
+{
+    std::string token = randomToken();
+    sessions_[token] = uid;
+    return token;
+}
+
+Reply Store::entrance(const Call& call, std::int64_t viewer)
+{
+    std::string token = call.token;
+    if (viewer == 0 && options_.signedIn && call.token.empty() && data_.user(data_.sampleUser)) {
+        viewer = data_.sampleUser;
+        token = newSession(viewer);
+    }
+    if (token.empty())
+        token = randomToken(); // the device's token while nobody is signed in on it
+
+    Viewpoint view = viewpoint(viewer);
+    kit::Value payload = data_.appinfo;
+    payload["token"] = token;
+    payload["userinfo"] = viewer != 0 ? userJSON(view, *data_.user(viewer)) : kit::Value();
+    payload["event"] = nullptr;
+    for (const auto& activity : data_.activities) {
+        if (activity.id == data_.eventId)
+            payload["event"] = activityJSON(view, activity);
+    }
+    if (auto it = payload.find("downloadUrl"); it != payload.end() && it->is_string())
+        *it = options_.baseURL + it->get<std::string>();
+    return success(std::move(payload));
+}
+
+Reply Store::resources(const Call& call, std::int64_t viewer)
+{
+    if (field(call, "need") != "plants")
+        return failure(1);
+    return success({{"plants", catalogueJSON(viewpoint(viewer))}});
+}
+
+Reply Store::latest(const Call& call, std::int64_t viewer)
+{
+    std::vector<const Question*> newestFirst;
+    for (const auto& question : data_.questions)
+        newestFirst.push_back(&question);
+    std::sort(newestFirst.begin(), newestFirst.end(),
+              [](const Question* a, const Question* b) { return a->createtime > b->createtime; });
+
+    std::size_t rn = pageSize(call, "rn", 20, 50);
+    std::string cursorText = field(call, "precreatetime");
+    std::size_t offset = 0;
+    bool firstPage = true;
+    if (!cursorText.empty()) {
+        auto cursor = integer(cursorText);
+        if (!cursor)
+            return failure(1);
+        offset = std::find_if(newestFirst.begin(), newestFirst.end(),
+                              [&](const Question* q) { return q->createtime < *cursor; }) - newestFirst.begin();
+        firstPage = false;
+    } else if (auto pn = integer(field(call, "pn")); pn && *pn > 0) {
+        offset = static_cast<std::size_t>(std::min<std::int64_t>(*pn, static_cast<std::int64_t>(newestFirst.size())));
+        firstPage = false;
+    }
+
+    Viewpoint view = viewpoint(viewer);
+    kit::Value list = kit::Value::array();
+    for (std::size_t i = offset; i < newestFirst.size() && i < offset + rn; ++i)
+        list.push_back(questionJSON(view, *newestFirst[i]));
+    if (firstPage) {
+        // Activities go on the first page only, each at its place among the questions.
+        std::vector<const Activity*> activities;
+        for (const auto& activity : data_.activities)
+            activities.push_back(&activity);
+        std::stable_sort(activities.begin(), activities.end(),
+                         [](const Activity* a, const Activity* b) { return a->feedIndex < b->feedIndex; });
+        std::size_t inserted = 0;
+        for (const Activity* activity : activities) {
+            std::size_t at = std::min(activity->feedIndex + inserted, list.size());
+            list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), activityJSON(view, *activity));
+            ++inserted;
+        }
+    }
+    const User* user = data_.user(viewer);
+    return success({{"list", std::move(list)}, {"has_crops", user && !user->crops.empty() ? 1 : 0}});
+}
+
+Reply Store::detail(const Call& call, std::int64_t viewer)
+{
+    Question* question = data_.question(field(call, "qid"));
+    if (!question)
+        return failure(100201);
+    ++question->viewcount;
+    Viewpoint view = viewpoint(viewer);
+    auto answers = data_.answersOf(question->id);
+    answers.resize(std::min(answers.size(), pageSize(call, "rn", 10, 50)));
+    kit::Value list = kit::Value::array();
+    for (const Answer* answer : answers)
+        list.push_back(answerJSON(view, *answer));
+    return success({{"question", questionJSON(view, *question)},
+                    {"replies", std::move(list)},
+                    {"prereplytime", answers.empty() ? 0 : answers.back()->replytime}});
+}
+
+Reply Store::replies(const Call& call, std::int64_t viewer)
+{
+    const Question* question = data_.question(field(call, "qid"));
+    if (!question)
+        return failure(100201);
+    std::string cursorText = field(call, "prereplytime");
+    auto cursor = cursorText.empty() ? std::optional<std::int64_t>(INT64_MAX) : integer(cursorText);
+    if (!cursor)
+        return failure(1);
+    std::size_t rn = pageSize(call, "rn", 10, 50);
+    Viewpoint view = viewpoint(viewer);
+    kit::Value list = kit::Value::array();
+    std::int64_t last = 0;
+    for (const Answer* answer : data_.answersOf(question->id)) {
+        if (answer->replytime >= *cursor || list.size() >= rn)
+            continue;
+        list.push_back(answerJSON(view, *answer));
+        last = answer->replytime;
+    }
+    return success({{"replies", std::move(list)}, {"prereplytime", last}});
+}
+
+Reply Store::conversation(const Call& call, std::int64_t viewer)
+{
+    const Question* question = data_.question(field(call, "qid"));
+    if (!question)
+        return failure(100201);
+    auto ruid = integer(field(call, "ruid"));
+    const User* replier = ruid ? data_.user(*ruid) : nullptr;
+    if (!replier)
+        return failure(100603);
+    return success(conversationJSON(viewpoint(viewer), *question, *replier));
+}
+
+std::optional<std::vector<Picture>> Store::uploadedPictures(const std::string& field) const
+{
+    std::vector<Picture> pictures;
+    if (trimmed(field).empty())
+        return pictures;
+    kit::Value keys = kit::Value::parse(field, nullptr, false);
+    if (!keys.is_array())
+        return std::nullopt;
+    for (const auto& key : keys) {
+        // Keys become parts of addresses, so only the app's own form (MD5 in hex) is taken.
+        if (!key.is_string() || !isObjectKey(key.get<std::string>()))
+            return std::nullopt;
+        std::string path = "/" + options_.bucket + "/" + key.get<std::string>();
+        pictures.push_back({path, path});
+    }
+    return pictures;
+}
+
+Reply Store::sendMessage(const Call& call, std::int64_t viewer)
+{
+    Question* question = data_.question(field(call, "qid"));
+    if (!question)
+        return failure(100201);
+    auto ruid = integer(field(call, "ruid"));
+    if (!ruid || !data_.user(*ruid))
+        return failure(100603);
+    std::string content = trimmed(field(call, "content"));
+    auto pics = uploadedPictures(field(call, "pics"));
+    if (!pics || (content.empty() && pics->empty()))
+        return failure(1);
+
+    const Answer* answer = data_.answerOf(question->id, *ruid);
+    if (viewer == *ruid) {
+        if (viewer == question->asker)
+            return failure(100203);
+        if (!answer) {
+            // The replier's first message is the answer itself.
+            std::int64_t latest = 0;
+            for (const Answer* other : data_.answersOf(question->id))
+                latest = std::max(latest, other->replytime);
+            Answer made;
+            made.id = nextId(data_.answers);
+            made.qid = question->id;
+            made.replier = viewer;
+            made.content = content;
+            made.replytime = std::max(now(), latest + 1); // distinct times keep "prereplytime" paging exact
+            made.pics = std::move(*pics);
+            data_.answers.push_back(std::move(made));
+            return success({{"id", data_.answers.back().id}});
+        }
+    } else if (viewer != question->asker) {
+        return failure(7);
+    } else if (!answer) {
+        return failure(4);
+    }
+    Message message{"c" + std::to_string(++createdMessages_), viewer != question->asker, content, now(), std::move(*pics)};
+    data_.conversations[{question->id, *ruid}].push_back(message);
+    return success({{"id", message.id}});
+}
+
+Reply Store::create(const Call& call, std::int64_t viewer)
+{
+    std::string content = trimmed(field(call, "content"));
+    auto pics = uploadedPictures(field(call, "pics"));
+    if (content.empty() || !pics)
+        return failure(1);
+    std::int64_t latest = 0;
+    for (const auto& question : data_.questions)
+        latest = std::max(latest, question.createtime);
+
+    Question question;
+    question.id = nextId(data_.questions);
+    question.asker = viewer;
+    question.content = content;
+    question.extra = trimmed(field(call, "extra"));
+    question.crop = trimmed(field(call, "crop"));
+    question.district = field(call, "district");
+    question.area = question.district.substr(0, question.district.find(' '));
+    question.createtime = std::max(now(), latest + 1); // distinct times keep "precreatetime" paging exact
+    question.lat = static_cast<std::int64_t>(std::strtod(field(call, "lat").c_str(), nullptr));
+    question.lon = static_cast<std::int64_t>(std::strtod(field(call, "lon").c_str(), nullptr));
+    question.pics = std::move(*pics);
+    data_.questions.push_back(std::move(question));
+    return success({{"qid", data_.questions.back().id}});
+}
+
+Reply Store::evaluate(const Call& call, std::int64_t viewer, bool agreeing)
+{
+    Answer* answer = data_.answer(field(call, "replyid"));
+    if (!answer)
+        return failure(4);
+    if (answer->replier == viewer)
+        return failure(7);
+    if (answer->agreedBy.contains(viewer) || answer->disagreedBy.contains(viewer))
+        return failure(100202);
+    (agreeing ? answer->agreedBy : answer->disagreedBy).insert(viewer);
+    ++(agreeing ? answer->zancount : answer->disapproval);
+    return success();
+}
+
+Reply Store::agree(const Call& call, std::int64_t viewer)
+{
+    return evaluate(call, viewer, true);
+}
+
+Reply Store::disagree(const Call& call, std::int64_t viewer)
+{
+    return evaluate(call, viewer, false);
+}
+
+Reply Store::addFavourite(const Call& call, std::int64_t viewer)
+{
+    const Question* question = data_.question(field(call, "articleid"));
+    if (!question)
+        return failure(100201);
+    data_.favourites[viewer].insert(question->id);
+    return success();
+}
+
+Reply Store::removeFavourite(const Call& call, std::int64_t viewer)
+{
+    const Question* question = data_.question(field(call, "articleid"));
+    if (!question)
+        return failure(100201);
+    data_.favourites[viewer].erase(question->id);
+    return success();
+}
+
+Reply Store::login(const Call& call, std::int64_t)
+{
+    std::string phone = trimmed(field(call, "phone"));
+    std::string password = trimmed(field(call, "pwd"));
+    if (phone.empty() || password.empty())
+        return failure(1);
+    const User* user = data_.userWithPhone(phone);
+    if (!user)
+        return failure(100603);
+    if (user->password != password)
+        return failure(100001);
+    Reply reply = success({{"userinfo", userJSON(viewpoint(user->id), *user)}});
+    reply.cookieToken = newSession(user->id);
+    return reply;
+}
+
+Reply Store::logout(const Call& call, std::int64_t)
+{
+    sessions_.erase(call.token);
+    return success({{"token", randomToken()}});
+}
+
+} // namespace demo

@@ -1,0 +1,77 @@
+#pragma once
+// What the demo service knows and how each path answers: the seed's records, the changes made while
+// it runs (new questions, answers, messages, agreements, favourites) and the sign-in sessions. Every
+// call runs under one lock; nothing is written to disk.
+#include "tools/demo-service/Shapes.h"
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace demo {
+
+// One POST: its form fields (a bare key has the empty value) and its "token" cookie ("" when none).
+struct Call {
+    std::map<std::string, std::string> params;
+    std::string token;
+};
+
+// The envelope's "errNo" and "errmsg", the payload beside them, and a token to set as the "token" cookie.
+struct Reply {
+    std::int64_t errNo = 0;
+    std::string errmsg;
+    kit::Value payload = kit::Value::object();
+    std::string cookieToken;
+};
+
+struct StoreOptions {
+    std::string baseURL;  // where pictures are served, for the addresses in answers
+    std::string bucket;   // the object store's bucket the app uploads pictures to
+    bool signedIn = false; // "/entrance" without a token signs the seed's sample user in
+};
+
+class Store {
+public:
+    Store(Seed seed, StoreOptions options);
+
+    // Unknown paths answer errNo 1 "参数错误".
+    Reply answer(const std::string& path, const Call& call);
+
+private:
+    using Handler = Reply (Store::*)(const Call&, std::int64_t viewer);
+    struct Route {
+        Handler handler;
+        bool needsSignIn;
+    };
+    static const std::map<std::string, Route>& routes();
+
+    Reply entrance(const Call& call, std::int64_t viewer);
+    Reply resources(const Call& call, std::int64_t viewer);
+    Reply latest(const Call& call, std::int64_t viewer);
+    Reply detail(const Call& call, std::int64_t viewer);
+    Reply replies(const Call& call, std::int64_t viewer);
+    Reply conversation(const Call& call, std::int64_t viewer);
+    Reply sendMessage(const Call& call, std::int64_t viewer);
+    Reply create(const Call& call, std::int64_t viewer);
+    Reply agree(const Call& call, std::int64_t viewer);
+    Reply disagree(const Call& call, std::int64_t viewer);
+    Reply addFavourite(const Call& call, std::int64_t viewer);
+    Reply removeFavourite(const Call& call, std::int64_t viewer);
+    Reply login(const Call& call, std::int64_t viewer);
+    Reply logout(const Call& call, std::int64_t viewer);
+
+    Reply evaluate(const Call& call, std::int64_t viewer, bool agreeing);
+    Viewpoint viewpoint(std::int64_t viewer) const { return {data_, options_.baseURL, viewer}; }
+    // Pictures named by a "pics" field: a JSON array of object keys the app uploaded; none when invalid.
+    std::optional<std::vector<Picture>> uploadedPictures(const std::string& field) const;
+    std::string newSession(std::int64_t uid);
+
+    std::mutex mutex_;
+    Seed data_;
+    StoreOptions options_;
+    std::map<std::string, std::int64_t> sessions_; // token -> signed-in user
+    int createdMessages_ = 0;
+};
+
+} // namespace demo
