@@ -89,6 +89,8 @@ void DemoService::run()
 void DemoService::route()
 {
     server_->set_payload_max_length(kLargestUpload);
+    // One request per connection: stopping then never waits out a client's idle keep-alive connection.
+    server_->set_keep_alive_max_count(1);
 
     server_->Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
         Call call;

@@ -21,7 +21,7 @@ inline constexpr int kDefaultPort = 8642;
 
 struct DemoOptions {
     int port = kDefaultPort;        // 0: any free port
-    bool signedIn = false;          // "/entrance" signs the seed's sample user in
+    bool signedIn = false;          // every launch starts signed in as the seed's sample user
     std::filesystem::path seedFile; // empty: the seed.json beside the sources
     std::string bucket = "tillora-pics"; // the app's bucket for uploaded pictures (DDSettings)
 };

@@ -145,7 +145,7 @@ std::string Store::newSession(std::int64_t uid)
 Reply Store::entrance(const Call& call, std::int64_t viewer)
 {
     std::string token = call.token;
-    if (viewer == 0 && options_.signedIn && call.token.empty() && data_.user(data_.sampleUser)) {
+    if (viewer == 0 && options_.signedIn && data_.user(data_.sampleUser)) {
         viewer = data_.sampleUser;
         token = newSession(viewer);
     }

@@ -1,0 +1,75 @@
+#include "tests/tools/DemoServiceFixture.h"
+
+#include <httplib.h>
+
+#include <cstdlib>
+
+namespace {
+
+demo::DemoOptions options(bool signedIn)
+{
+    demo::DemoOptions options;
+    options.port = 0;
+    options.signedIn = signedIn;
+    return options;
+}
+
+} // namespace
+
+DemoServiceTest::DemoServiceTest(bool signedIn)
+    : service(options(signedIn))
+{
+    kit::RunLoop::main(); // the test's thread is the main thread
+    service.start();
+    setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
+    setenv("TILLORA_OSS_ENDPOINT", service.baseURL().c_str(), 1);
+}
+
+DemoAnswer DemoServiceTest::post(const std::string& path, const kit::Value& parameters)
+{
+    DemoAnswer answer;
+    bool done = false;
+    DDNetManager::requestWithPath(
+        path, parameters,
+        [&](const kit::Value& payload) {
+            answer.payload = payload;
+            done = true;
+        },
+        [&](const kit::Error& error) {
+            answer.error = error;
+            done = true;
+        });
+    EXPECT_TRUE(kit::RunLoop::main().runUntil([&] { return done; })) << path << " never answered";
+    return answer;
+}
+
+kit::Value DemoServiceTest::payload(const std::string& path, const kit::Value& parameters)
+{
+    DemoAnswer answer = post(path, parameters);
+    EXPECT_TRUE(answer.payload) << path << " failed: " << (answer.error ? answer.error->description : "");
+    return answer.payload.value_or(kit::Value::object());
+}
+
+kit::Error DemoServiceTest::error(const std::string& path, const kit::Value& parameters)
+{
+    DemoAnswer answer = post(path, parameters);
+    EXPECT_TRUE(answer.error) << path << " succeeded: " << answer.payload.value_or(kit::Value()).dump();
+    return answer.error.value_or(kit::Error{});
+}
+
+void DemoServiceTest::signIn(const std::string& phone, const std::string& password)
+{
+    payload("/user/submit/login", {{"phone", phone}, {"pwd", password}});
+}
+
+std::optional<std::string> DemoServiceTest::fetch(const std::string& address)
+{
+    const std::string base = service.baseURL();
+    if (!address.starts_with(base))
+        return std::nullopt;
+    httplib::Client client(base);
+    auto result = client.Get(address.substr(base.size()));
+    if (!result || result->status != 200)
+        return std::nullopt;
+    return result->body;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The demo service started in-process on a free port, driven by the app's own request layer.
+#include "app/Library/NetManager/DDNetManager.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/foundation/Value.h"
+#include "tools/demo-service/DemoService.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+struct DemoAnswer {
+    std::optional<kit::Value> payload;
+    std::optional<kit::Error> error;
+};
+
+class DemoServiceTest : public ::testing::Test {
+protected:
+    DemoServiceTest() : DemoServiceTest(false) {}
+    explicit DemoServiceTest(bool signedIn);
+
+    // Sends through DDNetManager and runs the main loop until the answer is in.
+    DemoAnswer post(const std::string& path, const kit::Value& parameters = kit::Value::object());
+    // The payload of a request that must succeed (a failed check otherwise).
+    kit::Value payload(const std::string& path, const kit::Value& parameters = kit::Value::object());
+    // The error of a request that must fail.
+    kit::Error error(const std::string& path, const kit::Value& parameters = kit::Value::object());
+    // Signs in with a seeded phone and password; the answer's cookie becomes the session.
+    void signIn(const std::string& phone, const std::string& password);
+    // A GET of an address on the service: the body, or none for a status other than 200.
+    std::optional<std::string> fetch(const std::string& address);
+
+    demo::DemoService service;
+};
+
+class SignedInDemoServiceTest : public DemoServiceTest {
+protected:
+    SignedInDemoServiceTest() : DemoServiceTest(true) {}
+};
