@@ -7,6 +7,7 @@
 #include "app/questions/Model/TLQuestionModel.h"
 #include "app/questions/Model/TLReplyModel.h"
 #include "kit/graphics/Image.h"
+#include "tests/support/FakeService.h"
 
 #include <atomic>
 #include <set>
@@ -56,7 +57,7 @@ protected:
                 done = true;
             },
             [&](const kit::Error&) { done = true; });
-        EXPECT_TRUE(kit::RunLoop::main().runUntil([&] { return done.load(); }));
+        EXPECT_TRUE(kit::RunLoop::main().runUntil([&] { return done.load(); }, tillora::test::kExchangeGuardSeconds));
         EXPECT_EQ(key.size(), 32u);
         return key;
     }

@@ -1,5 +1,7 @@
 #include "tests/tools/DemoServiceFixture.h"
 
+#include "tests/support/FakeService.h"
+
 #include <httplib.h>
 
 #include <cstdlib>
@@ -39,7 +41,7 @@ DemoAnswer DemoServiceTest::post(const std::string& path, const kit::Value& para
             answer.error = error;
             done = true;
         });
-    EXPECT_TRUE(kit::RunLoop::main().runUntil([&] { return done; })) << path << " never answered";
+    EXPECT_TRUE(kit::RunLoop::main().runUntil([&] { return done; }, tillora::test::kExchangeGuardSeconds)) << path << " never answered";
     return answer;
 }
 
@@ -68,6 +70,7 @@ std::optional<std::string> DemoServiceTest::fetch(const std::string& address)
     if (!address.starts_with(base))
         return std::nullopt;
     httplib::Client client(base);
+    client.set_read_timeout(static_cast<time_t>(tillora::test::kExchangeGuardSeconds));
     auto result = client.Get(address.substr(base.size()));
     if (!result || result->status != 200)
         return std::nullopt;
