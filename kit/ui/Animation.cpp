@@ -13,10 +13,11 @@ struct Recorder {
     double keyframeDuration = 1;
 };
 
+// Never destroyed: views held by other process-wide objects may go after it at exit.
 Recorder& recorder()
 {
-    static Recorder r;
-    return r;
+    static Recorder* r = new Recorder;
+    return *r;
 }
 
 void finish(const std::shared_ptr<Animation>& animation, bool finished)

@@ -136,10 +136,12 @@ void GestureRecognizer::fireActions()
 
 // GestureArena --------------------------------------------------------------------------------
 
+// Never destroyed, like the other process-wide records of kit/ui: objects that live to the end of
+// the process may still reach it while they go.
 GestureArena& GestureArena::shared()
 {
-    static GestureArena arena;
-    return arena;
+    static GestureArena* arena = new GestureArena;
+    return *arena;
 }
 
 void GestureArena::join(const std::shared_ptr<Touch>& touch)

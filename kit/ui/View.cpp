@@ -10,10 +10,11 @@
 namespace kit {
 namespace {
 
+// Never destroyed: views held by process-wide objects may still be laid out or removed at exit.
 View::LayoutHooks& hooks()
 {
-    static View::LayoutHooks h;
-    return h;
+    static View::LayoutHooks* h = new View::LayoutHooks;
+    return *h;
 }
 
 std::size_t axisIndex(LayoutAxis axis) { return axis == LayoutAxis::Horizontal ? 0 : 1; }

@@ -14,10 +14,11 @@ struct Registry {
     std::vector<Window*> keyHistory; // the key window last
 };
 
+// Never destroyed: windows held by other process-wide objects may go after it at exit.
 Registry& registry()
 {
-    static Registry r;
-    return r;
+    static Registry* r = new Registry;
+    return *r;
 }
 
 } // namespace

@@ -149,3 +149,12 @@ TEST_F(Animating, CompletionMayStartTheNextAnimation)
     RunLoop::main().advance(0.3);
     EXPECT_EQ(completions, (std::vector<bool>{true}));
 }
+
+// A shared instance made before the first animation lets its views go at exit, after everything
+// made later: the animation records must still be there for them.
+TEST(AnimationLifetime, ViewsKeptForTheProcessGoSafelyAtExit)
+{
+    static const auto keeper = std::make_shared<View>();
+    View::animate(0.3, [&] { keeper->setAlpha(0.5); });
+    EXPECT_EQ(runningAnimations().back()->changes.size(), 1u);
+}
