@@ -93,6 +93,8 @@ TEST_F(DemoServiceTest, SignInRefusesWrongDetailsWithTheServiceTexts)
 
 TEST_F(DemoServiceTest, SignInSetsTheTokenCookieThatLaterRequestsCarryUntilSignOut)
 {
+    auto launch = entrance(payload("/entrance", {{"aid", "X"}})); // the device's token is in the cookie first
+    ASSERT_TRUE(launch);
     kit::Value answer = payload("/user/submit/login", {{"phone", " 13900002001 "}, {"pwd", "tillora2001"}});
     auto user = TLModel::modelOfClass<DDUser>(answer["userinfo"]);
     ASSERT_TRUE(user);
@@ -100,6 +102,7 @@ TEST_F(DemoServiceTest, SignInSetsTheTokenCookieThatLaterRequestsCarryUntilSignO
     EXPECT_EQ(user->name, "李建国");
     std::string session = tokenCookie();
     EXPECT_EQ(session.size(), 32u);
+    EXPECT_NE(session, launch->token);
 
     auto info = entrance(payload("/entrance", {{"aid", "X"}}));
     ASSERT_TRUE(info && info->userinfo);
