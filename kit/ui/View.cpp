@@ -250,6 +250,9 @@ void View::moveToWindow(Window* window)
 {
     if (window_ == window)
         return;
+    // Typing cannot go to a view that has left its window.
+    if (window_ && window_->firstResponder() == this)
+        resign(true);
     window_ = window;
     for (auto& child : subviews_)
         child->moveToWindow(window);

@@ -190,6 +190,17 @@ public:
     void removeGestureRecognizer(const GestureRecognizer& recognizer);
     const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return recognizers_; }
 
+    // First responder (Responder.cpp): the one view of a window that takes typing --------------
+    virtual bool canBecomeFirstResponder() { return false; }
+    virtual bool canResignFirstResponder() { return true; }
+    // Needs a window; the current first responder must agree to resign first.
+    bool becomeFirstResponder();
+    bool resignFirstResponder();
+    bool isFirstResponder() const;
+    // Resigns the first responder when it is this view or inside it; with force, even if it
+    // refuses. Answers whether none is left there.
+    bool endEditing(bool force);
+
     // Animation (see Animation.h for what is recorded) ---------------------------------------
     // The animations block runs at once and its changes stay; the completion runs with true after
     // delay + duration on the run loop's clock (false when the animation was removed first).
@@ -217,6 +228,8 @@ protected:
     // After the bounds' size changed.
     virtual void sizeDidChange(Size oldSize);
     virtual void hiddenDidChange() {}
+    virtual void didBecomeFirstResponder() {}
+    virtual void didResignFirstResponder() {}
 
 private:
     friend class Window;
@@ -224,6 +237,7 @@ private:
     void detach();
     void moveToWindow(Window* window);
     void layoutSubtree();
+    bool resign(bool force);
     Point pointToSuperview(Point p) const;
     Point pointFromSuperview(Point p) const;
     Point pointToScreen(Point p) const;

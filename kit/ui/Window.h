@@ -36,6 +36,9 @@ public:
     // Windows that have been shown and still exist, back to front (hidden ones included).
     static std::vector<Window*> windows();
 
+    // The view of this window that takes typing, if any (see View::becomeFirstResponder).
+    View* firstResponder() const { return firstResponder_.lock().get(); }
+
     // Delivers one step of the touches (all in one phase). Began touches are hit-tested here.
     void sendEvent(const Touches& touches);
 
@@ -47,6 +50,7 @@ private:
 
     WindowLevel level_ = WindowLevelNormal;
     bool layoutScheduled_ = false;
+    std::weak_ptr<View> firstResponder_;
 };
 
 } // namespace kit
