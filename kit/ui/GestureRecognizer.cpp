@@ -86,7 +86,8 @@ bool GestureRecognizer::lostToRequirement() const
 
 void GestureRecognizer::setState(GestureState next)
 {
-    if (!enabled_ || next == state_ || isOver(state_))
+    // Changed repeats: every move of a continuous gesture is news.
+    if (!enabled_ || (next == state_ && next != GestureState::Changed) || isOver(state_))
         return;
     if (state_ == GestureState::Possible) {
         if (next == GestureState::Began || next == GestureState::Ended) {

@@ -194,6 +194,9 @@ void View::removeFromSuperview()
     if (hooks().willRemoveFromSuperview)
         hooks().willRemoveFromSuperview(*this);
     parent->willRemoveSubview(*this);
+    // Typing cannot go to a view that leaves its window.
+    if (View* responder = window_ ? window_->firstResponder() : nullptr; responder && responder->isDescendantOf(*this))
+        responder->resign(true);
     auto it = std::find_if(parent->subviews_.begin(), parent->subviews_.end(), [&](auto& v) { return v.get() == this; });
     // The superview may hold the last reference: keep the view alive until the move is done.
     std::shared_ptr<View> self = *it;
@@ -250,9 +253,6 @@ void View::moveToWindow(Window* window)
 {
     if (window_ == window)
         return;
-    // Typing cannot go to a view that has left its window.
-    if (window_ && window_->firstResponder() == this)
-        resign(true);
     window_ = window;
     for (auto& child : subviews_)
         child->moveToWindow(window);
