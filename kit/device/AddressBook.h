@@ -1,0 +1,41 @@
+#pragma once
+// The address book. The local phone keeps it as vCard 3.0 text in $TILLORA_HOME/contacts.vcf; access
+// follows the "addressBook" section of device.json (Permission.h).
+#include "kit/device/Permission.h"
+#include "kit/device/VCard.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kit {
+
+class AddressBook {
+public:
+    static std::shared_ptr<AddressBook> current();
+    static void setCurrent(std::shared_ptr<AddressBook> book);
+
+    virtual ~AddressBook() = default;
+
+    virtual Authorization authorizationStatus() = 0;
+    // Asks for access. As on the phone, the answer arrives on a background thread, so a caller may
+    // wait for it on the main thread.
+    virtual void requestAccess(std::function<void(bool granted)> done) = 0;
+    // The people in the book's order; none without access.
+    virtual std::vector<Contact> people() = 0;
+};
+
+class LocalAddressBook : public AddressBook {
+public:
+    static std::filesystem::path file();
+
+    Authorization authorizationStatus() override;
+    void requestAccess(std::function<void(bool granted)> done) override;
+    std::vector<Contact> people() override;
+
+private:
+    Permission permission_{"addressBook"};
+};
+
+} // namespace kit
