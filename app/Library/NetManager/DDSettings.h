@@ -25,7 +25,7 @@ std::string deviceModel();
 double screenScale();
 std::vector<std::string> preferredLanguages();
 
-// Upper-case UUID text of 36 characters, made once per device and kept in the data directory.
+// The device's advertising identifier (kit::AdvertisingIdentifier): upper-case UUID text of 36 characters.
 std::string advertisingIdentifier();
 
 } // namespace DDSettings
