@@ -97,15 +97,15 @@ TEST_F(WeChatTest, WithoutSupportTheWebPageAnswersTheDelegate)
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(landing->responses, (std::vector<kit::WeChatAuthResponse>{{kit::WeChatSuccess, "c0de", ""}}));
 
-    landing->responses.clear();
-    std::weak_ptr<Listener> gone;
-    {
-        auto closed = std::make_shared<Listener>();
-        gone = closed;
-        client.sendAuthRequest({"snsapi_userinfo", ""}, closed);
-    }
+    struct Counting : kit::WeChatDelegate {
+        int* calls;
+        explicit Counting(int* c) : calls(c) {}
+        void onAuthResponse(const kit::WeChatAuthResponse&) override { ++*calls; }
+    };
+    int calls = 0;
+    client.sendAuthRequest({"snsapi_userinfo", ""}, std::make_shared<Counting>(&calls)); // the screen closed at once
     kit::RunLoop::main().runUntilIdle();
-    EXPECT_TRUE(gone.expired()) << "the request does not keep the screen alive";
+    EXPECT_EQ(calls, 0) << "the request does not keep the screen alive";
 }
 
 TEST_F(WeChatTest, OnlyTheFirstAnswerCountsAndNothingBeforeRegistration)
