@@ -83,7 +83,7 @@ bool Control::hasActions(unsigned events) const
 void Control::sendActions(unsigned events)
 {
     // A copy, and a strong hold on the control: an action may remove targets or the control itself.
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock(); // none for a view not held by a shared_ptr
     const auto targets = targets_;
     for (const Target& t : targets)
         if (t.events & events)
@@ -125,7 +125,7 @@ void Control::touchesEnded(const Touches& touches)
 {
     if (!tracking_)
         return;
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock(); // none for a view not held by a shared_ptr
     const bool inside = insideFor(*touches.front());
     tracking_ = false;
     touchInside_ = false;

@@ -28,7 +28,7 @@ bool View::becomeFirstResponder()
     if (View* current = window_->firstResponder(); current && !current->resignFirstResponder())
         return false;
     window_->firstResponder_ = weak_from_this();
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock(); // none for a view not held by a shared_ptr
     didBecomeFirstResponder();
     if (observer())
         observer()(*this, true);
@@ -44,7 +44,7 @@ bool View::resign(bool force)
     if (!force && !canResignFirstResponder())
         return false;
     window_->firstResponder_.reset();
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock(); // none for a view not held by a shared_ptr
     didResignFirstResponder();
     if (observer())
         observer()(*this, false);

@@ -211,7 +211,7 @@ Point ScrollView::restingOffset(Point velocity) const
 
 void ScrollView::handlePan()
 {
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock(); // none for a view not held by a shared_ptr
     switch (pan_->state()) {
     case GestureState::Began: {
         ++movement_; // a drag stops whatever was moving
@@ -318,7 +318,7 @@ void ScrollView::zoomToRect(const Rect& rect, bool animated)
 
 void ScrollView::handlePinch()
 {
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock(); // none for a view not held by a shared_ptr
     View* view = zoomingView();
     switch (pinch_->state()) {
     case GestureState::Began:

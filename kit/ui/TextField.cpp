@@ -329,7 +329,7 @@ void TextField::touchEndedInside(const Touch& touch)
 
 void TextField::userChanged(std::string text)
 {
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock(); // none for a view not held by a shared_ptr
     setText(std::move(text));
     sendActions(ControlEvents::EditingChanged);
     NotificationCenter::defaultCenter().post(TextFieldTextDidChangeNotification);

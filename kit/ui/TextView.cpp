@@ -151,7 +151,7 @@ void TextView::touchesEnded(const Touches&)
 
 void TextView::userChanged(std::string text)
 {
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock(); // none for a view not held by a shared_ptr
     setText(std::move(text));
     // Keep the end of the text, where typing happens, in sight.
     if (isScrollEnabled() && contentSize().height > bounds().height())

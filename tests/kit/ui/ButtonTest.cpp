@@ -251,3 +251,18 @@ TEST(Button, DrawsTheBackgroundOfItsStateAndItsTitle)
     EXPECT_GT(light, 10);
     EXPECT_EQ(at(picture, 2, 2), redPixel);
 }
+
+TEST(Button, ActionsRunInTheOrderAddedUntilRemoved)
+{
+    Button button; // not even held by a shared_ptr
+    std::vector<int> ran;
+    button.addTarget([&](Control&) { ran.push_back(1); }, ControlEvents::TouchUpInside);
+    const auto second = button.addTarget([&](Control&) { ran.push_back(2); }, ControlEvents::TouchUpInside | ControlEvents::ValueChanged);
+    button.addTarget([&](Control&) { ran.push_back(3); }, ControlEvents::TouchDown);
+    button.sendActions(ControlEvents::TouchUpInside);
+    button.removeTarget(second);
+    button.sendActions(ControlEvents::TouchUpInside | ControlEvents::ValueChanged);
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 1}));
+    EXPECT_TRUE(button.hasActions(ControlEvents::TouchDown));
+    EXPECT_FALSE(button.hasActions(ControlEvents::ValueChanged));
+}
