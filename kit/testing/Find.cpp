@@ -1,6 +1,8 @@
 #include "kit/testing/Find.h"
 
+#include "kit/ui/Button.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/TextField.h"
 #include "kit/ui/Window.h"
 
 namespace kit::testing {
@@ -24,11 +26,15 @@ void collect(View& view, Visibility visibility, std::vector<std::shared_ptr<View
         collect(*sub, visibility, out);
 }
 
-// The texts a user reads on a view; more kinds join as they exist.
+// The texts a user reads on a view.
 bool showsText(const View& view, std::string_view text)
 {
     if (auto label = dynamic_cast<const Label*>(&view))
         return label->text() == text;
+    if (auto button = dynamic_cast<const Button*>(&view))
+        return button->currentTitle() == text;
+    if (auto field = dynamic_cast<const TextField*>(&view))
+        return (field->text().empty() ? field->placeholder() : field->text()) == text;
     return false;
 }
 

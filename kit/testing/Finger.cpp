@@ -2,6 +2,7 @@
 
 #include "kit/foundation/RunLoop.h"
 #include "kit/testing/Find.h"
+#include "kit/ui/TextInput.h"
 #include "kit/ui/Touch.h"
 #include "kit/ui/Window.h"
 
@@ -102,6 +103,18 @@ void swipe(Window& window, Point from, Point to, int steps)
         loop().runUntilIdle();
     }
     lift(window, touch);
+}
+
+void typeText(std::string_view text)
+{
+    Window* window = Window::keyWindow();
+    auto input = window ? dynamic_cast<TextInput*>(window->firstResponder()) : nullptr;
+    if (!input) {
+        ADD_FAILURE() << "nothing in the key window takes typing";
+        return;
+    }
+    input->insertText(text);
+    loop().runUntilIdle();
 }
 
 } // namespace kit::testing

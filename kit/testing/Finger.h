@@ -27,5 +27,8 @@ void longPress(Window& window, Point point, double seconds);
 // Down at `from`, `steps` moves in a straight line to `to`, then up. With the manual clock, each
 // move comes 1/60 s after the last, so velocities are finite.
 void swipe(Window& window, Point from, Point to, int steps = 10);
+// Types into the key window's first responder as the keyboard does; with nothing there to take
+// typing, a test error.
+void typeText(std::string_view text);
 
 } // namespace kit::testing
