@@ -1,6 +1,7 @@
 #include "kit/ui/View.h"
 
 #include "kit/ui/Animation.h"
+#include "kit/ui/ConstraintLayout.h"
 #include "kit/ui/GestureArena.h"
 #include "kit/ui/GestureRecognizer.h"
 #include "kit/ui/Window.h"
@@ -13,7 +14,7 @@ namespace {
 // Never destroyed: views held by process-wide objects may still be laid out or removed at exit.
 View::LayoutHooks& hooks()
 {
-    static View::LayoutHooks* h = new View::LayoutHooks;
+    static View::LayoutHooks* h = new View::LayoutHooks(constraintLayoutHooks());
     return *h;
 }
 
@@ -181,6 +182,8 @@ void View::attach(const std::shared_ptr<View>& view, std::size_t index)
     view->superview_ = this;
     didAddSubview(*view);
     view->didMoveToSuperview();
+    if (hooks().didMoveToSuperview)
+        hooks().didMoveToSuperview(*view);
     view->moveToWindow(window_);
     view->setNeedsLayout();
     setNeedsLayout();

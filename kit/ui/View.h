@@ -18,6 +18,7 @@ namespace kit {
 
 class Canvas;
 class GestureRecognizer;
+class LayoutAnchor;
 class Touch;
 class Window;
 
@@ -133,6 +134,9 @@ public:
 
     // For the constraint layout: stored here, used by the solver.
     virtual Size intrinsicContentSize() const { return {NoIntrinsicMetric, NoIntrinsicMetric}; }
+    // For views whose height follows their width (multi-line text): the intrinsic height at that
+    // width, which the constraint layout asks once a first solve has found the width.
+    virtual double intrinsicHeightForWidth(double /*width*/) const { return NoIntrinsicMetric; }
     void invalidateIntrinsicContentSize();
     float contentHuggingPriority(LayoutAxis axis) const;
     void setContentHuggingPriority(float priority, LayoutAxis axis);
@@ -147,14 +151,32 @@ public:
     // optional. beforeLayoutSubviews runs on every view the layout pass lays out, just before its
     // layoutSubviews(); boundsSizeChanged after a view's size changes (autoresizing of its
     // subviews); intrinsicContentSizeChanged from invalidateIntrinsicContentSize();
-    // willRemoveFromSuperview before a view leaves its superview (its constraints go with it).
+    // willRemoveFromSuperview before a view leaves its superview (its constraints go with it);
+    // didMoveToSuperview after it joined one. The constraint layout's hooks are in place from the
+    // start (ConstraintLayout.h).
     struct LayoutHooks {
         std::function<void(View&)> beforeLayoutSubviews;
         std::function<void(View&, Size oldSize)> boundsSizeChanged;
         std::function<void(View&)> intrinsicContentSizeChanged;
         std::function<void(View&)> willRemoveFromSuperview;
+        std::function<void(View&)> didMoveToSuperview;
     };
     static void setLayoutHooks(LayoutHooks hooks);
+
+    // Anchors for constraints (LayoutAnchor.h). Leading is left and trailing is right.
+    LayoutAnchor leftAnchor();
+    LayoutAnchor rightAnchor();
+    LayoutAnchor leadingAnchor();
+    LayoutAnchor trailingAnchor();
+    LayoutAnchor topAnchor();
+    LayoutAnchor bottomAnchor();
+    LayoutAnchor widthAnchor();
+    LayoutAnchor heightAnchor();
+    LayoutAnchor centerXAnchor();
+    LayoutAnchor centerYAnchor();
+    // The constraint layout's own record of this view (ConstraintLayout.cpp); it dies with the view.
+    const std::shared_ptr<void>& constraintState() const { return constraintState_; }
+    void setConstraintState(std::shared_ptr<void> state) { constraintState_ = std::move(state); }
 
     // Drawing -------------------------------------------------------------------------------
     // Custom drawing in the view's own coordinates, after the background and before the subviews.
@@ -272,6 +294,7 @@ private:
     float compressionResistance_[2] = {750, 750};
     bool translatesAutoresizingMask_ = true;
     unsigned autoresizingMask_ = Autoresizing::None;
+    std::shared_ptr<void> constraintState_;
 
     std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
 };

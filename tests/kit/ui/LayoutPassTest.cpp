@@ -1,6 +1,7 @@
 #include "kit/ui/View.h"
 
 #include "kit/foundation/RunLoop.h"
+#include "kit/ui/ConstraintLayout.h"
 #include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ struct Logged : View {
 };
 
 struct Hooked : ::testing::Test {
-    ~Hooked() override { View::setLayoutHooks({}); }
+    ~Hooked() override { View::setLayoutHooks(constraintLayoutHooks()); }
 };
 
 } // namespace

@@ -1,0 +1,34 @@
+#pragma once
+// What the constraint layout keeps with a view (internal to kit/ui): the active constraints it
+// takes part in, the builder's constraints made for it, and the layouts it hosts.
+#include <memory>
+#include <vector>
+
+namespace kit {
+
+class View;
+class LayoutConstraint;
+class LayoutEngine;
+class MadeConstraint;
+
+struct LayoutState {
+    LayoutState();
+    ~LayoutState();
+
+    std::vector<std::shared_ptr<LayoutConstraint>> owned; // active, with this view as first item
+    std::vector<LayoutConstraint*> involving;             // active, with this view as second item
+    std::vector<std::shared_ptr<MadeConstraint>> made;    // installed by the builder for this view
+    std::unique_ptr<LayoutEngine> treeEngine;             // only while the view is a tree's root
+    std::unique_ptr<LayoutEngine> fittingEngine;          // for systemLayoutSizeFittingSize
+};
+
+LayoutState* findLayoutState(const View& view);
+LayoutState& layoutState(View& view);
+
+// Every layout holding views from `from` upwards rebuilds (structure) or re-solves at next use.
+void layoutsChanged(View* from, bool structure);
+
+// Active constraints in the process; none means layout passes have nothing to do.
+int& activeConstraintCount();
+
+} // namespace kit
