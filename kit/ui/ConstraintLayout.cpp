@@ -74,7 +74,7 @@ void beforeLayoutSubviews(View& view)
     LayoutState& state = layoutState(*root);
     if (!state.treeEngine)
         state.treeEngine = std::make_unique<LayoutEngine>(*root, LayoutEngine::Mode::Tree);
-    state.treeEngine->layout(view);
+    state.treeEngine->layout();
 }
 
 // One axis of autoresizing: the change of the superview's size is shared among the flexible parts
@@ -129,6 +129,16 @@ void boundsSizeChanged(View& view, Size oldSize)
     // A held frame changed; frames the solver gave need nothing.
     if (view.translatesAutoresizingMaskIntoConstraints() || !view.superview())
         layoutsChanged(&view, false);
+}
+
+// A frame held in the solver moved: its neighbours may follow at the next layout pass.
+void centerChanged(View& view)
+{
+    if (activeConstraintCount() == 0 || !view.translatesAutoresizingMaskIntoConstraints())
+        return;
+    layoutsChanged(&view, false);
+    if (View* superview = view.superview())
+        superview->setNeedsLayout();
 }
 
 void intrinsicContentSizeChanged(View& view)
@@ -190,6 +200,7 @@ View::LayoutHooks constraintLayoutHooks()
         .intrinsicContentSizeChanged = intrinsicContentSizeChanged,
         .willRemoveFromSuperview = willRemoveFromSuperview,
         .didMoveToSuperview = didMoveToSuperview,
+        .centerChanged = centerChanged,
     };
 }
 

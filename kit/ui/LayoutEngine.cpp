@@ -337,24 +337,10 @@ void LayoutEngine::apply()
     }
 }
 
-void LayoutEngine::layout(View& laidOut)
+void LayoutEngine::layout()
 {
-    if (busy_)
+    if (busy_ || (!needsRebuild_ && !needsSolve_))
         return;
-    if (!needsRebuild_ && !needsSolve_) {
-        auto moved = [&](const View& view) {
-            auto it = index_.find(&view);
-            if (it == index_.end() || !members_[std::size_t(it->second)].fixed)
-                return false;
-            double values[4];
-            frameValues(members_[std::size_t(it->second)], values);
-            return !std::equal(values, values + 4, members_[std::size_t(it->second)].frameValue);
-        };
-        needsSolve_ = moved(laidOut)
-            || std::any_of(laidOut.subviews().begin(), laidOut.subviews().end(), [&](auto& v) { return moved(*v); });
-        if (!needsSolve_)
-            return;
-    }
     busy_ = true;
     if (needsRebuild_ || !sync())
         rebuild();

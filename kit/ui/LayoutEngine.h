@@ -30,9 +30,8 @@ public:
     void setNeedsSolve() { needsSolve_ = true; }
     void intrinsicContentSizeChanged(const View& view);
 
-    // Tree: solves when something changed and sets the frames. The laid-out view and its subviews
-    // have their hand-set frames checked, since moving a view by hand tells nobody.
-    void layout(View& laidOut);
+    // Tree: solves when something changed and sets the frames.
+    void layout();
     // Fitting: the host's smallest size at the width.
     Size fittingSize(double width);
 

@@ -77,6 +77,8 @@ void View::setCenter(Point center)
         return;
     animation::record(*this, AnimatedProperty::Center, center_, center);
     center_ = center;
+    if (hooks().centerChanged)
+        hooks().centerChanged(*this);
 }
 
 void View::setTransform(const Transform& transform) { setTransform3D(Transform3D::fromAffine(transform)); }

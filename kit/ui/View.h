@@ -152,14 +152,15 @@ public:
     // layoutSubviews(); boundsSizeChanged after a view's size changes (autoresizing of its
     // subviews); intrinsicContentSizeChanged from invalidateIntrinsicContentSize();
     // willRemoveFromSuperview before a view leaves its superview (its constraints go with it);
-    // didMoveToSuperview after it joined one. The constraint layout's hooks are in place from the
-    // start (ConstraintLayout.h).
+    // didMoveToSuperview after it joined one; centerChanged after the centre moved. The constraint
+    // layout's hooks are in place from the start (ConstraintLayout.h).
     struct LayoutHooks {
         std::function<void(View&)> beforeLayoutSubviews;
         std::function<void(View&, Size oldSize)> boundsSizeChanged;
         std::function<void(View&)> intrinsicContentSizeChanged;
         std::function<void(View&)> willRemoveFromSuperview;
         std::function<void(View&)> didMoveToSuperview;
+        std::function<void(View&)> centerChanged;
     };
     static void setLayoutHooks(LayoutHooks hooks);
 
