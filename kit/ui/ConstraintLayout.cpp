@@ -28,24 +28,42 @@ int& activeConstraintCount()
     return count;
 }
 
-void layoutsChanged(View* from, bool structure)
+namespace {
+
+// The layouts that can hold views from `from` upwards: fitting layouts on the way, the root's tree.
+template <typename Visit> void forEachLayout(View* from, const Visit& visit)
 {
-    auto mark = [structure](LayoutEngine* engine) {
-        if (!engine)
-            return;
-        if (structure)
-            engine->setNeedsRebuild();
-        else
-            engine->setNeedsSolve();
-    };
     for (View* view = from; view; view = view->superview()) {
         LayoutState* state = findLayoutState(*view);
         if (!state)
             continue;
-        mark(state->fittingEngine.get());
-        if (!view->superview())
-            mark(state->treeEngine.get());
+        if (state->fittingEngine)
+            visit(*state->fittingEngine);
+        if (!view->superview() && state->treeEngine)
+            visit(*state->treeEngine);
     }
+}
+
+} // namespace
+
+void layoutsChanged(View* from, bool structure)
+{
+    forEachLayout(from, [structure](LayoutEngine& engine) {
+        if (structure)
+            engine.setNeedsRebuild();
+        else
+            engine.setNeedsSolve();
+    });
+}
+
+void layoutsGained(View* from, const std::shared_ptr<LayoutConstraint>& constraint)
+{
+    forEachLayout(from, [&](LayoutEngine& engine) { engine.constraintAdded(constraint); });
+}
+
+void layoutsLost(View* from, const LayoutConstraint& constraint)
+{
+    forEachLayout(from, [&](LayoutEngine& engine) { engine.constraintRemoved(constraint); });
 }
 
 Size systemLayoutSizeFittingSize(View& view, double targetWidth)
@@ -143,15 +161,7 @@ void centerChanged(View& view)
 
 void intrinsicContentSizeChanged(View& view)
 {
-    for (View* at = &view; at; at = at->superview()) {
-        LayoutState* state = findLayoutState(*at);
-        if (!state)
-            continue;
-        if (state->fittingEngine)
-            state->fittingEngine->intrinsicContentSizeChanged(view);
-        if (!at->superview() && state->treeEngine)
-            state->treeEngine->intrinsicContentSizeChanged(view);
-    }
+    forEachLayout(&view, [&](LayoutEngine& engine) { engine.intrinsicContentSizeChanged(view); });
 }
 
 void gatherCrossing(View& view, View& subtree, std::vector<std::shared_ptr<LayoutConstraint>>& crossing)

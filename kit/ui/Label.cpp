@@ -106,6 +106,13 @@ Size Label::intrinsicContentSize() const
     return measure(width);
 }
 
+double Label::intrinsicHeightForWidth(double width) const
+{
+    if (style_.numberOfLines == 1 || preferredMaxLayoutWidth_ > 0)
+        return NoIntrinsicMetric;
+    return measure(width).height;
+}
+
 Size Label::sizeThatFits(Size size) const
 {
     return measure(style_.numberOfLines != 1 && size.width > 0 ? size.width : unlimited);

@@ -39,6 +39,9 @@ public:
 
     // The text's size, in whole pixels; a multi-line label wraps at its preferred or current width.
     Size intrinsicContentSize() const override;
+    // For the constraint layout: a multi-line label without a preferred width is as high as its
+    // text wrapped at the width it is given.
+    double intrinsicHeightForWidth(double width) const override;
     Size sizeThatFits(Size size) const override;
     // Where the lines draw: the bounds' width, the lines' height, centred vertically.
     Rect textRect() const;

@@ -63,14 +63,17 @@ View* LayoutConstraint::container() const
     return second ? commonAncestor(first.get(), second.get()) : nullptr;
 }
 
+View* LayoutConstraint::lowestView() const
+{
+    return second_ ? container() : first_.view().get();
+}
+
 void LayoutConstraint::changed(bool structure) const
 {
-    // The lowest view whose layouts can hold this constraint: a lone anchor's own view.
-    View* lowest = second_ ? container() : first_.view().get();
-    if (!lowest)
-        return;
-    layoutsChanged(lowest, structure);
-    lowest->setNeedsLayout();
+    if (View* lowest = lowestView()) {
+        layoutsChanged(lowest, structure);
+        lowest->setNeedsLayout();
+    }
 }
 
 void LayoutConstraint::setConstant(double constant)
@@ -105,7 +108,9 @@ void LayoutConstraint::activate()
         layoutState(*second_->view()).involving.push_back(this);
     active_ = true;
     ++activeConstraintCount();
-    changed(true);
+    View* lowest = lowestView();
+    layoutsGained(lowest, shared_from_this());
+    lowest->setNeedsLayout();
 }
 
 void LayoutConstraint::deactivate()
@@ -113,7 +118,10 @@ void LayoutConstraint::deactivate()
     if (!active_)
         return;
     const auto self = shared_from_this();
-    changed(true);
+    if (View* lowest = lowestView()) {
+        layoutsLost(lowest, *this);
+        lowest->setNeedsLayout();
+    }
     active_ = false;
     --activeConstraintCount();
     if (auto first = first_.view())

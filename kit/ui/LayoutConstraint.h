@@ -56,7 +56,10 @@ public:
 private:
     LayoutConstraint(LayoutAnchor first, LayoutRelation relation, std::optional<LayoutAnchor> second,
         double multiplier, double constant);
-    // Marks the layouts that hold or will hold this constraint, and asks for a layout pass.
+    // The lowest view whose layouts can hold this constraint: the container, for a lone anchor its
+    // own view.
+    View* lowestView() const;
+    // Marks the layouts that hold this constraint, and asks for a layout pass.
     void changed(bool structure) const;
 
     LayoutAnchor first_;

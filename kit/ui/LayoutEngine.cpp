@@ -61,6 +61,8 @@ void LayoutEngine::rebuild()
     members_.clear();
     index_.clear();
     entries_.clear();
+    added_.clear();
+    removed_.clear();
     targetWidth_.reset();
     memberFor(*host_);
     collect(*host_);
@@ -249,8 +251,46 @@ void LayoutEngine::intrinsicContentSizeChanged(const View& view)
 
 // Solving --------------------------------------------------------------------------------------
 
+void LayoutEngine::constraintAdded(const std::shared_ptr<LayoutConstraint>& constraint)
+{
+    if (needsRebuild_)
+        return;
+    added_.push_back(constraint);
+    needsSolve_ = true;
+}
+
+void LayoutEngine::constraintRemoved(const LayoutConstraint& constraint)
+{
+    if (needsRebuild_)
+        return;
+    removed_.push_back(&constraint);
+    needsSolve_ = true;
+}
+
+void LayoutEngine::takeChanges()
+{
+    // Removals first: a constraint deactivated and activated again goes out and comes back.
+    for (const LayoutConstraint* gone : removed_) {
+        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.constraint.get() == gone; });
+        if (it != entries_.end()) {
+            remove(it->solved);
+            entries_.erase(it);
+        }
+    }
+    removed_.clear();
+    const auto added = std::move(added_);
+    added_.clear();
+    for (const auto& constraint : added) {
+        const bool kept = std::any_of(entries_.begin(), entries_.end(),
+            [&](const Entry& e) { return e.constraint == constraint; });
+        if (constraint->isActive() && !kept)
+            include(constraint);
+    }
+}
+
 bool LayoutEngine::sync()
 {
+    takeChanges();
     for (std::size_t at = 0; at < members_.size(); ++at) {
         Member& m = members_[at];
         if (m.view != host_ && m.view->translatesAutoresizingMaskIntoConstraints() != m.translates)

@@ -28,6 +28,9 @@ public:
 
     void setNeedsRebuild() { needsRebuild_ = true; }
     void setNeedsSolve() { needsSolve_ = true; }
+    // A constraint activated or deactivated under the host: carried into the kept solver at next use.
+    void constraintAdded(const std::shared_ptr<LayoutConstraint>& constraint);
+    void constraintRemoved(const LayoutConstraint& constraint);
     void intrinsicContentSizeChanged(const View& view);
 
     // Tree: solves when something changed and sets the frames.
@@ -70,6 +73,7 @@ private:
     bool refreshFrame(int at);
     void refreshIntrinsic(int at);
     void setIntrinsic(int at, int axis, double value);
+    void takeChanges();
     bool sync();
     void solve();
     bool adjustHeights();
@@ -90,6 +94,8 @@ private:
     std::vector<Member> members_;
     std::unordered_map<const View*, int> index_;
     std::vector<Entry> entries_;
+    std::vector<std::shared_ptr<LayoutConstraint>> added_;
+    std::vector<const LayoutConstraint*> removed_;
 };
 
 } // namespace kit

@@ -27,6 +27,9 @@ LayoutState& layoutState(View& view);
 
 // Every layout holding views from `from` upwards rebuilds (structure) or re-solves at next use.
 void layoutsChanged(View* from, bool structure);
+// Every layout from `from` upwards takes an activated or deactivated constraint in.
+void layoutsGained(View* from, const std::shared_ptr<LayoutConstraint>& constraint);
+void layoutsLost(View* from, const LayoutConstraint& constraint);
 
 // Active constraints in the process; none means layout passes have nothing to do.
 int& activeConstraintCount();

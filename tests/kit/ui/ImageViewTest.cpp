@@ -1,5 +1,6 @@
 #include "kit/ui/ImageView.h"
 
+#include "kit/ui/ConstraintLayout.h"
 #include "kit/ui/Rendering.h"
 
 #include "TestSupport.h"
@@ -63,7 +64,7 @@ TEST(ImageView, NaturalSizeIsThePicturesSizeInPoints)
     view->setImage(nullptr);
     EXPECT_EQ(view->intrinsicContentSize(), (Size{NoIntrinsicMetric, NoIntrinsicMetric}));
     EXPECT_EQ(invalidated, 1);
-    View::setLayoutHooks({});
+    View::setLayoutHooks(constraintLayoutHooks());
 }
 
 TEST(ImageView, DrawsByModeHighlightAndTint)

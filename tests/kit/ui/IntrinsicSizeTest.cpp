@@ -2,6 +2,7 @@
 // its width, and the compressed fitting size rows are measured with.
 #include "kit/ui/ConstraintLayout.h"
 #include "kit/ui/ConstraintMaker.h"
+#include "kit/ui/Label.h"
 #include "tests/kit/ui/LayoutFixtures.h"
 
 #include <gtest/gtest.h>
@@ -178,4 +179,32 @@ TEST(IntrinsicSize, TextInATreeTakesItsHeightAtTheWidthItGets)
     root->setFrame({0, 0, 200, 667});
     root->layoutIfNeeded();
     EXPECT_EQ(row.card->frame(), (Rect{0, 0, 200, 250}));
+}
+
+TEST(IntrinsicSize, AMultiLineLabelIsMeasuredAtTheWidthItGets)
+{
+    auto card = std::make_shared<View>();
+    auto label = add<Label>(*card);
+    label->setNumberOfLines(0);
+    label->setFont(Font::systemFont(15));
+    label->setText("玉米叶片发黄可能是缺氮，也可能是根系受损。建议先看新叶还是老叶发黄：老叶先黄多为缺氮，"
+                   "可以追施尿素；新叶发黄则要检查土壤是否过湿，排水后再观察几天。");
+    makeConstraints(*label, [&](ConstraintMaker& make) { make.edges().equalTo(card).insets({10, 17, 10, 17}); });
+    const double oneLine = label->sizeThatFits({0, 0}).height;
+    const double wrapped = label->sizeThatFits({341, 0}).height;
+    ASSERT_GT(wrapped, 2 * oneLine); // several lines at 341 points
+    EXPECT_NEAR(systemLayoutSizeFittingSize(*card, 375).height, wrapped + 20, 1e-9);
+
+    // In a tree, the label gets the same lines at the width the layout gives it.
+    auto root = std::make_shared<View>(Rect{0, 0, 375, 667});
+    root->addSubview(card);
+    makeConstraints(*card, [&](ConstraintMaker& make) { make.left().right().top().equalTo(root); });
+    root->layoutIfNeeded();
+    EXPECT_NEAR(label->frame().width(), 341, 1e-9);
+    EXPECT_NEAR(label->frame().height(), wrapped, 1e-9);
+    EXPECT_NEAR(card->frame().height(), wrapped + 20, 1e-9);
+
+    // A preferred width decides the wrapping instead.
+    label->setPreferredMaxLayoutWidth(200);
+    EXPECT_NEAR(systemLayoutSizeFittingSize(*card, 375).height, label->sizeThatFits({200, 0}).height + 20, 1e-9);
 }
