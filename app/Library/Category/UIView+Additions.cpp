@@ -1,5 +1,10 @@
 #include "app/Library/Category/UIView+Additions.h"
 
+#include "app/Library/Category/UIColor+Hex.h"
+#include "app/Library/Category/UIImage+Additions.h"
+#include "kit/ui/ConstraintMaker.h"
+#include "kit/ui/ImageView.h"
+
 namespace UIView {
 namespace {
 
@@ -15,5 +20,25 @@ void setContentPriorities(kit::View& view, float priority)
 
 void dd_contentStronger(kit::View& view) { setContentPriorities(view, 1000); }
 void dd_contentWeaker(kit::View& view) { setContentPriorities(view, 250); }
+
+void dd_addBorderWithType(kit::View& view, unsigned type)
+{
+    if (type != DDBorderTop && type != DDBorderBottom)
+        return;
+    auto line = std::make_shared<kit::ImageView>(UIImage::dd_sepLineImage());
+    line->setBackgroundColor(UIColor::dd_separatorColor());
+    view.addSubview(line);
+    kit::makeConstraints(*line, [&](kit::ConstraintMaker& make) {
+        make.leading().equalTo(view);
+        make.trailing().equalTo(view);
+        if (type == DDBorderTop)
+            make.top().equalTo(view);
+        else
+            make.bottom().equalTo(view);
+    });
+}
+
+void dd_addTopBorder(kit::View& view) { dd_addBorderWithType(view, DDBorderTop); }
+void dd_addBottomBorder(kit::View& view) { dd_addBorderWithType(view, DDBorderBottom); }
 
 } // namespace UIView
