@@ -1,0 +1,27 @@
+#pragma once
+// The simulator's scripts: one step per line, "#" starts a comment.
+//   tap <text>             tapat <x> <y>             type <text>           wait <seconds>
+//   swipe <x1> <y1> <x2> <y2>                         screenshot <file>     back
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kit::sim {
+
+enum class StepKind { Tap, TapAt, Type, Wait, Swipe, Screenshot, Back };
+
+struct Step {
+    StepKind kind;
+    std::string text;            // tap, type, screenshot
+    std::vector<double> numbers; // tapat, wait, swipe
+    int line = 0;                // for messages
+};
+
+struct Script {
+    std::vector<Step> steps;
+    std::string error; // empty when every line was understood, else "line N: ..."
+};
+
+Script parseScript(std::string_view text);
+
+} // namespace kit::sim

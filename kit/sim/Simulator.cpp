@@ -1,0 +1,105 @@
+#include "kit/sim/Simulator.h"
+
+#include "kit/foundation/RunLoop.h"
+#include "kit/sim/ScriptPlayer.h"
+#include "kit/sim/SimWindow.h"
+#include "kit/ui/Rendering.h"
+#include "kit/ui/Screen.h"
+#include "kit/ui/Window.h"
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace kit::sim {
+
+std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string& error)
+{
+    Options options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& name = arguments[i];
+        if (name == "--headless") {
+            options.headless = true;
+            continue;
+        }
+        std::string* text = name == "--device" ? &options.device
+            : name == "--script"               ? &options.script
+            : name == "--screenshot"           ? &options.screenshot
+                                               : nullptr;
+        if (!text && name != "--seconds") {
+            error = "unknown option " + name;
+            return std::nullopt;
+        }
+        if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
+            error = name + " needs a value";
+            return std::nullopt;
+        }
+        const std::string& value = arguments[++i];
+        if (text) {
+            *text = value;
+            continue;
+        }
+        char* end = nullptr;
+        options.seconds = std::strtod(value.c_str(), &end);
+        if (*end || !std::isfinite(options.seconds) || options.seconds < 0) {
+            error = "--seconds needs a number of seconds, not " + value;
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+namespace {
+
+int runHeadless(const Options& options)
+{
+    RunLoop& loop = RunLoop::main();
+    loop.runUntil([] { return false; }, options.seconds);
+    if (!options.script.empty()) {
+        std::ifstream in(options.script);
+        if (!in) {
+            std::cerr << "tillora: cannot read " << options.script << "\n";
+            return 1;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        const Script script = parseScript(text.str());
+        std::string why = script.error.empty() ? play(script) : script.error;
+        if (!why.empty()) {
+            std::cerr << "tillora: " << options.script << ", " << why << "\n";
+            return 1;
+        }
+    }
+    if (!options.screenshot.empty()) {
+        for (Window* window : Window::windows())
+            window->layoutIfNeeded();
+        if (!writePNG(snapshotScreen(), options.screenshot)) {
+            std::cerr << "tillora: cannot write " << options.screenshot << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int runSimulator(int argc, char** argv, const std::function<void()>& launch)
+{
+    std::string error;
+    const auto options = parseOptions({argv + std::min(argc, 1), argv + argc}, error);
+    if (!options) {
+        std::cerr << "tillora: " << error << "\n"
+                  << "usage: tillora [--device iphone4|iphone5|iphone6|iphone6plus] "
+                     "[--headless [--seconds N] [--script FILE] [--screenshot FILE.png]]\n";
+        return 2;
+    }
+    if (!options->device.empty() && !Screen::main().selectDevice(options->device)) {
+        std::cerr << "tillora: unknown device " << options->device << "\n";
+        return 2;
+    }
+    launch();
+    return options->headless ? runHeadless(*options) : runWindow();
+}
+
+} // namespace kit::sim

@@ -1,0 +1,29 @@
+#pragma once
+// The simulator's command line and its two ways of running the app:
+//   --device iphone4|iphone5|iphone6|iphone6plus   the screen (before the app makes any window)
+//   --headless             no window: the loop runs --seconds N of real time (default 2), then
+//                          --script FILE plays, then --screenshot FILE.png takes the screen's picture
+// Without --headless a phone-sized window shows the screen and the mouse, wheel and keys drive it.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kit::sim {
+
+struct Options {
+    bool headless = false;
+    double seconds = 2;
+    std::string device;
+    std::string script;
+    std::string screenshot;
+};
+
+// None, with why in `error`, for an argument it does not understand.
+std::optional<Options> parseOptions(const std::vector<std::string>& arguments, std::string& error);
+
+// Selects the device, calls launch (which shows the app's windows), then runs headless or in a
+// window. The process's exit status: 0 when everything asked for was done.
+int runSimulator(int argc, char** argv, const std::function<void()>& launch);
+
+} // namespace kit::sim

@@ -1,0 +1,115 @@
+#include "kit/sim/ScriptPlayer.h"
+
+#include "kit/foundation/RunLoop.h"
+#include "kit/graphics/Image.h"
+#include "kit/ui/Label.h"
+#include "kit/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace kit::sim {
+namespace {
+
+const Color red{1, 0, 0, 1};
+const Color green{0, 1, 0, 1};
+const Color blue{0, 0, 1, 1};
+
+// Turns green when a finger lifts on it.
+class Switch : public View {
+public:
+    using View::View;
+    void touchesEnded(const Touches&) override { setBackgroundColor(green); }
+};
+
+// A window with a red switch labelled "Go" at the top, a hidden "Hidden" label, and a square that
+// turns blue one second after the start.
+class Player : public ::testing::Test {
+protected:
+    Player()
+    {
+        RunLoop::main().useManualClock(1'000'000);
+        window->setBackgroundColor({1, 1, 1, 1});
+        auto button = std::make_shared<Switch>(Rect{0, 0, 200, 100});
+        button->setBackgroundColor(red);
+        auto go = std::make_shared<Label>(Rect{50, 30, 100, 40});
+        go->setText("Go");
+        button->addSubview(go);
+        window->addSubview(button);
+        auto hidden = std::make_shared<Label>(Rect{0, 300, 100, 40});
+        hidden->setText("Hidden");
+        hidden->setHidden(true);
+        window->addSubview(hidden);
+        auto square = square_;
+        square->setBackgroundColor(red);
+        window->addSubview(square);
+        dispatchAfter(1, [square] { square->setBackgroundColor(blue); });
+        window->makeKeyAndVisible();
+    }
+
+    std::string run(const std::string& script) { return play(parseScript(script)); }
+
+    // The screenshot's pixel at a point (the screen's scale is 2).
+    Pixel pixelAt(const std::string& file, Point at)
+    {
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        const auto image = Image::decode(bytes);
+        EXPECT_TRUE(image) << file;
+        return image ? image->pixel(int(at.x * 2), int(at.y * 2)) : Pixel{};
+    }
+
+    std::string file(const char* name) { return (std::filesystem::path(std::getenv("TILLORA_HOME")) / name).string(); }
+
+    std::shared_ptr<Window> window = std::make_shared<Window>();
+    std::shared_ptr<View> square_ = std::make_shared<View>(Rect{0, 200, 50, 50});
+};
+
+const Pixel redPixel{255, 0, 0, 255}, greenPixel{0, 255, 0, 255}, bluePixel{0, 0, 255, 255},
+    whitePixel{255, 255, 255, 255};
+
+TEST_F(Player, TapsAShownTextAndTakesTheScreensPicture)
+{
+    const std::string before = file("before.png"), after = file("after.png");
+    ASSERT_EQ(run("screenshot " + before + "\ntap Go\nscreenshot " + after), "");
+    EXPECT_EQ(pixelAt(before, {10, 10}), redPixel);
+    EXPECT_EQ(pixelAt(after, {10, 10}), greenPixel);
+    EXPECT_EQ(pixelAt(after, {300, 150}), whitePixel);
+}
+
+TEST_F(Player, TappingAPointReachesTheViewUnderIt)
+{
+    ASSERT_EQ(run("tapat 190 90\nscreenshot " + file("s.png")), "");
+    EXPECT_EQ(pixelAt(file("s.png"), {10, 10}), greenPixel);
+}
+
+TEST_F(Player, WaitMovesTheManualClock)
+{
+    const double start = RunLoop::main().now();
+    ASSERT_EQ(run("wait 0.5\nscreenshot " + file("a.png") + "\nwait 0.6\nscreenshot " + file("b.png")), "");
+    EXPECT_NEAR(RunLoop::main().now() - start, 1.1, 1e-6);
+    EXPECT_EQ(pixelAt(file("a.png"), {25, 225}), redPixel);
+    EXPECT_EQ(pixelAt(file("b.png"), {25, 225}), bluePixel);
+}
+
+TEST_F(Player, StopsAtTheFirstStepItCannotDo)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"tap Go\ntap Hidden\nscreenshot " + file("never.png"), "line 2: no shown text \"Hidden\""},
+        {"screenshot /nonexistent-folder/s.png", "line 1: cannot write /nonexistent-folder/s.png"},
+        {"fly", "line 1: unknown step \"fly\""},
+    };
+    for (const auto& [script, why] : cases) {
+        SCOPED_TRACE(script);
+        const Script parsed = parseScript(script);
+        EXPECT_EQ(parsed.error.empty() ? play(parsed) : parsed.error, why);
+    }
+    EXPECT_FALSE(std::filesystem::exists(file("never.png")));
+}
+
+} // namespace
+} // namespace kit::sim
