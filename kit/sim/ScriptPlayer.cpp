@@ -2,6 +2,7 @@
 
 #include "kit/foundation/RunLoop.h"
 #include "kit/sim/Finger.h"
+#include "kit/sim/Typing.h"
 #include "kit/ui/Label.h"
 #include "kit/ui/Rendering.h"
 #include "kit/ui/Window.h"
@@ -93,14 +94,13 @@ std::string perform(const Step& step)
         return {};
     case StepKind::Wait:
         loop().advance(n[0]);
-        loop().runUntilIdle();
         return {};
     case StepKind::Screenshot:
         for (Window* window : Window::windows())
             window->layoutIfNeeded();
         return writePNG(snapshotScreen(), step.text) ? "" : "cannot write " + step.text;
     case StepKind::Type:
-        return "typing is not available yet";
+        return typeText(step.text) ? "" : "nothing takes typing";
     case StepKind::Back:
         return "there is no navigation bar yet";
     }
@@ -114,9 +114,11 @@ std::string play(const Script& script)
     if (!loop().hasManualClock())
         loop().useManualClock(loop().now());
     loop().runUntilIdle();
-    for (const Step& step : script.steps)
+    for (const Step& step : script.steps) {
         if (std::string why = perform(step); !why.empty())
             return "line " + std::to_string(step.line) + ": " + why;
+        loop().runUntilIdle();
+    }
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/graphics/Image.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/TextField.h"
 #include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,32 @@ TEST_F(Player, WaitMovesTheManualClock)
     EXPECT_NEAR(RunLoop::main().now() - start, 1.1, 1e-6);
     EXPECT_EQ(pixelAt(file("a.png"), {25, 225}), redPixel);
     EXPECT_EQ(pixelAt(file("b.png"), {25, 225}), bluePixel);
+}
+
+// Whether any pixel of the area (in points) is dark, as typed text is.
+bool hasDarkPixel(const std::string& file, const Rect& area)
+{
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    const auto image = Image::decode(bytes);
+    EXPECT_TRUE(image) << file;
+    for (int y = int(area.origin.y * 2); image && y < int((area.origin.y + area.size.height) * 2); ++y)
+        for (int x = int(area.origin.x * 2); x < int((area.origin.x + area.size.width) * 2); ++x)
+            if (image->pixel(x, y).red < 100)
+                return true;
+    return false;
+}
+
+TEST_F(Player, TypesIntoTheFieldATapFocused)
+{
+    const Rect area{0, 400, 200, 40};
+    auto field = std::make_shared<TextField>(area);
+    window->addSubview(field);
+    EXPECT_EQ(run("type 玉米"), "line 1: nothing takes typing");
+    ASSERT_EQ(run("screenshot " + file("empty.png") + "\ntapat 100 420\ntype 玉米 叶子\nscreenshot " + file("typed.png")), "");
+    EXPECT_EQ(field->text(), "玉米 叶子");
+    EXPECT_FALSE(hasDarkPixel(file("empty.png"), area));
+    EXPECT_TRUE(hasDarkPixel(file("typed.png"), area));
 }
 
 TEST_F(Player, StopsAtTheFirstStepItCannotDo)
