@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Peak memory (maximum resident set size) of `tillora --headless` against the demo service, taking a
+# screenshot at the end. The goal is under 80 MB. Usage: bench/peak_memory.sh BUILD_DIR
+set -euo pipefail
+build=${1:?usage: bench/peak_memory.sh BUILD_DIR}
+port=8659 # not the default, so a running `./run app` is left alone
+"$build/tools/demo-service/tillora-demo-service" --port "$port" >/dev/null &
+service=$!
+home=$(mktemp -d)
+trap 'kill "$service" 2>/dev/null || true; rm -rf "$home"' EXIT
+for _ in $(seq 50); do
+  (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null && break
+  sleep 0.1
+done
+report=$(TILLORA_HOME=$home TILLORA_BASE_URL=http://127.0.0.1:$port \
+  /usr/bin/time -v "$build/app/tillora" --headless --seconds 2 --screenshot "$home/shot.png" 2>&1 >/dev/null)
+kb=$(sed -n 's/.*Maximum resident set size (kbytes): //p' <<<"$report")
+echo "peak_memory tillora --headless: $((kb / 1024)) MB ($kb kB), goal under 80 MB"
