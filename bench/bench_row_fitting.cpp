@@ -7,6 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <string>
+
 namespace {
 
 using namespace kit;
@@ -76,7 +79,7 @@ struct AnswerRow {
             imageTop = make.top().equalTo(text->bottomAnchor()).offset(10);
             make.width().lessThanOrEqualTo(80);
             make.width().equalTo(80).priorityLow();
-            make.height().equalTo(picture);
+            make.height().equalTo(picture->widthAnchor());
         });
         auto icon = plain(*card);
         auto area = label(*card, "山东省 潍坊市", 14, 0);
@@ -159,8 +162,10 @@ void warmFit(benchmark::State& state)
     AnswerRow row;
     const double withPicture = row.height();
     row.imageTop->offset(0);
-    if (row.height() != withPicture - 10)
-        state.SkipWithError("the gap did not reach the height");
+    const double withoutGap = row.height();
+    if (std::abs(withoutGap - (withPicture - 10)) > 1e-6)
+        state.SkipWithError(("the gap did not reach the height: " + std::to_string(withPicture) + " then "
+            + std::to_string(withoutGap)).c_str());
     bool gap = false;
     for (auto _ : state) {
         row.imageTop->offset(gap ? 10 : 0);
