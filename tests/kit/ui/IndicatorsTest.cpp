@@ -1,3 +1,4 @@
+#include "kit/foundation/RunLoop.h"
 #include "kit/ui/ActivityIndicatorView.h"
 #include "kit/ui/CircularProgressView.h"
 #include "kit/ui/PageControl.h"
@@ -14,6 +15,7 @@ using namespace kit::test;
 
 TEST(ActivityIndicator, ShowsOnlyWhileAnimatingUnlessToldToStay)
 {
+    RunLoop::main().useManualClock(1'000'000); // the spokes' shading follows the clock: pin its phase
     ActivityIndicatorView spinner(ActivityIndicatorStyle::Gray);
     EXPECT_EQ(spinner.frame().size, (Size{20, 20}));
     EXPECT_EQ(ActivityIndicatorView(ActivityIndicatorStyle::WhiteLarge).frame().size, (Size{37, 37}));
