@@ -3,6 +3,7 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/ui/GestureArena.h"
 #include "kit/ui/Screen.h"
+#include "kit/ui/ViewController.h"
 
 #include <algorithm>
 
@@ -91,6 +92,33 @@ void Window::hiddenDidChange()
         scheduleLayout();
     } else if (isKeyWindow()) {
         resignKeyWindow();
+    }
+    if (rootViewController_) {
+        rootViewController_->beginAppearanceTransition(!isHidden(), false);
+        rootViewController_->endAppearanceTransition();
+    }
+}
+
+void Window::setRootViewController(std::shared_ptr<ViewController> controller)
+{
+    if (controller == rootViewController_)
+        return;
+    if (auto old = std::move(rootViewController_)) {
+        old->beginAppearanceTransition(false, false);
+        old->view()->removeFromSuperview();
+        old->endAppearanceTransition();
+    }
+    rootViewController_ = std::move(controller);
+    if (!rootViewController_)
+        return;
+    rootViewController_->noteClassName();
+    auto& view = rootViewController_->view();
+    view->setFrame(bounds());
+    view->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
+    insertSubview(view, 0);
+    if (!isHidden()) {
+        rootViewController_->beginAppearanceTransition(true, false);
+        rootViewController_->endAppearanceTransition();
     }
 }
 

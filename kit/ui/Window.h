@@ -10,6 +10,8 @@
 
 namespace kit {
 
+class ViewController;
+
 using WindowLevel = double;
 inline constexpr WindowLevel WindowLevelNormal = 0;
 inline constexpr WindowLevel WindowLevelStatusBar = 1000;
@@ -38,6 +40,9 @@ public:
 
     // The view of this window that takes typing, if any (see View::becomeFirstResponder).
     View* firstResponder() const { return firstResponder_.lock().get(); }
+    // The screen that fills the window; it appears and disappears as the window shows and hides.
+    const std::shared_ptr<ViewController>& rootViewController() const { return rootViewController_; }
+    void setRootViewController(std::shared_ptr<ViewController> controller);
 
     // Delivers one step of the touches (all in one phase). Began touches are hit-tested here.
     void sendEvent(const Touches& touches);
@@ -51,6 +56,7 @@ private:
     WindowLevel level_ = WindowLevelNormal;
     bool layoutScheduled_ = false;
     std::weak_ptr<View> firstResponder_;
+    std::shared_ptr<ViewController> rootViewController_;
 };
 
 } // namespace kit
