@@ -3,6 +3,7 @@
 #include "app/Library/Category/UIColor+Hex.h"
 #include "app/Library/Model/TLAppInfoModel.h"
 #include "app/Library/NetManager/DDNetManager.h"
+#include "app/Library/NetManager/NSError+dd.h"
 #include "kit/foundation/Value.h"
 #include "kit/sim/Simulator.h"
 #include "kit/ui/Label.h"
@@ -39,9 +40,9 @@ void launch()
     DDNetManager::requestWithPath<TLAppInfoModel>(
         "/entrance", kit::Value::object(),
         [status](std::shared_ptr<TLAppInfoModel> info) {
-            status->setText(info->userinfo ? info->userinfo->name : "signed out");
+            status->setText(info->userinfo ? info->userinfo->name : "未登录");
         },
-        [status](const kit::Error& error) { status->setText(error.description); });
+        [status](const kit::Error& error) { status->setText(NSError::dd_hudTip(error)); });
 }
 
 } // namespace
