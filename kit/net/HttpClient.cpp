@@ -107,7 +107,7 @@ struct Outcome {
 };
 
 // Runs on the worker thread, so the JSON parse stays off the main loop.
-Outcome evaluate(TransferResult result, const std::set<std::string>& acceptable)
+Outcome evaluate(TransferResult result, const std::set<std::string>& acceptable, bool parseJson)
 {
     Outcome outcome;
     if (result.curlCode != CURLE_OK) {
@@ -126,7 +126,7 @@ Outcome evaluate(TransferResult result, const std::set<std::string>& acceptable)
     if (response.status < 200 || response.status > 299)
         outcome.error = Error{kHttpErrorDomain, -1011,
                               format("Request failed: %@ (%lu)", {statusText(response.status), static_cast<std::uint64_t>(response.status)})};
-    if (outcome.error || isBlank(response.body))
+    if (outcome.error || !parseJson || isBlank(response.body))
         return outcome;
 
     Value parsed = Value::parse(response.body, nullptr, false);
@@ -140,6 +140,7 @@ Outcome evaluate(TransferResult result, const std::set<std::string>& acceptable)
 // One request's state on the main loop: whichever of answer and time-out comes first wins.
 struct Pending {
     HttpClient::Completion completion;
+    HttpClient::Progress progress;
     RunLoop::TimerId timer = 0;
     std::atomic<TransferWorker::Id> transfer{0};
     bool done = false;
@@ -180,9 +181,22 @@ void HttpClient::post(const std::string& url, const Value& parameters, Completio
     transfer.method = "POST";
     transfer.url = url;
     transfer.body = formEncode(parameters);
-    transfer.headers = headers_;
     transfer.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded; charset=utf-8");
-    std::optional<URL> address = URL::parse(url);
+    send(std::move(transfer), true, std::move(completion), {});
+}
+
+HttpClient::Cancel HttpClient::get(const std::string& url, Completion completion, Progress progress) const
+{
+    Transfer transfer;
+    transfer.method = "GET";
+    transfer.url = url;
+    return send(std::move(transfer), false, std::move(completion), std::move(progress));
+}
+
+HttpClient::Cancel HttpClient::send(Transfer transfer, bool parseJson, Completion completion, Progress progress) const
+{
+    transfer.headers.insert(transfer.headers.begin(), headers_.begin(), headers_.end());
+    std::optional<URL> address = URL::parse(transfer.url);
     if (address) {
         std::string cookies = CookieStore::shared().cookieHeaderFor(*address);
         if (!cookies.empty())
@@ -191,6 +205,7 @@ void HttpClient::post(const std::string& url, const Value& parameters, Completio
 
     auto pending = std::make_shared<Pending>();
     pending->completion = std::move(completion);
+    pending->progress = std::move(progress);
     RunLoop& main = RunLoop::main();
     pending->timer = main.schedule(timeout_, [pending] {
         if (pending->done)
@@ -200,16 +215,24 @@ void HttpClient::post(const std::string& url, const Value& parameters, Completio
         if (pending->completion)
             pending->completion(HttpResponse{}, timeoutError());
     });
+    if (pending->progress) {
+        transfer.downloadProgress = [pending](std::int64_t received, std::int64_t expected) {
+            RunLoop::main().post([pending, received, expected] {
+                if (!pending->done)
+                    pending->progress(received, expected);
+            });
+        };
+    }
 
     auto acceptable = acceptableContentTypes_;
-    pending->transfer = sharedWorker().start(std::move(transfer), [pending, acceptable, address](TransferResult result) {
+    pending->transfer = sharedWorker().start(std::move(transfer), [pending, acceptable, address, parseJson](TransferResult result) {
         if (address) {
             for (const auto& [name, value] : result.headers) {
                 if (lowercase(name) == "set-cookie")
                     CookieStore::shared().takeSetCookie(value, *address);
             }
         }
-        auto outcome = std::make_shared<Outcome>(evaluate(std::move(result), acceptable));
+        auto outcome = std::make_shared<Outcome>(evaluate(std::move(result), acceptable, parseJson));
         RunLoop::main().post([pending, outcome] {
             if (pending->done)
                 return;
@@ -219,6 +242,13 @@ void HttpClient::post(const std::string& url, const Value& parameters, Completio
                 pending->completion(std::move(outcome->response), outcome->error);
         });
     });
+    return [pending] {
+        if (pending->done)
+            return;
+        pending->done = true;
+        RunLoop::main().cancel(pending->timer);
+        sharedWorker().cancel(pending->transfer.load());
+    };
 }
 
 std::string acceptLanguageHeader(const std::vector<std::string>& languages)

@@ -56,7 +56,13 @@ struct TransferWorker::Job {
 
     static size_t onBody(char* data, size_t size, size_t count, void* self)
     {
-        static_cast<Job*>(self)->result.body.append(data, size * count);
+        auto* job = static_cast<Job*>(self);
+        job->result.body.append(data, size * count);
+        if (job->transfer.downloadProgress) {
+            curl_off_t expected = -1;
+            curl_easy_getinfo(job->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
+            job->transfer.downloadProgress(static_cast<std::int64_t>(job->result.body.size()), expected);
+        }
         return size * count;
     }
 
@@ -86,9 +92,13 @@ struct TransferWorker::Job {
         curl_easy_setopt(easy, CURLOPT_URL, transfer.url.c_str());
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, transfer.method.c_str());
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer.body.data());
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
+        if (transfer.method == "GET") {
+            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        } else {
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, transfer.method.c_str());
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer.body.data());
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
+        }
         // Large bodies would otherwise wait for "100 Continue" first.
         headerList = curl_slist_append(headerList, "Expect:");
         for (const auto& [name, value] : transfer.headers)

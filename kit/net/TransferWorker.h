@@ -24,6 +24,8 @@ struct Transfer {
     double timeoutSeconds = 0;
     // Bytes sent so far and in total, on the worker thread.
     std::function<void(std::uint64_t sent, std::uint64_t total)> progress;
+    // Bytes of the body received so far and expected (-1 while unknown), on the worker thread.
+    std::function<void(std::int64_t received, std::int64_t expected)> downloadProgress;
 };
 
 struct TransferResult {

@@ -100,29 +100,8 @@ std::optional<std::string> FakeRequest::field(const std::string& name) const
 FakeService::FakeService()
     : server_(std::make_unique<httplib::Server>())
 {
-    server_->Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
-        record(describe(req));
-        FakeAnswer answer = scriptFor(req.path);
-        if (answer.mode == FakeAnswer::Mode::NeverAnswer) {
-            waitUnlessStopping(3600);
-            res.status = 503;
-            return;
-        }
-        if (answer.delaySeconds > 0 && !waitUnlessStopping(answer.delaySeconds))
-            return;
-        res.status = answer.status;
-        for (const auto& [name, value] : answer.headers)
-            res.set_header(name, value);
-        if (answer.mode == FakeAnswer::Mode::CutOff) {
-            auto body = std::make_shared<std::string>(answer.body);
-            res.set_content_provider(body->size(), answer.contentType, [body](size_t, size_t, httplib::DataSink& sink) {
-                sink.write(body->data(), body->size() / 2);
-                return false;
-            });
-            return;
-        }
-        res.set_content(answer.body, answer.contentType);
-    });
+    server_->Post(".*", [this](const httplib::Request& req, httplib::Response& res) { respond(req, res); });
+    server_->Get(".*", [this](const httplib::Request& req, httplib::Response& res) { respond(req, res); });
     server_->Put("/([^/]+)/(.+)", [this](const httplib::Request& req, httplib::Response& res) {
         record(describe(req));
         std::lock_guard lock(mutex_);
@@ -199,6 +178,43 @@ std::optional<std::string> FakeService::object(const std::string& bucket, const 
     if (it == objects_.end())
         return std::nullopt;
     return it->second;
+}
+
+void FakeService::respond(const httplib::Request& req, httplib::Response& res)
+{
+    record(describe(req));
+    FakeAnswer answer = scriptFor(req.path);
+    if (answer.mode == FakeAnswer::Mode::NeverAnswer) {
+        waitUnlessStopping(3600);
+        res.status = 503;
+        return;
+    }
+    if (answer.delaySeconds > 0 && !waitUnlessStopping(answer.delaySeconds))
+        return;
+    res.status = answer.status;
+    for (const auto& [name, value] : answer.headers)
+        res.set_header(name, value);
+    if (answer.mode == FakeAnswer::Mode::CutOff) {
+        auto body = std::make_shared<std::string>(answer.body);
+        res.set_content_provider(body->size(), answer.contentType, [body](size_t, size_t, httplib::DataSink& sink) {
+            sink.write(body->data(), body->size() / 2);
+            return false;
+        });
+        return;
+    }
+    if (answer.mode == FakeAnswer::Mode::Chunked) {
+        auto body = std::make_shared<std::string>(answer.body);
+        res.set_chunked_content_provider(answer.contentType, [body](size_t offset, httplib::DataSink& sink) {
+            size_t piece = std::min<size_t>(4096, body->size() - offset);
+            if (piece > 0)
+                sink.write(body->data() + offset, piece);
+            if (offset + piece == body->size())
+                sink.done();
+            return true;
+        });
+        return;
+    }
+    res.set_content(answer.body, answer.contentType);
 }
 
 void FakeService::record(FakeRequest request)

@@ -13,6 +13,8 @@
 
 namespace httplib {
 class Server;
+struct Request;
+struct Response;
 }
 
 namespace tillora::test {
@@ -26,6 +28,7 @@ struct FakeAnswer {
         Normal,
         NeverAnswer, // holds the request until the service stops
         CutOff,      // announces the whole body, sends half of it, then closes the connection
+        Chunked,     // sends the body in pieces without announcing its length
     };
     std::string body;
     int status = 200;
@@ -60,7 +63,7 @@ public:
     std::string baseURL() const;
     int port() const { return port_; }
 
-    // POSTs to the path get this answer; unscripted paths answer 404.
+    // POSTs and GETs to the path get this answer; unscripted paths answer 404.
     void answer(const std::string& path, FakeAnswer answer);
     // Shorthand: the body as "text/html" with status 200.
     void answerJSON(const std::string& path, const std::string& body);
@@ -72,6 +75,7 @@ public:
     std::optional<std::string> object(const std::string& bucket, const std::string& key) const;
 
 private:
+    void respond(const httplib::Request& req, httplib::Response& res);
     void record(FakeRequest request);
     FakeAnswer scriptFor(const std::string& path) const;
     bool waitUnlessStopping(double seconds);

@@ -46,6 +46,14 @@ Outcome post(const kit::HttpClient& client, const std::string& url, const kit::V
     return outcome;
 }
 
+Outcome get(const kit::HttpClient& client, const std::string& url)
+{
+    Outcome outcome;
+    client.get(url, recordInto(outcome));
+    EXPECT_TRUE(kit::RunLoop::main().runUntil([&] { return outcome.done; }, tillora::test::kExchangeGuardSeconds));
+    return outcome;
+}
+
 FakeAnswer answer(std::string body, int status = 200, std::string contentType = "text/html")
 {
     FakeAnswer a;
@@ -258,4 +266,65 @@ TEST(HttpClient, DefaultHeaderTexts)
     EXPECT_EQ(kit::acceptLanguageHeader({"a", "b", "c", "d", "e", "f", "g", "h"}),
               "a;q=1, b;q=0.9, c;q=0.8, d;q=0.7, e;q=0.6, f;q=0.5");
     EXPECT_EQ(kit::userAgentHeader("Tillora", "12", "iPhone", "9.3", 3), "Tillora/12 (iPhone; iOS 9.3; Scale/3.00)");
+}
+
+TEST(HttpClient, GetsRawBytesWithProgressAsTheyArrive)
+{
+    FakeService service;
+    std::string bytes(200 * 1024, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7);
+    FakeAnswer known = answer(bytes, 200, "image/png");
+    FakeAnswer chunked = known;
+    chunked.mode = FakeAnswer::Mode::Chunked;
+    service.answer("/known.png", known);
+    service.answer("/chunked.png", chunked);
+
+    struct Case {
+        const char* path;
+        std::int64_t expected;
+    };
+    for (const Case& c : {Case{"/known.png", std::int64_t(bytes.size())}, Case{"/chunked.png", -1}}) {
+        SCOPED_TRACE(c.path);
+        std::vector<std::pair<std::int64_t, std::int64_t>> reports;
+        Outcome outcome;
+        kit::HttpClient client = serviceClient(); // a JSON client: a GET still hands over the bytes unparsed
+        client.setAcceptableContentTypes({});
+        client.get(service.baseURL() + c.path, recordInto(outcome),
+                   [&](std::int64_t received, std::int64_t expected) { reports.emplace_back(received, expected); });
+        ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return outcome.done; }, tillora::test::kExchangeGuardSeconds));
+        ASSERT_FALSE(outcome.error) << outcome.error->description;
+        EXPECT_EQ(outcome.response.body, bytes);
+        EXPECT_FALSE(outcome.response.json);
+        EXPECT_EQ(service.lastRequest(c.path)->method, "GET");
+
+        ASSERT_GE(reports.size(), 2u); // 200 KiB never arrive in one piece
+        for (size_t i = 0; i < reports.size(); ++i) {
+            EXPECT_EQ(reports[i].second, c.expected);
+            if (i > 0) {
+                EXPECT_GT(reports[i].first, reports[i - 1].first);
+            }
+        }
+        EXPECT_EQ(reports.back().first, std::int64_t(bytes.size()));
+    }
+}
+
+TEST(HttpClient, ACancelledGetNeverCompletes)
+{
+    auto& loop = kit::RunLoop::main();
+    loop.useManualClock(1'700'000'000);
+    FakeService service;
+    FakeAnswer never;
+    never.mode = FakeAnswer::Mode::NeverAnswer;
+    service.answer("/never.png", never);
+    service.answer("/quick.png", answer("png"));
+
+    Outcome cancelled;
+    kit::HttpClient::Cancel cancel = serviceClient().get(service.baseURL() + "/never.png", recordInto(cancelled));
+    ASSERT_TRUE(loop.runUntil([&] { return service.lastRequest("/never.png").has_value(); }, tillora::test::kExchangeGuardSeconds));
+    cancel();
+    loop.advance(120); // past the time-out, which would otherwise complete it
+    Outcome later = get(serviceClient(), service.baseURL() + "/quick.png");
+    EXPECT_FALSE(later.error);
+    EXPECT_FALSE(cancelled.done);
 }

@@ -1,0 +1,105 @@
+#include "kit/imagecache/ImageCache.h"
+
+#include "kit/foundation/DispatchQueue.h"
+#include "kit/foundation/Paths.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/imagecache/DiskCache.h"
+#include "kit/imagecache/MemoryCache.h"
+
+#include <future>
+
+namespace kit {
+
+ImageCache& ImageCache::shared()
+{
+    static ImageCache cache(dataHome() / "ImageCache");
+    return cache;
+}
+
+ImageCache::ImageCache(std::filesystem::path folder, std::int64_t memoryCostLimit, std::int64_t diskSizeLimit)
+    : memory_(std::make_shared<MemoryCache>(memoryCostLimit))
+    , disk_(std::make_shared<DiskCache>(std::move(folder), diskSizeLimit))
+    , io_(DispatchQueue::serial("kit.imagecache.io"))
+{
+}
+
+ImageCache::~ImageCache() = default;
+
+ImagePtr ImageCache::imageFromMemoryCache(const std::string& key)
+{
+    return memory_->find(key);
+}
+
+void ImageCache::queryDiskCache(const std::string& key, Query completion)
+{
+    if (ImagePtr image = memory_->find(key)) {
+        dispatchAsyncMain([completion = std::move(completion), image] {
+            if (completion)
+                completion(image, ImageCacheType::Memory);
+        });
+        return;
+    }
+    io_->async([disk = disk_, memory = memory_, key, completion = std::move(completion)] {
+        ImagePtr image;
+        if (std::optional<std::string> bytes = disk->read(key)) {
+            auto data = reinterpret_cast<const std::uint8_t*>(bytes->data());
+            if (std::optional<Image> decoded = Image::decode({data, bytes->size()}))
+                image = std::make_shared<const Image>(std::move(*decoded));
+            else
+                disk->remove(key); // not a picture: no use keeping it
+        }
+        dispatchAsyncMain([memory, key, image, completion] {
+            if (image)
+                memory->insert(key, image);
+            if (completion)
+                completion(image, image ? ImageCacheType::Disk : ImageCacheType::None);
+        });
+    });
+}
+
+bool ImageCache::diskImageExists(const std::string& key)
+{
+    std::promise<bool> answer;
+    io_->async([disk = disk_, key, &answer] { answer.set_value(disk->contains(key)); });
+    return answer.get_future().get();
+}
+
+void ImageCache::storeImage(ImagePtr image, const std::string& key, bool toDisk)
+{
+    if (!image)
+        return;
+    memory_->insert(key, image);
+    if (toDisk) {
+        io_->async([disk = disk_, image, key] {
+            std::vector<std::uint8_t> png = image->encodePNG();
+            disk->write(key, {reinterpret_cast<const char*>(png.data()), png.size()});
+        });
+    }
+}
+
+void ImageCache::storeImage(ImagePtr image, std::string bytes, const std::string& key, bool toDisk)
+{
+    if (!image)
+        return;
+    memory_->insert(key, image);
+    if (toDisk)
+        io_->async([disk = disk_, bytes = std::move(bytes), key] { disk->write(key, bytes); });
+}
+
+void ImageCache::removeImage(const std::string& key)
+{
+    memory_->remove(key);
+    io_->async([disk = disk_, key] { disk->remove(key); });
+}
+
+void ImageCache::clearMemory()
+{
+    memory_->clear();
+}
+
+void ImageCache::clearDisk()
+{
+    io_->async([disk = disk_] { disk->clear(); });
+}
+
+} // namespace kit

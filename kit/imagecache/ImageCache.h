@@ -1,0 +1,59 @@
+#pragma once
+// Pictures by key (the address text): decoded ones in memory, their bytes on disk under
+// $TILLORA_HOME/ImageCache/. Disk work runs in order on a background queue; answers come on the
+// main loop. Main loop only.
+#include "kit/graphics/Image.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kit {
+
+class DiskCache;
+class DispatchQueue;
+class MemoryCache;
+
+enum class ImageCacheType { None, Disk, Memory };
+
+class ImageCache {
+public:
+    static constexpr std::int64_t defaultMemoryCostLimit = 64LL << 20;
+    static constexpr std::int64_t defaultDiskSizeLimit = 256LL << 20;
+
+    // The app's cache, in $TILLORA_HOME/ImageCache.
+    static ImageCache& shared();
+
+    explicit ImageCache(std::filesystem::path folder, std::int64_t memoryCostLimit = defaultMemoryCostLimit,
+                        std::int64_t diskSizeLimit = defaultDiskSizeLimit);
+    // Finishes the disk work asked for before it returns.
+    ~ImageCache();
+    ImageCache(const ImageCache&) = delete;
+    ImageCache& operator=(const ImageCache&) = delete;
+
+    ImagePtr imageFromMemoryCache(const std::string& key);
+    // Memory first, then disk; answers in a later turn of the main loop with the picture (none when
+    // neither has it, or the disk copy is not a picture) and where it was found. A disk hit is kept
+    // in memory too.
+    using Query = std::function<void(ImagePtr, ImageCacheType)>;
+    void queryDiskCache(const std::string& key, Query completion);
+    // Waits for the disk work asked for before, so a store just made is seen.
+    bool diskImageExists(const std::string& key);
+
+    // Into memory at once; onto disk in the background as PNG.
+    void storeImage(ImagePtr image, const std::string& key, bool toDisk);
+    // The same, keeping on disk the bytes as they came (a download), not a re-encoding.
+    void storeImage(ImagePtr image, std::string bytes, const std::string& key, bool toDisk);
+    void removeImage(const std::string& key);
+    void clearMemory();
+    void clearDisk();
+
+private:
+    std::shared_ptr<MemoryCache> memory_;
+    std::shared_ptr<DiskCache> disk_; // touched only on io_
+    std::shared_ptr<DispatchQueue> io_; // last, so it finishes before the rest goes
+};
+
+} // namespace kit

@@ -1,0 +1,295 @@
+#include "kit/imagecache/ImageLoader.h"
+
+#include "kit/foundation/DispatchQueue.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/foundation/URL.h"
+#include "kit/net/HttpClient.h"
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace kit {
+namespace {
+
+// The platform's image downloads give up sooner than its service requests.
+constexpr double downloadTimeoutSeconds = 15;
+
+Error invalidAddressError()
+{
+    return Error{kURLErrorDomain, -1000, "无效的网址"};
+}
+
+Error failedBeforeError()
+{
+    return Error{kImageLoaderErrorDomain, 1, "The address failed before and is not tried again"};
+}
+
+Error notAPictureError()
+{
+    return Error{kImageLoaderErrorDomain, 2, "The downloaded data is not a picture"};
+}
+
+// A network failure (time-out, no connection) is not the address's fault, so it may be tried again;
+// an answer that was wrong (a bad status, no picture) would be wrong again.
+bool blamesTheAddress(const Error& error)
+{
+    return error.domain != kURLErrorDomain || error.code == -1000;
+}
+
+} // namespace
+
+struct ImageLoader::State : std::enable_shared_from_this<State> {
+    struct Consumer {
+        std::string url;
+        Progress progress;
+        Completion completion;
+    };
+    enum class Phase { Querying, Waiting, Downloading, Decoding };
+    struct Operation {
+        std::string url;
+        std::vector<Token> tokens;
+        bool lowPriority = true;
+        Phase phase = Phase::Querying;
+        HttpClient::Cancel cancelDownload;
+    };
+    using OperationPtr = std::shared_ptr<Operation>;
+
+    ImageCache& cache;
+    int maxConcurrent;
+    HttpClient http;
+    Token nextToken = 1;
+    std::map<Token, Consumer> consumers;
+    std::map<std::string, OperationPtr> operations; // by address
+    std::deque<OperationPtr> waiting;
+    int downloading = 0;
+    std::set<std::string> failed;
+
+    State(ImageCache& cache, int maxConcurrent)
+        : cache(cache)
+        , maxConcurrent(std::max(1, maxConcurrent))
+    {
+        http.setTimeout(downloadTimeoutSeconds);
+    }
+
+    ~State()
+    {
+        for (auto& [url, operation] : operations) {
+            if (operation->phase == Phase::Downloading)
+                stopDownload(*operation);
+        }
+    }
+
+    bool isCurrent(const OperationPtr& operation) const
+    {
+        auto it = operations.find(operation->url);
+        return it != operations.end() && it->second == operation;
+    }
+
+    Token load(const std::string& url, unsigned options, Progress progress, Completion completion)
+    {
+        Token token = nextToken++;
+        consumers[token] = Consumer{url, std::move(progress), std::move(completion)};
+        if (url.empty() || !URL::parse(url))
+            return answerLater(token, nullptr, invalidAddressError(), ImageCacheType::None);
+        if (!(options & ImageLoadOptions::RetryFailed) && failed.contains(url))
+            return answerLater(token, nullptr, failedBeforeError(), ImageCacheType::None);
+        if (ImagePtr image = cache.imageFromMemoryCache(url))
+            return answerLater(token, image, std::nullopt, ImageCacheType::Memory);
+
+        bool lowPriority = options & ImageLoadOptions::LowPriority;
+        if (auto it = operations.find(url); it != operations.end()) {
+            it->second->tokens.push_back(token);
+            it->second->lowPriority = it->second->lowPriority && lowPriority;
+            return token;
+        }
+        auto operation = std::make_shared<Operation>();
+        operation->url = url;
+        operation->tokens.push_back(token);
+        operation->lowPriority = lowPriority;
+        operations[url] = operation;
+        cache.queryDiskCache(url, [weak = weak_from_this(), operation](ImagePtr image, ImageCacheType from) {
+            if (auto self = weak.lock())
+                self->queried(operation, std::move(image), from);
+        });
+        return token;
+    }
+
+    Token answerLater(Token token, ImagePtr image, std::optional<Error> error, ImageCacheType from)
+    {
+        dispatchAsyncMain([weak = weak_from_this(), token, image, error, from] {
+            if (auto self = weak.lock())
+                self->answer(token, image, error, from);
+        });
+        return token;
+    }
+
+    // Runs the consumer's completion once, unless it was cancelled.
+    void answer(Token token, const ImagePtr& image, const std::optional<Error>& error, ImageCacheType from)
+    {
+        auto it = consumers.find(token);
+        if (it == consumers.end())
+            return;
+        Consumer consumer = std::move(it->second);
+        consumers.erase(it);
+        if (consumer.completion)
+            consumer.completion(image, error, from, consumer.url);
+    }
+
+    void finish(const OperationPtr& operation, const ImagePtr& image, const std::optional<Error>& error, ImageCacheType from)
+    {
+        if (!isCurrent(operation))
+            return;
+        operations.erase(operation->url); // before the completions, which may load the address anew
+        for (Token token : operation->tokens)
+            answer(token, image, error, from);
+    }
+
+    void queried(const OperationPtr& operation, ImagePtr image, ImageCacheType from)
+    {
+        if (!isCurrent(operation))
+            return;
+        if (image) {
+            finish(operation, image, std::nullopt, from);
+            return;
+        }
+        operation->phase = Phase::Waiting;
+        waiting.push_back(operation);
+        startWaiting();
+    }
+
+    void startWaiting()
+    {
+        while (downloading < maxConcurrent && !waiting.empty()) {
+            auto next = std::find_if(waiting.begin(), waiting.end(), [](const OperationPtr& op) { return !op->lowPriority; });
+            if (next == waiting.end())
+                next = waiting.begin();
+            OperationPtr operation = *next;
+            waiting.erase(next);
+            download(operation);
+        }
+    }
+
+    void download(const OperationPtr& operation)
+    {
+        ++downloading;
+        operation->phase = Phase::Downloading;
+        auto weak = weak_from_this();
+        operation->cancelDownload = http.get(
+            operation->url,
+            [weak, operation](HttpResponse response, const std::optional<Error>& error) {
+                if (auto self = weak.lock())
+                    self->downloaded(operation, std::move(response.body), error);
+            },
+            [weak, operation](std::int64_t received, std::int64_t expected) {
+                if (auto self = weak.lock())
+                    self->progressed(operation, received, expected);
+            });
+    }
+
+    void progressed(const OperationPtr& operation, std::int64_t received, std::int64_t expected)
+    {
+        std::vector<Token> tokens = operation->tokens; // a report may cancel loads
+        for (Token token : tokens) {
+            auto it = consumers.find(token);
+            if (it != consumers.end() && it->second.progress)
+                it->second.progress(received, expected);
+        }
+    }
+
+    // The request holds callbacks that hold the operation: dropping the cancel breaks that cycle.
+    static void stopDownload(Operation& operation)
+    {
+        HttpClient::Cancel cancel = std::move(operation.cancelDownload);
+        operation.cancelDownload = nullptr;
+        if (cancel)
+            cancel();
+    }
+
+    void downloaded(const OperationPtr& operation, std::string body, const std::optional<Error>& error)
+    {
+        operation->cancelDownload = nullptr;
+        --downloading;
+        startWaiting();
+        if (error) {
+            if (blamesTheAddress(*error))
+                failed.insert(operation->url);
+            finish(operation, nullptr, error, ImageCacheType::None);
+            return;
+        }
+        operation->phase = Phase::Decoding;
+        DispatchQueue::global().async([weak = weak_from_this(), operation, body = std::move(body)]() mutable {
+            ImagePtr image;
+            auto data = reinterpret_cast<const std::uint8_t*>(body.data());
+            if (std::optional<Image> decoded = Image::decode({data, body.size()}))
+                image = std::make_shared<const Image>(std::move(*decoded));
+            dispatchAsyncMain([weak, operation, image, body = std::move(body)]() mutable {
+                if (auto self = weak.lock())
+                    self->decoded(operation, image, std::move(body));
+            });
+        });
+    }
+
+    void decoded(const OperationPtr& operation, const ImagePtr& image, std::string body)
+    {
+        if (!image) {
+            failed.insert(operation->url);
+            finish(operation, nullptr, notAPictureError(), ImageCacheType::None);
+            return;
+        }
+        failed.erase(operation->url);
+        cache.storeImage(image, std::move(body), operation->url, true);
+        finish(operation, image, std::nullopt, ImageCacheType::None);
+    }
+
+    void cancel(Token token)
+    {
+        auto it = consumers.find(token);
+        if (it == consumers.end())
+            return;
+        std::string url = it->second.url;
+        consumers.erase(it);
+        auto found = operations.find(url);
+        if (found == operations.end())
+            return;
+        OperationPtr operation = found->second;
+        std::erase(operation->tokens, token);
+        if (!operation->tokens.empty())
+            return;
+        operations.erase(found);
+        if (operation->phase == Phase::Waiting) {
+            std::erase(waiting, operation);
+        } else if (operation->phase == Phase::Downloading) {
+            stopDownload(*operation);
+            --downloading;
+            startWaiting();
+        }
+    }
+};
+
+ImageLoader& ImageLoader::shared()
+{
+    static ImageLoader loader(ImageCache::shared());
+    return loader;
+}
+
+ImageLoader::ImageLoader(ImageCache& cache, int maxConcurrentDownloads)
+    : state_(std::make_shared<State>(cache, maxConcurrentDownloads))
+{
+}
+
+ImageLoader::~ImageLoader() = default;
+
+ImageLoader::Token ImageLoader::load(const std::string& url, unsigned options, Progress progress, Completion completion)
+{
+    return state_->load(url, options, std::move(progress), std::move(completion));
+}
+
+void ImageLoader::cancel(Token token)
+{
+    state_->cancel(token);
+}
+
+} // namespace kit

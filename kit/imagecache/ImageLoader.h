@@ -1,0 +1,60 @@
+#pragma once
+// Loads pictures by address: from the cache when it has them, else by a GET through kit/net, then
+// keeps them in the cache. Loads of one address at the same time share one download. An address
+// whose download failed (a bad status, bytes that are no picture) is not tried again unless asked.
+// Progress and completions come on the main loop, always in a later turn than the call. Main loop only.
+#include "kit/foundation/Error.h"
+#include "kit/graphics/Image.h"
+#include "kit/imagecache/ImageCache.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace kit {
+
+// Combine with |.
+struct ImageLoadOptions {
+    enum : unsigned {
+        None = 0,
+        RetryFailed = 1 << 0, // try an address again even though it failed before
+        LowPriority = 1 << 1, // wait behind the other downloads for a free slot
+    };
+};
+
+// The loader's own refusals: bytes that are no picture, an address that failed before.
+inline constexpr const char* kImageLoaderErrorDomain = "kit.imageloader";
+
+class ImageLoader {
+public:
+    using Token = std::uint64_t; // 0 is never a token
+    // Bytes received so far and expected in all (-1 while the length is unknown).
+    using Progress = std::function<void(std::int64_t received, std::int64_t expected)>;
+    // A picture, or none with the error; where it came from; the address asked for.
+    using Completion = std::function<void(ImagePtr image, const std::optional<Error>& error, ImageCacheType from, const std::string& url)>;
+
+    static constexpr int defaultMaxConcurrentDownloads = 6;
+
+    // Over ImageCache::shared().
+    static ImageLoader& shared();
+
+    // The cache must outlive the loader.
+    explicit ImageLoader(ImageCache& cache, int maxConcurrentDownloads = defaultMaxConcurrentDownloads);
+    // Drops every load under way; their completions never run.
+    ~ImageLoader();
+    ImageLoader(const ImageLoader&) = delete;
+    ImageLoader& operator=(const ImageLoader&) = delete;
+
+    Token load(const std::string& url, unsigned options, Progress progress, Completion completion);
+    // The load's progress and completion do not run afterwards; the download stops once no load
+    // wants it any more. Unknown or finished tokens are ignored.
+    void cancel(Token token);
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+};
+
+} // namespace kit

@@ -1,0 +1,220 @@
+#include "kit/imagecache/ImageCache.h"
+
+#include "kit/foundation/Paths.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/imagecache/DiskCache.h"
+#include "kit/imagecache/MemoryCache.h"
+#include "tests/kit/imagecache/Pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <algorithm>
+
+using namespace kit::test;
+
+namespace {
+
+// A folder of its own for each test, so tests run in one process do not meet.
+std::filesystem::path testRoot()
+{
+    return kit::dataHome() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
+std::filesystem::path cacheFolder()
+{
+    return testRoot() / "ImageCache";
+}
+
+struct Answer {
+    bool done = false;
+    kit::ImagePtr image;
+    kit::ImageCacheType from = kit::ImageCacheType::None;
+};
+
+Answer query(kit::ImageCache& cache, const std::string& key)
+{
+    Answer answer;
+    cache.queryDiskCache(key, [&](kit::ImagePtr image, kit::ImageCacheType from) {
+        answer = {true, std::move(image), from};
+    });
+    EXPECT_FALSE(answer.done); // always in a later turn of the loop
+    EXPECT_TRUE(kit::RunLoop::main().runUntil([&] { return answer.done; }));
+    return answer;
+}
+
+kit::ImagePtr shared(kit::Image image)
+{
+    return std::make_shared<const kit::Image>(std::move(image));
+}
+
+} // namespace
+
+TEST(MemoryCache, DropsTheLeastRecentlyUsedPastItsCostLimit)
+{
+    // Each 8 x 6 picture costs 192 bytes; room for two.
+    kit::MemoryCache memory(2 * 192);
+    memory.insert("a", shared(solid(red)));
+    memory.insert("b", shared(solid(red)));
+    ASSERT_TRUE(memory.find("a")); // a is now the more recent
+    memory.insert("c", shared(solid(blue)));
+    EXPECT_TRUE(memory.find("a"));
+    EXPECT_FALSE(memory.find("b"));
+    EXPECT_TRUE(memory.find("c"));
+    EXPECT_EQ(memory.totalCost(), 2 * 192);
+
+    memory.insert("c", shared(solid(blue, 4, 4))); // replacing counts the new cost only
+    EXPECT_EQ(memory.totalCost(), 192 + 64);
+    memory.insert("huge", shared(solid(blue, 100, 100))); // dearer than the whole limit: not kept
+    EXPECT_FALSE(memory.find("huge"));
+    EXPECT_TRUE(memory.find("a"));
+    memory.clear();
+    EXPECT_EQ(memory.totalCost(), 0);
+    EXPECT_FALSE(memory.find("a"));
+}
+
+TEST(ImageCache, AnswersFromMemoryThenFromDiskInAFreshInstance)
+{
+    const std::string key = "http://127.0.0.1/pic/1.png";
+    kit::ImagePtr picture = shared(solid(red));
+    {
+        kit::ImageCache cache(cacheFolder());
+        EXPECT_EQ(query(cache, key).from, kit::ImageCacheType::None);
+        cache.storeImage(picture, key, true);
+        EXPECT_EQ(cache.imageFromMemoryCache(key), picture);
+        Answer fromMemory = query(cache, key);
+        EXPECT_EQ(fromMemory.from, kit::ImageCacheType::Memory);
+        EXPECT_EQ(fromMemory.image, picture);
+        EXPECT_TRUE(cache.diskImageExists(key));
+    }
+
+    kit::ImageCache fresh(cacheFolder());
+    EXPECT_FALSE(fresh.imageFromMemoryCache(key));
+    EXPECT_TRUE(fresh.diskImageExists(key));
+    Answer fromDisk = query(fresh, key);
+    ASSERT_EQ(fromDisk.from, kit::ImageCacheType::Disk);
+    ASSERT_TRUE(fromDisk.image);
+    EXPECT_EQ(fromDisk.image->pixelWidth(), 8);
+    EXPECT_EQ(fromDisk.image->pixel(3, 3), red);
+    EXPECT_TRUE(fresh.imageFromMemoryCache(key)); // a disk hit is kept in memory
+}
+
+TEST(ImageCache, KeepsDownloadedBytesAsTheyCame)
+{
+    const std::string key = "http://127.0.0.1/pic/2.jpg";
+    std::string jpeg = jpegOf(blue);
+    kit::ImageCache cache(cacheFolder());
+    cache.storeImage(shared(solid(blue)), jpeg, key, true);
+    ASSERT_TRUE(cache.diskImageExists(key));
+    std::ifstream file(cacheFolder() / kit::DiskCache::fileNameFor(key), std::ios::binary);
+    std::string stored((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(stored, jpeg);
+}
+
+TEST(ImageCache, MemoryOnlyStoresRemovalAndClearing)
+{
+    kit::ImageCache cache(cacheFolder());
+    cache.storeImage(shared(solid(red)), "memory-only", false);
+    EXPECT_TRUE(cache.imageFromMemoryCache("memory-only"));
+    EXPECT_FALSE(cache.diskImageExists("memory-only"));
+
+    cache.storeImage(shared(solid(red)), "both", true);
+    cache.removeImage("both");
+    EXPECT_FALSE(cache.imageFromMemoryCache("both"));
+    EXPECT_FALSE(cache.diskImageExists("both"));
+
+    cache.storeImage(shared(solid(red)), "kept", true);
+    cache.clearMemory();
+    EXPECT_FALSE(cache.imageFromMemoryCache("kept"));
+    EXPECT_EQ(query(cache, "kept").from, kit::ImageCacheType::Disk);
+    cache.clearDisk();
+    EXPECT_FALSE(cache.diskImageExists("kept"));
+    cache.clearMemory();
+    EXPECT_EQ(query(cache, "kept").from, kit::ImageCacheType::None);
+}
+
+TEST(ImageCache, ADiskCopyThatIsNoPictureAnswersNoneAndGoes)
+{
+    const std::string key = "http://127.0.0.1/broken.png";
+    kit::ImageCache cache(cacheFolder());
+    cache.storeImage(shared(solid(red)), "<html>not found</html>", key, true);
+    cache.clearMemory();
+    ASSERT_TRUE(cache.diskImageExists(key));
+    Answer answer = query(cache, key);
+    EXPECT_FALSE(answer.image);
+    EXPECT_FALSE(cache.diskImageExists(key));
+}
+
+TEST(ImageCache, HostileKeysStayInsideTheCacheFolder)
+{
+    const std::vector<std::string> keys = {
+        "../../escape.png", "/tmp/absolute.png", "a/../../../b.png", "..", ".", "index.sqlite",
+        "http://host/../../x.png?y=../z", "C:\\Windows\\x.png", std::string(5000, 'k'), "名字/图片.png", "",
+    };
+    {
+        kit::ImageCache cache(cacheFolder());
+        for (size_t i = 0; i < keys.size(); ++i)
+            cache.storeImage(shared(solid(i % 2 ? red : blue)), keys[i], true);
+        for (const auto& key : keys)
+            EXPECT_TRUE(cache.diskImageExists(key)) << key;
+    }
+
+    std::vector<std::string> atRoot;
+    for (const auto& entry : std::filesystem::directory_iterator(testRoot()))
+        atRoot.push_back(entry.path().filename().string());
+    EXPECT_EQ(atRoot, std::vector<std::string>{"ImageCache"});
+    auto isDigest = [](const std::string& name) {
+        return name.size() == 32 && std::all_of(name.begin(), name.end(), [](char c) { return std::isdigit(c) || (c >= 'a' && c <= 'f'); });
+    };
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(cacheFolder())) {
+        std::string name = entry.path().filename().string();
+        EXPECT_TRUE(entry.is_regular_file()) << name;
+        EXPECT_TRUE(isDigest(name) || name.starts_with("index.sqlite")) << name;
+    }
+
+    kit::ImageCache fresh(cacheFolder());
+    for (size_t i = 0; i < keys.size(); ++i) {
+        Answer answer = query(fresh, keys[i]);
+        ASSERT_TRUE(answer.image) << keys[i];
+        EXPECT_EQ(answer.image->pixel(0, 0), i % 2 ? red : blue) << keys[i];
+    }
+}
+
+TEST(DiskCache, DropsTheLeastRecentlyReadPastItsSizeLimit)
+{
+    kit::DiskCache disk(cacheFolder(), 250);
+    disk.write("a", std::string(100, 'a'));
+    disk.write("b", std::string(100, 'b'));
+    ASSERT_TRUE(disk.read("a")); // b is now the least recently used
+    disk.write("c", std::string(100, 'c'));
+    EXPECT_TRUE(disk.contains("a"));
+    EXPECT_FALSE(disk.contains("b"));
+    EXPECT_FALSE(std::filesystem::exists(cacheFolder() / kit::DiskCache::fileNameFor("b")));
+    EXPECT_EQ(disk.read("c"), std::string(100, 'c'));
+    disk.write("too big", std::string(300, 'x'));
+    EXPECT_FALSE(disk.contains("too big"));
+    EXPECT_TRUE(disk.contains("a"));
+}
+
+TEST(DiskCache, AFileGoneFromUnderTheIndexIsAMiss)
+{
+    kit::DiskCache disk(cacheFolder(), 1 << 20);
+    disk.write("k", "bytes");
+    std::filesystem::remove(cacheFolder() / kit::DiskCache::fileNameFor("k"));
+    EXPECT_FALSE(disk.contains("k"));
+    EXPECT_FALSE(disk.read("k"));
+    disk.write("k", "again");
+    EXPECT_EQ(disk.read("k"), "again");
+}
+
+TEST(DiskCache, ADamagedIndexStartsOverEmpty)
+{
+    std::filesystem::create_directories(cacheFolder());
+    std::ofstream(cacheFolder() / "index.sqlite") << std::string(4096, 'z');
+    std::ofstream(cacheFolder() / kit::DiskCache::fileNameFor("old")) << "orphan";
+
+    kit::DiskCache disk(cacheFolder(), 1 << 20);
+    EXPECT_FALSE(disk.contains("old"));
+    disk.write("new", "bytes");
+    EXPECT_EQ(disk.read("new"), "bytes");
+}

@@ -1,0 +1,280 @@
+#include "kit/imagecache/ImageLoader.h"
+
+#include "kit/foundation/Paths.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/net/HttpClient.h"
+#include "tests/kit/imagecache/Pictures.h"
+#include "tests/support/FakeService.h"
+
+#include <gtest/gtest.h>
+
+using namespace kit::test;
+using tillora::test::FakeAnswer;
+using tillora::test::FakeService;
+using tillora::test::kExchangeGuardSeconds;
+
+namespace {
+
+struct Outcome {
+    bool done = false;
+    bool onMainThread = false;
+    kit::ImagePtr image;
+    std::optional<kit::Error> error;
+    kit::ImageCacheType from = kit::ImageCacheType::None;
+    std::string url;
+    std::vector<std::pair<std::int64_t, std::int64_t>> progress;
+};
+
+kit::ImageLoader::Completion recordInto(Outcome& outcome)
+{
+    return [&outcome](kit::ImagePtr image, const std::optional<kit::Error>& error, kit::ImageCacheType from, const std::string& url) {
+        EXPECT_FALSE(outcome.done) << "completed twice";
+        outcome.done = true;
+        outcome.onMainThread = kit::RunLoop::main().isCurrentThread();
+        outcome.image = std::move(image);
+        outcome.error = error;
+        outcome.from = from;
+        outcome.url = url;
+    };
+}
+
+kit::ImageLoader::Progress progressInto(Outcome& outcome)
+{
+    return [&outcome](std::int64_t received, std::int64_t expected) { outcome.progress.emplace_back(received, expected); };
+}
+
+FakeAnswer picture(std::string bytes, std::string contentType = "image/png")
+{
+    FakeAnswer answer;
+    answer.body = std::move(bytes);
+    answer.contentType = std::move(contentType);
+    return answer;
+}
+
+bool waitFor(const std::function<bool()>& done)
+{
+    return kit::RunLoop::main().runUntil(done, kExchangeGuardSeconds);
+}
+
+Outcome load(kit::ImageLoader& loader, const std::string& url, unsigned options = kit::ImageLoadOptions::None)
+{
+    Outcome outcome;
+    loader.load(url, options, progressInto(outcome), recordInto(outcome));
+    EXPECT_FALSE(outcome.done); // never within the call
+    EXPECT_TRUE(waitFor([&] { return outcome.done; }));
+    return outcome;
+}
+
+size_t requestsFor(const FakeService& service, const std::string& path)
+{
+    size_t count = 0;
+    for (const auto& request : service.requests())
+        count += request.path == path;
+    return count;
+}
+
+class ImageLoaderTest : public ::testing::Test {
+protected:
+    std::filesystem::path folder = kit::dataHome() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    FakeService service;
+};
+
+} // namespace
+
+TEST_F(ImageLoaderTest, DownloadsThenAnswersFromMemoryThenFromDisk)
+{
+    service.answer("/red.png", picture(pngOf(red)));
+    service.answer("/blue.jpg", picture(jpegOf(blue), "image/jpeg"));
+    struct Case {
+        const char* path;
+        kit::Pixel colour;
+    };
+    for (const Case& c : {Case{"/red.png", red}, Case{"/blue.jpg", blue}}) {
+        SCOPED_TRACE(c.path);
+        const std::string url = service.baseURL() + c.path;
+        {
+            kit::ImageCache cache(folder);
+            kit::ImageLoader loader(cache);
+            Outcome downloaded = load(loader, url);
+            ASSERT_FALSE(downloaded.error) << downloaded.error->description;
+            ASSERT_TRUE(downloaded.image);
+            EXPECT_TRUE(downloaded.onMainThread);
+            EXPECT_EQ(downloaded.from, kit::ImageCacheType::None);
+            EXPECT_EQ(downloaded.url, url);
+            EXPECT_TRUE(near(downloaded.image->pixel(4, 3), c.colour));
+            EXPECT_EQ(service.lastRequest(c.path)->method, "GET");
+
+            Outcome again = load(loader, url);
+            EXPECT_EQ(again.from, kit::ImageCacheType::Memory);
+            EXPECT_EQ(again.image, downloaded.image);
+        }
+        kit::ImageCache freshCache(folder);
+        kit::ImageLoader freshLoader(freshCache);
+        Outcome fromDisk = load(freshLoader, url);
+        EXPECT_EQ(fromDisk.from, kit::ImageCacheType::Disk);
+        ASSERT_TRUE(fromDisk.image);
+        EXPECT_TRUE(near(fromDisk.image->pixel(4, 3), c.colour));
+        EXPECT_EQ(requestsFor(service, c.path), 1u);
+    }
+}
+
+TEST_F(ImageLoaderTest, ReportsProgressWithTheExpectedLengthOrMinusOne)
+{
+    std::string big = noisyPng(200, 200);
+    FakeAnswer chunked = picture(big);
+    chunked.mode = FakeAnswer::Mode::Chunked;
+    service.answer("/known.png", picture(big));
+    service.answer("/chunked.png", chunked);
+    kit::ImageCache cache(folder);
+    kit::ImageLoader loader(cache);
+
+    struct Case {
+        const char* path;
+        std::int64_t expected;
+    };
+    for (const Case& c : {Case{"/known.png", std::int64_t(big.size())}, Case{"/chunked.png", -1}}) {
+        SCOPED_TRACE(c.path);
+        Outcome outcome = load(loader, service.baseURL() + c.path);
+        ASSERT_TRUE(outcome.image);
+        EXPECT_EQ(outcome.image->pixelWidth(), 200);
+        ASSERT_GE(outcome.progress.size(), 2u);
+        for (size_t i = 0; i < outcome.progress.size(); ++i) {
+            EXPECT_EQ(outcome.progress[i].second, c.expected);
+            if (i > 0) {
+                EXPECT_GT(outcome.progress[i].first, outcome.progress[i - 1].first);
+            }
+        }
+        EXPECT_EQ(outcome.progress.back().first, std::int64_t(big.size()));
+    }
+}
+
+TEST_F(ImageLoaderTest, AFailedAddressIsNotTriedAgainUnlessAsked)
+{
+    FakeAnswer missing = picture("no such picture", "text/html");
+    missing.status = 404;
+    service.answer("/missing.png", missing);
+    service.answer("/page.png", picture("<html>a page, not a picture</html>", "text/html"));
+    kit::ImageCache cache(folder);
+    kit::ImageLoader loader(cache);
+
+    struct Case {
+        const char* path;
+        kit::Error error;
+    };
+    for (const Case& c : {Case{"/missing.png", {kit::kHttpErrorDomain, -1011, "Request failed: not found (404)"}},
+                          Case{"/page.png", {kit::kImageLoaderErrorDomain, 2, "The downloaded data is not a picture"}}}) {
+        SCOPED_TRACE(c.path);
+        const std::string url = service.baseURL() + c.path;
+        Outcome failed = load(loader, url);
+        EXPECT_FALSE(failed.image);
+        EXPECT_EQ(failed.error, c.error);
+        EXPECT_FALSE(cache.diskImageExists(url));
+
+        Outcome refused = load(loader, url);
+        ASSERT_TRUE(refused.error);
+        EXPECT_EQ(refused.error->domain, kit::kImageLoaderErrorDomain);
+        EXPECT_EQ(refused.error->code, 1);
+        EXPECT_EQ(requestsFor(service, c.path), 1u);
+
+        service.answer(c.path, picture(pngOf(red)));
+        Outcome retried = load(loader, url, kit::ImageLoadOptions::RetryFailed);
+        EXPECT_TRUE(retried.image);
+        EXPECT_EQ(requestsFor(service, c.path), 2u);
+        cache.clearMemory();
+        EXPECT_TRUE(load(loader, url).image); // a success clears the mark
+    }
+
+    Outcome noAddress = load(loader, "");
+    ASSERT_TRUE(noAddress.error);
+    EXPECT_EQ(noAddress.error->code, -1000);
+}
+
+TEST_F(ImageLoaderTest, ANetworkFailureMayBeTriedAgain)
+{
+    std::string closed;
+    {
+        FakeService gone;
+        closed = gone.baseURL() + "/pic.png";
+    }
+    kit::ImageCache cache(folder);
+    kit::ImageLoader loader(cache);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Outcome outcome = load(loader, closed);
+        ASSERT_TRUE(outcome.error);
+        EXPECT_EQ(outcome.error->domain, kit::kURLErrorDomain);
+        EXPECT_EQ(outcome.error->code, -1004);
+    }
+}
+
+TEST_F(ImageLoaderTest, ConcurrentLoadsOfOneAddressShareOneDownload)
+{
+    service.answer("/shared.png", picture(noisyPng(100, 100)));
+    kit::ImageCache cache(folder);
+    kit::ImageLoader loader(cache);
+    const std::string url = service.baseURL() + "/shared.png";
+
+    Outcome first, second, cancelled;
+    loader.load(url, kit::ImageLoadOptions::None, progressInto(first), recordInto(first));
+    kit::ImageLoader::Token dropped = loader.load(url, kit::ImageLoadOptions::None, progressInto(cancelled), recordInto(cancelled));
+    loader.load(url, kit::ImageLoadOptions::LowPriority, progressInto(second), recordInto(second));
+    loader.cancel(dropped);
+    ASSERT_TRUE(waitFor([&] { return first.done && second.done; }));
+    kit::RunLoop::main().runUntilIdle();
+
+    EXPECT_EQ(requestsFor(service, "/shared.png"), 1u);
+    ASSERT_TRUE(first.image);
+    EXPECT_EQ(first.image, second.image);
+    EXPECT_FALSE(first.progress.empty());
+    EXPECT_EQ(first.progress, second.progress);
+    EXPECT_FALSE(cancelled.done);
+    EXPECT_TRUE(cancelled.progress.empty());
+}
+
+TEST_F(ImageLoaderTest, CancellingTheLastLoadFreesItsSlotAndLowPriorityWaitsBehind)
+{
+    FakeAnswer never;
+    never.mode = FakeAnswer::Mode::NeverAnswer;
+    service.answer("/held.png", never);
+    service.answer("/low.png", picture(pngOf(red)));
+    service.answer("/normal.png", picture(pngOf(blue)));
+    kit::ImageCache cache(folder);
+    kit::ImageLoader loader(cache, 1); // one download at a time
+
+    Outcome held, low, normal;
+    kit::ImageLoader::Token heldToken = loader.load(service.baseURL() + "/held.png", kit::ImageLoadOptions::None, {}, recordInto(held));
+    ASSERT_TRUE(waitFor([&] { return service.lastRequest("/held.png").has_value(); }));
+    loader.load(service.baseURL() + "/low.png", kit::ImageLoadOptions::LowPriority, {}, recordInto(low));
+    loader.load(service.baseURL() + "/normal.png", kit::ImageLoadOptions::None, {}, recordInto(normal));
+    // The cache answers in order, so once this probe is answered both loads wait for the slot.
+    bool probed = false;
+    cache.queryDiskCache("probe", [&](kit::ImagePtr, kit::ImageCacheType) {
+        probed = true;
+        loader.cancel(heldToken);
+    });
+    ASSERT_TRUE(waitFor([&] { return low.done && normal.done; }));
+    EXPECT_TRUE(probed);
+    EXPECT_FALSE(held.done);
+
+    std::vector<std::string> order;
+    for (const auto& request : service.requests())
+        order.push_back(request.path);
+    EXPECT_EQ(order, (std::vector<std::string>{"/held.png", "/normal.png", "/low.png"}));
+}
+
+TEST_F(ImageLoaderTest, ALoaderGoneMidDownloadCallsNobody)
+{
+    FakeAnswer never;
+    never.mode = FakeAnswer::Mode::NeverAnswer;
+    service.answer("/held.png", never);
+    kit::RunLoop::main().useManualClock(1'700'000'000);
+    kit::ImageCache cache(folder);
+    Outcome outcome;
+    {
+        kit::ImageLoader loader(cache);
+        loader.load(service.baseURL() + "/held.png", kit::ImageLoadOptions::None, {}, recordInto(outcome));
+        ASSERT_TRUE(waitFor([&] { return service.lastRequest("/held.png").has_value(); }));
+    }
+    kit::RunLoop::main().advance(60); // past the download's time-out
+    kit::RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(outcome.done);
+}
