@@ -271,8 +271,9 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
 
 ImageLoader& ImageLoader::shared()
 {
-    static ImageLoader loader(ImageCache::shared());
-    return loader;
+    // Never destroyed: at exit it would cancel downloads on a transfer worker already gone.
+    static ImageLoader* loader = new ImageLoader(ImageCache::shared());
+    return *loader;
 }
 
 ImageLoader::ImageLoader(ImageCache& cache, int maxConcurrentDownloads)
