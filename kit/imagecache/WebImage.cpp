@@ -1,5 +1,6 @@
 #include "kit/imagecache/WebImage.h"
 
+#include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
 
 #include <map>
@@ -67,6 +68,21 @@ void setImageWithURL(ImageView& view, const std::string& url, ImagePtr placehold
 void cancelCurrentImageLoad(ImageView& view)
 {
     cancelSlot(slotOf(view, Part::Image));
+}
+
+void setImageWithURL(Button& button, const std::string& url, unsigned state, ImagePtr placeholder, unsigned options,
+                     ImageLoader::Progress progress, ImageLoader::Completion completed)
+{
+    loadInto(button, slotOf(button, Part::ButtonImage, state), url, std::move(placeholder), options, std::move(progress),
+             std::move(completed), [state](View& target, ImagePtr image) { static_cast<Button&>(target).setImage(std::move(image), state); });
+}
+
+void setBackgroundImageWithURL(Button& button, const std::string& url, unsigned state, ImagePtr placeholder, unsigned options,
+                               ImageLoader::Progress progress, ImageLoader::Completion completed)
+{
+    loadInto(button, slotOf(button, Part::ButtonBackground, state), url, std::move(placeholder), options, std::move(progress),
+             std::move(completed),
+             [state](View& target, ImagePtr image) { static_cast<Button&>(target).setBackgroundImage(std::move(image), state); });
 }
 
 } // namespace kit

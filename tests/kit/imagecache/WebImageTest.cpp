@@ -1,6 +1,7 @@
 #include "kit/imagecache/WebImage.h"
 
 #include "kit/foundation/RunLoop.h"
+#include "kit/ui/Button.h"
 #include "kit/ui/ImageView.h"
 #include "tests/kit/imagecache/Pictures.h"
 #include "tests/support/FakeService.h"
@@ -113,4 +114,28 @@ TEST(WebImage, AViewGoneBeforeItsPictureIsLeftAlone)
     ASSERT_TRUE(waitFor([&] { return elsewhere.calls > 0; }));
     kit::RunLoop::main().runUntilIdle();
     EXPECT_EQ(forView.calls, 0);
+}
+
+TEST(WebImage, AButtonLoadsEachPartAndStateOnItsOwn)
+{
+    FakeService service;
+    service.answer("/red.png", png(red));
+    service.answer("/blue.png", png(blue));
+    auto placeholder = std::make_shared<const kit::Image>(solid(red, 2, 2));
+    auto button = std::make_shared<kit::Button>();
+
+    Completed image, background, selected;
+    kit::setImageWithURL(*button, service.baseURL() + "/red.png", kit::ControlState::Normal, placeholder,
+                         kit::ImageLoadOptions::None, {}, countInto(image));
+    kit::setBackgroundImageWithURL(*button, service.baseURL() + "/blue.png", kit::ControlState::Normal, nullptr,
+                                   kit::ImageLoadOptions::None, {}, countInto(background));
+    kit::setImageWithURL(*button, service.baseURL() + "/blue.png", kit::ControlState::Selected, nullptr,
+                         kit::ImageLoadOptions::None, {}, countInto(selected));
+    EXPECT_EQ(button->imageForState(kit::ControlState::Normal), placeholder);
+    ASSERT_TRUE(waitFor([&] { return image.calls && background.calls && selected.calls; }));
+
+    EXPECT_EQ(button->imageForState(kit::ControlState::Normal), image.image);
+    EXPECT_EQ(button->imageForState(kit::ControlState::Normal)->pixel(0, 0), red);
+    EXPECT_EQ(button->backgroundImageForState(kit::ControlState::Normal), background.image);
+    EXPECT_EQ(button->imageForState(kit::ControlState::Selected)->pixel(0, 0), blue);
 }
