@@ -1,6 +1,7 @@
 #pragma once
 // Points, sizes and rectangles in points, with the origin at the top left and y growing downwards.
 #include <algorithm>
+#include <initializer_list>
 
 namespace kit {
 
@@ -70,5 +71,20 @@ struct Rect {
 
     bool operator==(const Rect&) const = default;
 };
+
+// The smallest rectangle holding every point (an empty rectangle at the origin for none).
+inline Rect boundingRect(std::initializer_list<Point> points)
+{
+    if (points.size() == 0)
+        return {};
+    double minX = points.begin()->x, maxX = minX, minY = points.begin()->y, maxY = minY;
+    for (const Point& p : points) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
 
 } // namespace kit

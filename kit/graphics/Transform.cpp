@@ -27,16 +27,8 @@ Transform Transform::inverted() const
 
 Rect Transform::apply(const Rect& r) const
 {
-    const Point corners[] = {apply(r.origin), apply(Point{r.maxX(), r.minY()}), apply(Point{r.minX(), r.maxY()}),
-        apply(Point{r.maxX(), r.maxY()})};
-    double minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-    for (const Point& p : corners) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
+    return boundingRect({apply(r.origin), apply(Point{r.maxX(), r.minY()}), apply(Point{r.minX(), r.maxY()}),
+        apply(Point{r.maxX(), r.maxY()})});
 }
 
 Transform3D Transform3D::fromAffine(const Transform& t)

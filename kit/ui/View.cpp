@@ -391,16 +391,8 @@ namespace {
 
 template <typename Convert> Rect convertCorners(const Rect& r, Convert convert)
 {
-    const Point corners[] = {convert(r.origin), convert(Point{r.maxX(), r.minY()}), convert(Point{r.minX(), r.maxY()}),
-        convert(Point{r.maxX(), r.maxY()})};
-    double minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-    for (const Point& p : corners) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
+    return boundingRect({convert(r.origin), convert(Point{r.maxX(), r.minY()}), convert(Point{r.minX(), r.maxY()}),
+        convert(Point{r.maxX(), r.maxY()})});
 }
 
 } // namespace

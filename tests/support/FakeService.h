@@ -39,6 +39,16 @@ struct FakeAnswer {
     std::vector<std::pair<std::string, std::string>> headers;
 };
 
+// An answer with a body, a status and a content type; everything else as by default.
+inline FakeAnswer answer(std::string body, int status = 200, std::string contentType = "text/html")
+{
+    FakeAnswer a;
+    a.body = std::move(body);
+    a.status = status;
+    a.contentType = std::move(contentType);
+    return a;
+}
+
 struct FakeRequest {
     std::string method;
     std::string path;

@@ -10,6 +10,7 @@
 #include <thread>
 
 using tillora::test::FakeAnswer;
+using tillora::test::answer;
 using tillora::test::FakeService;
 
 namespace {
@@ -52,15 +53,6 @@ Outcome get(const kit::HttpClient& client, const std::string& url)
     client.get(url, recordInto(outcome));
     EXPECT_TRUE(kit::RunLoop::main().runUntil([&] { return outcome.done; }, tillora::test::kExchangeGuardSeconds));
     return outcome;
-}
-
-FakeAnswer answer(std::string body, int status = 200, std::string contentType = "text/html")
-{
-    FakeAnswer a;
-    a.body = std::move(body);
-    a.status = status;
-    a.contentType = std::move(contentType);
-    return a;
 }
 
 } // namespace

@@ -7,19 +7,7 @@
 #include "tests/app/Library/NetManager/NetManagerFixture.h"
 
 using tillora::test::FakeAnswer;
-
-namespace {
-
-FakeAnswer answer(std::string body, int status = 200, std::string contentType = "text/html")
-{
-    FakeAnswer a;
-    a.body = std::move(body);
-    a.status = status;
-    a.contentType = std::move(contentType);
-    return a;
-}
-
-} // namespace
+using tillora::test::answer;
 
 TEST_F(NetManagerTest, EnvelopeAndFailureTable)
 {
