@@ -1,0 +1,154 @@
+#include "app/Library/DDUserManager.h"
+
+#include "app/Library/Model/DDUser.h"
+#include "app/Library/Model/TLAppInfoModel.h"
+#include "app/Library/NetManager/DDCookieManager.h"
+#include "app/Library/NetManager/DDNetManager.h"
+#include "app/Library/NetManager/DDSettings.h"
+#include "app/people/Login/TLLoginViewController.h"
+#include "kit/foundation/NotificationCenter.h"
+#include "kit/foundation/Value.h"
+#include "kit/services/Push.h"
+#include "kit/services/Share.h"
+#include "kit/ui/ViewController.h"
+#include "kit/ui/Window.h"
+
+namespace {
+
+constexpr const char* kLogoutNotification = "kNotificatinLogoutSuccess";
+
+kit::ViewController* rootScreen()
+{
+    kit::Window* window = kit::Window::keyWindow();
+    return window ? window->rootViewController().get() : nullptr;
+}
+
+// The key window's root screen followed through the chain of presented screens.
+std::shared_ptr<kit::ViewController> topMostScreen()
+{
+    kit::Window* window = kit::Window::keyWindow();
+    if (!window || !window->rootViewController())
+        return nullptr;
+    std::shared_ptr<kit::ViewController> top = window->rootViewController();
+    while (auto presented = top->presentedViewController())
+        top = presented;
+    return top;
+}
+
+} // namespace
+
+DDUserManager& DDUserManager::sharedInstance()
+{
+    // Lives for the process: observers and the pending action may be reached during exit.
+    static DDUserManager* manager = new DDUserManager();
+    return *manager;
+}
+
+bool DDUserManager::hasLogin() const
+{
+    return user() && user()->uid() > 0;
+}
+
+kit::ObservationToken DDUserManager::observeUser(UserCallback callback)
+{
+    return user_.observe(std::move(callback));
+}
+
+kit::ObservationToken DDUserManager::observeAppinfo(AppInfoCallback callback)
+{
+    return appinfo_.observe(std::move(callback));
+}
+
+void DDUserManager::triggerUserKovWithUser(std::shared_ptr<DDUser> user)
+{
+    user_.set(std::move(user));
+}
+
+void DDUserManager::triggerUserChangeKvo()
+{
+    triggerUserKovWithUser(user());
+}
+
+void DDUserManager::operationAfterLogin(std::function<void()> action)
+{
+    if (hasLogin()) {
+        if (action)
+            action();
+        return;
+    }
+    loginFinishBlock_ = std::move(action);
+    presentLoginController();
+}
+
+void DDUserManager::operationAfterLoginWithUserBlock(UserCallback block)
+{
+    if (!block)
+        return operationAfterLogin({});
+    operationAfterLogin([block = std::move(block)] { block(DDUserManager::sharedInstance().user()); });
+}
+
+void DDUserManager::presentLoginController()
+{
+    auto top = topMostScreen();
+    if (!top)
+        return;
+    top->presentViewController(std::make_shared<TLLoginViewController>(), true);
+}
+
+void DDUserManager::callLoginFinishBLock()
+{
+    kit::ViewController* root = rootScreen();
+    if (!root || !root->presentedViewController())
+        return runPendingAction();
+    root->dismissViewController(true, [] { DDUserManager::sharedInstance().runPendingAction(); });
+}
+
+void DDUserManager::runPendingAction()
+{
+    // Whatever the action needed a user for is still missing: it waits for the next sign-in.
+    if (!hasLogin() || !loginFinishBlock_)
+        return;
+    auto action = std::move(loginFinishBlock_);
+    loginFinishBlock_ = nullptr;
+    action();
+}
+
+void DDUserManager::loadAppInfo()
+{
+    kit::Value parameters{{"aid", DDSettings::advertisingIdentifier()}};
+    DDNetManager::requestWithPath<TLAppInfoModel>(
+        "/entrance", parameters,
+        [](std::shared_ptr<TLAppInfoModel> info) { DDUserManager::sharedInstance().appInfoArrived(info); }, {});
+}
+
+void DDUserManager::appInfoArrived(const std::shared_ptr<TLAppInfoModel>& info)
+{
+    // Somebody signed in while the answer was on its way: the answer's token and user are older
+    // than that sign-in, and taking them would sign the user out again.
+    if (hasLogin()) {
+        appinfo_.set(info);
+        return;
+    }
+    DDCookieManager::sharedInstance().setCookieWithName("token", info->token);
+    appinfo_.set(info);
+    triggerUserKovWithUser(info->userinfo);
+    callLoginFinishBLock();
+}
+
+void DDUserManager::logout()
+{
+    std::shared_ptr<DDUser> leaving = user();
+    kit::NotificationCenter::defaultCenter().post(kLogoutNotification);
+    triggerUserKovWithUser(nullptr);
+    auto share = kit::ShareService::current();
+    share->cancelAuthorize(kit::SharePlatform::QQ);
+    share->cancelAuthorize(kit::SharePlatform::Wechat);
+    // The device would otherwise keep receiving the pushes of the user who left.
+    if (leaving && leaving->uid() > 0)
+        kit::PushService::current()->removeAlias(pushAlias(*leaving), kPushAliasType, {});
+}
+
+std::string DDUserManager::pushAlias(const DDUser& user)
+{
+    return user.id.is_string() ? user.id.get<std::string>() : user.id.dump();
+}
