@@ -10,7 +10,7 @@ std::shared_ptr<BarButtonItem> BarButtonItem::withTitle(std::string title, Actio
     return item;
 }
 
-std::shared_ptr<BarButtonItem> BarButtonItem::withImage(Image image, Action action)
+std::shared_ptr<BarButtonItem> BarButtonItem::withImage(ImagePtr image, Action action)
 {
     auto item = std::make_shared<BarButtonItem>();
     item->image_ = std::move(image);

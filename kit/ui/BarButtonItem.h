@@ -16,14 +16,14 @@ public:
     using Action = std::function<void(BarButtonItem&)>;
 
     static std::shared_ptr<BarButtonItem> withTitle(std::string title, Action action = {});
-    static std::shared_ptr<BarButtonItem> withImage(Image image, Action action = {});
+    static std::shared_ptr<BarButtonItem> withImage(ImagePtr image, Action action = {});
     static std::shared_ptr<BarButtonItem> withCustomView(std::shared_ptr<View> view);
     static std::shared_ptr<BarButtonItem> fixedSpace(double width);
 
     const std::string& title() const { return title_; }
     void setTitle(std::string title) { title_ = std::move(title); }
-    const Image& image() const { return image_; }
-    void setImage(Image image) { image_ = std::move(image); }
+    const ImagePtr& image() const { return image_; }
+    void setImage(ImagePtr image) { image_ = std::move(image); }
     const std::shared_ptr<View>& customView() const { return customView_; }
     bool isFixedSpace() const { return fixedSpace_; }
     double width() const { return width_; }
@@ -34,7 +34,7 @@ public:
 
 private:
     std::string title_;
-    Image image_;
+    ImagePtr image_;
     std::shared_ptr<View> customView_;
     bool fixedSpace_ = false;
     double width_ = 0;

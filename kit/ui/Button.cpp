@@ -133,6 +133,13 @@ void Button::stateDidChange()
 }
 
 // The subviews show what the state asks for.
+// A system button's title takes the tint it now shows.
+void Button::tintColorDidChange()
+{
+    titleLabel_->setTextColor(titleColorForState(state()));
+    setNeedsDisplay();
+}
+
 void Button::update()
 {
     const unsigned s = state();

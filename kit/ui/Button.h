@@ -76,6 +76,7 @@ public:
 
 protected:
     void stateDidChange() override;
+    void tintColorDidChange() override;
 
 private:
     template <class T> using PerState = std::map<unsigned, T>;

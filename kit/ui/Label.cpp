@@ -3,6 +3,7 @@
 #include "kit/graphics/Canvas.h"
 #include "kit/ui/Screen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -24,6 +25,8 @@ Label::Label(const Rect& frame) : View(frame) { setUserInteractionEnabled(false)
 
 void Label::setText(std::string text)
 {
+    if (text == text_ && !attributed_)
+        return;
     text_ = std::move(text);
     attributed_.reset();
     textChanged();
@@ -31,6 +34,8 @@ void Label::setText(std::string text)
 
 void Label::setAttributedText(AttributedString text)
 {
+    if (attributed_ == text)
+        return;
     text_ = text.string();
     attributed_ = std::move(text);
     textChanged();
@@ -38,6 +43,8 @@ void Label::setAttributedText(AttributedString text)
 
 void Label::setFont(const Font& font)
 {
+    if (font == style_.font)
+        return;
     style_.font = font;
     textChanged();
 }
@@ -56,18 +63,24 @@ void Label::setTextAlignment(TextAlignment alignment)
 
 void Label::setNumberOfLines(int lines)
 {
-    style_.numberOfLines = lines < 0 ? 0 : lines;
+    if (std::max(lines, 0) == style_.numberOfLines)
+        return;
+    style_.numberOfLines = std::max(lines, 0);
     textChanged();
 }
 
 void Label::setLineBreakMode(LineBreakMode mode)
 {
+    if (mode == style_.lineBreakMode)
+        return;
     style_.lineBreakMode = mode;
     textChanged();
 }
 
 void Label::setPreferredMaxLayoutWidth(double width)
 {
+    if (width == preferredMaxLayoutWidth_)
+        return;
     preferredMaxLayoutWidth_ = width;
     textChanged();
 }

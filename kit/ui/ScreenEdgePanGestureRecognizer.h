@@ -2,13 +2,9 @@
 // A drag that starts at an edge of the window: the finger must come down within `edgeWidth` points
 // of one of the chosen edges and move mainly away from it (swipe back from the left edge).
 #include "kit/ui/PanGestureRecognizer.h"
+#include "kit/ui/RectEdge.h"
 
 namespace kit {
-
-// Combine with |.
-struct RectEdge {
-    enum : unsigned { None = 0, Top = 1, Left = 2, Bottom = 4, Right = 8, All = 15 };
-};
 
 class ScreenEdgePanGestureRecognizer : public PanGestureRecognizer {
 public:

@@ -142,6 +142,15 @@ void View::setTintColor(Color color)
     hasTint_ = true;
     tint_ = color;
     setNeedsDisplay();
+    tintChanged();
+}
+
+void View::tintChanged()
+{
+    tintColorDidChange();
+    for (auto& child : subviews_)
+        if (!child->hasTint_)
+            child->tintChanged();
 }
 
 // Tree ----------------------------------------------------------------------------------------
@@ -187,6 +196,8 @@ void View::attach(const std::shared_ptr<View>& view, std::size_t index)
     if (hooks().didMoveToSuperview)
         hooks().didMoveToSuperview(*view);
     view->moveToWindow(window_);
+    if (!view->hasTint_)
+        view->tintChanged();
     view->setNeedsLayout();
     setNeedsLayout();
 }
@@ -209,6 +220,8 @@ void View::removeFromSuperview()
     superview_ = nullptr;
     moveToWindow(nullptr);
     didMoveToSuperview();
+    if (!hasTint_)
+        tintChanged();
     parent->setNeedsLayout();
 }
 

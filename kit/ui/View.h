@@ -251,6 +251,8 @@ protected:
     // After the bounds' size changed.
     virtual void sizeDidChange(Size oldSize);
     virtual void hiddenDidChange() {}
+    // After the tint this view shows changed: its own, an ancestor's, or a move to another superview.
+    virtual void tintColorDidChange() {}
     virtual void didBecomeFirstResponder() {}
     virtual void didResignFirstResponder() {}
 
@@ -260,6 +262,7 @@ private:
     void detach();
     void moveToWindow(Window* window);
     void layoutSubtree();
+    void tintChanged();
     bool resign(bool force);
     Point pointToSuperview(Point p) const;
     Point pointFromSuperview(Point p) const;

@@ -1,5 +1,6 @@
 #include "kit/ui/ViewController.h"
 
+#include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/Window.h"
 
@@ -220,6 +221,14 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
     auto topView = top->view_;
     Rect start = topView->frame();
     View::animate(TransitionDuration, [topView, start] { topView->setFrame(start.offsetBy(0, start.height())); }, finish);
+}
+
+NavigationController* ViewController::navigationController() const
+{
+    for (auto* c = parent_; c; c = c->parent_)
+        if (auto* navigation = dynamic_cast<NavigationController*>(c))
+            return navigation;
+    return nullptr;
 }
 
 void ViewController::addChildViewController(const std::shared_ptr<ViewController>& child)

@@ -4,6 +4,7 @@
 // shared_ptr; a child's parent and a presented screen's presenter are weak back references.
 // Main thread only.
 #include "kit/ui/NavigationItem.h"
+#include "kit/ui/RectEdge.h"
 #include "kit/ui/View.h"
 
 #include <functional>
@@ -13,12 +14,9 @@
 
 namespace kit {
 
-enum class StatusBarStyle { Default, LightContent };
+class NavigationController;
 
-// Edges of the view that may lie under the bars; combine with |.
-struct RectEdge {
-    enum : unsigned { None = 0, Top = 1, Left = 2, Bottom = 4, Right = 8, All = 15 };
-};
+enum class StatusBarStyle { Default, LightContent };
 
 // Seconds a push, pop, presentation or dismissal takes when animated.
 inline constexpr double TransitionDuration = 0.35;
@@ -50,8 +48,8 @@ public:
     // Whether the screen has appeared and not yet begun to disappear.
     bool isVisible() const { return appearance_ == Appearance::Appeared; }
 
-    const std::string& title() const { return navigationItem_.title; }
-    void setTitle(std::string title) { navigationItem_.title = std::move(title); }
+    const std::string& title() const { return navigationItem_.title(); }
+    void setTitle(std::string title) { navigationItem_.setTitle(std::move(title)); }
     NavigationItem& navigationItem() { return navigationItem_; }
     bool hidesBottomBarWhenPushed() const { return hidesBottomBarWhenPushed_; }
     void setHidesBottomBarWhenPushed(bool hides) { hidesBottomBarWhenPushed_ = hides; }
@@ -77,6 +75,8 @@ public:
     void removeFromParentViewController();
     const std::vector<std::shared_ptr<ViewController>>& childViewControllers() const { return children_; }
     ViewController* parentViewController() const { return parent_; }
+    // The nearest navigation controller among this screen's ancestors, none outside any stack.
+    NavigationController* navigationController() const;
 
     // For containers and windows: the appearance calls of this screen and of the children that show.
     void beginAppearanceTransition(bool appearing, bool animated);

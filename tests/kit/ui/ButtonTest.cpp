@@ -159,6 +159,25 @@ TEST(Button, SystemButtonsTakeTheTintAndFadeWhilePressed)
     EXPECT_EQ(custom.titleLabel()->textColor(), (Color{1, 1, 1, 1}));
 }
 
+// The tint comes from where the button is: the superview it joins, and later changes up the tree.
+TEST(Button, SystemTitleFollowsTheTintOfItsAncestors)
+{
+    const Color white{1, 1, 1, 1}, green{0, 1, 0, 1};
+    auto bar = std::make_shared<View>(Rect{0, 0, 100, 40});
+    auto inner = std::make_shared<View>(Rect{0, 0, 100, 40});
+    bar->addSubview(inner);
+    bar->setTintColor(white);
+    auto button = Button::buttonWithType(ButtonType::System);
+    button->setTitle("返回", ControlState::Normal);
+    const Color platform = button->titleLabel()->textColor();
+    inner->addSubview(button);
+    EXPECT_EQ(button->titleLabel()->textColor(), white);
+    bar->setTintColor(green);
+    EXPECT_EQ(button->titleLabel()->textColor(), green);
+    button->removeFromSuperview();
+    EXPECT_EQ(button->titleLabel()->textColor(), platform);
+}
+
 TEST(Button, ImageAndTitleSitSideBySideInsideTheInsets)
 {
     auto button = std::make_shared<Button>(ButtonType::Custom, Rect{0, 0, 200, 44});
