@@ -1,0 +1,36 @@
+#pragma once
+// The platform's action sheet, reporting the tapped button's index and title to one block, shown
+// only while the app has a window of normal level on screen.
+#include "kit/ui/AlertView.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kit {
+class Window;
+}
+
+class DDActionSheet : public kit::AlertView {
+public:
+    using CallBackBlock = std::function<void(int index, const std::string& title)>;
+
+    // An empty title or destructive title means none. The further titles after the first are added
+    // only when the first is not empty.
+    static std::shared_ptr<DDActionSheet> initWithTitle(const std::string& title, CallBackBlock actionBlock,
+        const std::string& cancelButtonTitle, const std::string& destructiveButtonTitle,
+        const std::vector<std::string>& otherButtonTitles);
+
+    explicit DDActionSheet(const std::string& title);
+
+    const CallBackBlock& callBackBlock() const { return callBackBlock_; }
+    void setCallBackBlock(CallBackBlock block) { callBackBlock_ = std::move(block); }
+
+    // Over currentWindow(); nothing without one.
+    void show();
+    // Front to back, the first window that is shown, not fully transparent and of normal level.
+    static kit::Window* currentWindow();
+
+private:
+    CallBackBlock callBackBlock_;
+};
