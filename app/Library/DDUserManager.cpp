@@ -1,5 +1,6 @@
 #include "app/Library/DDUserManager.h"
 
+#include "app/Library/DDTopMostScreen.h"
 #include "app/Library/Model/DDUser.h"
 #include "app/Library/Model/TLAppInfoModel.h"
 #include "app/Library/NetManager/DDCookieManager.h"
@@ -10,7 +11,7 @@
 #include "kit/foundation/Value.h"
 #include "kit/services/Push.h"
 #include "kit/services/Share.h"
-#include "kit/ui/ViewController.h"
+#include "kit/ui/NavigationController.h"
 #include "kit/ui/Window.h"
 
 namespace {
@@ -21,18 +22,6 @@ kit::ViewController* rootScreen()
 {
     kit::Window* window = kit::Window::keyWindow();
     return window ? window->rootViewController().get() : nullptr;
-}
-
-// The key window's root screen followed through the chain of presented screens.
-std::shared_ptr<kit::ViewController> topMostScreen()
-{
-    kit::Window* window = kit::Window::keyWindow();
-    if (!window || !window->rootViewController())
-        return nullptr;
-    std::shared_ptr<kit::ViewController> top = window->rootViewController();
-    while (auto presented = top->presentedViewController())
-        top = presented;
-    return top;
 }
 
 } // namespace
@@ -89,10 +78,10 @@ void DDUserManager::operationAfterLoginWithUserBlock(UserCallback block)
 
 void DDUserManager::presentLoginController()
 {
-    auto top = topMostScreen();
+    auto top = DDTopMostScreen();
     if (!top)
         return;
-    top->presentViewController(std::make_shared<TLLoginViewController>(), true);
+    top->presentViewController(kit::NavigationController::initWithRootViewController(std::make_shared<TLLoginViewController>()), true);
 }
 
 void DDUserManager::callLoginFinishBLock()

@@ -2,6 +2,7 @@
 
 #include "app/Library/Category/UIButton+DD.h"
 #include "kit/ui/Button.h"
+#include "kit/ui/NavigationController.h"
 
 void TLLoginViewController::viewDidLoad()
 {
@@ -15,6 +16,18 @@ void TLLoginViewController::viewDidLoad()
             self->closeAction();
     });
     view()->addSubview(close);
+}
+
+void TLLoginViewController::viewWillAppear(bool animated)
+{
+    if (auto stack = navigationController())
+        stack->setNavigationBarHidden(true, animated);
+}
+
+void TLLoginViewController::viewWillDisappear(bool animated)
+{
+    if (auto stack = navigationController())
+        stack->setNavigationBarHidden(false, animated);
 }
 
 void TLLoginViewController::closeAction()

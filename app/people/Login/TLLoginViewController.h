@@ -6,5 +6,8 @@
 class TLLoginViewController : public kit::ViewController {
 public:
     void viewDidLoad() override;
+    // The landing shows without the bar; the screens pushed from it have theirs.
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void closeAction();
 };

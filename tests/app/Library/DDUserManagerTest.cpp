@@ -15,7 +15,7 @@
 #include "kit/testing/Find.h"
 #include "kit/testing/Finger.h"
 #include "kit/testing/Loop.h"
-#include "kit/ui/ViewController.h"
+#include "kit/ui/NavigationController.h"
 #include "kit/ui/Window.h"
 #include "tests/support/FakeService.h"
 
@@ -75,10 +75,15 @@ protected:
     // Lets every running presentation or dismissal finish.
     static void settle() { kit::testing::advance(kit::TransitionDuration + 0.05); }
 
-    std::shared_ptr<kit::ViewController> presentedLogin() const
+    // The sign-in landing at the root of the stack presented over `over`, if that is what shows.
+    static std::shared_ptr<TLLoginViewController> loginOver(const kit::ViewController& over)
     {
-        return std::dynamic_pointer_cast<TLLoginViewController>(root->presentedViewController());
+        auto stack = std::dynamic_pointer_cast<kit::NavigationController>(over.presentedViewController());
+        if (!stack || stack->viewControllers().size() != 1)
+            return nullptr;
+        return std::dynamic_pointer_cast<TLLoginViewController>(stack->viewControllers().front());
     }
+    std::shared_ptr<TLLoginViewController> presentedLogin() const { return loginOver(*root); }
 
     tillora::test::FakeService service;
     DDUserManager& manager = DDUserManager::sharedInstance();
@@ -184,15 +189,14 @@ TEST_F(DDUserManagerTest, UserBlockGetsTheUserOfTheMomentItRuns)
 
 TEST_F(DDUserManagerTest, SignInScreenGoesOverTheTopMostScreenAndEverythingCloses)
 {
-    auto form = std::make_shared<kit::ViewController>();
+    auto form = kit::NavigationController::initWithRootViewController(std::make_shared<kit::ViewController>());
     root->presentViewController(form, false);
     kit::testing::runUntilIdle();
 
     int runs = 0;
     manager.operationAfterLogin([&] { ++runs; });
     settle();
-    ASSERT_NE(form->presentedViewController(), nullptr);
-    EXPECT_NE(std::dynamic_pointer_cast<TLLoginViewController>(form->presentedViewController()), nullptr);
+    EXPECT_NE(loginOver(*form), nullptr);
 
     signIn(userWithId("4"));
     settle();

@@ -1,0 +1,17 @@
+#include "app/Library/DDTopMostScreen.h"
+
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/Window.h"
+
+std::shared_ptr<kit::ViewController> DDTopMostScreen()
+{
+    kit::Window* window = kit::Window::keyWindow();
+    std::shared_ptr<kit::ViewController> top = window ? window->rootViewController() : nullptr;
+    if (!top)
+        return nullptr;
+    while (auto presented = top->presentedViewController())
+        top = presented;
+    if (auto stack = std::dynamic_pointer_cast<kit::NavigationController>(top); stack && !stack->viewControllers().empty())
+        return stack->viewControllers().back();
+    return top;
+}

@@ -1,0 +1,8 @@
+#pragma once
+// The screen in front: the key window's root screen followed through the chain of presented screens,
+// a navigation controller standing for its top screen. None without a key window or root screen.
+#include "kit/ui/ViewController.h"
+
+#include <memory>
+
+std::shared_ptr<kit::ViewController> DDTopMostScreen();

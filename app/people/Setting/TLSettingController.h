@@ -1,0 +1,13 @@
+#pragma once
+// The settings screen's sign-out: a confirmation sheet, then "/user/submit/logout"; only an accepted
+// sign-out signs the user out here.
+#include "kit/ui/ViewController.h"
+
+class TLSettingController : public kit::ViewController {
+public:
+    void viewDidLoad() override;
+
+    // What a tap on the sign-out row does: asks "确认退出" first.
+    void confirmLogOut();
+    void logOut();
+};

@@ -1,0 +1,133 @@
+#include "app/people/Setting/TLSettingController.h"
+
+#include "app/Library/DDUserManager.h"
+#include "app/Library/Model/DDUser.h"
+#include "app/Library/NetManager/DDCookieManager.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/net/CookieStore.h"
+#include "kit/testing/Find.h"
+#include "kit/testing/Finger.h"
+#include "kit/testing/Loop.h"
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/StatusOverlay.h"
+#include "kit/ui/Window.h"
+#include "tests/support/FakeService.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+std::string tokenCookie()
+{
+    for (const auto& cookie : kit::CookieStore::shared().cookiesForHost("127.0.0.1"))
+        if (cookie.name == "token")
+            return cookie.value;
+    return {};
+}
+
+// The button of the shown action sheet with the title.
+std::shared_ptr<kit::View> sheetButton(const std::string& title)
+{
+    for (kit::Window* window : kit::Window::windows())
+        if (window->windowLevel() == kit::WindowLevelAlert && !window->isHidden())
+            if (auto button = kit::testing::findViewByText(*window, title))
+                return button;
+    return nullptr;
+}
+
+class TLSettingControllerTest : public ::testing::Test {
+protected:
+    TLSettingControllerTest()
+    {
+        setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
+        kit::testing::advance(0);
+        window->setRootViewController(mine);
+        window->makeKeyAndVisible();
+        mine->pushViewController(settings, false);
+        kit::testing::runUntilIdle();
+        DDCookieManager::sharedInstance().setCookieWithName("token", "session");
+        DDUserManager::sharedInstance().triggerUserKovWithUser(TLModel::modelOfClass<DDUser>({{"id", "31"}}));
+    }
+
+    // Taps the sign-out row and then the sheet's button with the title.
+    void tapSignOut(const std::string& sheetTitle)
+    {
+        auto row = kit::testing::findViewByText(*window, "退出登录");
+        ASSERT_NE(row, nullptr);
+        kit::testing::tap(*row);
+        kit::testing::advance(1); // the sheet slides up
+        auto button = sheetButton(sheetTitle);
+        ASSERT_NE(button, nullptr);
+        kit::testing::tap(*button);
+    }
+
+    void waitForOverlay(bool visible, kit::StatusOverlay::Mark mark)
+    {
+        auto& overlay = kit::StatusOverlay::shared();
+        EXPECT_TRUE(kit::RunLoop::main().runUntil(
+            [&] { return overlay.isVisible() == visible && (!visible || overlay.mark() == mark); },
+            tillora::test::kExchangeGuardSeconds));
+    }
+
+    tillora::test::FakeService service;
+    std::shared_ptr<kit::Window> window = std::make_shared<kit::Window>();
+    std::shared_ptr<kit::NavigationController> mine =
+        kit::NavigationController::initWithRootViewController(std::make_shared<kit::ViewController>());
+    std::shared_ptr<TLSettingController> settings = std::make_shared<TLSettingController>();
+};
+
+TEST_F(TLSettingControllerTest, AcceptedSignOutSignsOutAndReturnsToTheRoot)
+{
+    struct Case {
+        const char* answer;
+        const char* cookieAfter;
+    };
+    const Case cases[] = {
+        {R"({"errNo":0,"token":"device-token"})", "device-token"},
+        {R"({"errNo":0})", "session"}, // no token: the old cookie stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        service.answerJSON("/user/submit/logout", c.answer);
+        DDCookieManager::sharedInstance().setCookieWithName("token", "session");
+        DDUserManager::sharedInstance().triggerUserKovWithUser(TLModel::modelOfClass<DDUser>({{"id", "31"}}));
+        if (mine->viewControllers().size() == 1)
+            mine->pushViewController(settings, false);
+        kit::testing::runUntilIdle();
+
+        tapSignOut("退出登录");
+        EXPECT_TRUE(kit::StatusOverlay::shared().isVisible()) << "a spinner while the request is out";
+        ASSERT_TRUE(kit::RunLoop::main().runUntil([] { return !DDUserManager::sharedInstance().user(); },
+            tillora::test::kExchangeGuardSeconds));
+        EXPECT_EQ(tokenCookie(), c.cookieAfter);
+        EXPECT_FALSE(kit::StatusOverlay::shared().isVisible());
+        kit::testing::advance(kit::TransitionDuration + 0.05);
+        EXPECT_EQ(mine->viewControllers().size(), 1u);
+    }
+}
+
+TEST_F(TLSettingControllerTest, RefusedSignOutKeepsTheUser)
+{
+    service.answerJSON("/user/submit/logout", R"({"errNo":3,"errmsg":""})");
+    tapSignOut("退出登录");
+    waitForOverlay(true, kit::StatusOverlay::Mark::Error);
+    EXPECT_EQ(kit::StatusOverlay::shared().text(), "用户未登录");
+    EXPECT_TRUE(DDUserManager::sharedInstance().hasLogin());
+    EXPECT_EQ(mine->viewControllers().size(), 2u);
+    EXPECT_EQ(tokenCookie(), "session");
+}
+
+TEST_F(TLSettingControllerTest, CancellingTheSheetSendsNothing)
+{
+    service.answerJSON("/user/submit/logout", R"({"errNo":0,"token":"device-token"})");
+    tapSignOut("取消");
+    EXPECT_FALSE(kit::StatusOverlay::shared().isVisible());
+    EXPECT_EQ(sheetButton("取消"), nullptr) << "the sheet has closed";
+    kit::testing::runUntilIdle();
+    EXPECT_TRUE(DDUserManager::sharedInstance().hasLogin());
+    EXPECT_TRUE(service.requests().empty());
+}
+
+} // namespace
