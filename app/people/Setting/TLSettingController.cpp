@@ -5,8 +5,8 @@
 #include "app/Library/NetManager/DDCookieManager.h"
 #include "app/Library/NetManager/DDNetManager.h"
 #include "app/Library/NetManager/NSError+dd.h"
+#include "app/Library/Widget/DDActionSheet.h"
 #include "kit/foundation/Value.h"
-#include "kit/ui/AlertView.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/StatusOverlay.h"
@@ -36,11 +36,12 @@ void TLSettingController::viewDidLoad()
 void TLSettingController::confirmLogOut()
 {
     std::weak_ptr<kit::ViewController> weakSelf = weak_from_this();
-    kit::AlertView::actionSheet("确认退出", "取消", kLogOutTitle, {}, [weakSelf](int, const std::string& title) {
+    auto confirm = [weakSelf](int, const std::string& title) {
         auto self = std::static_pointer_cast<TLSettingController>(weakSelf.lock());
         if (self && title == kLogOutTitle)
             self->logOut();
-    })->show();
+    };
+    DDActionSheet::initWithTitle("确认退出", confirm, "取消", kLogOutTitle, {})->show();
 }
 
 void TLSettingController::logOut()
