@@ -70,11 +70,11 @@ Control::Action ImagePickerController::action(void (ImagePickerController::*oper
             (picker.get()->*operation)();
     };
 }
+
 bool ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType type)
 {
-    if (type == ImagePickerSourceType::Camera)
-        return Camera::current()->isAvailable();
-    return PhotoLibrary::current() != nullptr;
+    // The library is always there; whether the app may read it is asked when it shows.
+    return type == ImagePickerSourceType::PhotoLibrary || Camera::current()->isAvailable();
 }
 
 void ImagePickerController::viewDidLoad()
@@ -98,12 +98,12 @@ void ImagePickerController::showLibrary()
     title->setText(libraryTitle);
     title->setFont({17, true});
     title->setTextAlignment(TextAlignment::Center);
-    title->setTag(1);
     bar_->addSubview(title);
+    barTitle_ = title;
     auto cancelButton = textButton(cancelTitle, tint);
-    cancelButton->setTag(2);
     cancelButton->addTarget(action(&ImagePickerController::cancel), ControlEvents::TouchUpInside);
     bar_->addSubview(cancelButton);
+    cancelButton_ = cancelButton;
     view()->addSubview(bar_);
 
     message_ = std::make_shared<Label>();
@@ -184,13 +184,13 @@ void ImagePickerController::showCamera()
     auto shutter = textButton(shutterTitle, {0, 0, 0, 1});
     shutter->setBackgroundColor({1, 1, 1, 1});
     shutter->setCornerRadius(shutterSize / 2);
-    shutter->setTag(1);
     shutter->addTarget(action(&ImagePickerController::takePicture), ControlEvents::TouchUpInside);
     bar_->addSubview(shutter);
+    barTitle_ = shutter;
     auto cancelButton = textButton(cancelTitle, {1, 1, 1, 1});
-    cancelButton->setTag(2);
     cancelButton->addTarget(action(&ImagePickerController::cancel), ControlEvents::TouchUpInside);
     bar_->addSubview(cancelButton);
+    cancelButton_ = cancelButton;
     view()->addSubview(bar_);
 }
 
@@ -200,15 +200,14 @@ void ImagePickerController::viewDidLayoutSubviews()
     const double width = bounds.width();
     if (sourceType_ == ImagePickerSourceType::Camera) {
         bar_->setFrame({0, bounds.height() - cameraBarHeight, width, cameraBarHeight});
-        bar_->viewWithTag(1)->setFrame(
-            {(width - shutterSize) / 2, (cameraBarHeight - shutterSize) / 2, shutterSize, shutterSize});
-        bar_->viewWithTag(2)->setFrame({10, 0, 70, cameraBarHeight});
+        barTitle_->setFrame({(width - shutterSize) / 2, (cameraBarHeight - shutterSize) / 2, shutterSize, shutterSize});
+        cancelButton_->setFrame({10, 0, 70, cameraBarHeight});
         message_->setFrame({20, 0, width - 40, bounds.height() - cameraBarHeight});
         return;
     }
     bar_->setFrame({0, 0, width, barHeight});
-    bar_->viewWithTag(1)->setFrame({80, 20, width - 160, 44});
-    bar_->viewWithTag(2)->setFrame({width - 70, 20, 70, 44});
+    barTitle_->setFrame({80, 20, width - 160, 44});
+    cancelButton_->setFrame({width - 70, 20, 70, 44});
     grid_->setFrame({0, barHeight, width, bounds.height() - barHeight});
     message_->setFrame({20, barHeight, width - 40, bounds.height() - barHeight});
 

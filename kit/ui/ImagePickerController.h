@@ -80,6 +80,8 @@ private:
     bool allowsEditing_ = false;
     std::weak_ptr<ImagePickerControllerDelegate> delegate_;
     std::shared_ptr<View> bar_;
+    std::shared_ptr<View> barTitle_; // the library's title, or the camera's shutter
+    std::shared_ptr<View> cancelButton_;
     std::shared_ptr<ScrollView> grid_;
     std::shared_ptr<Label> message_;
     std::vector<Tile> tiles_;
