@@ -2,6 +2,7 @@
 
 #include "kit/foundation/Log.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/ListUpdate.h"
 #include "kit/ui/TableIndexStrip.h"
 #include "kit/ui/TableViewHeaderFooterView.h"
 
@@ -89,26 +90,12 @@ void TableView::setAllowsSelection(bool allows)
 
 void TableView::registerClass(CellFactory factory, const std::string& reuseIdentifier)
 {
-    factories_[reuseIdentifier] = std::move(factory);
+    reuseQueue_.registerFactory(reuseIdentifier, [factory = std::move(factory)] { return factory(); });
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(const std::string& reuseIdentifier)
 {
-    auto waiting = std::find_if(reuseQueue_.begin(), reuseQueue_.end(),
-        [&](const auto& cell) { return cell->reuseIdentifier() == reuseIdentifier; });
-    if (waiting != reuseQueue_.end()) {
-        auto cell = *waiting;
-        reuseQueue_.erase(waiting);
-        cell->prepareForReuse();
-        return cell;
-    }
-    auto factory = factories_.find(reuseIdentifier);
-    if (factory == factories_.end())
-        return nullptr;
-    auto cell = factory->second();
-    if (cell)
-        cell->setReuseIdentifier(reuseIdentifier);
-    return cell;
+    return std::static_pointer_cast<TableViewCell>(reuseQueue_.dequeue(reuseIdentifier));
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(
@@ -127,10 +114,8 @@ std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(
 
 void TableView::enqueue(const std::shared_ptr<TableViewCell>& cell)
 {
-    // Waiting cells stay subviews, hidden: leaving and joining the tree would rebuild its layout.
     cell->hideDeleteConfirmation();
-    cell->setHidden(true);
-    reuseQueue_.push_back(cell);
+    reuseQueue_.enqueue(cell);
 }
 
 std::shared_ptr<TableViewCell> TableView::cellFor(const IndexPath& path)
@@ -143,8 +128,7 @@ std::shared_ptr<TableViewCell> TableView::cellFor(const IndexPath& path)
         log::error("table: the data source gave no cell for a row");
         return nullptr;
     }
-    // A cell handed out again without going through the queue.
-    std::erase(reuseQueue_, cell);
+    reuseQueue_.remove(*cell);
     if (cell->superview() != this)
         insertSubview(cell, 0);
     cell->setHidden(false);
@@ -294,57 +278,23 @@ void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths, Tabl
 void TableView::applyUpdate(const Update& update)
 {
     auto source = dataSource();
-    const int sections = numberOfSections();
-    auto inconsistent = [&](const char* why) {
-        log::error(std::string("table: ") + why + "; the table is reloaded instead");
-        reloadData();
-    };
-    if (!source || source->numberOfSections(*this) != sections)
-        return inconsistent("the number of sections changed");
-
-    // Per section: where each old row went (-1: deleted or reloaded).
-    std::vector<std::vector<int>> moved{std::size_t(sections)};
-    std::vector<std::vector<TableGeometry::Row>> rows{std::size_t(sections)};
-    std::vector<std::set<int>> inserted{std::size_t(sections)};
-    for (int s = 0; s < sections; ++s) {
-        const auto& old = geometry_.sections[std::size_t(s)].rows;
-        const int oldCount = int(old.size());
-        const int newCount = source->numberOfRowsInSection(*this, s);
-        std::set<int> gone;
-        for (const IndexPath& p : update.deleted)
-            if (p.section == s)
-                gone.insert(p.row);
-        for (const IndexPath& p : update.inserted)
-            if (p.section == s)
-                inserted[std::size_t(s)].insert(p.row);
-        const auto& added = inserted[std::size_t(s)];
-        if ((!gone.empty() && (*gone.begin() < 0 || *gone.rbegin() >= oldCount))
-            || (!added.empty() && (*added.begin() < 0 || *added.rbegin() >= newCount)))
-            return inconsistent("a changed row is outside its section");
-        if (newCount != oldCount - int(gone.size()) + int(added.size()))
-            return inconsistent("the number of rows does not match the rows inserted and deleted");
-        auto& map = moved[std::size_t(s)];
-        auto& next = rows[std::size_t(s)];
-        map.assign(std::size_t(oldCount), -1);
-        next.assign(std::size_t(newCount), {});
-        int target = 0;
-        for (int row = 0; row < oldCount; ++row) {
-            if (gone.count(row))
-                continue;
-            while (added.count(target))
-                ++target;
-            map[std::size_t(row)] = target;
-            next[std::size_t(target)] = old[std::size_t(row)];
-            ++target;
-        }
+    std::vector<int> oldCounts, newCounts;
+    for (int s = 0; s < numberOfSections(); ++s)
+        oldCounts.push_back(numberOfRowsInSection(s));
+    const int sections = source ? source->numberOfSections(*this) : 0;
+    for (int s = 0; s < sections; ++s)
+        newCounts.push_back(source->numberOfRowsInSection(*this, s));
+    const ListUpdate change = ListUpdate::between(oldCounts, newCounts, update.deleted, update.inserted);
+    if (!change.error.empty()) {
+        log::error("table: " + change.error + "; the table is reloaded instead");
+        return reloadData();
     }
 
     hideDeleteConfirmation();
     touching_ = false;
-    auto remap = [&](const IndexPath& p) { return IndexPath{p.section, moved[std::size_t(p.section)][std::size_t(p.row)]}; };
     std::map<IndexPath, std::shared_ptr<TableViewCell>> kept;
     for (auto& [path, cell] : visible_) {
-        const IndexPath to = remap(path);
+        const IndexPath to = change.remap(path);
         if (to.row < 0)
             enqueue(cell);
         else
@@ -352,14 +302,19 @@ void TableView::applyUpdate(const Update& update)
     }
     visible_ = std::move(kept);
     if (hasSelection_) {
-        selected_ = remap(selected_);
+        selected_ = change.remap(selected_);
         hasSelection_ = selected_.row >= 0;
     }
     for (int s = 0; s < sections; ++s) {
-        auto& next = rows[std::size_t(s)];
-        for (int row : inserted[std::size_t(s)])
+        auto& rows = geometry_.sections[std::size_t(s)].rows;
+        std::vector<TableGeometry::Row> next(std::size_t(newCounts[std::size_t(s)]));
+        const auto& moved = change.moved[std::size_t(s)];
+        for (std::size_t old = 0; old < moved.size(); ++old)
+            if (moved[old] >= 0)
+                next[std::size_t(moved[old])] = rows[old];
+        for (int row : change.inserted[std::size_t(s)])
             next[std::size_t(row)] = measureRow({s, row});
-        geometry_.sections[std::size_t(s)].rows = std::move(next);
+        rows = std::move(next);
     }
     placeAll();
     layoutVisibleContent();

@@ -215,8 +215,7 @@ private:
     TableViewStyle style_;
     std::weak_ptr<TableViewDataSource> dataSource_;
     std::weak_ptr<TableViewDelegate> delegate_;
-    std::map<std::string, CellFactory> factories_;
-    std::vector<std::shared_ptr<TableViewCell>> reuseQueue_;
+    ReuseQueue reuseQueue_;
     std::map<IndexPath, std::shared_ptr<TableViewCell>> visible_;
     std::map<int, std::shared_ptr<View>> headers_, footers_;
     TableGeometry geometry_;

@@ -49,10 +49,10 @@ private:
 } // namespace
 
 TableViewCell::TableViewCell(TableViewCellStyle style, std::string reuseIdentifier)
-    : View({0, 0, 320, 44}), style_(style), reuseIdentifier_(std::move(reuseIdentifier)),
-      contentView_(std::make_shared<View>(Rect{0, 0, 320, 44})),
+    : ReusableView({0, 0, 320, 44}), style_(style), contentView_(std::make_shared<View>(Rect{0, 0, 320, 44})),
       separatorView_(std::make_shared<View>()), separatorInsets_{0, margin, 0, 0}
 {
+    setReuseIdentifier(std::move(reuseIdentifier));
     setBackgroundColor({1, 1, 1, 1});
     addSubview(contentView_);
     separatorView_->setHidden(true);

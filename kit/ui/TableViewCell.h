@@ -6,9 +6,8 @@
 //   Value1    image and text on the left, the detail right-aligned in grey.
 // An accessory (disclosure chevron or checkmark) sits at the right and narrows contentView. While
 // highlighted or selected the cell shows its selected background (grey unless replaced), unless
-// its selection style is None. The table reuses cells: prepareForReuse() runs before a cell is
-// handed out again, so a subclass clears there what its rows set.
-#include "kit/ui/View.h"
+// its selection style is None. Tables reuse cells (ReusableView.h).
+#include "kit/ui/ReusableView.h"
 
 #include <memory>
 #include <string>
@@ -25,7 +24,7 @@ enum class TableViewCellAccessoryType { None, DisclosureIndicator, Checkmark };
 enum class TableViewCellSelectionStyle { None, Default };
 enum class TableViewCellSeparatorStyle { None, SingleLine };
 
-class TableViewCell : public View {
+class TableViewCell : public ReusableView {
 public:
     static constexpr double accessoryWidth = 33;
     // The standard styles' margin at the left, and where the default separator starts.
@@ -35,7 +34,6 @@ public:
     ~TableViewCell() override;
 
     TableViewCellStyle style() const { return style_; }
-    const std::string& reuseIdentifier() const { return reuseIdentifier_; }
 
     View* contentView() const { return contentView_.get(); }
     // Made on first use; the Default style has no detail label (null).
@@ -59,7 +57,7 @@ public:
     virtual void setSelected(bool selected, bool animated = false);
 
     // Clears highlight, selection and a delete confirmation; subclasses add their own.
-    virtual void prepareForReuse();
+    void prepareForReuse() override;
 
     // The red delete button of a swiped row, when it shows.
     Button* deleteConfirmationButton() const { return deleteButton_.get(); }
@@ -68,7 +66,6 @@ public:
 
 private:
     friend class TableView;
-    void setReuseIdentifier(std::string identifier) { reuseIdentifier_ = std::move(identifier); }
     void setSeparator(TableViewCellSeparatorStyle style, Color color, const EdgeInsets& insets);
     // A row swiped left: contentView moves aside for the red button, whose press runs `pressed`.
     void showDeleteConfirmation(const std::string& title, std::function<void()> pressed);
@@ -77,7 +74,6 @@ private:
     void layoutStandardViews(const Rect& area);
 
     TableViewCellStyle style_;
-    std::string reuseIdentifier_;
     std::shared_ptr<View> contentView_;
     std::shared_ptr<Label> textLabel_;
     std::shared_ptr<Label> detailTextLabel_;
