@@ -1,7 +1,10 @@
 // A table of 200 answer-like rows (about 20 views and 67 constraints each, a multi-line Chinese
 // answer, heights measured once on a template row and kept in the records) scrolled by one screen
 // height in ten steps, each step laid out and drawn as the screen's picture. Goal: every step
-// under 8 ms. Counters: the mean and the slowest step, and the slowest layout alone.
+// under 8 ms. Counters: the mean and the slowest step, the slowest layout alone, the slowest step of
+// the first pass (which makes the cells), and the cells the table holds; the picture of an empty
+// window of the same size is measured beside it, as the floor of every step. Each iteration is a
+// pass down one screen and, untimed by the counters, back to the top.
 #include "AnswerRow.h"
 
 #include "kit/foundation/RunLoop.h"
@@ -104,10 +107,9 @@ void BM_scrollOneScreenInTenSteps(benchmark::State& state)
     window->layoutIfNeeded();
     benchmark::DoNotOptimize(snapshot(*window));
 
+    // One pass down and back makes the cells that a screen and a step need; it is timed on its own.
     const double step = screen.height() / 10;
-    double slowest = 0, slowestLayout = 0, total = 0;
-    int steps = 0;
-    for (auto _ : state) {
+    auto scroll = [&](double& slowest, double& slowestLayout, double& total) {
         for (int i = 1; i <= 10; ++i) {
             const auto start = std::chrono::steady_clock::now();
             table->setContentOffset({0, step * i});
@@ -117,18 +119,34 @@ void BM_scrollOneScreenInTenSteps(benchmark::State& state)
             const double took = millisecondsSince(start);
             slowest = std::max(slowest, took);
             total += took;
-            ++steps;
         }
-        state.PauseTiming();
         table->setContentOffset({0, 0});
         window->layoutIfNeeded();
-        state.ResumeTiming();
+    };
+    double coldSlowest = 0, coldLayout = 0, coldTotal = 0;
+    scroll(coldSlowest, coldLayout, coldTotal);
+
+    double slowest = 0, slowestLayout = 0, total = 0;
+    int passes = 0;
+    for (auto _ : state) {
+        scroll(slowest, slowestLayout, total);
+        ++passes;
     }
-    state.counters["mean_step_ms"] = total / steps;
+    state.counters["mean_step_ms"] = total / (10.0 * passes);
     state.counters["slowest_step_ms"] = slowest;
     state.counters["slowest_layout_ms"] = slowestLayout;
+    state.counters["first_pass_slowest_step_ms"] = coldSlowest;
     state.counters["cells"] = double(table->subviews().size());
 }
 BENCHMARK(BM_scrollOneScreenInTenSteps)->Unit(benchmark::kMillisecond);
+
+// The floor under every step: the picture of an empty window of the same size.
+void BM_emptyScreenPicture(benchmark::State& state)
+{
+    auto window = std::make_shared<Window>(Screen::main().bounds());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(snapshot(*window));
+}
+BENCHMARK(BM_emptyScreenPicture)->Unit(benchmark::kMillisecond);
 
 } // namespace

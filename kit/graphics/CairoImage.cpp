@@ -42,7 +42,15 @@ Image imageFromSurface(cairo_surface_t* surface, double scale)
         const auto* row = reinterpret_cast<const std::uint32_t*>(base + std::ptrdiff_t(y) * stride);
         for (int x = 0; x < w; ++x, dst += 4) {
             std::uint32_t p = row[x], a = p >> 24;
-            auto straight = [a](std::uint32_t c) { return a == 0 ? 0 : std::min<std::uint32_t>((c * 255 + a / 2) / a, 255); };
+            // Most of a screen is opaque or empty: neither needs the divisions.
+            if (a == 255 || a == 0) {
+                dst[0] = static_cast<std::uint8_t>(p >> 16);
+                dst[1] = static_cast<std::uint8_t>(p >> 8);
+                dst[2] = static_cast<std::uint8_t>(p);
+                dst[3] = static_cast<std::uint8_t>(a);
+                continue;
+            }
+            auto straight = [a](std::uint32_t c) { return std::min<std::uint32_t>((c * 255 + a / 2) / a, 255); };
             dst[0] = static_cast<std::uint8_t>(straight((p >> 16) & 0xFF));
             dst[1] = static_cast<std::uint8_t>(straight((p >> 8) & 0xFF));
             dst[2] = static_cast<std::uint8_t>(straight(p & 0xFF));

@@ -4,6 +4,7 @@
 #include "kit/graphics/Path.h"
 #include "kit/graphics/PangoText.h"
 
+#include <malloc.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -20,6 +21,19 @@ int pixels(double points, double scale)
 
 cairo_matrix_t matrixOf(const Transform& t) { return {t.a, t.b, t.c, t.d, t.tx, t.ty}; }
 
+// A screen's picture takes megabytes, twice (the surface and the image made from it). By default
+// the allocator maps such blocks fresh and hands them back when freed, and faulting the pages in
+// again costs far more than drawing a frame; keep them in the heap for the next picture instead.
+void keepPictureMemory()
+{
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        return true;
+    }();
+    (void)kept;
+}
+
 } // namespace
 
 Canvas::Canvas(Size size, double scale, bool opaque)
@@ -27,6 +41,7 @@ Canvas::Canvas(Size size, double scale, bool opaque)
       surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels(size.width, scale_), pixels(size.height, scale_))),
       cr_(cairo_create(surface_))
 {
+    keepPictureMemory();
     if (opaque) {
         cairo_set_source_rgb(cr_, 0, 0, 0);
         cairo_paint(cr_);
