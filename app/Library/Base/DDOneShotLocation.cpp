@@ -1,0 +1,88 @@
+#include "app/Library/Base/DDOneShotLocation.h"
+
+#include "app/Library/NetManager/DDSettings.h"
+#include "app/Library/NetManager/NSError+dd.h"
+#include "app/Library/Widget/DDAlertView.h"
+#include "kit/device/URLOpener.h"
+
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+// The application's own page in the system settings.
+constexpr const char* openSettingsURL = "app-settings:";
+
+bool deniedOrRestricted(kit::Authorization status)
+{
+    return status == kit::Authorization::Denied || status == kit::Authorization::Restricted;
+}
+
+} // namespace
+
+bool DDOneShotLocation::locationServiceAvailable()
+{
+    auto location = kit::Location::current();
+    return location->servicesEnabled() && location->authorizationStatus() == kit::Authorization::Authorized;
+}
+
+void DDOneShotLocation::showUnavailableAlert()
+{
+    const bool settingsPage = std::strtod(DDSettings::systemVersion().c_str(), nullptr) >= 8.0;
+    auto alert = DDAlertView::initWithTitle("定位不可用", "请在 \"设置\" 里开启相应权限",
+        [settingsPage](int index, const std::string&) {
+            if (settingsPage && index == 1)
+                kit::URLOpener::current()->openURL(openSettingsURL);
+        },
+        settingsPage ? "取消" : "确定", settingsPage ? std::vector<std::string>{"确定"} : std::vector<std::string>{});
+    alert->show();
+}
+
+void DDOneShotLocation::updateLocationOnceWithBlock(LocationBlock block)
+{
+    auto location = kit::Location::current();
+    if (!location->servicesEnabled() || deniedOrRestricted(location->authorizationStatus())) {
+        showUnavailableAlert();
+        return;
+    }
+    const unsigned generation = ++generation_;
+    block_ = std::move(block);
+    request_.reset();
+    if (location->authorizationStatus() != kit::Authorization::NotDetermined)
+        return start(generation);
+    std::weak_ptr<DDOneShotLocation> weak = weak_from_this();
+    location->requestWhenInUseAuthorization([weak, generation](kit::Authorization) {
+        if (auto self = weak.lock(); self && self->generation_ == generation)
+            self->start(generation);
+    });
+}
+
+void DDOneShotLocation::start(unsigned generation)
+{
+    std::weak_ptr<DDOneShotLocation> weak = weak_from_this();
+    request_ = kit::Location::current()->requestPosition(
+        [weak, generation](std::optional<kit::Coordinate> position, std::optional<kit::Error> error) {
+            if (auto self = weak.lock(); self && self->generation_ == generation)
+                self->answered(position, std::move(error));
+        });
+}
+
+void DDOneShotLocation::answered(std::optional<kit::Coordinate> position, std::optional<kit::Error> error)
+{
+    request_.reset();
+    auto block = std::exchange(block_, {});
+    if (!block)
+        return;
+    if (position)
+        return block(position, std::nullopt);
+    if (report_ == FailureReport::LocationFailed || !error)
+        error = NSError::dd_errorWithReason("定位失败", -1);
+    block(std::nullopt, std::move(error));
+}
+
+void DDOneShotLocation::clear()
+{
+    ++generation_;
+    block_ = {};
+    request_.reset();
+}

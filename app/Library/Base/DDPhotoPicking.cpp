@@ -1,0 +1,57 @@
+#include "app/Library/Base/DDPhotoPicking.h"
+
+#include "app/Library/Category/UIImage+Compression.h"
+#include "app/Library/Widget/DDActionSheet.h"
+
+#include <utility>
+
+namespace {
+
+constexpr const char* cameraTitle = "拍照";
+constexpr const char* libraryTitle = "相册";
+
+} // namespace
+
+void DDPhotoPicking::show(kit::ViewController& presenter, bool allowEditing, ImageBlock block)
+{
+    allowEditing_ = allowEditing;
+    block_ = std::move(block);
+
+    std::vector<std::string> titles;
+    if (kit::ImagePickerController::isSourceTypeAvailable(kit::ImagePickerSourceType::Camera))
+        titles.push_back(cameraTitle);
+    if (kit::ImagePickerController::isSourceTypeAvailable(kit::ImagePickerSourceType::PhotoLibrary))
+        titles.push_back(libraryTitle);
+    std::weak_ptr<DDPhotoPicking> weak = weak_from_this();
+    std::weak_ptr<kit::ViewController> screen = presenter.weak_from_this();
+    auto sheet = DDActionSheet::initWithTitle("", [weak, screen](int, const std::string& title) {
+        auto self = weak.lock();
+        auto presenter = screen.lock();
+        if (!self || !presenter)
+            return;
+        if (title == cameraTitle)
+            self->presentPicker(*presenter, kit::ImagePickerSourceType::Camera);
+        else if (title == libraryTitle)
+            self->presentPicker(*presenter, kit::ImagePickerSourceType::PhotoLibrary);
+    }, "取消", "", titles);
+    sheet->show();
+}
+
+void DDPhotoPicking::presentPicker(kit::ViewController& presenter, kit::ImagePickerSourceType source)
+{
+    auto picker = std::make_shared<kit::ImagePickerController>();
+    picker->setDelegate(weak_from_this());
+    picker->setAllowsEditing(allowEditing_);
+    picker->setSourceType(source);
+    presenter.presentViewController(picker, true);
+}
+
+void DDPhotoPicking::imagePickerControllerDidFinishPickingMedia(kit::ImagePickerController& picker,
+    const kit::ImagePickerMediaInfo& info)
+{
+    const auto& picked = allowEditing_ ? info.editedImage : info.originalImage;
+    auto reduced = picked ? UIImage::dd_defaultCompressedImage(*picked) : nullptr;
+    picker.dismissViewController(true);
+    if (auto block = std::exchange(block_, {}))
+        block(reduced);
+}

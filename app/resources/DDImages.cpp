@@ -1,0 +1,69 @@
+#include "app/resources/DDImages.h"
+
+#include "kit/graphics/Canvas.h"
+#include "kit/graphics/Path.h"
+#include "kit/ui/Screen.h"
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace DDImages {
+namespace {
+
+// The bar's way back: a white chevron pointing left, 12 x 21 points.
+kit::Image backward()
+{
+    kit::Canvas canvas({12, 21}, kit::Screen::main().scale());
+    kit::Path chevron;
+    chevron.moveTo({10, 2});
+    chevron.lineTo({2, 10.5});
+    chevron.lineTo({10, 19});
+    chevron.lineWidth = 2.5;
+    canvas.stroke(chevron, kit::Color{1, 1, 1, 1});
+    return canvas.image();
+}
+
+// The pull-to-refresh indicator's picture: an open ring with an arrow head, 24 x 24 points, grey.
+kit::Image refreshArrow()
+{
+    const kit::Color grey{0.5, 0.5, 0.5, 1};
+    kit::Canvas canvas({24, 24}, kit::Screen::main().scale());
+    kit::Path ring;
+    ring.addArc({12, 12}, 9, -1.2, 4.3, false);
+    ring.lineWidth = 2;
+    canvas.stroke(ring, grey);
+    kit::Path head;
+    head.moveTo({15, 1.5});
+    head.lineTo({19.5, 4.5});
+    head.lineTo({14.5, 7.5});
+    head.close();
+    canvas.fill(head, grey);
+    return canvas.image();
+}
+
+const std::map<std::string, std::function<kit::Image()>, std::less<>>& painters()
+{
+    static const std::map<std::string, std::function<kit::Image()>, std::less<>> all = {
+        {"backward", backward},
+        {"refresh_arrow", refreshArrow},
+    };
+    return all;
+}
+
+} // namespace
+
+kit::ImagePtr imageNamed(std::string_view name)
+{
+    static std::map<std::string, kit::ImagePtr, std::less<>> made;
+    if (auto found = made.find(name); found != made.end())
+        return found->second;
+    auto painter = painters().find(name);
+    if (painter == painters().end())
+        return nullptr;
+    auto image = std::make_shared<const kit::Image>(painter->second());
+    made.emplace(std::string(name), image);
+    return image;
+}
+
+} // namespace DDImages

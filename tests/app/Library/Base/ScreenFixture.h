@@ -1,0 +1,72 @@
+#pragma once
+// A headless phone for screen tests: the manual clock, the keyboard, one shown window, the
+// simulated device's settings and photo library under this test's TILLORA_HOME.
+#include "kit/device/PhotoLibrary.h"
+#include "kit/foundation/Paths.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/foundation/Value.h"
+#include "kit/graphics/Image.h"
+#include "kit/testing/Find.h"
+#include "kit/testing/Finger.h"
+#include "kit/testing/Loop.h"
+#include "kit/ui/Keyboard.h"
+#include "kit/ui/ViewController.h"
+#include "kit/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+class ScreenFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        kit::RunLoop::main().useManualClock(1'700'000'000);
+        kit::Keyboard::shared();
+        window->makeKeyAndVisible();
+    }
+
+    void show(const std::shared_ptr<kit::ViewController>& root)
+    {
+        window->setRootViewController(root);
+        kit::testing::runUntilIdle();
+    }
+
+    // Lets every animation and queued turn finish.
+    static void settle() { kit::testing::advance(1); }
+
+    // The front-most shown view with the text, in any window.
+    static std::shared_ptr<kit::View> findOnScreen(const std::string& text)
+    {
+        auto windows = kit::Window::windows();
+        for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+            if (!(*it)->isHidden())
+                if (auto found = kit::testing::findViewByText(**it, text))
+                    return found;
+        return nullptr;
+    }
+
+    static void writeDeviceJson(const kit::Value& settings)
+    {
+        std::ofstream(kit::dataHome() / "device.json", std::ios::binary) << settings.dump();
+    }
+
+    // A real PNG of one colour in the photo library.
+    static void savePhoto(const std::string& name, int width, int height)
+    {
+        kit::Image image(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image.setPixel(x, y, {40, 160, 60, 255});
+        auto bytes = image.encodePNG();
+        auto file = kit::LocalPhotoLibrary::folder() / name;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+
+    std::shared_ptr<kit::Window> window = std::make_shared<kit::Window>();
+};
