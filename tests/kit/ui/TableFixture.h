@@ -22,8 +22,10 @@ struct TextRows : TableViewDataSource, TableViewDelegate {
     std::function<double(const IndexPath&)> estimate; // none: the table's estimate
     std::function<bool(const IndexPath&)> editable = [](const IndexPath&) { return false; };
     std::function<int(int)> sectionForIndex = [](int index) { return index; };
+    bool deleteOnCommit = false; // as lists do: drop the row and tell the table
 
     std::vector<IndexPath> heightsAsked, selected, deselected, committed;
+    int displayedWithTheirOwnText = 0, displayedWithOtherText = 0;
 
     int numberOfSections(TableView&) override { return int(sections.size()); }
     int numberOfRowsInSection(TableView&, int section) override { return int(sections[std::size_t(section)].size()); }
@@ -38,9 +40,14 @@ struct TextRows : TableViewDataSource, TableViewDelegate {
     std::vector<std::string> sectionIndexTitles(TableView&) override { return indexTitles; }
     int sectionForSectionIndexTitle(TableView&, const std::string&, int index) override { return sectionForIndex(index); }
     bool canEditRowAtIndexPath(TableView&, const IndexPath& path) override { return editable(path); }
-    void commitEditingStyle(TableView&, TableViewCellEditingStyle, const IndexPath& path) override
+    void commitEditingStyle(TableView& table, TableViewCellEditingStyle, const IndexPath& path) override
     {
         committed.push_back(path);
+        if (!deleteOnCommit)
+            return;
+        auto& texts = sections[std::size_t(path.section)];
+        texts.erase(texts.begin() + path.row);
+        table.deleteRowsAtIndexPaths({path}, TableViewRowAnimation::Automatic);
     }
 
     double heightForRowAtIndexPath(TableView& table, const IndexPath& path) override
@@ -51,6 +58,11 @@ struct TextRows : TableViewDataSource, TableViewDelegate {
     double estimatedHeightForRowAtIndexPath(TableView& table, const IndexPath& path) override
     {
         return estimate ? estimate(path) : TableViewDelegate::estimatedHeightForRowAtIndexPath(table, path);
+    }
+    void willDisplayCell(TableView&, TableViewCell& cell, const IndexPath& path) override
+    {
+        const bool own = cell.textLabel()->text() == sections[std::size_t(path.section)][std::size_t(path.row)];
+        ++(own ? displayedWithTheirOwnText : displayedWithOtherText);
     }
     void didSelectRowAtIndexPath(TableView&, const IndexPath& path) override { selected.push_back(path); }
     void didDeselectRowAtIndexPath(TableView&, const IndexPath& path) override { deselected.push_back(path); }

@@ -48,6 +48,9 @@ TEST_F(Table, ScrollingReusesAFewCellsAndEveryShownRowShowsItsOwnContent)
         EXPECT_LE(cellsHeld(), onScreen + 2) << "at offset " << y;
     }
     EXPECT_LE(cellsMade, onScreen + 2);
+    // The delegate saw every row come on screen, filled for that row.
+    EXPECT_GE(rows->displayedWithTheirOwnText, 200);
+    EXPECT_EQ(rows->displayedWithOtherText, 0);
     // What a user sees agrees: the row at the top of the screen is found by its text, a row far away is not.
     scrollTo(100 * 44);
     EXPECT_NE(kit::testing::findViewByText(*window, "Row 0.100"), nullptr);
@@ -152,6 +155,35 @@ TEST_F(Table, SectionsWithTitlesHeadersAndFootersAndTheTablesOwnHeaderAndFooter)
     table->setTableHeaderView(header);
     EXPECT_EQ(table->rectForRowAtIndexPath({0, 0}).minY(), 102);
     EXPECT_EQ(table->contentSize().height, 440);
+}
+
+TEST_F(Table, TheDelegatesOwnHeaderViewsAndHeights)
+{
+    struct Custom : TextRows {
+        std::shared_ptr<View> banner = std::make_shared<View>();
+        double heightForHeaderInSection(TableView&, int section) override
+        {
+            return section == 1 ? 40 : TableView::automaticDimension;
+        }
+        double heightForFooterInSection(TableView&, int) override { return 5; }
+        std::shared_ptr<View> viewForHeaderInSection(TableView&, int section) override
+        {
+            return section == 1 ? banner : nullptr;
+        }
+    };
+    auto custom = std::make_shared<Custom>();
+    custom->sections = {numberedRows(0, 1), numberedRows(1, 1)};
+    custom->headerTitles = {"A", "B"};
+    table->setDataSource(custom);
+    table->setDelegate(custom);
+    load();
+    // A: the title's default 22; B: the delegate's 40 and view; every footer 5, empty.
+    EXPECT_EQ(table->rectForHeaderInSection(1), (Rect{0, 22 + 44 + 5, 320, 40}));
+    EXPECT_EQ(custom->banner->frame(), table->rectForHeaderInSection(1));
+    EXPECT_EQ(table->headerViewForSection(1), custom->banner);
+    EXPECT_EQ(kit::testing::findViewByText(*window, "B"), nullptr);
+    EXPECT_EQ(table->footerViewForSection(0), nullptr);
+    EXPECT_EQ(table->contentSize().height, 22 + 44 + 5 + 40 + 44 + 5);
 }
 
 TEST_F(Table, APlainTableKeepsTheCurrentSectionsHeaderAtTheTop)

@@ -84,6 +84,7 @@ TEST_F(TableTouches, NoSelectionWhenTheTableAllowsNone)
 TEST_F(TableTouches, SwipingLeftOnAnEditableRowShowsTheDeleteButtonWhichCommitsTheDeletion)
 {
     rows->editable = [](const IndexPath& p) { return p.row != 0; };
+    rows->deleteOnCommit = true;
     kt::swipe(*window, {250, 44 * 2 + 20}, {100, 44 * 2 + 22});
     auto button = deleteButton();
     ASSERT_NE(button, nullptr);
@@ -97,6 +98,9 @@ TEST_F(TableTouches, SwipingLeftOnAnEditableRowShowsTheDeleteButtonWhichCommitsT
     EXPECT_EQ(rows->committed, (std::vector<IndexPath>{{0, 2}}));
     EXPECT_TRUE(rows->selected.empty());
     EXPECT_EQ(deleteButton(), nullptr);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 29);
+    EXPECT_EQ(shown({0, 2}), "Row 0.3"); // the rows below moved up
+    EXPECT_EQ(cell(2).frame().minY(), 88);
     EXPECT_EQ(cell(2).contentView()->frame().minX(), 0);
 
     // A row the data source keeps has no button, nor does a swipe to the right.
