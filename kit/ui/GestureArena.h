@@ -20,6 +20,8 @@ public:
     void leave(GestureRecognizer& recognizer);
     // A recogniser taken off its view drops out; those that waited on it may go.
     void remove(GestureRecognizer& recognizer);
+    // The recognisers taking part in the gesture under way.
+    const std::vector<std::shared_ptr<GestureRecognizer>>& participants() const { return recognizers_; }
 
 private:
     void join(const std::shared_ptr<Touch>& touch);

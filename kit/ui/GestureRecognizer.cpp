@@ -67,21 +67,40 @@ Point GestureRecognizer::locationInView(const View* view) const
     return {sum.x / double(touches_.size()), sum.y / double(touches_.size())};
 }
 
+std::vector<std::shared_ptr<GestureRecognizer>> GestureRecognizer::requirements() const
+{
+    std::vector<std::shared_ptr<GestureRecognizer>> found;
+    for (auto& weak : required_)
+        if (auto r = weak.lock())
+            found.push_back(std::move(r));
+    for (auto& r : GestureArena::shared().participants()) {
+        if (r.get() == this || std::find(found.begin(), found.end(), r) != found.end())
+            continue;
+        auto delegate = r->delegate_.lock();
+        if (delegate && delegate->gestureRecognizerShouldBeRequiredToFailBy(*r, const_cast<GestureRecognizer&>(*this)))
+            found.push_back(r);
+    }
+    return found;
+}
+
+bool GestureRecognizer::waitsOn(const GestureRecognizer& other) const
+{
+    auto all = requirements();
+    return std::any_of(all.begin(), all.end(), [&](auto& r) { return r.get() == &other; });
+}
+
 // A required recogniser still deciding holds this one back; one not taking part counts as failed.
 bool GestureRecognizer::blockedByRequirement() const
 {
-    return std::any_of(required_.begin(), required_.end(), [](auto& weak) {
-        auto r = weak.lock();
-        return r && r->active_ && r->state_ == GestureState::Possible;
-    });
+    auto all = requirements();
+    return std::any_of(all.begin(), all.end(), [](auto& r) { return r->active_ && r->state_ == GestureState::Possible; });
 }
 
 bool GestureRecognizer::lostToRequirement() const
 {
-    return std::any_of(required_.begin(), required_.end(), [](auto& weak) {
-        auto r = weak.lock();
-        return r && r->active_ && (isUnderWay(r->state_) || r->state_ == GestureState::Ended);
-    });
+    auto all = requirements();
+    return std::any_of(all.begin(), all.end(),
+        [](auto& r) { return r->active_ && (isUnderWay(r->state_) || r->state_ == GestureState::Ended); });
 }
 
 void GestureRecognizer::setState(GestureState next)
@@ -257,8 +276,7 @@ void GestureArena::recognized(GestureRecognizer& winner)
     for (auto& r : std::vector(recognizers_)) {
         if (r.get() == &winner || isOver(r->state_))
             continue;
-        auto waitsOnWinner = std::any_of(r->required_.begin(), r->required_.end(),
-            [&](auto& weak) { return weak.lock().get() == &winner; });
+        const bool waitsOnWinner = r->waitsOn(winner);
         auto d1 = winner.delegate_.lock(), d2 = r->delegate_.lock();
         const bool together = (d1 && d1->gestureRecognizerShouldRecognizeSimultaneously(winner, *r))
             || (d2 && d2->gestureRecognizerShouldRecognizeSimultaneously(*r, winner));

@@ -29,6 +29,11 @@ public:
     {
         return false;
     }
+    // Whether the other recogniser, in the same gesture, must wait until this one has failed.
+    virtual bool gestureRecognizerShouldBeRequiredToFailBy(GestureRecognizer& /*self*/, GestureRecognizer& /*other*/)
+    {
+        return false;
+    }
 };
 
 class GestureRecognizer : public std::enable_shared_from_this<GestureRecognizer> {
@@ -73,6 +78,9 @@ private:
     friend class GestureArena;
     void begin(GestureState state);
     void fireActions();
+    // The recognisers this one waits on: those it was told to, and those whose delegate asks it to.
+    std::vector<std::shared_ptr<GestureRecognizer>> requirements() const;
+    bool waitsOn(const GestureRecognizer& other) const;
     bool blockedByRequirement() const;
     bool lostToRequirement() const;
 

@@ -235,6 +235,37 @@ TEST_F(Gestures, OneGestureWinsUnlessTheDelegateLetsThemRunTogether)
     EXPECT_EQ(actions, (std::vector<std::string>{"inner:began", "outer:began", "inner:ended", "outer:ended"}));
 }
 
+// An outer drag whose delegate makes the others wait for its failure takes the gesture from the inner one.
+TEST_F(Gestures, DelegateCanMakeOthersWaitForItsFailure)
+{
+    struct First : GestureRecognizerDelegate {
+        bool gestureRecognizerShouldBeRequiredToFailBy(GestureRecognizer&, GestureRecognizer&) override { return true; }
+    };
+    struct Case {
+        bool outerFirst;
+        std::vector<std::string> actions;
+    };
+    for (const Case& c : {Case{false, {"inner:began", "inner:ended"}}, Case{true, {"outer:began", "outer:ended"}}}) {
+        SCOPED_TRACE(c.outerFirst);
+        actions.clear();
+        auto inner = std::make_shared<Drag>(note("inner"));
+        auto outer = std::make_shared<Drag>(note("outer"));
+        auto child = std::make_shared<View>(Rect{0, 0, 50, 50});
+        target->addSubview(child);
+        child->addGestureRecognizer(inner);
+        target->addGestureRecognizer(outer);
+        auto delegate = std::make_shared<First>();
+        if (c.outerFirst)
+            outer->setDelegate(delegate);
+        auto touch = down({10, 10});
+        move(touch, {30, 10});
+        up(touch);
+        EXPECT_EQ(actions, c.actions);
+        target->removeGestureRecognizer(*outer);
+        child->removeFromSuperview();
+    }
+}
+
 TEST_F(Gestures, DelegateFiltersAndRefusals)
 {
     struct Picky : GestureRecognizerDelegate {

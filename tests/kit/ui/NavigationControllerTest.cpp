@@ -1,4 +1,5 @@
 #include "ControllerLog.h"
+#include "Finger.h"
 #include "TestSupport.h"
 
 #include "kit/foundation/RunLoop.h"
@@ -344,4 +345,66 @@ TEST(NavigationController, BarDrawsColourTitleAndHairline)
     EXPECT_NE(kit::test::at(picture, 5, last), kit::test::bluePixel); // the hairline
     bar.setShadowImage(std::make_shared<Image>());
     EXPECT_EQ(kit::test::at(snapshot(bar), 5, last), kit::test::bluePixel);
+}
+
+// A swipe from the left edge pops when it goes past half the width or leaves fast; a short, slow one
+// puts the top screen back. The uncovered screen hears it is coming, and going again when called back.
+TEST(NavigationController, SwipeFromTheLeftEdgePopsInteractively)
+{
+    struct Case {
+        const char* name;
+        std::initializer_list<const char*> stack;
+        double to;
+        int steps;
+        CallLog log;
+        std::size_t depth;
+    };
+    const Case cases[] = {
+        {"far", {"A", "B"}, 300, 10,
+            {"A.load", "willShow A", "B.willDisappear", "A.willAppear", "B.didDisappear", "A.didAppear", "didShow A"}, 1},
+        {"short and slow", {"A", "B"}, 100, 40,
+            {"A.load", "willShow A", "B.willDisappear", "A.willAppear", "A.willDisappear", "B.willAppear",
+                "A.didDisappear", "B.didAppear"},
+            2},
+        {"only the root", {"A"}, 300, 10, {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stack s;
+        s.show(c.stack);
+        // A screen's own back item does not stop the swipe.
+        s.nav->topViewController()->navigationItem().setLeftBarButtonItem(BarButtonItem::withTitle("返回"));
+        Recorder recorder(s.log);
+        s.nav->setDelegate(&recorder);
+        kit::testing::swipe(*s.window, {5, 300}, {c.to, 300}, c.steps);
+        kit::testing::advance(TransitionDuration);
+        EXPECT_EQ(*s.log, c.log);
+        EXPECT_EQ(s.nav->viewControllers().size(), c.depth);
+        auto* top = s.nav->topViewController();
+        EXPECT_EQ(top->view()->frame(), s.window->bounds());
+        EXPECT_EQ(s.nav->view()->subviews().size(), 2u); // the top screen's view and the bar
+        EXPECT_EQ(s.barTitle(), top->title());
+        s.nav->setDelegate(nullptr);
+    }
+}
+
+TEST(NavigationController, SwipedScreenFollowsTheFinger)
+{
+    Stack s;
+    auto screens = s.show({"A", "B"});
+    kit::test::Finger finger(*s.window, {5, 300});
+    for (double x : {25.0, 65.0, 105.0}) {
+        RunLoop::main().advance(1.0 / 60);
+        finger.moveTo({x, 300});
+    }
+    EXPECT_EQ(screens[1]->view()->frame().minX(), 100);
+    EXPECT_EQ(screens[0]->view()->superview(), s.nav->view().get());
+    EXPECT_EQ(screens[0]->view()->frame().minX(), 0);
+    RunLoop::main().advance(1.0 / 60);
+    finger.moveTo({-50, 300}); // not past the edge
+    EXPECT_EQ(screens[1]->view()->frame().minX(), 0);
+    finger.up();
+    kit::testing::advance(TransitionDuration);
+    EXPECT_EQ(s.nav->viewControllers().size(), 2u);
+    EXPECT_EQ(screens[0]->view()->superview(), nullptr);
 }
