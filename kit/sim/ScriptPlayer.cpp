@@ -4,6 +4,7 @@
 #include "kit/sim/Finger.h"
 #include "kit/sim/Typing.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/NavigationBar.h"
 #include "kit/ui/Rendering.h"
 #include "kit/ui/Window.h"
 
@@ -47,6 +48,37 @@ std::optional<Point> centreOfText(const std::string& text)
             const Point origin = (*it)->frame().origin;
             return Point{inWindow.center().x + origin.x, inWindow.center().y + origin.y};
         }
+    return std::nullopt;
+}
+
+const NavigationBar* findBar(const View& view)
+{
+    if (!shows(view))
+        return nullptr;
+    if (auto bar = dynamic_cast<const NavigationBar*>(&view))
+        return bar;
+    const auto& subviews = view.subviews();
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
+        if (const NavigationBar* found = findBar(**it))
+            return found;
+    return nullptr;
+}
+
+// The centre of the way back (the first left item) of the front-most shown navigation bar.
+std::optional<Point> centreOfWayBack()
+{
+    auto windows = Window::windows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        const NavigationBar* bar = findBar(**it);
+        if (!bar)
+            continue;
+        auto items = bar->leftItemViews();
+        if (items.empty() || !shows(*items.front()))
+            return std::nullopt;
+        const Rect inWindow = items.front()->convertRect(items.front()->bounds(), nullptr);
+        const Point origin = (*it)->frame().origin;
+        return Point{inWindow.center().x + origin.x, inWindow.center().y + origin.y};
+    }
     return std::nullopt;
 }
 
@@ -102,7 +134,11 @@ std::string perform(const Step& step)
     case StepKind::Type:
         return typeText(step.text) ? "" : "nothing takes typing";
     case StepKind::Back:
-        return "there is no navigation bar yet";
+        if (auto at = centreOfWayBack()) {
+            tap(*at);
+            return {};
+        }
+        return "no way back shown";
     }
     return {};
 }

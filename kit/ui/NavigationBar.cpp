@@ -102,6 +102,15 @@ void NavigationBar::clearItems()
     titleView_ = nullptr;
 }
 
+std::vector<View*> NavigationBar::leftItemViews() const
+{
+    std::vector<View*> views;
+    for (auto& slot : left_)
+        if (slot.view)
+            views.push_back(slot.view.get());
+    return views;
+}
+
 std::shared_ptr<View> NavigationBar::viewFor(const std::shared_ptr<BarButtonItem>& item) const
 {
     if (item->isFixedSpace())

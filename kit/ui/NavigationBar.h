@@ -5,6 +5,7 @@
 #include "kit/graphics/AttributedString.h"
 #include "kit/graphics/Image.h"
 #include "kit/ui/NavigationItem.h"
+#include "kit/ui/StatusBar.h"
 #include "kit/ui/View.h"
 
 #include <functional>
@@ -17,7 +18,7 @@ class Label;
 class NavigationBar : public View {
 public:
     static constexpr double Height = 64;
-    static constexpr double StatusBarHeight = 20;
+    static constexpr double StatusBarHeight = kit::StatusBarHeight;
 
     // The look given to every bar made afterwards, process-wide.
     struct Appearance {
@@ -54,6 +55,8 @@ public:
     // The title label, the way back and the item views, for finding them.
     Label& titleLabel() const { return *titleLabel_; }
     View* backButton() const { return backButton_.get(); }
+    // The views of the left items from the edge inwards, the way back included.
+    std::vector<View*> leftItemViews() const;
 
     void layoutSubviews() override;
     void draw(Canvas& canvas, const Rect& rect) override;

@@ -44,6 +44,7 @@ void renderContent(View& view, Canvas& canvas)
     view.clearNeedsDisplay();
     for (View* child : view.subviewsInDrawingOrder())
         render(*child, canvas);
+    view.drawAboveSubviews(canvas, bounds);
     canvas.restore();
     drawBorder(view, canvas);
 }

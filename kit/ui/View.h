@@ -182,6 +182,8 @@ public:
     // Drawing -------------------------------------------------------------------------------
     // Custom drawing in the view's own coordinates, after the background and before the subviews.
     virtual void draw(Canvas& canvas, const Rect& rect);
+    // Drawing over the subviews, in the view's own coordinates (a window's status bar).
+    virtual void drawAboveSubviews(Canvas& /*canvas*/, const Rect& /*rect*/) {}
     // Marks the view for the next drawing of the screen; the renderer clears the mark.
     void setNeedsDisplay() { needsDisplay_ = true; }
     bool needsDisplay() const { return needsDisplay_; }

@@ -2,6 +2,7 @@
 
 #include "kit/ui/NavigationController.h"
 #include "kit/ui/Screen.h"
+#include "kit/ui/TabBarController.h"
 #include "kit/ui/Window.h"
 
 #include <algorithm>
@@ -228,6 +229,14 @@ NavigationController* ViewController::navigationController() const
     for (auto* c = parent_; c; c = c->parent_)
         if (auto* navigation = dynamic_cast<NavigationController*>(c))
             return navigation;
+    return nullptr;
+}
+
+TabBarController* ViewController::tabBarController() const
+{
+    for (auto* c = parent_; c; c = c->parent_)
+        if (auto* tabs = dynamic_cast<TabBarController*>(c))
+            return tabs;
     return nullptr;
 }
 

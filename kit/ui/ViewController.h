@@ -5,6 +5,7 @@
 // Main thread only.
 #include "kit/ui/NavigationItem.h"
 #include "kit/ui/RectEdge.h"
+#include "kit/ui/TabBarItem.h"
 #include "kit/ui/View.h"
 
 #include <functional>
@@ -15,6 +16,7 @@
 namespace kit {
 
 class NavigationController;
+class TabBarController;
 
 enum class StatusBarStyle { Default, LightContent };
 
@@ -51,6 +53,7 @@ public:
     const std::string& title() const { return navigationItem_.title(); }
     void setTitle(std::string title) { navigationItem_.setTitle(std::move(title)); }
     NavigationItem& navigationItem() { return navigationItem_; }
+    TabBarItem& tabBarItem() { return tabBarItem_; }
     bool hidesBottomBarWhenPushed() const { return hidesBottomBarWhenPushed_; }
     void setHidesBottomBarWhenPushed(bool hides) { hidesBottomBarWhenPushed_ = hides; }
     unsigned edgesForExtendedLayout() const { return edgesForExtendedLayout_; }
@@ -77,6 +80,8 @@ public:
     ViewController* parentViewController() const { return parent_; }
     // The nearest navigation controller among this screen's ancestors, none outside any stack.
     NavigationController* navigationController() const;
+    // The nearest tab bar controller among this screen's ancestors.
+    TabBarController* tabBarController() const;
 
     // For containers and windows: the appearance calls of this screen and of the children that show.
     void beginAppearanceTransition(bool appearing, bool animated);
@@ -99,6 +104,7 @@ private:
 
     std::shared_ptr<View> view_;
     NavigationItem navigationItem_;
+    TabBarItem tabBarItem_;
     bool hidesBottomBarWhenPushed_ = false;
     unsigned edgesForExtendedLayout_ = RectEdge::All;
     Appearance appearance_ = Appearance::Disappeared;

@@ -3,6 +3,7 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/ui/GestureArena.h"
 #include "kit/ui/Screen.h"
+#include "kit/ui/StatusBar.h"
 #include "kit/ui/ViewController.h"
 
 #include <algorithm>
@@ -136,6 +137,12 @@ void Window::scheduleLayout()
             window->layoutIfNeeded();
         }
     });
+}
+
+void Window::drawAboveSubviews(Canvas& canvas, const Rect&)
+{
+    if (rootViewController_)
+        drawStatusBar(canvas, bounds().width(), statusBarStyleShown(*rootViewController_));
 }
 
 void Window::sendEvent(const Touches& touches) { GestureArena::shared().deliver(*this, touches); }

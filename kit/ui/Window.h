@@ -44,6 +44,9 @@ public:
     const std::shared_ptr<ViewController>& rootViewController() const { return rootViewController_; }
     void setRootViewController(std::shared_ptr<ViewController> controller);
 
+    // A window that shows a root screen draws the status bar over it.
+    void drawAboveSubviews(Canvas& canvas, const Rect& rect) override;
+
     // Delivers one step of the touches (all in one phase). Began touches are hit-tested here.
     void sendEvent(const Touches& touches);
 

@@ -3,6 +3,7 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/graphics/Image.h"
 #include "kit/ui/Label.h"
+#include "kit/ui/NavigationController.h"
 #include "kit/ui/TextField.h"
 #include "kit/ui/Window.h"
 
@@ -129,6 +130,7 @@ TEST_F(Player, StopsAtTheFirstStepItCannotDo)
         {"tap Go\ntap Hidden\nscreenshot " + file("never.png"), "line 2: no shown text \"Hidden\""},
         {"screenshot /nonexistent-folder/s.png", "line 1: cannot write /nonexistent-folder/s.png"},
         {"fly", "line 1: unknown step \"fly\""},
+        {"back", "line 1: no way back shown"},
     };
     for (const auto& [script, why] : cases) {
         SCOPED_TRACE(script);
@@ -136,6 +138,28 @@ TEST_F(Player, StopsAtTheFirstStepItCannotDo)
         EXPECT_EQ(parsed.error.empty() ? play(parsed) : parsed.error, why);
     }
     EXPECT_FALSE(std::filesystem::exists(file("never.png")));
+}
+
+// The way back is the bar's own back item, or the first of the screen's left items in its place.
+TEST_F(Player, BackTapsTheWayBackOfTheFrontBar)
+{
+    for (bool ownItem : {false, true}) {
+        SCOPED_TRACE(ownItem);
+        auto stack = std::make_shared<Window>();
+        auto nav = NavigationController::initWithRootViewController(std::make_shared<ViewController>());
+        stack->setRootViewController(nav);
+        stack->makeKeyAndVisible();
+        auto pushed = std::make_shared<ViewController>();
+        bool tapped = false;
+        if (ownItem)
+            pushed->navigationItem().setLeftBarButtonItems({BarButtonItem::fixedSpace(-5),
+                BarButtonItem::withTitle("返回", [&](BarButtonItem&) { nav->popViewController(true); tapped = true; })});
+        nav->pushViewController(pushed, false);
+        ASSERT_EQ(run("back"), "");
+        EXPECT_EQ(nav->viewControllers().size(), 1u);
+        EXPECT_EQ(tapped, ownItem);
+        EXPECT_EQ(run("back"), "line 1: no way back shown");
+    }
 }
 
 } // namespace
