@@ -2,7 +2,8 @@
 // A stack of screens under a navigation bar. Only the top screen's view is in the hierarchy; a push
 // slides the new screen in from the right, a pop slides the top one out, and a swipe from the left
 // edge of the screen pops interactively (interactivePopGestureRecognizer). A change of the stack
-// while one is still moving first completes the moving one.
+// while one is still moving first completes the moving one. As on the platform, the status bar
+// takes the stack's own style, not its top screen's.
 #include "kit/ui/NavigationBar.h"
 #include "kit/ui/ViewController.h"
 
@@ -55,8 +56,6 @@ public:
 
     NavigationControllerDelegate* delegate() const { return delegate_; }
     void setDelegate(NavigationControllerDelegate* delegate) { delegate_ = delegate; }
-
-    ViewController* childViewControllerForStatusBarStyle() const override { return topViewController(); }
 
 protected:
     void loadView() override;

@@ -50,14 +50,11 @@ TEST(StatusBar, DrawnByTheWindowInTheShownScreensStyle)
     };
     const Case cases[] = {
         {"plain screen", [] { return dark(); }, StatusBarStyle::Default},
-        {"top of a stack", [] {
-             auto nav = NavigationController::initWithRootViewController(dark());
-             nav->pushViewController(light(), false);
-             return nav;
-         }, StatusBarStyle::LightContent},
+        {"a stack, whatever its top asks", [] { return NavigationController::initWithRootViewController(light()); },
+            StatusBarStyle::Default},
         {"selected tab", [] {
              auto tabs = std::make_shared<TabBarController>();
-             tabs->setViewControllers({dark(), NavigationController::initWithRootViewController(light())});
+             tabs->setViewControllers({dark(), light()});
              tabs->setSelectedIndex(1);
              return tabs;
          }, StatusBarStyle::LightContent},
@@ -91,7 +88,7 @@ TEST(StatusBar, PresentedScreenDecidesAndWindowsWithoutScreensHaveNone)
     auto root = dark();
     window->setRootViewController(root);
     window->makeKeyAndVisible();
-    root->presentViewController(NavigationController::initWithRootViewController(light()), false);
+    root->presentViewController(light(), false);
     EXPECT_EQ(statusBarStyleShown(*root), StatusBarStyle::LightContent);
 
     auto bare = std::make_shared<Window>();

@@ -1,0 +1,14 @@
+#include "app/Inline.h"
+
+#include "kit/ui/NavigationController.h"
+#include "kit/ui/TabBarController.h"
+
+std::weak_ptr<kit::TabBarController> RootTabBarController;
+
+std::shared_ptr<kit::NavigationController> CurrentNavigationController()
+{
+    auto root = RootTabBarController.lock();
+    if (!root || root->selectedIndex() >= root->viewControllers().size())
+        return nullptr;
+    return std::dynamic_pointer_cast<kit::NavigationController>(root->viewControllers()[root->selectedIndex()]);
+}
