@@ -8,8 +8,6 @@ struct IndexPath {
     int section = 0;
     int row = 0;
 
-    static IndexPath forRow(int row, int section) { return {section, row}; }
-    static IndexPath forItem(int item, int section) { return {section, item}; }
     int item() const { return row; }
 
     // Section first, then row.

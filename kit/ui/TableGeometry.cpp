@@ -28,14 +28,6 @@ bool TableGeometry::contains(const IndexPath& path) const
         && std::size_t(path.row) < sections[std::size_t(path.section)].rows.size();
 }
 
-int TableGeometry::rowCount() const
-{
-    std::size_t count = 0;
-    for (const Section& section : sections)
-        count += section.rows.size();
-    return int(count);
-}
-
 double TableGeometry::rowTop(const IndexPath& path) const
 {
     return sections[std::size_t(path.section)].rowTops[std::size_t(path.row)];

@@ -34,7 +34,6 @@ public:
     double tableFooterTop() const { return tableFooterTop_; }
 
     bool contains(const IndexPath& path) const;
-    int rowCount() const;
     // Top and height of a row, of a section's header and footer; a section's whole extent.
     double rowTop(const IndexPath& path) const;
     double rowHeight(const IndexPath& path) const;

@@ -59,9 +59,6 @@ public:
     // Clears highlight, selection and a delete confirmation; subclasses add their own.
     void prepareForReuse() override;
 
-    // The red delete button of a swiped row, when it shows.
-    Button* deleteConfirmationButton() const { return deleteButton_.get(); }
-
     void layoutSubviews() override;
 
 private:
