@@ -1,7 +1,8 @@
 // A table of 200 answer-like rows (about 20 views and 67 constraints each, a multi-line Chinese
 // answer, heights measured once on a template row and kept in the records) scrolled by one screen
 // height in ten steps, each step laid out and drawn as the screen's picture. Goal: every step
-// under 8 ms. Counters: the mean and the slowest step, the slowest layout alone, the slowest step of
+// under 8 ms. Counters: the mean and the slowest step (wall clock, and this thread's processor time,
+// which leaves out what other programs took), the slowest layout alone, the slowest step of
 // the first pass (which makes the cells), and the cells the table holds; the picture of an empty
 // window of the same size is measured beside it, as the floor of every step. Each iteration is a
 // pass down one screen and, untimed by the counters, back to the top.
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -90,6 +92,14 @@ double millisecondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// This thread's processor time: a step's own cost, without the time other programs took the processor.
+double threadMilliseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 void BM_scrollOneScreenInTenSteps(benchmark::State& state)
 {
     RunLoop::main().useManualClock(1'000'000);
@@ -109,14 +119,17 @@ void BM_scrollOneScreenInTenSteps(benchmark::State& state)
 
     // One pass down and back makes the cells that a screen and a step need; it is timed on its own.
     const double step = screen.height() / 10;
+    double slowestProcessor = 0;
     auto scroll = [&](double& slowest, double& slowestLayout, double& total) {
         for (int i = 1; i <= 10; ++i) {
             const auto start = std::chrono::steady_clock::now();
+            const double processorStart = threadMilliseconds();
             table->setContentOffset({0, step * i});
             window->layoutIfNeeded();
             slowestLayout = std::max(slowestLayout, millisecondsSince(start));
             benchmark::DoNotOptimize(snapshot(*window));
             const double took = millisecondsSince(start);
+            slowestProcessor = std::max(slowestProcessor, threadMilliseconds() - processorStart);
             slowest = std::max(slowest, took);
             total += took;
         }
@@ -127,6 +140,7 @@ void BM_scrollOneScreenInTenSteps(benchmark::State& state)
     scroll(coldSlowest, coldLayout, coldTotal);
 
     double slowest = 0, slowestLayout = 0, total = 0;
+    slowestProcessor = 0;
     int passes = 0;
     for (auto _ : state) {
         scroll(slowest, slowestLayout, total);
@@ -134,6 +148,7 @@ void BM_scrollOneScreenInTenSteps(benchmark::State& state)
     }
     state.counters["mean_step_ms"] = total / (10.0 * passes);
     state.counters["slowest_step_ms"] = slowest;
+    state.counters["slowest_step_cpu_ms"] = slowestProcessor;
     state.counters["slowest_layout_ms"] = slowestLayout;
     state.counters["first_pass_slowest_step_ms"] = coldSlowest;
     state.counters["cells"] = double(table->subviews().size());
