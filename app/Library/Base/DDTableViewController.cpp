@@ -1,0 +1,44 @@
+#include "app/Library/Base/DDTableViewController.h"
+
+#include "app/Library/Category/UIColor+Hex.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/ui/ConstraintMaker.h"
+
+void DDTableViewController::viewDidLoad()
+{
+    DDBaseViewController::viewDidLoad();
+    tableControllerCommonInit();
+}
+
+void DDTableViewController::tableControllerCommonInit()
+{
+    auto& root = view();
+    tableView_ = std::make_shared<kit::TableView>(root->bounds(), kit::TableViewStyle::Plain);
+    root->addSubview(tableView_);
+    tableView_->setBackgroundColor(kit::Color{0, 0, 0, 0});
+    tableView_->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
+    tableView_->setSeparatorColor(UIColor::dd_separatorColor());
+    kit::makeConstraints(*tableView_, [&](kit::ConstraintMaker& make) { make.edges().equalTo(root); });
+    // No empty rows drawn below the last one.
+    tableView_->setTableFooterView(std::make_shared<kit::View>());
+
+    std::weak_ptr<kit::ViewController> weak = weak_from_this();
+    kit::dispatchAsyncMain([weak] {
+        auto self = std::static_pointer_cast<DDTableViewController>(weak.lock());
+        if (!self)
+            return;
+        self->tableView_->setDelegate(std::shared_ptr<kit::TableViewDelegate>(self, self.get()));
+        self->tableView_->setDataSource(std::shared_ptr<kit::TableViewDataSource>(self, self.get()));
+        self->tableView_->reloadData();
+    });
+}
+
+int DDTableViewController::numberOfRowsInSection(kit::TableView&, int) { return 0; }
+
+std::shared_ptr<kit::TableViewCell> DDTableViewController::cellForRowAtIndexPath(
+    kit::TableView& tableView, const kit::IndexPath& indexPath)
+{
+    return tableView.dequeueReusableCellWithIdentifier("Cell", indexPath);
+}
+
+double DDTableViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) { return 44; }
