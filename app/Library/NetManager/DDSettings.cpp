@@ -1,7 +1,9 @@
 #include "app/Library/NetManager/DDSettings.h"
 
 #include "kit/device/AdvertisingIdentifier.h"
+#include "kit/device/DeviceSettings.h"
 #include "kit/foundation/Settings.h"
+#include "kit/foundation/Value.h"
 
 namespace DDSettings {
 namespace {
@@ -54,7 +56,8 @@ std::string executableName()
 
 std::string systemVersion()
 {
-    return "9.3";
+    // device.json may say {"system": {"version": "7.1"}} to play an older phone.
+    return kit::deviceText(kit::deviceSettings("system"), "version", "9.3");
 }
 
 std::string deviceModel()

@@ -1,0 +1,10 @@
+#include "app/Main/MainStoryboard.h"
+
+#include "app/Main/DDTabBarController.h"
+#include "kit/ui/Storyboard.h"
+
+void registerMainStoryboard()
+{
+    kit::Storyboard::registerFactory("Main", "DDTabBarController", [] { return std::make_shared<DDTabBarController>(); });
+    kit::Storyboard::setInitialViewController("Main", "DDTabBarController");
+}
