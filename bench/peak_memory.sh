@@ -16,3 +16,8 @@ report=$(TILLORA_HOME=$home TILLORA_BASE_URL=http://127.0.0.1:$port \
   /usr/bin/time -v "$build/app/tillora" --headless --seconds 2 --screenshot "$home/shot.png" 2>&1 >/dev/null)
 kb=$(sed -n 's/.*Maximum resident set size (kbytes): //p' <<<"$report")
 echo "peak_memory tillora --headless: $((kb / 1024)) MB ($kb kB), goal under 80 MB"
+
+# The 200-row table scrolled a screen in ten steps, drawn at each step, in a process of its own.
+report=$(/usr/bin/time -v "$build/bench/bench_table_scroll" 2>&1 >/dev/null)
+kb=$(sed -n 's/.*Maximum resident set size (kbytes): //p' <<<"$report")
+echo "peak_memory bench_table_scroll (200-row table): $((kb / 1024)) MB ($kb kB)"
