@@ -228,35 +228,22 @@ bool CollectionView::indexPathForItemAtPoint(Point point, IndexPath& found) cons
 
 bool CollectionView::indexPathForCell(const CollectionViewCell& cell, IndexPath& found) const
 {
-    for (const auto& [path, shown] : visible_) {
-        if (shown.get() == &cell) {
-            found = path;
-            return true;
-        }
-    }
-    return false;
+    return indexPathOfShownCell(visible_, cell, found);
 }
 
 std::shared_ptr<CollectionViewCell> CollectionView::cellForItemAtIndexPath(const IndexPath& indexPath) const
 {
-    auto it = visible_.find(indexPath);
-    return it == visible_.end() ? nullptr : it->second;
+    return shownCellAt(visible_, indexPath);
 }
 
 std::vector<std::shared_ptr<CollectionViewCell>> CollectionView::visibleCells() const
 {
-    std::vector<std::shared_ptr<CollectionViewCell>> cells;
-    for (const auto& [path, cell] : visible_)
-        cells.push_back(cell);
-    return cells;
+    return shownCells(visible_);
 }
 
 std::vector<IndexPath> CollectionView::indexPathsForVisibleItems() const
 {
-    std::vector<IndexPath> paths;
-    for (const auto& [path, cell] : visible_)
-        paths.push_back(path);
-    return paths;
+    return shownIndexPaths(visible_);
 }
 
 std::shared_ptr<View> CollectionView::headerViewForSection(int section) const

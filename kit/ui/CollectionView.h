@@ -11,6 +11,7 @@
 #include "kit/ui/IndexPath.h"
 #include "kit/ui/ReusableView.h"
 #include "kit/ui/ScrollView.h"
+#include "kit/ui/VisibleCells.h"
 
 #include <functional>
 #include <map>
@@ -128,7 +129,7 @@ private:
     std::weak_ptr<CollectionViewDelegate> delegate_;
     ReuseQueue reuseQueue_;
     std::vector<int> counts_;
-    std::map<IndexPath, std::shared_ptr<CollectionViewCell>> visible_;
+    VisibleCells<CollectionViewCell> visible_;
     std::map<int, std::shared_ptr<View>> headers_;
     bool allowsSelection_ = true;
     bool hasSelection_ = false;

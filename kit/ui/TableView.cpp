@@ -350,35 +350,22 @@ bool TableView::indexPathForRowAtPoint(Point point, IndexPath& found) const
 
 bool TableView::indexPathForCell(const TableViewCell& cell, IndexPath& found) const
 {
-    for (const auto& [path, shown] : visible_) {
-        if (shown.get() == &cell) {
-            found = path;
-            return true;
-        }
-    }
-    return false;
+    return indexPathOfShownCell(visible_, cell, found);
 }
 
 std::shared_ptr<TableViewCell> TableView::cellForRowAtIndexPath(const IndexPath& indexPath) const
 {
-    auto it = visible_.find(indexPath);
-    return it == visible_.end() ? nullptr : it->second;
+    return shownCellAt(visible_, indexPath);
 }
 
 std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells() const
 {
-    std::vector<std::shared_ptr<TableViewCell>> cells;
-    for (const auto& [path, cell] : visible_)
-        cells.push_back(cell);
-    return cells;
+    return shownCells(visible_);
 }
 
 std::vector<IndexPath> TableView::indexPathsForVisibleRows() const
 {
-    std::vector<IndexPath> paths;
-    for (const auto& [path, cell] : visible_)
-        paths.push_back(path);
-    return paths;
+    return shownIndexPaths(visible_);
 }
 
 std::shared_ptr<View> TableView::headerViewForSection(int section) const

@@ -17,6 +17,7 @@
 // edited shows a red delete button; pressing it commits the deletion to the data source.
 #include "kit/ui/IndexPath.h"
 #include "kit/ui/ScrollView.h"
+#include "kit/ui/VisibleCells.h"
 #include "kit/ui/TableGeometry.h"
 #include "kit/ui/TableViewCell.h"
 
@@ -216,7 +217,7 @@ private:
     std::weak_ptr<TableViewDataSource> dataSource_;
     std::weak_ptr<TableViewDelegate> delegate_;
     ReuseQueue reuseQueue_;
-    std::map<IndexPath, std::shared_ptr<TableViewCell>> visible_;
+    VisibleCells<TableViewCell> visible_;
     std::map<int, std::shared_ptr<View>> headers_, footers_;
     TableGeometry geometry_;
     double rowHeight_ = defaultRowHeight;
