@@ -6,6 +6,8 @@
 
 void TLLoginViewController::viewDidLoad()
 {
+    DDBaseViewController::viewDidLoad();
+    setEdgesForExtendedLayout(kit::RectEdge::All);
     view()->setBackgroundColor(kit::Color::white(1));
     auto close = kit::Button::buttonWithType(kit::ButtonType::System);
     close->setAccessibilityIdentifier("login_close");
@@ -20,12 +22,14 @@ void TLLoginViewController::viewDidLoad()
 
 void TLLoginViewController::viewWillAppear(bool animated)
 {
+    DDBaseViewController::viewWillAppear(animated);
     if (auto stack = navigationController())
         stack->setNavigationBarHidden(true, animated);
 }
 
 void TLLoginViewController::viewWillDisappear(bool animated)
 {
+    DDBaseViewController::viewWillDisappear(animated);
     if (auto stack = navigationController())
         stack->setNavigationBarHidden(false, animated);
 }

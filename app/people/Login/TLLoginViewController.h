@@ -1,9 +1,9 @@
 #pragma once
 // The sign-in landing: the first screen of every sign-in, shown only by the sign-in gate. Its close
 // button dismisses the sign-in stack and leaves the gate's pending action in place.
-#include "kit/ui/ViewController.h"
+#include "app/Library/Base/DDBaseViewController.h"
 
-class TLLoginViewController : public kit::ViewController {
+class TLLoginViewController : public DDBaseViewController {
 public:
     void viewDidLoad() override;
     // The landing shows without the bar; the screens pushed from it have theirs.

@@ -27,6 +27,7 @@ TLMessageController::TLMessageController(Token)
 
 void TLMessageController::viewDidLoad()
 {
+    DDBaseViewController::viewDidLoad();
     setTitle("消息");
 }
 

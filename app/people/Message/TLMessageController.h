@@ -4,12 +4,12 @@
 // app runs.
 #include "kit/foundation/Observable.h"
 #include "kit/foundation/Value.h"
-#include "kit/ui/ViewController.h"
+#include "app/Library/Base/DDBaseViewController.h"
 
 #include <memory>
 #include <optional>
 
-class TLMessageController : public kit::ViewController {
+class TLMessageController : public DDBaseViewController {
 public:
     static std::shared_ptr<TLMessageController> sharedMessageController();
 

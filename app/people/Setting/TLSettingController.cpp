@@ -19,9 +19,8 @@ constexpr const char* kLogOutTitle = "退出登录";
 
 void TLSettingController::viewDidLoad()
 {
+    DDBaseViewController::viewDidLoad();
     setTitle("设置");
-    setEdgesForExtendedLayout(kit::RectEdge::None);
-    view()->setBackgroundColor(kit::Color::white(1));
     auto row = kit::Button::buttonWithType(kit::ButtonType::System);
     row->setTitle(kLogOutTitle, kit::ControlState::Normal);
     row->setFrame({0, 8, view()->bounds().size.width, 44});

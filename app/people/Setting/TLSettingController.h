@@ -1,9 +1,9 @@
 #pragma once
 // The settings screen's sign-out: a confirmation sheet, then "/user/submit/logout"; only an accepted
 // sign-out signs the user out here.
-#include "kit/ui/ViewController.h"
+#include "app/Library/Base/DDBaseViewController.h"
 
-class TLSettingController : public kit::ViewController {
+class TLSettingController : public DDBaseViewController {
 public:
     void viewDidLoad() override;
 
