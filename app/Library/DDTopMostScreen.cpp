@@ -1,6 +1,7 @@
 #include "app/Library/DDTopMostScreen.h"
 
 #include "kit/ui/NavigationController.h"
+#include "kit/ui/TabBarController.h"
 #include "kit/ui/Window.h"
 
 std::shared_ptr<kit::ViewController> DDTopMostScreen()
@@ -11,7 +12,9 @@ std::shared_ptr<kit::ViewController> DDTopMostScreen()
         return nullptr;
     while (auto presented = top->presentedViewController())
         top = presented;
+    if (auto tabs = std::dynamic_pointer_cast<kit::TabBarController>(top); tabs && tabs->selectedViewController())
+        top = tabs->selectedViewController()->shared_from_this();
     if (auto stack = std::dynamic_pointer_cast<kit::NavigationController>(top); stack && !stack->viewControllers().empty())
-        return stack->viewControllers().back();
+        top = stack->viewControllers().back();
     return top;
 }

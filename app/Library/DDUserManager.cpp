@@ -1,5 +1,7 @@
 #include "app/Library/DDUserManager.h"
 
+#include "app/Inline.h"
+#include "app/Library/DDNavigationController.h"
 #include "app/Library/DDTopMostScreen.h"
 #include "app/Library/Model/DDUser.h"
 #include "app/Library/Model/TLAppInfoModel.h"
@@ -11,18 +13,11 @@
 #include "kit/foundation/Value.h"
 #include "kit/services/Push.h"
 #include "kit/services/Share.h"
-#include "kit/ui/NavigationController.h"
-#include "kit/ui/Window.h"
+#include "kit/ui/TabBarController.h"
 
 namespace {
 
 constexpr const char* kLogoutNotification = "kNotificatinLogoutSuccess";
-
-kit::ViewController* rootScreen()
-{
-    kit::Window* window = kit::Window::keyWindow();
-    return window ? window->rootViewController().get() : nullptr;
-}
 
 } // namespace
 
@@ -81,12 +76,12 @@ void DDUserManager::presentLoginController()
     auto top = DDTopMostScreen();
     if (!top)
         return;
-    top->presentViewController(kit::NavigationController::initWithRootViewController(std::make_shared<TLLoginViewController>()), true);
+    top->presentViewController(DDNavigationController::initWithRootViewController(std::make_shared<TLLoginViewController>()), true);
 }
 
 void DDUserManager::callLoginFinishBLock()
 {
-    kit::ViewController* root = rootScreen();
+    auto root = RootTabBarController.lock();
     if (!root || !root->presentedViewController())
         return runPendingAction();
     root->dismissViewController(true, [] { DDUserManager::sharedInstance().runPendingAction(); });
@@ -129,6 +124,8 @@ void DDUserManager::logout()
     std::shared_ptr<DDUser> leaving = user();
     kit::NotificationCenter::defaultCenter().post(kLogoutNotification);
     triggerUserKovWithUser(nullptr);
+    if (auto root = RootTabBarController.lock())
+        root->setSelectedIndex(0);
     auto share = kit::ShareService::current();
     share->cancelAuthorize(kit::SharePlatform::QQ);
     share->cancelAuthorize(kit::SharePlatform::Wechat);

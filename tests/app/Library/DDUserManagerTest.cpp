@@ -1,5 +1,8 @@
 #include "app/Library/DDUserManager.h"
 
+#include "app/Inline.h"
+#include "app/Library/DDNavigationController.h"
+
 #include "app/Library/Model/DDUser.h"
 #include "app/Library/Model/TLAppInfoModel.h"
 #include "app/Library/NetManager/DDCookieManager.h"
@@ -15,7 +18,7 @@
 #include "kit/testing/Find.h"
 #include "kit/testing/Finger.h"
 #include "kit/testing/Loop.h"
-#include "kit/ui/NavigationController.h"
+#include "kit/ui/TabBarController.h"
 #include "kit/ui/Window.h"
 #include "tests/support/FakeService.h"
 
@@ -57,6 +60,9 @@ protected:
     {
         setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
         kit::testing::advance(0); // the manual clock: dismissals finish when the test moves it
+        root->setViewControllers({DDNavigationController::initWithRootViewController(std::make_shared<kit::ViewController>()),
+            DDNavigationController::initWithRootViewController(std::make_shared<kit::ViewController>())});
+        RootTabBarController = root;
         window->setRootViewController(root);
         window->makeKeyAndVisible();
         kit::testing::runUntilIdle();
@@ -78,7 +84,7 @@ protected:
     // The sign-in landing at the root of the stack presented over `over`, if that is what shows.
     static std::shared_ptr<TLLoginViewController> loginOver(const kit::ViewController& over)
     {
-        auto stack = std::dynamic_pointer_cast<kit::NavigationController>(over.presentedViewController());
+        auto stack = std::dynamic_pointer_cast<DDNavigationController>(over.presentedViewController());
         if (!stack || stack->viewControllers().size() != 1)
             return nullptr;
         return std::dynamic_pointer_cast<TLLoginViewController>(stack->viewControllers().front());
@@ -88,7 +94,7 @@ protected:
     tillora::test::FakeService service;
     DDUserManager& manager = DDUserManager::sharedInstance();
     std::shared_ptr<kit::Window> window = std::make_shared<kit::Window>();
-    std::shared_ptr<kit::ViewController> root = std::make_shared<kit::ViewController>();
+    std::shared_ptr<kit::TabBarController> root = std::make_shared<kit::TabBarController>();
     int appinfoAnnouncements = 0;
     kit::ObservationToken appinfoToken;
 };
@@ -299,12 +305,14 @@ TEST_F(DDUserManagerTest, LogoutAnnouncesNoneAndForgetsTheUsersAuthorisationsAnd
     settle();
     root->dismissViewController(false);
     steps.clear();
+    root->setSelectedIndex(1);
 
     manager.logout();
     kit::testing::runUntilIdle();
     kit::NotificationCenter::defaultCenter().removeObserver(this);
 
     EXPECT_EQ(steps, (std::vector<std::string>{"notified while signed in", "none"}));
+    EXPECT_EQ(root->selectedIndex(), 0u);
     EXPECT_FALSE(share->hasAuthorized(kit::SharePlatform::QQ));
     EXPECT_FALSE(share->hasAuthorized(kit::SharePlatform::Wechat));
     std::ifstream state(kit::dataHome() / kit::LocalPushService::stateFile);

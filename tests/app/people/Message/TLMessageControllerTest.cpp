@@ -6,6 +6,7 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/testing/Loop.h"
 #include "kit/ui/NavigationController.h"
+#include "kit/ui/TabBarController.h"
 #include "kit/ui/Window.h"
 #include "tests/support/FakeService.h"
 
@@ -40,9 +41,14 @@ protected:
             tillora::test::kExchangeGuardSeconds));
     }
 
-    void showInFront(std::shared_ptr<kit::ViewController> screen)
+    // The root tab bar with a home stack and the message stack, `selected` in front.
+    void showTabs(std::size_t selected)
     {
-        window->setRootViewController(kit::NavigationController::initWithRootViewController(std::move(screen)));
+        auto tabs = std::make_shared<kit::TabBarController>();
+        tabs->setViewControllers({kit::NavigationController::initWithRootViewController(std::make_shared<kit::ViewController>()),
+            kit::NavigationController::initWithRootViewController(TLMessageController::sharedMessageController())});
+        tabs->setSelectedIndex(selected);
+        window->setRootViewController(tabs);
         window->makeKeyAndVisible();
         kit::testing::runUntilIdle();
     }
@@ -86,7 +92,7 @@ TEST_F(TLMessageControllerTest, PushMessagesReloadAndSetTheMessageDot)
         {R"({"mt":"7"})", false, true},
     };
     auto messages = TLMessageController::sharedMessageController();
-    showInFront(std::make_shared<kit::ViewController>());
+    showTabs(0);
     auto dot = DDRedDotManager::sharedManager().msgTabRedDot();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.payload);
@@ -105,7 +111,7 @@ TEST_F(TLMessageControllerTest, PushMessagesReloadAndSetTheMessageDot)
 TEST_F(TLMessageControllerTest, PushLeavesTheDotAloneWhileTheListIsInFront)
 {
     auto messages = TLMessageController::sharedMessageController();
-    showInFront(messages);
+    showTabs(1);
     auto dot = DDRedDotManager::sharedManager().msgTabRedDot();
     dot->setHidden(true);
     messages->didReceiveRemotNotificationWithInfo(kit::Value::parse(R"({"mt":0})"));
