@@ -278,6 +278,12 @@ void LayoutEngine::takeChanges()
         }
     }
     removed_.clear();
+    // A new fitting width between the two, so it meets neither the constraints that went with the
+    // old width nor those that came with the new one.
+    if (mode_ == Mode::Fitting && target_ != targetValue_) {
+        setConstant(targetWidth_, -target_);
+        targetValue_ = target_;
+    }
     const auto added = std::move(added_);
     added_.clear();
     for (const auto& constraint : added) {
@@ -316,10 +322,6 @@ bool LayoutEngine::sync()
             setConstant(entry.solved, -c.constant());
             entry.constant = c.constant();
         }
-    }
-    if (mode_ == Mode::Fitting && target_ != targetValue_) {
-        setConstant(targetWidth_, -target_);
-        targetValue_ = target_;
     }
     return true;
 }

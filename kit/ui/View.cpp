@@ -279,6 +279,22 @@ void View::moveToWindow(Window* window)
     didMoveToWindow();
 }
 
+std::shared_ptr<void> View::associatedObject(const void* key) const
+{
+    for (const auto& [k, object] : associated_) {
+        if (k == key)
+            return object;
+    }
+    return nullptr;
+}
+
+void View::setAssociatedObject(const void* key, std::shared_ptr<void> object)
+{
+    std::erase_if(associated_, [key](const auto& entry) { return entry.first == key; });
+    if (object)
+        associated_.emplace_back(key, std::move(object));
+}
+
 // Layout --------------------------------------------------------------------------------------
 
 void View::setNeedsLayout()

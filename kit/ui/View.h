@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kit {
@@ -178,6 +179,10 @@ public:
     // The constraint layout's own record of this view (ConstraintLayout.cpp); it dies with the view.
     const std::shared_ptr<void>& constraintState() const { return constraintState_; }
     void setConstraintState(std::shared_ptr<void> state) { constraintState_ = std::move(state); }
+    // What other layers attach to a view under a key address of their own; it dies with the view.
+    std::shared_ptr<void> associatedObject(const void* key) const;
+    // An empty object detaches the key's.
+    void setAssociatedObject(const void* key, std::shared_ptr<void> object);
 
     // Drawing -------------------------------------------------------------------------------
     // Custom drawing in the view's own coordinates, after the background and before the subviews.
@@ -301,6 +306,7 @@ private:
     bool translatesAutoresizingMask_ = true;
     unsigned autoresizingMask_ = Autoresizing::None;
     std::shared_ptr<void> constraintState_;
+    std::vector<std::pair<const void*, std::shared_ptr<void>>> associated_;
 
     std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
 };

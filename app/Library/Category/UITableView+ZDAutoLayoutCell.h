@@ -1,0 +1,28 @@
+#pragma once
+// Row heights from template cells: an off-screen cell per reuse identifier, filled with a row's
+// data and measured by the constraint layout at the table's width. Also fits the table's header
+// and footer views to their content. Heights are not kept here; lists keep them in their rows.
+#include "kit/ui/TableView.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace UITableView {
+
+// The table's template cell for the identifier, taken once from its reuse queue and kept for the
+// table's life; none while the table has no cell for the identifier (then asked again next time).
+std::shared_ptr<kit::TableViewCell> zd_templateCellWithReuseIdentifier(kit::TableView& table, const std::string& identifier);
+
+// The smallest height of the template cell, filled by the configuration (absent: measured as it
+// is), at the width of the table's frame; one hairline more when the table draws separators.
+// 0 when the table has no cell for the identifier.
+double zd_cellHeightWithReuseIdentifier(kit::TableView& table, const std::string& identifier,
+    const std::function<void(kit::TableViewCell&)>& configuration);
+
+// Resizes the table's header (footer) view to its content at the table's width and sets it again,
+// so the table makes room for its new height.
+void dd_sizeHeaderToFit(kit::TableView& table);
+void dd_sizeFooterToFit(kit::TableView& table);
+
+} // namespace UITableView
