@@ -42,10 +42,25 @@ kit::Image refreshArrow()
     return canvas.image();
 }
 
+// The sign-in landing's close button: a dark cross, 20 x 20 points.
+kit::Image loginClose()
+{
+    kit::Canvas canvas({20, 20}, kit::Screen::main().scale());
+    kit::Path cross;
+    cross.moveTo({3, 3});
+    cross.lineTo({17, 17});
+    cross.moveTo({17, 3});
+    cross.lineTo({3, 17});
+    cross.lineWidth = 2;
+    canvas.stroke(cross, kit::Color{0x43 / 255.0, 0x43 / 255.0, 0x43 / 255.0, 1});
+    return canvas.image();
+}
+
 const std::map<std::string, std::function<kit::Image()>, std::less<>>& painters()
 {
     static const std::map<std::string, std::function<kit::Image()>, std::less<>> all = {
         {"backward", backward},
+        {"login_close", loginClose},
         {"refresh_arrow", refreshArrow},
     };
     return all;

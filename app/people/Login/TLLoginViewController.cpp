@@ -1,6 +1,8 @@
 #include "app/people/Login/TLLoginViewController.h"
 
 #include "app/Library/Category/UIButton+DD.h"
+#include "app/Library/Category/UIImage+Additions.h"
+#include "app/resources/DDImages.h"
 #include "kit/ui/Button.h"
 #include "kit/ui/NavigationController.h"
 
@@ -11,7 +13,10 @@ void TLLoginViewController::viewDidLoad()
     view()->setBackgroundColor(kit::Color::white(1));
     auto close = kit::Button::buttonWithType(kit::ButtonType::System);
     close->setAccessibilityIdentifier("login_close");
-    close->setFrame({15, 20, 44, 44});
+    if (auto image = DDImages::imageNamed("login_close"))
+        close->setImage(UIImage::dd_originalImage(*image), kit::ControlState::Normal);
+    close->sizeToFit();
+    close->setFrame({15, 20, close->frame().size.width, close->frame().size.height});
     std::weak_ptr<kit::ViewController> weakSelf = weak_from_this();
     UIButton::dd_addTarget(*close, [weakSelf](kit::Control&) {
         if (auto self = std::static_pointer_cast<TLLoginViewController>(weakSelf.lock()))
