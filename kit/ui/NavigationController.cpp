@@ -191,9 +191,27 @@ void NavigationController::finishTransition()
     finish();
 }
 
+// The stack changed under a finger still swiping: the swipe is called back at once and what the
+// finger does from then on is ignored.
+void NavigationController::abandonSwipe()
+{
+    if (!swipeTarget_)
+        return;
+    auto target = std::move(swipeTarget_);
+    swipeTarget_ = nullptr;
+    auto& top = stack_.back();
+    top->view()->setFrame(contentFrame(*top));
+    target->beginAppearanceTransition(false, false);
+    top->beginAppearanceTransition(true, false);
+    target->view()->removeFromSuperview();
+    target->endAppearanceTransition();
+    top->endAppearanceTransition();
+}
+
 void NavigationController::changeStack(Stack stack, bool animated, Direction direction)
 {
     finishTransition();
+    abandonSwipe();
     std::shared_ptr<ViewController> oldTop = stack_.empty() ? nullptr : stack_.back();
     adopt(stack);
     stack_ = std::move(stack);

@@ -71,6 +71,7 @@ private:
     void relayoutParent();
     Rect contentFrame(const ViewController& controller) const;
     void finishTransition();
+    void abandonSwipe();
     void edgePanChanged();
 
     std::shared_ptr<NavigationBar> bar_;

@@ -269,8 +269,11 @@ TEST(NavigationController, BarItemsArePlacedAndReactToTaps)
     custom->addTarget([&](Control&) { tapped.push_back("custom"); }, ControlEvents::TouchUpInside);
     auto& item = screens[0]->navigationItem();
     item.setLeftBarButtonItems({BarButtonItem::fixedSpace(-5), BarButtonItem::withCustomView(custom)});
+    Image dot(10, 10, 1);
+    dot.setPixel(5, 5, kit::test::redPixel);
     item.setRightBarButtonItems({BarButtonItem::withTitle("Save", [&](BarButtonItem&) { tapped.push_back("save"); }),
-        BarButtonItem::withTitle("Edit", [&](BarButtonItem&) { tapped.push_back("edit"); })});
+        BarButtonItem::withTitle("Edit", [&](BarButtonItem&) { tapped.push_back("edit"); }),
+        BarButtonItem::withImage(std::make_shared<Image>(dot), [&](BarButtonItem&) { tapped.push_back("image"); })});
     kit::testing::runUntilIdle();
 
     EXPECT_EQ(custom->frame(), (Rect{11, 22, 60, 40}));
@@ -282,10 +285,18 @@ TEST(NavigationController, BarItemsArePlacedAndReactToTaps)
     EXPECT_DOUBLE_EQ(edit->frame().maxX(), save->frame().minX() - 8);
     EXPECT_DOUBLE_EQ(save->frame().center().y, 42);
 
+    // The image item is a button drawn in the bar's tint, left of the titles.
+    auto buttons = kit::testing::findViews<Button>(s.nav->navigationBar());
+    auto image = std::find_if(buttons.begin(), buttons.end(), [](auto& b) { return b->currentImage() != nullptr; });
+    ASSERT_NE(image, buttons.end());
+    EXPECT_EQ((*image)->buttonType(), ButtonType::System);
+    EXPECT_DOUBLE_EQ((*image)->frame().maxX(), edit->frame().minX() - 8);
+
     kit::testing::tap(*custom);
     kit::testing::tap(*edit);
     kit::testing::tap(*save);
-    EXPECT_EQ(tapped, (std::vector<std::string>{"custom", "edit", "save"}));
+    kit::testing::tap(**image);
+    EXPECT_EQ(tapped, (std::vector<std::string>{"custom", "edit", "save", "image"}));
 }
 
 // Laying the bar out settles: what it does while placing its views asks for no pass after the next.
@@ -407,4 +418,25 @@ TEST(NavigationController, SwipedScreenFollowsTheFinger)
     kit::testing::advance(TransitionDuration);
     EXPECT_EQ(s.nav->viewControllers().size(), 2u);
     EXPECT_EQ(screens[0]->view()->superview(), nullptr);
+}
+
+// Code that changes the stack while a finger swipes wins; the swipe's calls still pair up.
+TEST(NavigationController, StackChangedDuringASwipe)
+{
+    Stack s;
+    auto screens = s.show({"A", "B", "C"});
+    kit::test::Finger finger(*s.window, {5, 300});
+    RunLoop::main().advance(1.0 / 60);
+    finger.moveTo({105, 300});
+    s.nav->popToRootViewController(false);
+    RunLoop::main().advance(1.0 / 60);
+    finger.moveTo({300, 300});
+    finger.up();
+    kit::testing::advance(TransitionDuration);
+    EXPECT_EQ(*s.log, (CallLog{"B.load", "C.willDisappear", "B.willAppear", "B.willDisappear", "C.willAppear",
+                          "B.didDisappear", "C.didAppear", "A.load", "C.willDisappear", "A.willAppear",
+                          "C.didDisappear", "A.didAppear"}));
+    EXPECT_EQ(s.nav->viewControllers(), NavigationController::Stack{screens[0]});
+    EXPECT_EQ(s.nav->view()->subviews().size(), 2u);
+    EXPECT_EQ(screens[0]->view()->frame().minX(), 0);
 }
