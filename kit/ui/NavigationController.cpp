@@ -40,10 +40,14 @@ NavigationController::NavigationController(std::shared_ptr<ViewController> root)
         changeStack({std::move(root)}, false, Direction::Forward);
 }
 
+// The view and the bar may outlive this controller; they no longer reach it.
 NavigationController::~NavigationController()
 {
     for (auto& controller : stack_)
         controller->navigationItem().setOnChange({});
+    bar_->setBackAction({});
+    if (isViewLoaded())
+        view()->removeGestureRecognizer(*edgePan_);
 }
 
 std::shared_ptr<NavigationController> NavigationController::initWithRootViewController(std::shared_ptr<ViewController> root)

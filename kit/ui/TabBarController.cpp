@@ -11,10 +11,12 @@ TabBarController::TabBarController() : bar_(std::make_shared<TabBar>())
     bar_->setOnSlotTapped([this](std::size_t index) { slotTapped(index); });
 }
 
+// The bar may outlive this controller; its taps no longer reach it.
 TabBarController::~TabBarController()
 {
     for (auto& controller : controllers_)
         controller->tabBarItem().setOnChange({});
+    bar_->setOnSlotTapped({});
 }
 
 void TabBarController::loadView()

@@ -440,3 +440,22 @@ TEST(NavigationController, StackChangedDuringASwipe)
     EXPECT_EQ(s.nav->view()->subviews().size(), 2u);
     EXPECT_EQ(screens[0]->view()->frame().minX(), 0);
 }
+
+// A view still shown after its stack went takes touches without reaching the stack.
+TEST(NavigationController, ViewOutlivingItsStackIsSafe)
+{
+    RunLoop::main().useManualClock(1'000'000);
+    auto window = std::make_shared<Window>();
+    window->makeKeyAndVisible();
+    std::shared_ptr<View> kept;
+    {
+        auto nav = NavigationController::initWithRootViewController(std::make_shared<ViewController>());
+        nav->pushViewController(std::make_shared<ViewController>(), false);
+        kept = nav->view();
+        window->addSubview(kept);
+        kit::testing::runUntilIdle();
+    }
+    kit::testing::swipe(*window, {5, 300}, {300, 300});
+    kit::testing::tap(*window, {30, 42});
+    EXPECT_EQ(kept->gestureRecognizers().size(), 0u);
+}
