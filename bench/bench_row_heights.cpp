@@ -1,0 +1,118 @@
+// Row heights of 200 rows, as a list measures them for its table: conversation rows (text,
+// picture and time rows of DDChatCellModel, each text row's body measured once), and answer-like
+// rows (about 20 views, 67 constraints, multi-line Chinese text) measured one after another on one
+// template cell of the table. Goal: under 10 ms for each 200.
+#include "AnswerRow.h"
+
+#include "app/Library/Category/UITableView+ZDAutoLayoutCell.h"
+#include "app/questions/Model/DDChatCellModel.h"
+#include "kit/ui/Screen.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace kit;
+
+constexpr int rowCount = 200;
+
+const char* const phrases[] = {
+    "玉米叶子发黄可能是缺氮。", "建议先看看新叶还是老叶发黄，", "老叶先黄多半缺氮，", "可以追施尿素每亩10公斤左右，",
+    "浇水后注意排涝；", "新叶发黄就要检查土壤是否过湿，", "过几天再观察。", "谢谢专家！", "好的",
+};
+constexpr int phraseCount = int(std::size(phrases));
+
+// Row i's text: from one to seven phrases, so that heights differ from row to row.
+std::string textOfRow(int i)
+{
+    std::string text;
+    for (int j = 0; j < 1 + i % 7; ++j)
+        text += phrases[(i + j) % phraseCount];
+    return text;
+}
+
+std::vector<std::shared_ptr<DDChatCellModel>> conversationRows()
+{
+    std::vector<std::shared_ptr<DDChatCellModel>> rows;
+    for (int i = 0; i < rowCount; ++i) {
+        auto row = std::make_shared<DDChatCellModel>();
+        row->isTimeType = i % 10 == 0;
+        row->type = i % 10 == 5 ? DDChatCellModel::Picture : DDChatCellModel::Text;
+        row->content = textOfRow(i);
+        row->opposite = i % 2 == 1;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void conversationHeights(benchmark::State& state)
+{
+    auto rows = conversationRows();
+    double total = 0;
+    for (auto _ : state) {
+        total = 0;
+        for (auto& row : rows) {
+            row->textHeight = 0; // measured afresh, as for rows just built
+            total += row->rowHeight(375);
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["total height"] = total;
+}
+BENCHMARK(conversationHeights)->Unit(benchmark::kMillisecond);
+
+// The answer row as a table cell; a row's model is its text and whether it has a picture.
+class AnswerCell : public TableViewCell {
+public:
+    AnswerCell() : TableViewCell(TableViewCellStyle::Default, "Cell") {}
+    std::unique_ptr<bench::AnswerRow> row;
+};
+
+struct AnswerModel {
+    std::string text;
+    bool picture;
+    double cellHeight = 0;
+};
+
+void answerHeights(benchmark::State& state)
+{
+    auto table = std::make_shared<TableView>(Rect{0, 0, 375, 667});
+    table->registerClass([] {
+        auto cell = std::make_shared<AnswerCell>();
+        cell->row = std::make_unique<bench::AnswerRow>(cell->contentView()->shared_from_this());
+        return cell;
+    }, "Cell");
+    std::vector<AnswerModel> models;
+    for (int i = 0; i < rowCount; ++i)
+        models.push_back({textOfRow(i) + bench::sampleAnswer, i % 3 != 0});
+
+    auto measure = [&] {
+        double total = 0;
+        for (auto& model : models) {
+            model.cellHeight = UITableView::zd_cellHeightWithReuseIdentifier(*table, "Cell", [&](TableViewCell& cell) {
+                auto& row = *static_cast<AnswerCell&>(cell).row;
+                row.text->setText(model.text);
+                row.imageTop->offset(model.picture ? 10 : 0);
+            });
+            total += model.cellHeight;
+        }
+        return total;
+    };
+    const double first = measure();
+    // The template's answer for a row with a picture is the row's own height plus the hairline.
+    bench::AnswerRow alone;
+    alone.text->setText(models[1].text);
+    if (std::abs(alone.height() + 1 / Screen::main().scale() - models[1].cellHeight) > 1e-6)
+        state.SkipWithError("the template measured a row other than the row alone");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(measure());
+    state.counters["total height"] = first;
+}
+BENCHMARK(answerHeights)->Unit(benchmark::kMillisecond);
+
+} // namespace
