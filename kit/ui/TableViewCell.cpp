@@ -18,6 +18,16 @@ constexpr Color chevronGrey{0.78, 0.78, 0.8, 1};
 constexpr Color selectedGrey{0.85, 0.85, 0.85, 1};
 constexpr Color deleteRed{1, 0.23, 0.19, 1};
 
+// A pressed row shows the highlighted pictures of the image views it holds.
+void highlightImages(View& view, bool on)
+{
+    for (const auto& child : view.subviews()) {
+        if (auto* image = dynamic_cast<ImageView*>(child.get()))
+            image->setHighlighted(on);
+        highlightImages(*child, on);
+    }
+}
+
 // The chevron or checkmark at a row's right edge.
 class Accessory : public View {
 public:
@@ -153,6 +163,7 @@ void TableViewCell::setSelected(bool selected, bool)
 void TableViewCell::updateSelectedBackground()
 {
     const bool show = (highlighted_ || selected_) && selectionStyle_ != TableViewCellSelectionStyle::None;
+    highlightImages(*contentView_, show);
     if (!show) {
         if (selectedBackgroundView_)
             selectedBackgroundView_->setHidden(true);

@@ -69,6 +69,11 @@ TEST(TableViewCell, TheSelectedBackgroundShowsWhileHighlightedOrSelectedUnlessSw
     auto cell = cellOf(TableViewCellStyle::Default, "标题", "");
     auto custom = std::make_shared<View>();
     cell->setSelectedBackgroundView(custom);
+    // A picture deep in the content takes its highlighted look with the row.
+    auto holder = std::make_shared<View>();
+    auto picture = std::make_shared<ImageView>();
+    holder->addSubview(picture);
+    cell->contentView()->addSubview(holder);
     struct Case {
         TableViewCellSelectionStyle style;
         bool highlighted, selected, shows;
@@ -86,6 +91,7 @@ TEST(TableViewCell, TheSelectedBackgroundShowsWhileHighlightedOrSelectedUnlessSw
         cell->layoutIfNeeded();
         const bool shows = custom->superview() == cell.get() && !custom->isHidden();
         EXPECT_EQ(shows, c.shows) << c.highlighted << c.selected;
+        EXPECT_EQ(picture->isHighlighted(), c.shows) << c.highlighted << c.selected;
         if (shows) {
             EXPECT_EQ(custom->frame(), cell->bounds());
             EXPECT_EQ(cell->subviews().front(), custom); // behind the content
