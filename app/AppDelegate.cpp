@@ -18,7 +18,6 @@
 #include "kit/ui/Window.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace {
 
@@ -30,27 +29,6 @@ constexpr int kShareCodes[] = {1, 997, 998, 10};
 std::string credential(std::string_view name)
 {
     return kit::keySetting(name).value_or("");
-}
-
-// Dotted version texts compared number by number ("10.0" is later than "8.0"); answers <0, 0 or >0.
-int compareVersions(std::string_view a, std::string_view b)
-{
-    while (!a.empty() || !b.empty()) {
-        auto next = [](std::string_view& text) {
-            long value = 0;
-            auto end = std::from_chars(text.data(), text.data() + text.size(), value).ptr;
-            text.remove_prefix(static_cast<std::size_t>(end - text.data()));
-            if (!text.empty() && text.front() == '.')
-                text.remove_prefix(1);
-            else
-                text = {}; // anything but a dot ends the comparable part
-            return value;
-        };
-        long x = next(a), y = next(b);
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return 0;
 }
 
 void configureSharePlatform(kit::SharePlatform platform, kit::ShareAppInfo& info)
@@ -137,7 +115,7 @@ void AppDelegate::appSetupWithApplication(const kit::Value&)
 void AppDelegate::applyToken()
 {
     auto notifications = kit::RemoteNotifications::current();
-    if (compareVersions(DDSettings::systemVersion(), "8.0") < 0) {
+    if (!DDSettings::systemVersionAtLeast("8.0")) {
         notifications->registerForRemoteNotificationTypes(kNotificationTypes);
         return;
     }

@@ -5,7 +5,6 @@
 #include "app/Library/Widget/DDAlertView.h"
 #include "kit/device/URLOpener.h"
 
-#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -28,7 +27,7 @@ bool DDOneShotLocation::locationServiceAvailable()
 
 void DDOneShotLocation::showUnavailableAlert()
 {
-    const bool settingsPage = std::strtod(DDSettings::systemVersion().c_str(), nullptr) >= 8.0;
+    const bool settingsPage = DDSettings::systemVersionAtLeast("8.0");
     auto alert = DDAlertView::initWithTitle("定位不可用", "请在 \"设置\" 里开启相应权限",
         [settingsPage](int index, const std::string&) {
             if (settingsPage && index == 1)

@@ -1,5 +1,7 @@
 #include "app/Library/NetManager/DDSettings.h"
 
+#include <charconv>
+
 #include "kit/device/AdvertisingIdentifier.h"
 #include "kit/device/DeviceSettings.h"
 #include "kit/foundation/Settings.h"
@@ -58,6 +60,28 @@ std::string systemVersion()
 {
     // device.json may say {"system": {"version": "7.1"}} to play an older phone.
     return kit::deviceText(kit::deviceSettings("system"), "version", "9.3");
+}
+
+bool systemVersionAtLeast(std::string_view version)
+{
+    const std::string system = systemVersion();
+    std::string_view a = system, b = version;
+    auto next = [](std::string_view& text) {
+        long value = 0;
+        auto end = std::from_chars(text.data(), text.data() + text.size(), value).ptr;
+        text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+        if (!text.empty() && text.front() == '.')
+            text.remove_prefix(1);
+        else
+            text = {}; // anything but a dot ends the comparable part
+        return value;
+    };
+    while (!a.empty() || !b.empty()) {
+        const long x = next(a), y = next(b);
+        if (x != y)
+            return x > y;
+    }
+    return true;
 }
 
 std::string deviceModel()

@@ -1,6 +1,7 @@
 #pragma once
 // Constants of the program: where the service lives and what the device says about itself.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace DDSettings {
@@ -21,6 +22,8 @@ std::string executableName();
 
 // The simulated phone's facts.
 std::string systemVersion();
+// The system version compared number by number with a dotted version ("10.0" is later than "8.0").
+bool systemVersionAtLeast(std::string_view version);
 std::string deviceModel();
 double screenScale();
 std::vector<std::string> preferredLanguages();

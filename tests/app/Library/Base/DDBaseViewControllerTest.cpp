@@ -398,6 +398,22 @@ TEST_F(BaseScreenTest, UnavailableAlertOpensTheSettingsPage)
     EXPECT_EQ(opened[0]["url"], "app-settings:");
 }
 
+TEST_F(BaseScreenTest, OlderSystemsOnlyConfirmTheUnavailableAlert)
+{
+    writeDeviceJson({{"location", {{"enabled", false}}}, {"system", {{"version", "7.1"}}}});
+    auto screen = std::make_shared<Screen>();
+    show(screen);
+    screen->updateLocationOnceWithBlock({});
+    settle();
+    EXPECT_FALSE(findOnScreen("取消"));
+    auto confirm = findOnScreen("确定");
+    ASSERT_TRUE(confirm);
+    kit::testing::tap(*confirm);
+    settle();
+    EXPECT_FALSE(findOnScreen("定位不可用"));
+    EXPECT_TRUE(kit::readJsonLines(kit::LocalURLOpener::recordFile).empty());
+}
+
 TEST_F(BaseScreenTest, OnlyTheLatestLocationRequestOfALiveScreenIsAnswered)
 {
     writeDeviceJson({{"location", {{"lat", 34.75}, {"lon", 113.62}}}});

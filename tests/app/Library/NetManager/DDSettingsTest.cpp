@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 TEST(DDSettings, AddressesDefaultToTheDemoServiceAndFollowTheEnvironment)
@@ -18,6 +19,29 @@ TEST(DDSettings, AddressesDefaultToTheDemoServiceAndFollowTheEnvironment)
     EXPECT_EQ(DDSettings::webBaseURL(), "http://m.farm.test");
     setenv("TILLORA_OSS_ENDPOINT", "http://oss.farm.test", 1);
     EXPECT_EQ(DDSettings::ossEndpoint(), "http://oss.farm.test");
+}
+
+TEST(DDSettings, SystemVersionIsComparedNumberByNumber)
+{
+    struct Case {
+        const char* system; // empty: the phone's default
+        const char* atLeast;
+        bool answer;
+    } cases[] = {
+        {"", "8.0", true},
+        {"7.1", "8.0", false},
+        {"8.0", "8.0", true},
+        {"8", "8.0", true},
+        {"10.0", "8.0", true},
+        {"8.0.1", "8.1", false},
+        {"9.3", "10", false},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(kit::dataHome() / "device.json")
+            << (*c.system ? std::string(R"({"system": {"version": ")") + c.system + "\"}}" : "{}");
+        EXPECT_EQ(DDSettings::systemVersionAtLeast(c.atLeast), c.answer) << c.system << " vs " << c.atLeast;
+    }
+    std::filesystem::remove(kit::dataHome() / "device.json");
 }
 
 TEST(DDSettings, AdvertisingIdentifierIsMadeOnceAndKept)
