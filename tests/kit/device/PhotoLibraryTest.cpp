@@ -3,9 +3,11 @@
 
 #include "DeviceTestSupport.h"
 #include "kit/foundation/NotificationCenter.h"
+#include "tests/support/ExifJpeg.h"
 
 #include <gtest/gtest.h>
-#include <libexif/exif-data.h>
+
+using tillora::test::withExifOrientation;
 
 namespace {
 
@@ -19,27 +21,6 @@ std::vector<std::uint8_t> twoColourJpeg(int width, int height)
         for (int x = 0; x < width; ++x)
             image.setPixel(x, y, x < width / 2 ? kit::Pixel{255, 0, 0, 255} : kit::Pixel{0, 0, 255, 255});
     return image.encodeJPEG(0.95);
-}
-
-// The JPEG with an EXIF orientation tag in an APP1 segment.
-std::vector<std::uint8_t> withExifOrientation(const std::vector<std::uint8_t>& jpeg, int orientation)
-{
-    ExifData* exif = exif_data_new();
-    exif_data_set_byte_order(exif, EXIF_BYTE_ORDER_INTEL);
-    ExifEntry* entry = exif_entry_new();
-    exif_content_add_entry(exif->ifd[EXIF_IFD_0], entry);
-    exif_entry_initialize(entry, EXIF_TAG_ORIENTATION);
-    exif_set_short(entry->data, EXIF_BYTE_ORDER_INTEL, static_cast<ExifShort>(orientation));
-    exif_entry_unref(entry);
-    unsigned char* data = nullptr;
-    unsigned int size = 0;
-    exif_data_save_data(exif, &data, &size);
-    exif_data_unref(exif);
-    std::vector<std::uint8_t> out{0xFF, 0xD8, 0xFF, 0xE1, std::uint8_t((size + 2) >> 8), std::uint8_t(size + 2)};
-    out.insert(out.end(), data, data + size);
-    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
-    std::free(data);
-    return out;
 }
 
 std::filesystem::path addPhoto(const std::string& name, const std::vector<std::uint8_t>& bytes,

@@ -1,10 +1,12 @@
 #include "kit/graphics/Image.h"
+#include "tests/support/ExifJpeg.h"
 
 #include <gtest/gtest.h>
-#include <libexif/exif-data.h>
 
 #include <cstdlib>
 #include <functional>
+
+using tillora::test::withExifOrientation;
 
 namespace {
 
@@ -27,28 +29,6 @@ kit::Image paint(int w, int h, const std::function<kit::Pixel(int, int)>& at)
             return ::testing::AssertionFailure() << "got (" << int(got.red) << "," << int(got.green) << ","
                                                  << int(got.blue) << "," << int(got.alpha) << ")";
     return ::testing::AssertionSuccess();
-}
-
-// A JPEG with an APP1 segment, made with libexif, that carries the orientation tag.
-std::vector<std::uint8_t> withExifOrientation(const std::vector<std::uint8_t>& jpeg, int orientation)
-{
-    ExifData* exif = exif_data_new();
-    exif_data_set_byte_order(exif, EXIF_BYTE_ORDER_INTEL);
-    ExifEntry* entry = exif_entry_new();
-    exif_content_add_entry(exif->ifd[EXIF_IFD_0], entry);
-    exif_entry_initialize(entry, EXIF_TAG_ORIENTATION);
-    exif_set_short(entry->data, EXIF_BYTE_ORDER_INTEL, static_cast<ExifShort>(orientation));
-    exif_entry_unref(entry);
-    unsigned char* data = nullptr;
-    unsigned int size = 0;
-    exif_data_save_data(exif, &data, &size);
-    exif_data_unref(exif);
-
-    std::vector<std::uint8_t> out{0xFF, 0xD8, 0xFF, 0xE1, std::uint8_t((size + 2) >> 8), std::uint8_t(size + 2)};
-    out.insert(out.end(), data, data + size);
-    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
-    std::free(data);
-    return out;
 }
 
 // The offset of the first segment with this marker, or 0.
