@@ -9,14 +9,26 @@
 
 #include <algorithm>
 
-TEST_F(SignedInDemoServiceTest, StartUpSignsTheSampleUserInWithTheCataloguesOwnCrops)
+namespace {
+
+// Both start-up requests, as the launch sends them, answered by the demo service.
+bool startUp()
 {
     auto& users = DDUserManager::sharedInstance();
     auto& resources = DDResourceManager::sharedInstance();
     users.loadAppInfo();
     resources.loadCrops();
-    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return users.appinfo() && resources.crops(); },
-        tillora::test::kExchangeGuardSeconds));
+    return kit::RunLoop::main().runUntil([&] { return users.appinfo() && resources.crops(); },
+        tillora::test::kExchangeGuardSeconds);
+}
+
+} // namespace
+
+TEST_F(SignedInDemoServiceTest, StartUpSignsTheSampleUserInWithTheCataloguesOwnCrops)
+{
+    auto& users = DDUserManager::sharedInstance();
+    auto& resources = DDResourceManager::sharedInstance();
+    ASSERT_TRUE(startUp());
 
     ASSERT_TRUE(users.hasLogin());
     EXPECT_EQ(users.user()->name, "张大山");
@@ -33,10 +45,7 @@ TEST_F(DemoServiceTest, StartUpSignedOutLeavesTheCatalogueUnmarked)
 {
     auto& users = DDUserManager::sharedInstance();
     auto& resources = DDResourceManager::sharedInstance();
-    users.loadAppInfo();
-    resources.loadCrops();
-    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return users.appinfo() && resources.crops(); },
-        tillora::test::kExchangeGuardSeconds));
+    ASSERT_TRUE(startUp());
 
     EXPECT_FALSE(users.hasLogin());
     EXPECT_FALSE(users.appinfo()->token.empty());

@@ -6,17 +6,6 @@
 
 #include <algorithm>
 
-namespace {
-
-std::shared_ptr<kit::LayoutConstraint> activated(kit::LayoutAnchor first, kit::LayoutAnchor second, double constant = 0)
-{
-    auto constraint = kit::LayoutConstraint::make(first, kit::LayoutRelation::Equal, second, 1, constant);
-    constraint->activate();
-    return constraint;
-}
-
-} // namespace
-
 std::shared_ptr<DDScrollableStorageView> DDScrollableStorageView::initWithFrame(const kit::Rect& frame)
 {
     std::shared_ptr<DDScrollableStorageView> view(new DDScrollableStorageView(frame));
@@ -36,19 +25,19 @@ void DDScrollableStorageView::build()
     scroller->setScrollsToTop(false);
     addSubview(scroller);
     scroller->setTranslatesAutoresizingMaskIntoConstraints(false);
-    activated(scroller->leadingAnchor(), leadingAnchor());
-    activated(scroller->trailingAnchor(), trailingAnchor());
-    activated(scroller->topAnchor(), topAnchor());
-    activated(scroller->bottomAnchor(), bottomAnchor());
+    scroller->leadingAnchor().constraintEqualTo(leadingAnchor())->activate();
+    scroller->trailingAnchor().constraintEqualTo(trailingAnchor())->activate();
+    scroller->topAnchor().constraintEqualTo(topAnchor())->activate();
+    scroller->bottomAnchor().constraintEqualTo(bottomAnchor())->activate();
 
     // The line's own views decide its width; its height is the storage view's, so it scrolls
     // only sideways.
     auto wrapper = std::make_shared<kit::View>();
     scroller->addSubview(wrapper);
     wrapper->setTranslatesAutoresizingMaskIntoConstraints(false);
-    activated(wrapper->leadingAnchor(), scroller->leadingAnchor());
-    activated(wrapper->topAnchor(), scroller->topAnchor());
-    activated(wrapper->heightAnchor(), heightAnchor());
+    wrapper->leadingAnchor().constraintEqualTo(scroller->leadingAnchor())->activate();
+    wrapper->topAnchor().constraintEqualTo(scroller->topAnchor())->activate();
+    wrapper->heightAnchor().constraintEqualTo(heightAnchor())->activate();
     scroller_ = scroller;
     scrollWrapperView_ = wrapper;
     UIView::dd_contentStronger(*this);
@@ -61,12 +50,13 @@ void DDScrollableStorageView::addview(const std::shared_ptr<kit::View>& view)
     view->setTranslatesAutoresizingMaskIntoConstraints(false);
     if (auto last = lastView_.lock()) {
         lastViewTrailingCs_->deactivate();
-        activated(view->leadingAnchor(), last->trailingAnchor(), space_);
+        view->leadingAnchor().constraintEqualTo(last->trailingAnchor(), space_)->activate();
     } else {
-        activated(view->leadingAnchor(), wrapper->leadingAnchor(), space_);
+        view->leadingAnchor().constraintEqualTo(wrapper->leadingAnchor(), space_)->activate();
     }
-    activated(view->centerYAnchor(), wrapper->centerYAnchor());
-    lastViewTrailingCs_ = activated(view->trailingAnchor(), wrapper->trailingAnchor(), -space_);
+    view->centerYAnchor().constraintEqualTo(wrapper->centerYAnchor())->activate();
+    lastViewTrailingCs_ = view->trailingAnchor().constraintEqualTo(wrapper->trailingAnchor(), -space_);
+    lastViewTrailingCs_->activate();
     lastView_ = view;
     setNeedsLayout();
     if (std::find(viewArray_.begin(), viewArray_.end(), view) == viewArray_.end())

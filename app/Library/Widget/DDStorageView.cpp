@@ -3,17 +3,6 @@
 #include "app/Library/Category/UIView+Additions.h"
 #include "kit/ui/LayoutConstraint.h"
 
-namespace {
-
-std::shared_ptr<kit::LayoutConstraint> activated(kit::LayoutAnchor first, kit::LayoutAnchor second, double constant = 0)
-{
-    auto constraint = kit::LayoutConstraint::make(first, kit::LayoutRelation::Equal, second, 1, constant);
-    constraint->activate();
-    return constraint;
-}
-
-} // namespace
-
 DDStorageView::DDStorageView(const kit::Rect& frame) : View(frame)
 {
     setBackgroundColor(kit::Color{0, 0, 0, 0});
@@ -28,12 +17,13 @@ void DDStorageView::addview(const std::shared_ptr<kit::View>& view)
     view->setTranslatesAutoresizingMaskIntoConstraints(false);
     if (auto last = lastView_.lock()) {
         lastViewTrailingCs_->deactivate();
-        activated(view->leadingAnchor(), last->trailingAnchor(), space_);
+        view->leadingAnchor().constraintEqualTo(last->trailingAnchor(), space_)->activate();
     } else {
-        activated(view->leadingAnchor(), leadingAnchor());
+        view->leadingAnchor().constraintEqualTo(leadingAnchor())->activate();
     }
-    activated(view->topAnchor(), topAnchor());
-    activated(view->bottomAnchor(), bottomAnchor());
-    lastViewTrailingCs_ = activated(view->trailingAnchor(), trailingAnchor());
+    view->topAnchor().constraintEqualTo(topAnchor())->activate();
+    view->bottomAnchor().constraintEqualTo(bottomAnchor())->activate();
+    lastViewTrailingCs_ = view->trailingAnchor().constraintEqualTo(trailingAnchor());
+    lastViewTrailingCs_->activate();
     lastView_ = view;
 }
