@@ -13,8 +13,8 @@
 #include "kit/services/Analytics.h"
 #include "kit/services/Push.h"
 #include "kit/services/Share.h"
-#include "kit/ui/Storyboard.h"
-#include "kit/ui/TabBarController.h"
+#include "kit/ui/controllers/Storyboard.h"
+#include "kit/ui/controllers/TabBarController.h"
 #include "kit/ui/Window.h"
 
 #include <algorithm>

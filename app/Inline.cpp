@@ -1,7 +1,7 @@
 #include "app/Inline.h"
 
-#include "kit/ui/NavigationController.h"
-#include "kit/ui/TabBarController.h"
+#include "kit/ui/controllers/NavigationController.h"
+#include "kit/ui/controllers/TabBarController.h"
 
 std::weak_ptr<kit::TabBarController> RootTabBarController;
 

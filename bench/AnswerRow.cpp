@@ -1,6 +1,6 @@
 #include "AnswerRow.h"
 
-#include "kit/ui/ConstraintLayout.h"
+#include "kit/ui/constraints/ConstraintLayout.h"
 
 namespace bench {
 

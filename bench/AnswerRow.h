@@ -1,8 +1,8 @@
 #pragma once
 // A row built like the answer row (about 20 views, 67 constraints, a multi-line Chinese answer),
 // shared by the benchmarks: laid out by constraints inside a content view it is given.
-#include "kit/ui/ConstraintMaker.h"
-#include "kit/ui/Label.h"
+#include "kit/ui/constraints/ConstraintMaker.h"
+#include "kit/ui/controls/Label.h"
 
 #include <memory>
 #include <string>

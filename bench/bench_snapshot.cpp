@@ -3,8 +3,8 @@
 #include "kit/graphics/CairoImage.h"
 #include "kit/graphics/PangoText.h"
 #include "kit/graphics/TextBox.h"
-#include "kit/ui/ImageView.h"
-#include "kit/ui/Label.h"
+#include "kit/ui/controls/ImageView.h"
+#include "kit/ui/controls/Label.h"
 #include "kit/ui/Rendering.h"
 #include "kit/ui/Window.h"
 

@@ -11,7 +11,7 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/ui/Rendering.h"
 #include "kit/ui/Screen.h"
-#include "kit/ui/TableView.h"
+#include "kit/ui/lists/TableView.h"
 #include "kit/ui/Window.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 #include "app/Library/Category/UIColor+Hex.h"
 #include "app/Library/Category/UIImage+Additions.h"
 #include "app/Library/Category/UINavigationController+theme.h"
-#include "kit/ui/ScreenEdgePanGestureRecognizer.h"
+#include "kit/ui/gestures/ScreenEdgePanGestureRecognizer.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // The navigation controller of every stack built in code: an opaque dark bar without the hairline
 // under it, a light status bar, and the swipe back from the left edge kept working although every
 // screen puts its own back item in place of the bar's.
-#include "kit/ui/GestureRecognizer.h"
-#include "kit/ui/NavigationController.h"
+#include "kit/ui/gestures/GestureRecognizer.h"
+#include "kit/ui/controllers/NavigationController.h"
 
 #include <memory>
 

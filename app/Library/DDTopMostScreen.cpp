@@ -1,7 +1,7 @@
 #include "app/Library/DDTopMostScreen.h"
 
-#include "kit/ui/NavigationController.h"
-#include "kit/ui/TabBarController.h"
+#include "kit/ui/controllers/NavigationController.h"
+#include "kit/ui/controllers/TabBarController.h"
 #include "kit/ui/Window.h"
 
 std::shared_ptr<kit::ViewController> DDTopMostScreen()

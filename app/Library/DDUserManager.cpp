@@ -13,7 +13,7 @@
 #include "kit/foundation/Value.h"
 #include "kit/services/Push.h"
 #include "kit/services/Share.h"
-#include "kit/ui/TabBarController.h"
+#include "kit/ui/controllers/TabBarController.h"
 
 namespace {
 

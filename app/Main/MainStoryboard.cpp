@@ -1,7 +1,7 @@
 #include "app/Main/MainStoryboard.h"
 
 #include "app/Main/DDTabBarController.h"
-#include "kit/ui/Storyboard.h"
+#include "kit/ui/controllers/Storyboard.h"
 
 void registerMainStoryboard()
 {

@@ -1,7 +1,7 @@
 #include "kit/imagecache/WebImage.h"
 
-#include "kit/ui/Button.h"
-#include "kit/ui/ImageView.h"
+#include "kit/ui/controls/Button.h"
+#include "kit/ui/controls/ImageView.h"
 
 #include <map>
 #include <utility>

@@ -3,8 +3,8 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/sim/Finger.h"
 #include "kit/sim/Typing.h"
-#include "kit/ui/Label.h"
-#include "kit/ui/NavigationBar.h"
+#include "kit/ui/controls/Label.h"
+#include "kit/ui/controllers/NavigationBar.h"
 #include "kit/ui/Rendering.h"
 #include "kit/ui/Window.h"
 

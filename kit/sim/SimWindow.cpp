@@ -6,7 +6,7 @@
 #include "kit/ui/Animation.h"
 #include "kit/ui/Rendering.h"
 #include "kit/ui/Screen.h"
-#include "kit/ui/ScrollView.h"
+#include "kit/ui/lists/ScrollView.h"
 #include "kit/ui/Window.h"
 
 #include <SDL.h>

@@ -1,6 +1,6 @@
 #include "kit/sim/Typing.h"
 
-#include "kit/ui/TextInput.h"
+#include "kit/ui/controls/TextInput.h"
 #include "kit/ui/Window.h"
 
 namespace kit::sim {

@@ -1,8 +1,8 @@
 #include "kit/testing/Find.h"
 
-#include "kit/ui/Button.h"
-#include "kit/ui/Label.h"
-#include "kit/ui/TextField.h"
+#include "kit/ui/controls/Button.h"
+#include "kit/ui/controls/Label.h"
+#include "kit/ui/controls/TextField.h"
 #include "kit/ui/Window.h"
 
 namespace kit::testing {

@@ -2,7 +2,7 @@
 
 #include "kit/foundation/RunLoop.h"
 #include "kit/testing/Find.h"
-#include "kit/ui/TextInput.h"
+#include "kit/ui/controls/TextInput.h"
 #include "kit/ui/Touch.h"
 #include "kit/ui/Window.h"
 

@@ -1,6 +1,6 @@
 // The first-responder part of View and the keyboard's hook.
 #include "kit/graphics/Utf16.h"
-#include "kit/ui/TextInput.h"
+#include "kit/ui/controls/TextInput.h"
 #include "kit/ui/View.h"
 #include "kit/ui/Window.h"
 

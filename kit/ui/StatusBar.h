@@ -1,7 +1,7 @@
 #pragma once
 // The status bar: a 20-point band across the top of the window that shows the app's screens, drawn
 // over them in the style the screen on top asks for (dark text, or light over dark bars).
-#include "kit/ui/ViewController.h"
+#include "kit/ui/controllers/ViewController.h"
 
 namespace kit {
 

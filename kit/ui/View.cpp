@@ -1,9 +1,9 @@
 #include "kit/ui/View.h"
 
 #include "kit/ui/Animation.h"
-#include "kit/ui/ConstraintLayout.h"
-#include "kit/ui/GestureArena.h"
-#include "kit/ui/GestureRecognizer.h"
+#include "kit/ui/constraints/ConstraintLayout.h"
+#include "kit/ui/gestures/detail/GestureArena.h"
+#include "kit/ui/gestures/GestureRecognizer.h"
 #include "kit/ui/Window.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "kit/ui/Window.h"
 
 #include "kit/foundation/RunLoop.h"
-#include "kit/ui/GestureArena.h"
+#include "kit/ui/gestures/detail/GestureArena.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/StatusBar.h"
-#include "kit/ui/ViewController.h"
+#include "kit/ui/controllers/ViewController.h"
 
 #include <algorithm>
 

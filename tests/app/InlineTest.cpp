@@ -3,7 +3,7 @@
 #include "app/Library/DDNavigationController.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/testing/Loop.h"
-#include "kit/ui/TabBarController.h"
+#include "kit/ui/controllers/TabBarController.h"
 #include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>

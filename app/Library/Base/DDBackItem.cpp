@@ -5,9 +5,9 @@
 #include "app/Library/Category/UIFont+customFontOfSize.h"
 #include "app/Library/Widget/DDButton.h"
 #include "app/resources/DDImages.h"
-#include "kit/ui/BarButtonItem.h"
-#include "kit/ui/Label.h"
-#include "kit/ui/NavigationController.h"
+#include "kit/ui/controllers/BarButtonItem.h"
+#include "kit/ui/controls/Label.h"
+#include "kit/ui/controllers/NavigationController.h"
 
 namespace DDBackItem {
 

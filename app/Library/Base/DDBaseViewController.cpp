@@ -10,10 +10,10 @@
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/services/Analytics.h"
-#include "kit/ui/BarButtonItem.h"
-#include "kit/ui/ConstraintMaker.h"
-#include "kit/ui/Keyboard.h"
-#include "kit/ui/ScrollView.h"
+#include "kit/ui/controllers/BarButtonItem.h"
+#include "kit/ui/constraints/ConstraintMaker.h"
+#include "kit/ui/controls/Keyboard.h"
+#include "kit/ui/lists/ScrollView.h"
 
 namespace {
 

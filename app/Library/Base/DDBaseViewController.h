@@ -7,7 +7,7 @@
 #include "app/Library/Base/DDOneShotLocation.h"
 #include "app/Library/Base/DDPhotoPicking.h"
 #include "kit/graphics/Image.h"
-#include "kit/ui/ViewController.h"
+#include "kit/ui/controllers/ViewController.h"
 
 #include <functional>
 #include <memory>

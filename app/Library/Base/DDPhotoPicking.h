@@ -3,7 +3,7 @@
 // it), the platform's picker over the screen, and the picked picture made small enough to send.
 // One request is pending at a time; a newer one replaces it. A cancelled picker keeps it pending.
 #include "kit/graphics/Image.h"
-#include "kit/ui/ImagePickerController.h"
+#include "kit/media/ImagePickerController.h"
 
 #include <functional>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "app/Library/Category/UIColor+Hex.h"
 #include "kit/foundation/RunLoop.h"
-#include "kit/ui/ConstraintMaker.h"
+#include "kit/ui/constraints/ConstraintMaker.h"
 
 void DDTableViewController::viewDidLoad()
 {

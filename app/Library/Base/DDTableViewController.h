@@ -4,7 +4,7 @@
 // loop on, after the subclass has registered its cells; a data source or delegate set in
 // viewDidLoad is replaced then. The default answers describe an empty list of 44-point rows.
 #include "app/Library/Base/DDBaseViewController.h"
-#include "kit/ui/TableView.h"
+#include "kit/ui/lists/TableView.h"
 
 #include <memory>
 

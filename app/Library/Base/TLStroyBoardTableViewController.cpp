@@ -3,7 +3,7 @@
 #include "app/Library/Base/DDBackItem.h"
 #include "app/Library/Category/UIColor+Hex.h"
 #include "kit/foundation/Log.h"
-#include "kit/ui/NavigationController.h"
+#include "kit/ui/controllers/NavigationController.h"
 
 TLStroyBoardTableViewController::TLStroyBoardTableViewController(kit::TableViewStyle style)
     : kit::TableViewController(style)

@@ -6,7 +6,7 @@
 // location hands the location service's own error to the block. No page-view reports.
 #include "app/Library/Base/DDOneShotLocation.h"
 #include "app/Library/Base/DDPhotoPicking.h"
-#include "kit/ui/TableViewController.h"
+#include "kit/ui/controllers/TableViewController.h"
 
 #include <memory>
 

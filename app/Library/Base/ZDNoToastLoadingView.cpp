@@ -2,10 +2,10 @@
 
 #include "app/Library/Category/UIColor+Hex.h"
 #include "app/Library/Category/UIFont+customFontOfSize.h"
-#include "kit/ui/ActivityIndicatorView.h"
-#include "kit/ui/ConstraintMaker.h"
-#include "kit/ui/Label.h"
-#include "kit/ui/ShimmeringView.h"
+#include "kit/ui/controls/ActivityIndicatorView.h"
+#include "kit/ui/constraints/ConstraintMaker.h"
+#include "kit/ui/controls/Label.h"
+#include "kit/ui/controls/ShimmeringView.h"
 
 std::shared_ptr<ZDNoToastLoadingView> ZDNoToastLoadingView::initWithLoadingText(const std::string& text)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // Button shortcuts: the tap action, and images with their pressed look (the same picture at 60 %).
 #include "kit/graphics/Image.h"
-#include "kit/ui/Button.h"
+#include "kit/ui/controls/Button.h"
 
 namespace UIButton {
 

@@ -1,7 +1,7 @@
 #include "app/Library/Category/UIImageView+dd.h"
 
-#include "kit/ui/ConstraintMaker.h"
-#include "kit/ui/LayoutAnchor.h"
+#include "kit/ui/constraints/ConstraintMaker.h"
+#include "kit/ui/constraints/LayoutAnchor.h"
 
 namespace UIImageView {
 

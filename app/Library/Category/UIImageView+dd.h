@@ -1,6 +1,6 @@
 #pragma once
 // An image view sized by its picture's proportions.
-#include "kit/ui/ImageView.h"
+#include "kit/ui/controls/ImageView.h"
 
 namespace UIImageView {
 

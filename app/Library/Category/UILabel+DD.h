@@ -1,7 +1,7 @@
 #pragma once
 // The themed label factory most screens make their labels with, and a copy of a styled label.
 #include "kit/graphics/Color.h"
-#include "kit/ui/Label.h"
+#include "kit/ui/controls/Label.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "app/Library/Category/UINavigationController+theme.h"
 
 #include "app/Library/Category/UIColor+Hex.h"
-#include "kit/ui/NavigationBar.h"
+#include "kit/ui/controllers/NavigationBar.h"
 
 namespace UINavigationController {
 

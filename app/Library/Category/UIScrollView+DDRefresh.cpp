@@ -4,10 +4,10 @@
 #include "app/Library/Widget/DDLoadMoreView.h"
 #include "app/resources/DDImages.h"
 #include "kit/foundation/RunLoop.h"
-#include "kit/ui/ActivityIndicatorView.h"
-#include "kit/ui/ImageView.h"
-#include "kit/ui/PullToRefreshView.h"
-#include "kit/ui/ScrollView.h"
+#include "kit/ui/controls/ActivityIndicatorView.h"
+#include "kit/ui/controls/ImageView.h"
+#include "kit/ui/lists/PullToRefreshView.h"
+#include "kit/ui/lists/ScrollView.h"
 
 #include <numbers>
 

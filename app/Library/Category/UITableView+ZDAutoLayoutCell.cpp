@@ -1,7 +1,7 @@
 #include "app/Library/Category/UITableView+ZDAutoLayoutCell.h"
 
-#include "kit/ui/ConstraintLayout.h"
-#include "kit/ui/LayoutConstraint.h"
+#include "kit/ui/constraints/ConstraintLayout.h"
+#include "kit/ui/constraints/LayoutConstraint.h"
 #include "kit/ui/Screen.h"
 
 #include <map>

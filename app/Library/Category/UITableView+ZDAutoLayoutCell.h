@@ -2,7 +2,7 @@
 // Row heights from template cells: an off-screen cell per reuse identifier, filled with a row's
 // data and measured by the constraint layout at the table's width. Also fits the table's header
 // and footer views to their content. Heights are not kept here; lists keep them in their rows.
-#include "kit/ui/TableView.h"
+#include "kit/ui/lists/TableView.h"
 
 #include <functional>
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "app/Library/Category/UIColor+Hex.h"
 #include "app/Library/Category/UIImage+Additions.h"
-#include "kit/ui/ConstraintMaker.h"
-#include "kit/ui/ImageView.h"
+#include "kit/ui/constraints/ConstraintMaker.h"
+#include "kit/ui/controls/ImageView.h"
 
 namespace UIView {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // A tap recogniser added in one call.
-#include "kit/ui/TapGestureRecognizer.h"
+#include "kit/ui/gestures/TapGestureRecognizer.h"
 
 #include <memory>
 

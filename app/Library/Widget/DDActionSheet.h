@@ -1,7 +1,7 @@
 #pragma once
 // The platform's action sheet, reporting the tapped button's index and title to one block, shown
 // only while the app has a window of normal level on screen.
-#include "kit/ui/AlertView.h"
+#include "kit/ui/controls/AlertView.h"
 
 #include <memory>
 #include <string>

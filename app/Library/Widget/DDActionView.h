@@ -4,7 +4,7 @@
 // sized by its own height and laid out by frame, and hand it to setHolderView. A touch on the
 // backdrop closes the sheet at once, without telling the subclass; the subclass closes it with hide()
 // after a choice. A shown sheet is kept by its window until it has slid out.
-#include "kit/ui/Control.h"
+#include "kit/ui/controls/Control.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The platform's centred alert, reporting the tapped button's index and title to one block.
-#include "kit/ui/AlertView.h"
+#include "kit/ui/controls/AlertView.h"
 
 #include <memory>
 #include <string>

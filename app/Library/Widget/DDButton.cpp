@@ -4,9 +4,9 @@
 #include "app/Library/Category/UIColor+Hex.h"
 #include "app/Library/Category/UIFont+customFontOfSize.h"
 #include "app/Library/Category/UIImage+Additions.h"
-#include "kit/ui/ConstraintMaker.h"
-#include "kit/ui/ImageView.h"
-#include "kit/ui/Label.h"
+#include "kit/ui/constraints/ConstraintMaker.h"
+#include "kit/ui/controls/ImageView.h"
+#include "kit/ui/controls/Label.h"
 
 namespace {
 

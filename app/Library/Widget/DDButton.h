@@ -2,7 +2,7 @@
 // The app's button: 15 points wider than its content unless told otherwise, a picture that fills
 // its frame (cropped, never squeezed), an event key for the tab bar's quick-ask button and a weak
 // payload that lets a screen find the model behind a tapped button. Also the ready-made styles.
-#include "kit/ui/Button.h"
+#include "kit/ui/controls/Button.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // An image view that clips its picture, takes touches and carries a weak payload, so that a screen
 // finds the model behind a tapped picture.
-#include "kit/ui/ImageView.h"
+#include "kit/ui/controls/ImageView.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "app/Library/Widget/DDLoadMoreView.h"
 
 #include "app/Library/Category/UIView+FrameAdditions.h"
-#include "kit/ui/ActivityIndicatorView.h"
-#include "kit/ui/ScrollView.h"
+#include "kit/ui/controls/ActivityIndicatorView.h"
+#include "kit/ui/lists/ScrollView.h"
 
 std::shared_ptr<DDLoadMoreView> DDLoadMoreView::initWithHeight(double height, kit::ScrollView& scrollView)
 {

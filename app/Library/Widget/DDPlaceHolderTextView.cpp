@@ -1,6 +1,6 @@
 #include "app/Library/Widget/DDPlaceHolderTextView.h"
 
-#include "kit/ui/Label.h"
+#include "kit/ui/controls/Label.h"
 
 DDPlaceHolderTextView::DDPlaceHolderTextView(const kit::Rect& frame)
     : kit::TextView(frame)

@@ -3,7 +3,7 @@
 // made when the view is first drawn with a placeholder, in the font the view has then; it fades out
 // over 0.25 s when text arrives and back in when the text is emptied, by typing or from code.
 #include "kit/foundation/Observable.h"
-#include "kit/ui/TextView.h"
+#include "kit/ui/controls/TextView.h"
 
 #include <memory>
 #include <string>

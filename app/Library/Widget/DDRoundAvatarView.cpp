@@ -9,9 +9,9 @@
 #include "app/people/UserCard/DDNormalUserCardController.h"
 #include "kit/foundation/Value.h"
 #include "kit/imagecache/WebImage.h"
-#include "kit/ui/ConstraintMaker.h"
-#include "kit/ui/ImageView.h"
-#include "kit/ui/NavigationController.h"
+#include "kit/ui/constraints/ConstraintMaker.h"
+#include "kit/ui/controls/ImageView.h"
+#include "kit/ui/controllers/NavigationController.h"
 
 std::shared_ptr<DDRoundAvatarView> DDRoundAvatarView::initWithSize(kit::Size size)
 {

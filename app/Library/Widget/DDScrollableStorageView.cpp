@@ -1,8 +1,8 @@
 #include "app/Library/Widget/DDScrollableStorageView.h"
 
 #include "app/Library/Category/UIView+Additions.h"
-#include "kit/ui/LayoutConstraint.h"
-#include "kit/ui/ScrollView.h"
+#include "kit/ui/constraints/LayoutConstraint.h"
+#include "kit/ui/lists/ScrollView.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "app/Library/Widget/DDStorageView.h"
 
 #include "app/Library/Category/UIView+Additions.h"
-#include "kit/ui/LayoutConstraint.h"
+#include "kit/ui/constraints/LayoutConstraint.h"
 
 DDStorageView::DDStorageView(const kit::Rect& frame) : View(frame)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The card-styled single-line field of the forms: a white strip between two hairlines on the
 // common background, its text 18 points from the left and 10 points clear of the right.
-#include "kit/ui/TextField.h"
+#include "kit/ui/controls/TextField.h"
 
 class DDTextField : public kit::TextField {
 public:

@@ -3,7 +3,7 @@
 // hairlines on the edges that meet the groups. TLSepCell has both, TLTopSepCell (above a group)
 // only its bottom one, TLBottomSepCell (below a group) only its top one. Made by cell(), since the
 // hairlines are held by constraints to the finished cell; cell() also serves as a table's factory.
-#include "kit/ui/TableViewCell.h"
+#include "kit/ui/lists/TableViewCell.h"
 
 #include <memory>
 #include <string>

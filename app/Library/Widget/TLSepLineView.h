@@ -1,7 +1,7 @@
 #pragma once
 // A hairline separator: an image view that always shows the separator picture, stretched over
 // whatever frame its owner gives it (typically full width, one hairline high).
-#include "kit/ui/ImageView.h"
+#include "kit/ui/controls/ImageView.h"
 
 class TLSepLineView : public kit::ImageView {
 public:

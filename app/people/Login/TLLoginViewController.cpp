@@ -3,8 +3,8 @@
 #include "app/Library/Category/UIButton+DD.h"
 #include "app/Library/Category/UIImage+Additions.h"
 #include "app/resources/DDImages.h"
-#include "kit/ui/Button.h"
-#include "kit/ui/NavigationController.h"
+#include "kit/ui/controls/Button.h"
+#include "kit/ui/controllers/NavigationController.h"
 
 void TLLoginViewController::viewDidLoad()
 {

@@ -6,7 +6,7 @@
 #include "app/Library/Model/TLNumbers.h"
 #include "app/Library/NetManager/DDNetManager.h"
 #include "app/Library/NetManager/NSError+dd.h"
-#include "kit/ui/StatusOverlay.h"
+#include "kit/ui/controls/StatusOverlay.h"
 
 std::shared_ptr<TLMessageController> TLMessageController::sharedMessageController()
 {

@@ -7,9 +7,9 @@
 #include "app/Library/NetManager/NSError+dd.h"
 #include "app/Library/Widget/DDActionSheet.h"
 #include "kit/foundation/Value.h"
-#include "kit/ui/Button.h"
-#include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusOverlay.h"
+#include "kit/ui/controls/Button.h"
+#include "kit/ui/controllers/NavigationController.h"
+#include "kit/ui/controls/StatusOverlay.h"
 
 namespace {
 

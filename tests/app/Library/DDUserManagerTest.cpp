@@ -18,7 +18,7 @@
 #include "kit/testing/Find.h"
 #include "kit/testing/Finger.h"
 #include "kit/testing/Loop.h"
-#include "kit/ui/TabBarController.h"
+#include "kit/ui/controllers/TabBarController.h"
 #include "kit/ui/Window.h"
 #include "tests/support/FakeService.h"
 

@@ -1,8 +1,8 @@
 #include "kit/imagecache/WebImage.h"
 
 #include "kit/foundation/RunLoop.h"
-#include "kit/ui/Button.h"
-#include "kit/ui/ImageView.h"
+#include "kit/ui/controls/Button.h"
+#include "kit/ui/controls/ImageView.h"
 #include "tests/kit/imagecache/Pictures.h"
 #include "tests/support/FakeService.h"
 

@@ -2,9 +2,9 @@
 
 #include "kit/foundation/RunLoop.h"
 #include "kit/graphics/Image.h"
-#include "kit/ui/Label.h"
-#include "kit/ui/NavigationController.h"
-#include "kit/ui/TextField.h"
+#include "kit/ui/controls/Label.h"
+#include "kit/ui/controllers/NavigationController.h"
+#include "kit/ui/controls/TextField.h"
 #include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "kit/testing/Find.h"
 #include "kit/testing/Finger.h"
 #include "kit/testing/Loop.h"
-#include "kit/ui/Button.h"
-#include "kit/ui/TextField.h"
+#include "kit/ui/controls/Button.h"
+#include "kit/ui/controls/TextField.h"
 #include "kit/ui/Window.h"
 
 #include <gtest/gtest-spi.h>

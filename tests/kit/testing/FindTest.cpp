@@ -3,7 +3,7 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/graphics/Image.h"
 #include "kit/testing/Loop.h"
-#include "kit/ui/Label.h"
+#include "kit/ui/controls/Label.h"
 #include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>

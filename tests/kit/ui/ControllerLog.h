@@ -1,6 +1,6 @@
 #pragma once
 // A screen that writes each lifecycle call it hears into a shared log, for checking their order.
-#include "kit/ui/ViewController.h"
+#include "kit/ui/controllers/ViewController.h"
 
 #include <memory>
 #include <string>

@@ -5,7 +5,7 @@
 #include "kit/ui/View.h"
 #include "kit/ui/Window.h"
 
-#include "TestSupport.h"
+#include "tests/kit/ui/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "kit/foundation/RunLoop.h"
-#include "kit/ui/NavigationController.h"
+#include "kit/ui/controllers/NavigationController.h"
 #include "kit/ui/Rendering.h"
 #include "kit/ui/StatusBar.h"
-#include "kit/ui/TabBarController.h"
+#include "kit/ui/controllers/TabBarController.h"
 #include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>

@@ -3,10 +3,10 @@
 // texts per section and may be changed by a test before it tells the table; the delegate writes
 // down what the table asks and reports.
 #include "kit/testing/Loop.h"
-#include "kit/ui/Label.h"
-#include "kit/ui/TableView.h"
+#include "kit/ui/controls/Label.h"
+#include "kit/ui/lists/TableView.h"
 
-#include "Finger.h"
+#include "tests/kit/ui/Finger.h"
 
 #include <functional>
 #include <map>

@@ -5,10 +5,10 @@
 #include "kit/device/JsonLines.h"
 #include "kit/device/URLOpener.h"
 #include "kit/services/Analytics.h"
-#include "kit/ui/BarButtonItem.h"
-#include "kit/ui/NavigationController.h"
-#include "kit/ui/ScrollView.h"
-#include "kit/ui/TextField.h"
+#include "kit/ui/controllers/BarButtonItem.h"
+#include "kit/ui/controllers/NavigationController.h"
+#include "kit/ui/lists/ScrollView.h"
+#include "kit/ui/controls/TextField.h"
 #include "tests/app/Library/Base/ScreenFixture.h"
 
 #include <optional>

@@ -9,8 +9,8 @@
 #include "kit/testing/Find.h"
 #include "kit/testing/Finger.h"
 #include "kit/testing/Loop.h"
-#include "kit/ui/Keyboard.h"
-#include "kit/ui/ViewController.h"
+#include "kit/ui/controls/Keyboard.h"
+#include "kit/ui/controllers/ViewController.h"
 #include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>

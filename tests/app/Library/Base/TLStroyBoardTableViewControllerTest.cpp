@@ -1,9 +1,9 @@
 #include "app/Library/Base/TLStroyBoardTableViewController.h"
 
 #include "app/Library/Base/DDBaseViewController.h"
-#include "kit/ui/Label.h"
-#include "kit/ui/NavigationController.h"
-#include "kit/ui/Storyboard.h"
+#include "kit/ui/controls/Label.h"
+#include "kit/ui/controllers/NavigationController.h"
+#include "kit/ui/controllers/Storyboard.h"
 #include "tests/app/Library/Base/ScreenFixture.h"
 
 #include <optional>

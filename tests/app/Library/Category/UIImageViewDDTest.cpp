@@ -1,6 +1,6 @@
 #include "app/Library/Category/UIImageView+dd.h"
 
-#include "kit/ui/ConstraintMaker.h"
+#include "kit/ui/constraints/ConstraintMaker.h"
 
 #include <gtest/gtest.h>
 

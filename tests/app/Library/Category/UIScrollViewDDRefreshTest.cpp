@@ -4,9 +4,9 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/testing/Finger.h"
 #include "kit/testing/Loop.h"
-#include "kit/ui/ActivityIndicatorView.h"
-#include "kit/ui/PullToRefreshView.h"
-#include "kit/ui/TableView.h"
+#include "kit/ui/controls/ActivityIndicatorView.h"
+#include "kit/ui/lists/PullToRefreshView.h"
+#include "kit/ui/lists/TableView.h"
 #include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "app/Library/Category/UITableView+ZDAutoLayoutCell.h"
 
 #include "kit/testing/Loop.h"
-#include "kit/ui/ConstraintMaker.h"
-#include "kit/ui/Label.h"
+#include "kit/ui/constraints/ConstraintMaker.h"
+#include "kit/ui/controls/Label.h"
 #include "kit/ui/Screen.h"
 
 #include <gtest/gtest.h>

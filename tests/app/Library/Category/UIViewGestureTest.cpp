@@ -2,7 +2,7 @@
 
 #include "kit/foundation/RunLoop.h"
 #include "kit/testing/Finger.h"
-#include "kit/ui/Label.h"
+#include "kit/ui/controls/Label.h"
 #include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>

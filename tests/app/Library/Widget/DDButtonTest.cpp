@@ -5,9 +5,9 @@
 #include "app/Library/Widget/DDImageView.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/testing/Finger.h"
-#include "kit/ui/ConstraintMaker.h"
-#include "kit/ui/ImageView.h"
-#include "kit/ui/Label.h"
+#include "kit/ui/constraints/ConstraintMaker.h"
+#include "kit/ui/controls/ImageView.h"
+#include "kit/ui/controls/Label.h"
 #include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>

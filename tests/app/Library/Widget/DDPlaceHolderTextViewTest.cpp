@@ -5,7 +5,7 @@
 #include "kit/testing/Finger.h"
 #include "kit/testing/Loop.h"
 #include "kit/ui/Animation.h"
-#include "kit/ui/Label.h"
+#include "kit/ui/controls/Label.h"
 #include "kit/ui/Rendering.h"
 #include "kit/ui/Window.h"
 

@@ -8,9 +8,9 @@
 #include "kit/foundation/Value.h"
 #include "kit/testing/Finger.h"
 #include "kit/testing/Loop.h"
-#include "kit/ui/ImageView.h"
+#include "kit/ui/controls/ImageView.h"
 #include "kit/ui/Rendering.h"
-#include "kit/ui/TabBarController.h"
+#include "kit/ui/controllers/TabBarController.h"
 #include "kit/ui/Window.h"
 #include "tests/support/FakeService.h"
 

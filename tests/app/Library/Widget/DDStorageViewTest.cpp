@@ -3,8 +3,8 @@
 
 #include "kit/foundation/RunLoop.h"
 #include "kit/testing/Loop.h"
-#include "kit/ui/ConstraintMaker.h"
-#include "kit/ui/ScrollView.h"
+#include "kit/ui/constraints/ConstraintMaker.h"
+#include "kit/ui/lists/ScrollView.h"
 #include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/testing/Loop.h"
 #include "kit/ui/Rendering.h"
-#include "kit/ui/TableView.h"
+#include "kit/ui/lists/TableView.h"
 #include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>

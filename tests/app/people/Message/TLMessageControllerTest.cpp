@@ -5,8 +5,8 @@
 #include "app/Library/Model/DDUser.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/testing/Loop.h"
-#include "kit/ui/NavigationController.h"
-#include "kit/ui/TabBarController.h"
+#include "kit/ui/controllers/NavigationController.h"
+#include "kit/ui/controllers/TabBarController.h"
 #include "kit/ui/Window.h"
 #include "tests/support/FakeService.h"
 

@@ -8,8 +8,8 @@
 #include "kit/testing/Find.h"
 #include "kit/testing/Finger.h"
 #include "kit/testing/Loop.h"
-#include "kit/ui/NavigationController.h"
-#include "kit/ui/StatusOverlay.h"
+#include "kit/ui/controllers/NavigationController.h"
+#include "kit/ui/controls/StatusOverlay.h"
 #include "kit/ui/Window.h"
 #include "tests/support/FakeService.h"
 

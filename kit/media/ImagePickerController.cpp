@@ -1,0 +1,276 @@
+#include "kit/media/ImagePickerController.h"
+
+#include "kit/device/Camera.h"
+#include "kit/device/PhotoLibrary.h"
+#include "kit/ui/controls/Button.h"
+#include "kit/ui/controls/Label.h"
+#include "kit/ui/lists/ScrollView.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kit {
+namespace {
+
+constexpr double barHeight = 64;      // status bar and navigation bar
+constexpr double cameraBarHeight = 96;
+constexpr double shutterSize = 66;
+const Color barColor{0.97, 0.97, 0.97, 1};
+const Color tint{0, 0.478, 1, 1};
+
+// The middle square of the upright picture, at the picture's scale.
+Image middleSquare(const Image& picture)
+{
+    const Image upright = picture.redrawnUpright();
+    const int side = std::min(upright.pixelWidth(), upright.pixelHeight());
+    const int left = (upright.pixelWidth() - side) / 2;
+    const int top = (upright.pixelHeight() - side) / 2;
+    Image square(side, side, upright.scale());
+    for (int y = 0; y < side; ++y)
+        std::memcpy(square.data() + std::size_t(y) * side * 4,
+            upright.rgba().data() + (std::size_t(top + y) * upright.pixelWidth() + left) * 4, std::size_t(side) * 4);
+    return square;
+}
+
+std::shared_ptr<Button> textButton(const char* title, Color color)
+{
+    auto button = std::make_shared<Button>(ButtonType::Custom);
+    button->setTitle(title, ControlState::Normal);
+    button->setTitleColor(color, ControlState::Normal);
+    button->titleLabel()->setFont(Font::systemFont(17));
+    return button;
+}
+
+} // namespace
+
+struct ImagePickerController::Tile {
+    PhotoAsset photo;
+    std::shared_ptr<Button> button;
+};
+
+void ImagePickerControllerDelegate::imagePickerControllerDidFinishPickingMedia(
+    ImagePickerController& picker, const ImagePickerMediaInfo&)
+{
+    picker.dismissViewController(true);
+}
+
+void ImagePickerControllerDelegate::imagePickerControllerDidCancel(ImagePickerController& picker)
+{
+    picker.dismissViewController(true);
+}
+
+ImagePickerController::ImagePickerController() = default;
+ImagePickerController::~ImagePickerController() = default;
+
+Control::Action ImagePickerController::action(void (ImagePickerController::*operation)())
+{
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    return [weak, operation](Control&) {
+        if (auto picker = std::static_pointer_cast<ImagePickerController>(weak.lock()))
+            (picker.get()->*operation)();
+    };
+}
+
+bool ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType type)
+{
+    // The library is always there; whether the app may read it is asked when it shows.
+    return type == ImagePickerSourceType::PhotoLibrary || Camera::current()->isAvailable();
+}
+
+void ImagePickerController::viewDidLoad()
+{
+    if (sourceType_ == ImagePickerSourceType::Camera)
+        showCamera();
+    else
+        showLibrary();
+}
+
+void ImagePickerController::showLibrary()
+{
+    view()->setBackgroundColor({1, 1, 1, 1});
+    grid_ = std::make_shared<ScrollView>();
+    grid_->setAlwaysBounceVertical(true);
+    view()->addSubview(grid_);
+
+    bar_ = std::make_shared<View>();
+    bar_->setBackgroundColor(barColor);
+    auto title = std::make_shared<Label>();
+    title->setText(libraryTitle);
+    title->setFont({17, true});
+    title->setTextAlignment(TextAlignment::Center);
+    bar_->addSubview(title);
+    barTitle_ = title;
+    auto cancelButton = textButton(cancelTitle, tint);
+    cancelButton->addTarget(action(&ImagePickerController::cancel), ControlEvents::TouchUpInside);
+    bar_->addSubview(cancelButton);
+    cancelButton_ = cancelButton;
+    view()->addSubview(bar_);
+
+    message_ = std::make_shared<Label>();
+    message_->setTextColor({0.56, 0.56, 0.58, 1});
+    message_->setTextAlignment(TextAlignment::Center);
+    message_->setNumberOfLines(0);
+    message_->setHidden(true);
+    view()->addSubview(message_);
+
+    auto library = PhotoLibrary::current();
+    switch (library->authorizationStatus()) {
+    case Authorization::Authorized:
+        loadPhotos();
+        break;
+    case Authorization::NotDetermined: {
+        std::weak_ptr<ViewController> weak = weak_from_this();
+        library->requestAuthorization([weak](Authorization status) {
+            auto self = std::static_pointer_cast<ImagePickerController>(weak.lock());
+            if (!self)
+                return;
+            if (status == Authorization::Authorized)
+                self->loadPhotos();
+            else
+                self->showMessage(noAccessText);
+        });
+        break;
+    }
+    default:
+        showMessage(noAccessText);
+    }
+}
+
+void ImagePickerController::loadPhotos()
+{
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    request_ = PhotoLibrary::current()->enumerateSavedPhotos(
+        [weak](std::vector<PhotoAsset> photos, std::optional<Error> error) {
+            auto self = std::static_pointer_cast<ImagePickerController>(weak.lock());
+            if (!self)
+                return;
+            self->request_.reset();
+            if (error)
+                return self->showMessage(noAccessText);
+            auto library = PhotoLibrary::current();
+            for (auto& photo : photos) {
+                auto thumbnail = library->thumbnail(photo);
+                if (!thumbnail)
+                    continue;
+                auto button = std::make_shared<Button>(ButtonType::Custom);
+                button->setBackgroundImage(std::make_shared<Image>(std::move(*thumbnail)), ControlState::Normal);
+                const std::size_t index = self->tiles_.size();
+                button->setAccessibilityIdentifier("photo." + std::to_string(index));
+                button->addTarget([weak, index](Control&) {
+                    if (auto picker = std::static_pointer_cast<ImagePickerController>(weak.lock()))
+                        picker->pick(index);
+                }, ControlEvents::TouchUpInside);
+                self->grid_->addSubview(button);
+                self->tiles_.push_back({std::move(photo), std::move(button)});
+            }
+            if (self->tiles_.empty())
+                self->showMessage(noPhotosText);
+            self->view()->setNeedsLayout();
+        });
+}
+
+void ImagePickerController::showCamera()
+{
+    view()->setBackgroundColor({0, 0, 0, 1});
+    message_ = std::make_shared<Label>();
+    message_->setTextColor({1, 1, 1, 1});
+    message_->setTextAlignment(TextAlignment::Center);
+    message_->setNumberOfLines(0);
+    message_->setHidden(true);
+    view()->addSubview(message_);
+
+    bar_ = std::make_shared<View>();
+    bar_->setBackgroundColor({0.1, 0.1, 0.1, 1});
+    auto shutter = textButton(shutterTitle, {0, 0, 0, 1});
+    shutter->setBackgroundColor({1, 1, 1, 1});
+    shutter->setCornerRadius(shutterSize / 2);
+    shutter->addTarget(action(&ImagePickerController::takePicture), ControlEvents::TouchUpInside);
+    bar_->addSubview(shutter);
+    barTitle_ = shutter;
+    auto cancelButton = textButton(cancelTitle, {1, 1, 1, 1});
+    cancelButton->addTarget(action(&ImagePickerController::cancel), ControlEvents::TouchUpInside);
+    bar_->addSubview(cancelButton);
+    cancelButton_ = cancelButton;
+    view()->addSubview(bar_);
+}
+
+void ImagePickerController::viewDidLayoutSubviews()
+{
+    const Rect bounds = view()->bounds();
+    const double width = bounds.width();
+    if (sourceType_ == ImagePickerSourceType::Camera) {
+        bar_->setFrame({0, bounds.height() - cameraBarHeight, width, cameraBarHeight});
+        barTitle_->setFrame({(width - shutterSize) / 2, (cameraBarHeight - shutterSize) / 2, shutterSize, shutterSize});
+        cancelButton_->setFrame({10, 0, 70, cameraBarHeight});
+        message_->setFrame({20, 0, width - 40, bounds.height() - cameraBarHeight});
+        return;
+    }
+    bar_->setFrame({0, 0, width, barHeight});
+    barTitle_->setFrame({80, 20, width - 160, 44});
+    cancelButton_->setFrame({width - 70, 20, 70, 44});
+    grid_->setFrame({0, barHeight, width, bounds.height() - barHeight});
+    message_->setFrame({20, barHeight, width - 40, bounds.height() - barHeight});
+
+    const double side = (width - spacing * (columns - 1)) / columns;
+    for (std::size_t i = 0; i < tiles_.size(); ++i) {
+        const double x = double(i % columns) * (side + spacing);
+        const double y = double(i / columns) * (side + spacing);
+        tiles_[i].button->setFrame({x, y, side, side});
+    }
+    const std::size_t rows = (tiles_.size() + columns - 1) / columns;
+    grid_->setContentSize({width, rows == 0 ? 0 : double(rows) * (side + spacing) - spacing});
+}
+
+void ImagePickerController::showMessage(const std::string& text)
+{
+    message_->setText(text);
+    message_->setHidden(false);
+}
+
+void ImagePickerController::pick(std::size_t tile)
+{
+    auto picture = PhotoLibrary::current()->fullImage(tiles_.at(tile).photo);
+    if (picture)
+        finish(std::move(*picture));
+}
+
+void ImagePickerController::takePicture()
+{
+    if (request_)
+        return; // one shot at a time
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    request_ = Camera::current()->takePicture([weak](std::optional<Image> picture, std::optional<Error> error) {
+        auto self = std::static_pointer_cast<ImagePickerController>(weak.lock());
+        if (!self)
+            return;
+        self->request_.reset();
+        if (picture)
+            self->finish(std::move(*picture));
+        else
+            self->showMessage(error ? error->description : std::string());
+    });
+}
+
+void ImagePickerController::finish(Image original)
+{
+    ImagePickerMediaInfo info;
+    if (allowsEditing_)
+        info.editedImage = std::make_shared<Image>(middleSquare(original));
+    info.originalImage = std::make_shared<Image>(std::move(original));
+    auto keep = shared_from_this(); // closing may let the last holder go
+    if (auto delegate = delegate_.lock())
+        delegate->imagePickerControllerDidFinishPickingMedia(*this, info);
+    else
+        ImagePickerControllerDelegate().imagePickerControllerDidFinishPickingMedia(*this, info);
+}
+
+void ImagePickerController::cancel()
+{
+    auto keep = shared_from_this(); // closing may let the last holder go
+    if (auto delegate = delegate_.lock())
+        delegate->imagePickerControllerDidCancel(*this);
+    else
+        ImagePickerControllerDelegate().imagePickerControllerDidCancel(*this);
+}
+
+} // namespace kit

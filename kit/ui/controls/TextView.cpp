@@ -1,0 +1,187 @@
+#include "kit/ui/controls/TextView.h"
+
+#include "kit/foundation/NotificationCenter.h"
+#include "kit/graphics/Canvas.h"
+#include "kit/graphics/Utf16.h"
+
+#include <cmath>
+
+namespace kit {
+
+TextView::TextView(const Rect& frame) : ScrollView(frame) { textChanged(); }
+
+void TextView::setText(std::string text)
+{
+    if (text == text_.get())
+        return;
+    text_.set(std::move(text));
+    textChanged();
+}
+
+ObservationToken TextView::observeText(std::function<void(const std::string&)> callback)
+{
+    return text_.observe(std::move(callback));
+}
+
+void TextView::setFont(const Font& font)
+{
+    style_.font = font;
+    textChanged();
+}
+
+void TextView::setTextColor(Color color)
+{
+    style_.color = color;
+    setNeedsDisplay();
+}
+
+void TextView::setTextAlignment(TextAlignment alignment)
+{
+    style_.alignment = alignment;
+    setNeedsDisplay();
+}
+
+void TextView::setTextContainerInset(const EdgeInsets& insets)
+{
+    textContainerInset_ = insets;
+    textChanged();
+}
+
+void TextView::setEditable(bool editable)
+{
+    editable_ = editable;
+    if (!editable)
+        resignFirstResponder();
+}
+
+void TextView::setDelegate(std::weak_ptr<TextViewDelegate> delegate)
+{
+    ScrollView::setDelegate(delegate);
+    textDelegate_ = std::move(delegate);
+}
+
+// Size -----------------------------------------------------------------------------------------
+
+double TextView::contentHeight(double width) const
+{
+    const double wrap = width - textContainerInset_.left - textContainerInset_.right - 2 * lineFragmentPadding;
+    // An empty text still takes its first line, where the caret stands.
+    double lines = std::ceil(style_.font.lineHeight());
+    if (hasText() && wrap > 0)
+        lines = std::max(lines, std::ceil(measureTextBox(AttributedString(text_.get()), style_, wrap).height));
+    return lines + textContainerInset_.top + textContainerInset_.bottom;
+}
+
+Rect TextView::textRect() const
+{
+    const double left = textContainerInset_.left + lineFragmentPadding;
+    const double width = bounds().width() - left - textContainerInset_.right - lineFragmentPadding;
+    return {left, textContainerInset_.top, std::max(0.0, width), contentSize().height - textContainerInset_.top - textContainerInset_.bottom};
+}
+
+Size TextView::intrinsicContentSize() const
+{
+    if (isScrollEnabled())
+        return {NoIntrinsicMetric, NoIntrinsicMetric};
+    return {NoIntrinsicMetric, contentHeight(bounds().width())};
+}
+
+Size TextView::sizeThatFits(Size size) const { return {size.width, contentHeight(size.width)}; }
+
+void TextView::textChanged()
+{
+    setContentSize({bounds().width(), contentHeight(bounds().width())});
+    invalidateIntrinsicContentSize();
+    setNeedsDisplay();
+}
+
+void TextView::sizeDidChange(Size oldSize)
+{
+    ScrollView::sizeDidChange(oldSize);
+    if (oldSize.width != bounds().width())
+        textChanged();
+}
+
+void TextView::draw(Canvas& canvas, const Rect&)
+{
+    if (hasText())
+        canvas.drawText(text_.get(), textRect(), style_);
+}
+
+// Editing --------------------------------------------------------------------------------------
+
+bool TextView::canBecomeFirstResponder()
+{
+    if (!editable_)
+        return false;
+    auto d = textViewDelegate();
+    return !d || d->textViewShouldBeginEditing(*this);
+}
+
+bool TextView::canResignFirstResponder()
+{
+    auto d = textViewDelegate();
+    return !d || d->textViewShouldEndEditing(*this);
+}
+
+void TextView::didBecomeFirstResponder()
+{
+    if (auto d = textViewDelegate())
+        d->textViewDidBeginEditing(*this);
+}
+
+void TextView::didResignFirstResponder()
+{
+    if (auto d = textViewDelegate())
+        d->textViewDidEndEditing(*this);
+}
+
+// A tap (a drag cancels the touches) starts editing.
+void TextView::touchesBegan(const Touches&) { touching_ = true; }
+void TextView::touchesCancelled(const Touches&) { touching_ = false; }
+
+void TextView::touchesEnded(const Touches&)
+{
+    if (!touching_)
+        return;
+    touching_ = false;
+    if (editable_)
+        becomeFirstResponder();
+}
+
+void TextView::userChanged(std::string text)
+{
+    auto keep = weak_from_this().lock(); // none for a view not held by a shared_ptr
+    setText(std::move(text));
+    // Keep the end of the text, where typing happens, in sight.
+    if (isScrollEnabled() && contentSize().height > bounds().height())
+        setContentOffset({contentOffset().x, maximumContentOffset().y});
+    if (auto d = textViewDelegate())
+        d->textViewDidChange(*this);
+    NotificationCenter::defaultCenter().post(TextViewTextDidChangeNotification);
+}
+
+void TextView::insertText(std::string_view typed)
+{
+    if (typed.empty())
+        return;
+    const std::string& now = text_.get();
+    const Range range{utf16::length(now), 0};
+    const std::string replacement(typed);
+    if (auto d = textViewDelegate(); d && !d->textViewShouldChangeText(*this, range, replacement))
+        return;
+    userChanged(now + replacement);
+}
+
+void TextView::deleteBackward()
+{
+    const std::string& now = text_.get();
+    if (now.empty())
+        return;
+    const Range range = text::lastCharacter(now);
+    if (auto d = textViewDelegate(); d && !d->textViewShouldChangeText(*this, range, {}))
+        return;
+    userChanged(text::replacing(now, range, {}));
+}
+
+} // namespace kit

@@ -1,0 +1,205 @@
+#include "kit/ui/controls/Keyboard.h"
+
+#include "kit/foundation/NotificationCenter.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/graphics/Utf16.h"
+#include "kit/testing/Loop.h"
+#include "kit/ui/controls/TextField.h"
+#include "kit/ui/controls/TextView.h"
+#include "kit/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace kit;
+
+namespace {
+
+struct Heard {
+    std::string name;
+    Rect begin;
+    Rect end;
+    double duration;
+};
+
+const Rect up{0, 667 - 216, 375, 216};
+const Rect down{0, 667, 375, 216};
+
+class KeyboardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RunLoop::main().useManualClock(1'700'000'000);
+        Keyboard::shared();
+        for (const char* name : {KeyboardWillShowNotification, KeyboardDidShowNotification,
+                 KeyboardWillHideNotification, KeyboardDidHideNotification})
+            NotificationCenter::defaultCenter().addObserver(this, name, [this](const Notification& n) {
+                heard.push_back({n.name, keyboardFrameBegin(n.userInfo), keyboardFrameEnd(n.userInfo),
+                    keyboardAnimationDuration(n.userInfo)});
+            });
+        window->addSubview(field);
+        window->addSubview(textView);
+        window->makeKeyAndVisible();
+        kit::testing::runUntilIdle();
+    }
+    void TearDown() override { NotificationCenter::defaultCenter().removeObserver(this); }
+
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> out;
+        for (const auto& h : heard)
+            out.push_back(h.name);
+        return out;
+    }
+
+    std::vector<Heard> heard;
+    std::shared_ptr<Window> window = std::make_shared<Window>();
+    std::shared_ptr<TextField> field = std::make_shared<TextField>(Rect{20, 100, 300, 30});
+    std::shared_ptr<TextView> textView = std::make_shared<TextView>(Rect{20, 200, 300, 100});
+};
+
+// Lets only texts of at most `limit` UTF-16 units through, and notes what it was asked.
+struct Limit : TextFieldDelegate, TextViewDelegate {
+    explicit Limit(std::size_t limit) : limit(limit) {}
+    bool allow(const std::string& text, Range range, const std::string& replacement)
+    {
+        asked.push_back({range, replacement});
+        return utf16::length(text) - range.length + utf16::length(replacement) <= limit;
+    }
+    bool textFieldShouldChangeCharacters(TextField& f, Range r, const std::string& s) override { return allow(f.text(), r, s); }
+    bool textViewShouldChangeText(TextView& v, Range r, const std::string& s) override { return allow(v.text(), r, s); }
+    bool textFieldShouldReturn(TextField&) override
+    {
+        ++returns;
+        return true;
+    }
+    std::size_t limit;
+    std::vector<std::pair<Range, std::string>> asked;
+    int returns = 0;
+};
+
+} // namespace
+
+TEST_F(KeyboardTest, ShowsAndHidesWithTheFirstResponderPostingFramesInOrder)
+{
+    EXPECT_FALSE(Keyboard::shared().isVisible());
+    field->becomeFirstResponder();
+    EXPECT_EQ(names(), std::vector<std::string>{"UIKeyboardWillShowNotification"});
+    EXPECT_TRUE(Keyboard::shared().isVisible());
+    kit::testing::advance(0.24);
+    EXPECT_EQ(heard.size(), 1u);
+    kit::testing::advance(0.01);
+    ASSERT_EQ(names(), (std::vector<std::string>{"UIKeyboardWillShowNotification", "UIKeyboardDidShowNotification"}));
+    for (const auto& h : heard) {
+        EXPECT_EQ(h.begin, down);
+        EXPECT_EQ(h.end, up);
+        EXPECT_DOUBLE_EQ(h.duration, 0.25);
+    }
+    EXPECT_EQ(Keyboard::shared().window().frame(), up);
+    EXPECT_FALSE(Keyboard::shared().window().isHidden());
+    EXPECT_TRUE(window->isKeyWindow()); // the keyboard does not take the key
+
+    // Focus moving to the next input keeps the keyboard up, silently.
+    textView->becomeFirstResponder();
+    kit::testing::advance(1);
+    EXPECT_EQ(heard.size(), 2u);
+
+    heard.clear();
+    textView->resignFirstResponder();
+    kit::testing::runUntilIdle();
+    EXPECT_EQ(names(), std::vector<std::string>{"UIKeyboardWillHideNotification"});
+    EXPECT_FALSE(Keyboard::shared().isVisible());
+    kit::testing::advance(0.25);
+    ASSERT_EQ(names(), (std::vector<std::string>{"UIKeyboardWillHideNotification", "UIKeyboardDidHideNotification"}));
+    for (const auto& h : heard) {
+        EXPECT_EQ(h.begin, up);
+        EXPECT_EQ(h.end, down);
+    }
+    EXPECT_TRUE(Keyboard::shared().window().isHidden());
+}
+
+TEST_F(KeyboardTest, FocusComingBackHalfWayDownReportsOnlyTheNewerMove)
+{
+    field->becomeFirstResponder();
+    kit::testing::advance(0.25);
+    heard.clear();
+    field->resignFirstResponder();
+    kit::testing::runUntilIdle();
+    kit::testing::advance(0.1);
+    field->becomeFirstResponder();
+    kit::testing::advance(0.25);
+    EXPECT_EQ(names(), (std::vector<std::string>{"UIKeyboardWillHideNotification", "UIKeyboardWillShowNotification",
+                           "UIKeyboardDidShowNotification"}));
+    EXPECT_FALSE(Keyboard::shared().window().isHidden());
+    EXPECT_EQ(Keyboard::shared().window().frame(), up);
+}
+
+TEST_F(KeyboardTest, TypesChineseThroughTheShouldChangeHook)
+{
+    auto limit = std::make_shared<Limit>(5);
+    field->setDelegate(limit);
+    textView->setDelegate(limit);
+    struct Step {
+        const char* what;
+        std::string typed; // empty: delete backward
+        std::string text;
+    };
+    const Step steps[] = {
+        {"Chinese in one go", "你好", "你好"},
+        {"a character outside the basic plane counts two units", "🌾", "你好🌾"},
+        {"refused past the limit", "世界", "你好🌾"},
+        {"fits exactly", "啊", "你好🌾啊"},
+        {"delete takes one character", "", "你好🌾"},
+        {"delete takes the whole pair", "", "你好"},
+    };
+    for (TextInput* input : {static_cast<TextInput*>(field.get()), static_cast<TextInput*>(textView.get())}) {
+        auto& view = dynamic_cast<View&>(*input);
+        view.becomeFirstResponder();
+        limit->asked.clear();
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.what);
+            if (step.typed.empty())
+                EXPECT_TRUE(Keyboard::shared().deleteBackward());
+            else
+                EXPECT_TRUE(Keyboard::shared().type(step.typed));
+            const std::string& text = &view == field.get() ? field->text() : textView->text();
+            EXPECT_EQ(text, step.text);
+        }
+        // What the hook was asked, in UTF-16 units.
+        ASSERT_EQ(limit->asked.size(), 6u);
+        EXPECT_EQ(limit->asked[0], (std::pair<Range, std::string>{{0, 0}, "你好"}));
+        EXPECT_EQ(limit->asked[2], (std::pair<Range, std::string>{{4, 0}, "世界"}));
+        EXPECT_EQ(limit->asked[4], (std::pair<Range, std::string>{{4, 1}, ""}));
+        EXPECT_EQ(limit->asked[5], (std::pair<Range, std::string>{{2, 2}, ""}));
+    }
+}
+
+TEST_F(KeyboardTest, ReturnAsksTheFieldAndBreaksTheLineOfATextView)
+{
+    auto delegate = std::make_shared<Limit>(100);
+    field->setDelegate(delegate);
+    field->becomeFirstResponder();
+    Keyboard::shared().type("水稻");
+    EXPECT_TRUE(Keyboard::shared().pressReturn());
+    EXPECT_EQ(delegate->returns, 1);
+    EXPECT_EQ(field->text(), "水稻");
+
+    textView->becomeFirstResponder();
+    Keyboard::shared().type("一");
+    Keyboard::shared().pressReturn();
+    Keyboard::shared().type("二");
+    EXPECT_EQ(textView->text(), "一\n二");
+}
+
+TEST_F(KeyboardTest, WithoutAFirstResponderKeysDoNothing)
+{
+    EXPECT_FALSE(Keyboard::shared().type("你"));
+    EXPECT_FALSE(Keyboard::shared().deleteBackward());
+    EXPECT_FALSE(Keyboard::shared().pressReturn());
+    field->becomeFirstResponder();
+    field->resignFirstResponder();
+    EXPECT_FALSE(Keyboard::shared().type("你"));
+    EXPECT_EQ(field->text(), "");
+}

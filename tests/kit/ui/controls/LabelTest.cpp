@@ -1,0 +1,160 @@
+#include "kit/ui/controls/Label.h"
+
+#include "kit/ui/Rendering.h"
+#include "kit/ui/Screen.h"
+
+#include "tests/kit/ui/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace kit;
+using namespace kit::test;
+
+namespace {
+
+const std::string longText = "农作物病虫害防治需要结合当地气候条件和作物生长阶段，科学合理地选择农药和施用时机。";
+
+double lineHeight(const Font& font)
+{
+    return measureTextBox(AttributedString("农"), TextStyle{font}, 1e9).height;
+}
+
+bool isWholePixel(double v) { return std::abs(v * Screen::main().scale() - std::round(v * Screen::main().scale())) < 1e-9; }
+
+// Rows of the picture (in points) that hold any ink at all.
+std::pair<double, double> inkRows(const Image& image)
+{
+    int first = -1, last = -1;
+    for (int y = 0; y < image.pixelHeight(); ++y)
+        for (int x = 0; x < image.pixelWidth(); ++x)
+            if (image.pixel(x, y).alpha > 0) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+    return {first / image.scale(), (last + 1) / image.scale()};
+}
+
+} // namespace
+
+TEST(Label, PlatformDefaults)
+{
+    Label label;
+    EXPECT_EQ(label.font(), Font::systemFont(17));
+    EXPECT_EQ(label.textColor(), (Color{0, 0, 0, 1}));
+    EXPECT_EQ(label.numberOfLines(), 1);
+    EXPECT_EQ(label.lineBreakMode(), LineBreakMode::TruncateTail);
+    EXPECT_FALSE(label.isUserInteractionEnabled());
+    EXPECT_EQ(label.intrinsicContentSize(), (Size{0, 0}));
+}
+
+TEST(Label, TextAndAttributedTextReplaceEachOther)
+{
+    Label label;
+    AttributedString styled("病毒");
+    styled.addColor({0, 1}, {1, 0, 0, 1});
+    label.setAttributedText(styled);
+    EXPECT_EQ(label.text(), "病毒");
+    ASSERT_TRUE(label.attributedText());
+    label.setText("抗病毒剂");
+    EXPECT_FALSE(label.attributedText());
+}
+
+TEST(Label, NaturalSizeIsOneLineInWholePixels)
+{
+    Label label;
+    label.setFont(Font::systemFont(15));
+    label.setText(longText);
+    const Size size = label.intrinsicContentSize();
+    const Size raw = measureTextBox(AttributedString(longText), TextStyle{Font::systemFont(15)}, 1e9);
+    EXPECT_GE(size.width, raw.width);
+    EXPECT_LT(size.width - raw.width, 0.5);
+    EXPECT_TRUE(isWholePixel(size.width) && isWholePixel(size.height));
+    EXPECT_NEAR(size.height, lineHeight(Font::systemFont(15)), 0.5);
+    // A one-line label ignores its width.
+    label.setFrame({0, 0, 50, 20});
+    EXPECT_EQ(label.intrinsicContentSize(), size);
+}
+
+TEST(Label, MultiLineHeightFollowsTheWidth)
+{
+    auto label = std::make_shared<Label>();
+    label->setFont(Font::systemFont(15));
+    label->setText(longText);
+    label->setNumberOfLines(0);
+    const double line = lineHeight(Font::systemFont(15));
+
+    label->setFrame({0, 0, 100, 20});
+    const Size narrow = label->intrinsicContentSize();
+    EXPECT_LE(narrow.width, 100);
+    EXPECT_GT(narrow.height, 3 * line);
+    label->setFrame({0, 0, 300, 20});
+    const Size wide = label->intrinsicContentSize();
+    EXPECT_LT(wide.height, narrow.height);
+    // A preferred width wins over the current one.
+    label->setPreferredMaxLayoutWidth(100);
+    EXPECT_EQ(label->intrinsicContentSize(), narrow);
+    // A line limit caps the height.
+    label->setNumberOfLines(2);
+    EXPECT_NEAR(label->intrinsicContentSize().height, 2 * line, 0.5);
+    EXPECT_NEAR(label->sizeThatFits({100, 1000}).height, 2 * line, 0.5);
+}
+
+TEST(Label, WidthChangesOfMultiLineLabelsAskForNewNaturalSize)
+{
+    int invalidated = 0;
+    View::setLayoutHooks({.intrinsicContentSizeChanged = [&](View&) { ++invalidated; }});
+    auto label = std::make_shared<Label>(Rect{0, 0, 100, 20});
+    label->setText("x");
+    EXPECT_EQ(invalidated, 1);
+    label->setFrame({0, 0, 200, 20});
+    EXPECT_EQ(invalidated, 1); // one line: the width does not matter
+    label->setNumberOfLines(0);
+    label->setFrame({0, 0, 150, 20});
+    label->setFrame({0, 0, 150, 40}); // only the height changed
+    EXPECT_EQ(invalidated, 3);
+    View::setLayoutHooks({});
+}
+
+TEST(Label, DrawsItsLinesCentredVertically)
+{
+    auto label = std::make_shared<Label>(Rect{0, 0, 200, 100});
+    label->setFont(Font::systemFont(20));
+    label->setText("农业问答");
+    const auto [top, bottom] = inkRows(snapshot(*label));
+    const double line = lineHeight(Font::systemFont(20));
+    ASSERT_GE(top, 0);
+    EXPECT_GE(top, 50 - line / 2 - 0.5);
+    EXPECT_LE(bottom, 50 + line / 2 + 0.5);
+    EXPECT_NEAR((top + bottom) / 2, 50, line / 4);
+
+    // Two lines at most, however much text.
+    label->setText(longText + longText);
+    label->setNumberOfLines(2);
+    const auto [top2, bottom2] = inkRows(snapshot(*label));
+    EXPECT_LE(bottom2 - top2, 2 * line + 1);
+    EXPECT_GT(bottom2 - top2, line);
+}
+
+TEST(Label, ColoursOfTheTextAndOfItsRuns)
+{
+    auto label = std::make_shared<Label>(Rect{0, 0, 200, 40});
+    label->setFont(Font::systemFont(30));
+    label->setTextColor({0, 0, 1, 1});
+    AttributedString text("■■");
+    text.addColor({1, 1}, {1, 0, 0, 1});
+    label->setAttributedText(text);
+    Image image = snapshot(*label);
+    bool blue = false, red = false;
+    for (int y = 0; y < image.pixelHeight(); ++y)
+        for (int x = 0; x < image.pixelWidth(); ++x) {
+            const Pixel p = image.pixel(x, y);
+            blue = blue || p == bluePixel;
+            red = red || p == redPixel;
+        }
+    EXPECT_TRUE(blue);
+    EXPECT_TRUE(red);
+}
