@@ -30,10 +30,27 @@ bool parseNumbers(std::string_view rest, std::size_t count, std::vector<double>&
     return out.size() == count;
 }
 
+constexpr double defaultWaitForSeconds = 5;
+
+// "waitfor <text> [<seconds>]": a last word that reads as a number is the longest wait.
+bool parseWaitFor(std::string_view rest, Step& step)
+{
+    const auto space = rest.find_last_of(" \t");
+    std::vector<double> seconds;
+    if (space != std::string_view::npos && parseNumbers(rest.substr(space), 1, seconds)) {
+        step.text = std::string(trim(rest.substr(0, space)));
+        step.numbers = seconds;
+    } else {
+        step.text = std::string(rest);
+        step.numbers = {defaultWaitForSeconds};
+    }
+    return !step.text.empty() && step.numbers[0] >= 0;
+}
+
 struct Command {
     std::string_view name;
     StepKind kind;
-    int numbers; // -1: takes a text, which must not be empty
+    int numbers; // -1: takes a text, which must not be empty; -2: a text and perhaps seconds
 };
 
 constexpr Command commands[] = {
@@ -41,6 +58,7 @@ constexpr Command commands[] = {
     {"tapat", StepKind::TapAt, 2},
     {"type", StepKind::Type, -1},
     {"wait", StepKind::Wait, 1},
+    {"waitfor", StepKind::WaitFor, -2},
     {"swipe", StepKind::Swipe, 4},
     {"screenshot", StepKind::Screenshot, -1},
     {"back", StepKind::Back, 0},
@@ -72,10 +90,10 @@ Script parseScript(std::string_view text)
             script.error = where + "unknown step \"" + std::string(name) + "\"";
             return script;
         }
-        Step step{command->kind, {}, {}, lineNumber};
-        const bool understood = command->numbers < 0
-            ? !(step.text = std::string(rest)).empty()
-            : parseNumbers(rest, std::size_t(command->numbers), step.numbers);
+        Step step{command->kind, {}, {}, lineNumber, std::string(line)};
+        const bool understood = command->numbers == -2 ? parseWaitFor(rest, step)
+            : command->numbers == -1                   ? !(step.text = std::string(rest)).empty()
+                                                       : parseNumbers(rest, std::size_t(command->numbers), step.numbers);
         if (!understood || (step.kind == StepKind::Wait && step.numbers[0] < 0)) {
             script.error = where + "cannot read \"" + std::string(line) + "\"";
             return script;

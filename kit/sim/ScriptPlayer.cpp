@@ -1,67 +1,31 @@
 #include "kit/sim/ScriptPlayer.h"
 
 #include "kit/foundation/RunLoop.h"
-#include "kit/sim/Finger.h"
+#include "kit/sim/Reach.h"
 #include "kit/sim/Typing.h"
-#include "kit/ui/controls/Label.h"
 #include "kit/ui/controllers/NavigationBar.h"
+#include "kit/ui/Find.h"
+#include "kit/ui/Finger.h"
 #include "kit/ui/Rendering.h"
 #include "kit/ui/Window.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace kit::sim {
 namespace {
 
-constexpr double frame = 1.0 / 60;
+// How often waitfor looks again.
+constexpr double waitStep = 0.05;
 
 RunLoop& loop() { return RunLoop::main(); }
 
-bool shows(const View& view)
+// The centre of the part of the view that shows, on the screen.
+Point centreOnScreen(const View& view)
 {
-    for (const View* v = &view; v; v = v->superview())
-        if (v->isHidden() || v->alpha() <= 0)
-            return false;
-    return true;
-}
-
-const View* findLabel(const View& view, const std::string& text)
-{
-    if (!shows(view))
-        return nullptr;
-    if (auto label = dynamic_cast<const Label*>(&view); label && label->text() == text)
-        return label;
-    const auto& subviews = view.subviews();
-    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) // front-most first
-        if (const View* found = findLabel(**it, text))
-            return found;
-    return nullptr;
-}
-
-// The centre of the front-most shown label with the text, in screen coordinates.
-std::optional<Point> centreOfText(const std::string& text)
-{
-    auto windows = Window::windows();
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        if (const View* label = findLabel(**it, text)) {
-            const Rect inWindow = label->convertRect(label->bounds(), nullptr);
-            const Point origin = (*it)->frame().origin;
-            return Point{inWindow.center().x + origin.x, inWindow.center().y + origin.y};
-        }
-    return std::nullopt;
-}
-
-const NavigationBar* findBar(const View& view)
-{
-    if (!shows(view))
-        return nullptr;
-    if (auto bar = dynamic_cast<const NavigationBar*>(&view))
-        return bar;
-    const auto& subviews = view.subviews();
-    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
-        if (const NavigationBar* found = findBar(**it))
-            return found;
-    return nullptr;
+    const Point inWindow = visibleRect(view).center();
+    const Point origin = view.window()->frame().origin;
+    return {inWindow.x + origin.x, inWindow.y + origin.y};
 }
 
 // The centre of the way back (the first left item) of the front-most shown navigation bar.
@@ -69,60 +33,78 @@ std::optional<Point> centreOfWayBack()
 {
     auto windows = Window::windows();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        const NavigationBar* bar = findBar(**it);
-        if (!bar)
+        const auto bars = findViews<NavigationBar>(**it);
+        if (bars.empty())
             continue;
-        auto items = bar->leftItemViews();
-        if (items.empty() || !shows(*items.front()))
+        auto items = bars.back()->leftItemViews();
+        if (items.empty() || !isVisible(*items.front()))
             return std::nullopt;
-        const Rect inWindow = items.front()->convertRect(items.front()->bounds(), nullptr);
-        const Point origin = (*it)->frame().origin;
-        return Point{inWindow.center().x + origin.x, inWindow.center().y + origin.y};
+        return centreOnScreen(*items.front());
     }
     return std::nullopt;
 }
 
-void tap(Point at)
+// At a point on the screen, as a finger would.
+void tapOnScreen(Point at)
 {
-    Finger finger;
-    finger.down(at);
+    Finger finger = Finger::onScreen(at);
     loop().runUntilIdle();
     finger.up();
     loop().runUntilIdle();
 }
 
-void swipe(Point from, Point to)
+void swipeOnScreen(Point from, Point to)
 {
-    constexpr int steps = 10;
-    Finger finger;
-    finger.down(from);
-    loop().runUntilIdle();
-    for (int i = 1; i <= steps; ++i) {
-        loop().advance(frame);
-        const double t = double(i) / steps;
-        finger.move({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+    if (Window* window = windowAt(from))
+        swipe(*window, inWindow(*window, from), inWindow(*window, to));
+}
+
+std::string formatSeconds(double seconds)
+{
+    std::string text = std::to_string(seconds);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.')
+        text.pop_back();
+    return text;
+}
+
+// Runs the loop until the text shows, at most `seconds` on the manual clock and, when waiting in
+// real time too, as long again in real time for work from other threads (requests) to come back.
+bool waitFor(const std::string& text, double seconds, Waiting waiting)
+{
+    auto shows = [&] { return findTextOnScreen(text) != nullptr; };
+    for (double waited = 0; !shows(); waited += waitStep) {
+        if (waited >= seconds)
+            return false;
+        const double step = std::min(waitStep, seconds - waited);
+        if (waiting == Waiting::AlsoRealTime && loop().runUntil(shows, step))
+            return true;
+        loop().advance(step);
         loop().runUntilIdle();
     }
-    finger.up();
-    loop().runUntilIdle();
+    return true;
 }
 
 // Empty when done.
-std::string perform(const Step& step)
+std::string perform(const Step& step, Waiting waiting)
 {
     const auto& n = step.numbers;
     switch (step.kind) {
     case StepKind::Tap:
-        if (auto at = centreOfText(step.text)) {
-            tap(*at);
+        if (auto view = reachText(step.text)) {
+            tapOnScreen(centreOnScreen(*view));
             return {};
         }
         return "no shown text \"" + step.text + "\"";
+    case StepKind::WaitFor:
+        if (waitFor(step.text, n[0], waiting))
+            return {};
+        return "\"" + step.text + "\" did not show within " + formatSeconds(n[0]) + " s";
     case StepKind::TapAt:
-        tap({n[0], n[1]});
+        tapOnScreen({n[0], n[1]});
         return {};
     case StepKind::Swipe:
-        swipe({n[0], n[1]}, {n[2], n[3]});
+        swipeOnScreen({n[0], n[1]}, {n[2], n[3]});
         return {};
     case StepKind::Wait:
         loop().advance(n[0]);
@@ -132,10 +114,10 @@ std::string perform(const Step& step)
             window->layoutIfNeeded();
         return writePNG(snapshotScreen(), step.text) ? "" : "cannot write " + step.text;
     case StepKind::Type:
-        return typeText(step.text) ? "" : "nothing takes typing";
+        return typeText(step.text) ? "" : "no field has the keyboard focus";
     case StepKind::Back:
         if (auto at = centreOfWayBack()) {
-            tap(*at);
+            tapOnScreen(*at);
             return {};
         }
         return "no way back shown";
@@ -145,14 +127,14 @@ std::string perform(const Step& step)
 
 } // namespace
 
-std::string play(const Script& script)
+std::string play(const Script& script, Waiting waiting)
 {
     if (!loop().hasManualClock())
         loop().useManualClock(loop().now());
     loop().runUntilIdle();
     for (const Step& step : script.steps) {
-        if (std::string why = perform(step); !why.empty())
-            return "line " + std::to_string(step.line) + ": " + why;
+        if (std::string why = perform(step, waiting); !why.empty())
+            return "line " + std::to_string(step.line) + " (" + step.source + "): " + why;
         loop().runUntilIdle();
     }
     return {};

@@ -1,9 +1,9 @@
 #include "kit/sim/SimWindow.h"
 
 #include "kit/foundation/RunLoop.h"
-#include "kit/sim/Finger.h"
 #include "kit/sim/Typing.h"
 #include "kit/ui/Animation.h"
+#include "kit/ui/Finger.h"
 #include "kit/ui/Rendering.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/lists/ScrollView.h"
@@ -58,8 +58,7 @@ void scroll(Point at, double notches)
     Window* window = windowAt(at);
     if (!window)
         return;
-    const Point origin = window->frame().origin;
-    auto hit = window->hitTest({at.x - origin.x, at.y - origin.y});
+    auto hit = window->hitTest(inWindow(*window, at));
     View* view = hit.get();
     while (view && !dynamic_cast<ScrollView*>(view))
         view = view->superview();
@@ -115,12 +114,14 @@ int runWindow()
                 running = false;
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT)
-                    finger.down(pointAt(event.button.x, event.button.y));
+                if (event.button.button == SDL_BUTTON_LEFT) {
+                    finger.up();
+                    finger = Finger::onScreen(pointAt(event.button.x, event.button.y));
+                }
                 break;
             case SDL_MOUSEMOTION:
                 if (finger.isDown())
-                    finger.move(pointAt(event.motion.x, event.motion.y));
+                    finger.moveTo(inWindow(*finger.window(), pointAt(event.motion.x, event.motion.y)));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button == SDL_BUTTON_LEFT)

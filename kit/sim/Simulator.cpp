@@ -8,6 +8,7 @@
 #include "kit/ui/Window.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -52,6 +53,22 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, s
 
 namespace {
 
+// Where the picture of the moment a script stopped goes: next to the requested screenshot.
+std::string stoppedPicturePath(const std::string& screenshot)
+{
+    if (screenshot.empty())
+        return "stopped.png";
+    std::filesystem::path path(screenshot);
+    return (path.parent_path() / (path.stem().string() + "-stopped.png")).string();
+}
+
+bool writeScreen(const std::string& path)
+{
+    for (Window* window : Window::windows())
+        window->layoutIfNeeded();
+    return writePNG(snapshotScreen(), path);
+}
+
 int runHeadless(const Options& options)
 {
     RunLoop& loop = RunLoop::main();
@@ -65,16 +82,20 @@ int runHeadless(const Options& options)
         std::stringstream text;
         text << in.rdbuf();
         const Script script = parseScript(text.str());
-        std::string why = script.error.empty() ? play(script) : script.error;
-        if (!why.empty()) {
+        if (!script.error.empty()) {
+            std::cerr << "tillora: " << options.script << ", " << script.error << "\n";
+            return 1;
+        }
+        if (const std::string why = play(script, Waiting::AlsoRealTime); !why.empty()) {
             std::cerr << "tillora: " << options.script << ", " << why << "\n";
+            const std::string stopped = stoppedPicturePath(options.screenshot);
+            if (writeScreen(stopped))
+                std::cerr << "tillora: the screen when it stopped: " << stopped << "\n";
             return 1;
         }
     }
     if (!options.screenshot.empty()) {
-        for (Window* window : Window::windows())
-            window->layoutIfNeeded();
-        if (!writePNG(snapshotScreen(), options.screenshot)) {
+        if (!writeScreen(options.screenshot)) {
             std::cerr << "tillora: cannot write " << options.screenshot << "\n";
             return 1;
         }

@@ -3,17 +3,12 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/testing/Find.h"
 #include "kit/ui/controls/TextInput.h"
-#include "kit/ui/Touch.h"
 #include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace kit::testing {
 namespace {
-
-constexpr double frame = 1.0 / 60;
 
 RunLoop& loop() { return RunLoop::main(); }
 
@@ -34,25 +29,7 @@ Window* aim(const View& view, Point& at)
     return window;
 }
 
-std::shared_ptr<Touch> down(Window& window, Point point, int tapCount = 1)
-{
-    auto touch = std::make_shared<Touch>(point, loop().now(), tapCount);
-    window.sendEvent({touch});
-    loop().runUntilIdle();
-    return touch;
-}
-
-void lift(Window& window, const std::shared_ptr<Touch>& touch)
-{
-    touch->moveTo(touch->location(nullptr), loop().now());
-    touch->setPhase(TouchPhase::Ended);
-    window.sendEvent({touch});
-    loop().runUntilIdle();
-}
-
 } // namespace
-
-void tap(Window& window, Point point) { lift(window, down(window, point)); }
 
 void tap(View& view)
 {
@@ -63,8 +40,8 @@ void tap(View& view)
 
 void doubleTap(Window& window, Point point)
 {
-    lift(window, down(window, point, 1));
-    lift(window, down(window, point, 2));
+    tap(window, point, 1);
+    tap(window, point, 2);
 }
 
 void doubleTap(View& view)
@@ -78,9 +55,11 @@ void longPress(Window& window, Point point, double seconds)
 {
     if (!loop().hasManualClock())
         loop().useManualClock(loop().now());
-    auto touch = down(window, point);
+    Finger finger(window, point);
+    loop().runUntilIdle();
     loop().advance(seconds);
-    lift(window, touch);
+    finger.up();
+    loop().runUntilIdle();
 }
 
 void longPress(View& view, double seconds)
@@ -88,21 +67,6 @@ void longPress(View& view, double seconds)
     Point at;
     if (Window* window = aim(view, at))
         longPress(*window, at, seconds);
-}
-
-void swipe(Window& window, Point from, Point to, int steps)
-{
-    auto touch = down(window, from);
-    for (int i = 1; i <= steps; ++i) {
-        if (loop().hasManualClock())
-            loop().advance(frame);
-        const double t = double(i) / steps;
-        touch->moveTo({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}, loop().now());
-        touch->setPhase(TouchPhase::Moved);
-        window.sendEvent({touch});
-        loop().runUntilIdle();
-    }
-    lift(window, touch);
 }
 
 void typeText(std::string_view text)

@@ -117,7 +117,7 @@ TEST_F(Player, TypesIntoTheFieldATapFocused)
     const Rect area{0, 400, 200, 40};
     auto field = std::make_shared<TextField>(area);
     window->addSubview(field);
-    EXPECT_EQ(run("type 玉米"), "line 1: nothing takes typing");
+    EXPECT_EQ(run("type 玉米"), "line 1 (type 玉米): no field has the keyboard focus");
     ASSERT_EQ(run("screenshot " + file("empty.png") + "\ntapat 100 420\ntype 玉米 叶子\nscreenshot " + file("typed.png")), "");
     EXPECT_EQ(field->text(), "玉米 叶子");
     EXPECT_FALSE(hasDarkPixel(file("empty.png"), area));
@@ -127,10 +127,13 @@ TEST_F(Player, TypesIntoTheFieldATapFocused)
 TEST_F(Player, StopsAtTheFirstStepItCannotDo)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"tap Go\ntap Hidden\nscreenshot " + file("never.png"), "line 2: no shown text \"Hidden\""},
-        {"screenshot /nonexistent-folder/s.png", "line 1: cannot write /nonexistent-folder/s.png"},
+        {"tap Go\ntap Hidden\nscreenshot " + file("never.png"), "line 2 (tap Hidden): no shown text \"Hidden\""},
+        {"screenshot /nonexistent-folder/s.png",
+            "line 1 (screenshot /nonexistent-folder/s.png): cannot write /nonexistent-folder/s.png"},
         {"fly", "line 1: unknown step \"fly\""},
-        {"back", "line 1: no way back shown"},
+        {"back", "line 1 (back): no way back shown"},
+        {"# waiting\nwaitfor Hidden 2", "line 2 (waitfor Hidden 2): \"Hidden\" did not show within 2 s"},
+        {"waitfor Nowhere", "line 1 (waitfor Nowhere): \"Nowhere\" did not show within 5 s"},
     };
     for (const auto& [script, why] : cases) {
         SCOPED_TRACE(script);
@@ -138,6 +141,22 @@ TEST_F(Player, StopsAtTheFirstStepItCannotDo)
         EXPECT_EQ(parsed.error.empty() ? play(parsed) : parsed.error, why);
     }
     EXPECT_FALSE(std::filesystem::exists(file("never.png")));
+}
+
+TEST_F(Player, WaitForRunsTheClockUntilTheTextShowsAndNoLonger)
+{
+    auto later = std::make_shared<Label>(Rect{0, 300, 100, 40});
+    later->setText("Later");
+    later->setHidden(true);
+    window->addSubview(later);
+    dispatchAfter(3, [later] { later->setHidden(false); });
+    const double start = RunLoop::main().now();
+    ASSERT_EQ(run("waitfor Go"), ""); // already shown: no time passes
+    EXPECT_EQ(RunLoop::main().now(), start);
+    EXPECT_NE(run("waitfor Later 2"), "");
+    EXPECT_NEAR(RunLoop::main().now() - start, 2, 1e-6);
+    ASSERT_EQ(run("waitfor Later"), "");
+    EXPECT_NEAR(RunLoop::main().now() - start, 3, 0.06);
 }
 
 // The way back is the bar's own back item, or the first of the screen's left items in its place.
@@ -158,7 +177,7 @@ TEST_F(Player, BackTapsTheWayBackOfTheFrontBar)
         ASSERT_EQ(run("back"), "");
         EXPECT_EQ(nav->viewControllers().size(), 1u);
         EXPECT_EQ(tapped, ownItem);
-        EXPECT_EQ(run("back"), "line 1: no way back shown");
+        EXPECT_EQ(run("back"), "line 1 (back): no way back shown");
     }
 }
 

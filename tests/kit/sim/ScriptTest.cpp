@@ -20,6 +20,9 @@ TEST(Script, ReadsEachKindOfStep)
         {"tapat 10 20.5", StepKind::TapAt, "", {10, 20.5}},
         {"type 玉米 叶子", StepKind::Type, "玉米 叶子", {}},
         {"wait 0.25", StepKind::Wait, "", {0.25}},
+        {"waitfor 登录", StepKind::WaitFor, "登录", {5}},
+        {"waitfor 共 3 条 2.5", StepKind::WaitFor, "共 3 条", {2.5}},
+        {"waitfor 3", StepKind::WaitFor, "3", {5}},
         {"swipe 0 300 200\t300", StepKind::Swipe, "", {0, 300, 200, 300}},
         {"screenshot out/first.png", StepKind::Screenshot, "out/first.png", {}},
         {"back", StepKind::Back, "", {}},
@@ -43,6 +46,7 @@ TEST(Script, SkipsCommentsAndBlankLinesAndKeepsLineNumbers)
     EXPECT_EQ(script.steps[0].line, 3);
     EXPECT_EQ(script.steps[0].text, "Go");
     EXPECT_EQ(script.steps[1].line, 5);
+    EXPECT_EQ(script.steps[1].source, "wait 1");
 }
 
 TEST(Script, NamesTheFirstLineItCannotRead)
@@ -57,6 +61,8 @@ TEST(Script, NamesTheFirstLineItCannotRead)
         {"wait -1", "line 1: cannot read \"wait -1\""},
         {"wait nan", "line 1: cannot read \"wait nan\""},
         {"back now", "line 1: cannot read \"back now\""},
+        {"waitfor", "line 1: cannot read \"waitfor\""},
+        {"waitfor 登录 -1", "line 1: cannot read \"waitfor 登录 -1\""},
         {"screenshot", "line 1: cannot read \"screenshot\""},
         {"Tap Go", "line 1: unknown step \"Tap\""},
     };

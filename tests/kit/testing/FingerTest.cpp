@@ -46,11 +46,11 @@ struct Stage {
     }
 };
 
-struct Finger : ::testing::Test, Stage {};
+struct Fingers : ::testing::Test, Stage {};
 
 } // namespace
 
-TEST_F(Finger, TapLandsAtTheCentreOfWhatShows)
+TEST_F(Fingers, TapLandsAtTheCentreOfWhatShows)
 {
     kt::tap(*pad);
     ASSERT_EQ(pad->events.size(), 2u);
@@ -65,7 +65,7 @@ TEST_F(Finger, TapLandsAtTheCentreOfWhatShows)
     EXPECT_EQ(pad->events[0].at, (Point{20, 30}));
 }
 
-TEST_F(Finger, OnlyTheViewAHitTestFindsReacts)
+TEST_F(Fingers, OnlyTheViewAHitTestFindsReacts)
 {
     struct Case {
         const char* name;
@@ -84,7 +84,7 @@ TEST_F(Finger, OnlyTheViewAHitTestFindsReacts)
     }
 }
 
-TEST_F(Finger, AimingAtWhatCannotBeTouchedFailsTheTest)
+TEST_F(Fingers, AimingAtWhatCannotBeTouchedFailsTheTest)
 {
     auto loose = std::make_shared<Pad>(Rect{0, 0, 50, 50});
     EXPECT_NONFATAL_FAILURE(kt::tap(*loose), "no shown window");
@@ -94,7 +94,7 @@ TEST_F(Finger, AimingAtWhatCannotBeTouchedFailsTheTest)
     EXPECT_TRUE(pad->events.empty());
 }
 
-TEST_F(Finger, DoubleTapCountsItsTaps)
+TEST_F(Fingers, DoubleTapCountsItsTaps)
 {
     kt::doubleTap(*pad);
     std::vector<int> counts;
@@ -103,7 +103,7 @@ TEST_F(Finger, DoubleTapCountsItsTaps)
     EXPECT_EQ(counts, (std::vector<int>{1, 1, 2, 2}));
 }
 
-TEST_F(Finger, LongPressHoldsWhileTheClockMoves)
+TEST_F(Fingers, LongPressHoldsWhileTheClockMoves)
 {
     bool fired = false;
     RunLoop::main().schedule(0.5, [&] { fired = pad->events.size() == 1; }); // fires with the finger down
@@ -115,7 +115,7 @@ TEST_F(Finger, LongPressHoldsWhileTheClockMoves)
     EXPECT_DOUBLE_EQ(pad->events[1].time, start + 0.8);
 }
 
-TEST_F(Finger, SwipeMovesInStepsAlongTheLine)
+TEST_F(Fingers, SwipeMovesInStepsAlongTheLine)
 {
     kt::swipe(*window, {30, 50}, {110, 90}, 4);
     ASSERT_EQ(pad->events.size(), 6u);

@@ -6,7 +6,8 @@
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/lists/TableView.h"
 
-#include "tests/kit/ui/Finger.h"
+#include "kit/ui/Finger.h"
+#include "tests/kit/ui/TestSupport.h"
 
 #include <functional>
 #include <map>

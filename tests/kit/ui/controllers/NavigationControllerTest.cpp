@@ -1,5 +1,4 @@
 #include "tests/kit/ui/ControllerLog.h"
-#include "tests/kit/ui/Finger.h"
 #include "tests/kit/ui/TestSupport.h"
 
 #include "kit/foundation/RunLoop.h"
@@ -403,7 +402,7 @@ TEST(NavigationController, SwipedScreenFollowsTheFinger)
 {
     Stack s;
     auto screens = s.show({"A", "B"});
-    kit::test::Finger finger(*s.window, {5, 300});
+    kit::Finger finger(*s.window, {5, 300});
     for (double x : {25.0, 65.0, 105.0}) {
         RunLoop::main().advance(1.0 / 60);
         finger.moveTo({x, 300});
@@ -425,7 +424,7 @@ TEST(NavigationController, StackChangedDuringASwipe)
 {
     Stack s;
     auto screens = s.show({"A", "B", "C"});
-    kit::test::Finger finger(*s.window, {5, 300});
+    kit::Finger finger(*s.window, {5, 300});
     RunLoop::main().advance(1.0 / 60);
     finger.moveTo({105, 300});
     s.nav->popToRootViewController(false);

@@ -5,7 +5,7 @@
 #include "kit/ui/controls/ProgressView.h"
 #include "kit/ui/Rendering.h"
 
-#include "tests/kit/ui/Finger.h"
+#include "kit/ui/Finger.h"
 #include "tests/kit/ui/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,8 @@
 
 #include "kit/foundation/NotificationCenter.h"
 
-#include "tests/kit/ui/Finger.h"
+#include "kit/ui/Finger.h"
+#include "tests/kit/ui/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,8 @@
 #include "kit/ui/gestures/ScreenEdgePanGestureRecognizer.h"
 #include "kit/ui/gestures/TapGestureRecognizer.h"
 
-#include "tests/kit/ui/Finger.h"
+#include "kit/ui/Finger.h"
+#include "tests/kit/ui/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -120,12 +121,12 @@ TEST_F(Recognisers, ASingleTapLeavesAButtonItsOwnTap)
     int pressed = 0;
     button->addTarget([&](Control&) { ++pressed; }, ControlEvents::TouchUpInside);
     target->addSubview(button);
-    kit::test::tap(*window, {20, 20});
+    kit::tap(*window, {20, 20});
     EXPECT_EQ(pressed, 1);
     EXPECT_TRUE(log.empty());
     // Switched off, the button takes no touches and the row gets the tap.
     button->setEnabled(false);
-    kit::test::tap(*window, {20, 20});
+    kit::tap(*window, {20, 20});
     EXPECT_EQ(log, (std::vector<std::string>{"row:ended"}));
 }
 
@@ -183,7 +184,7 @@ TEST_F(Recognisers, PanReportsTranslationAndVelocity)
     // A scaled view measures the same finger in its own points.
     target->setTransform(Transform::scale(2, 2));
     log.clear();
-    drag(*window, {100, 100}, {140, 100});
+    swipe(*window, {100, 100}, {140, 100});
     EXPECT_EQ(translations.back(), (Point{20, 0}));
 }
 
@@ -191,15 +192,15 @@ TEST_F(Recognisers, ScreenEdgePanStartsOnlyAtItsEdge)
 {
     auto edge = add<ScreenEdgePanGestureRecognizer>("edge", window.get());
     edge->setEdges(RectEdge::Left);
-    drag(*window, {150, 100}, {250, 100}); // the middle of the screen
-    drag(*window, {5, 100}, {5, 200});     // at the edge but along it
+    swipe(*window, {150, 100}, {250, 100}); // the middle of the screen
+    swipe(*window, {5, 100}, {5, 200});     // at the edge but along it
     EXPECT_TRUE(log.empty());
-    drag(*window, {5, 100}, {105, 110});
+    swipe(*window, {5, 100}, {105, 110});
     EXPECT_EQ(log.front(), "edge:began");
     EXPECT_EQ(log.back(), "edge:ended");
     log.clear();
     edge->setEdges(RectEdge::Right);
-    drag(*window, {315, 100}, {215, 100});
+    swipe(*window, {315, 100}, {215, 100});
     EXPECT_EQ(log.front(), "edge:began");
 }
 
@@ -240,12 +241,12 @@ TEST_F(Recognisers, DelegateFiltersTouchesAndBeginnings)
     auto tap = add<TapGestureRecognizer>("tap");
     tap->setDelegate(filter);
     filter->refuseTouches = true;
-    kit::test::tap(*window, {50, 50});
+    kit::tap(*window, {50, 50});
     filter->refuseTouches = false;
     filter->refuseBegin = true;
-    kit::test::tap(*window, {50, 50});
+    kit::tap(*window, {50, 50});
     EXPECT_TRUE(log.empty());
     filter->refuseBegin = false;
-    kit::test::tap(*window, {50, 50});
+    kit::tap(*window, {50, 50});
     EXPECT_EQ(log, (std::vector<std::string>{"tap:ended"}));
 }

@@ -4,7 +4,7 @@
 #include "kit/testing/Loop.h"
 #include "kit/ui/controls/Label.h"
 
-#include "tests/kit/ui/Finger.h"
+#include "tests/kit/ui/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -203,7 +203,7 @@ TEST_F(Collection, EveryTapSelectsItsItemAndMovesTheSelection)
     EXPECT_EQ(grid->indexPathsForSelectedItems(), (std::vector<IndexPath>{{0, 0}}));
     // A tap on the gap between items selects nothing, nor does a drag.
     kt::tap(*window, {107, 50});
-    drag(*window, {50, 400}, {50, 200});
+    swipe(*window, {50, 400}, {50, 200});
     EXPECT_EQ(items->selected.size(), 3u);
     grid->deselectItemAtIndexPath({0, 0}, false);
     EXPECT_TRUE(grid->indexPathsForSelectedItems().empty());

@@ -3,7 +3,8 @@
 #include "kit/ui/controls/Button.h"
 #include "kit/ui/gestures/PanGestureRecognizer.h"
 
-#include "tests/kit/ui/Finger.h"
+#include "kit/ui/Finger.h"
+#include "tests/kit/ui/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ TEST_F(Scrolling, DraggingMovesTheContentWithTheFinger)
 {
     auto row = std::make_shared<View>(Rect{0, 300, 320, 44});
     scroll->addSubview(row);
-    drag(*window, {100, 300}, {100, 100});
+    swipe(*window, {100, 300}, {100, 100});
     EXPECT_EQ(scroll->contentOffset(), (Point{0, 200}));
     EXPECT_EQ(scroll->bounds().origin, (Point{0, 200}));
     EXPECT_EQ(row->convertPoint({0, 0}, nullptr), (Point{0, 100}));
@@ -60,14 +61,15 @@ TEST_F(Scrolling, DraggingMovesTheContentWithTheFinger)
     EXPECT_EQ(log->events, (std::vector<std::string>{"begin dragging", "end dragging"}));
     // Sideways there is nothing to scroll: the drag does not even begin.
     log->events.clear();
-    drag(*window, {200, 200}, {50, 210});
+    swipe(*window, {200, 200}, {50, 210});
     EXPECT_TRUE(log->events.empty());
     EXPECT_EQ(scroll->contentOffset(), (Point{0, 200}));
 }
 
 TEST_F(Scrolling, PastTheEdgesOnlyWhenBouncingAndThenBack)
 {
-    Finger finger = dragWithoutLifting(*window, {100, 100}, {100, 180});
+    Finger finger(*window, {100, 100});
+    finger.slideTo({100, 180});
     EXPECT_EQ(scroll->contentOffset(), (Point{0, -80}));
     EXPECT_TRUE(scroll->isDragging());
     finger.up();
@@ -79,10 +81,10 @@ TEST_F(Scrolling, PastTheEdgesOnlyWhenBouncingAndThenBack)
     EXPECT_FALSE(scroll->isDecelerating());
 
     scroll->setBounces(false);
-    drag(*window, {100, 100}, {100, 300});
+    swipe(*window, {100, 100}, {100, 300});
     EXPECT_EQ(scroll->contentOffset(), (Point{0, 0}));
-    drag(*window, {100, 350}, {100, 10});
-    drag(*window, {100, 350}, {100, 10});
+    swipe(*window, {100, 350}, {100, 10});
+    swipe(*window, {100, 350}, {100, 10});
     EXPECT_EQ(scroll->contentOffset(), (Point{0, 600}));
 }
 
@@ -98,10 +100,11 @@ TEST_F(Scrolling, InsetsWidenTheRangeAndAShortListBouncesOnlyWhenAsked)
     scroll->setContentInset({});
     scroll->setContentSize({320, 100});
     EXPECT_FALSE(scroll->canScrollVertically());
-    drag(*window, {100, 100}, {100, 200});
+    swipe(*window, {100, 100}, {100, 200});
     EXPECT_EQ(scroll->contentOffset(), (Point{0, 0}));
     scroll->setAlwaysBounceVertical(true);
-    Finger finger = dragWithoutLifting(*window, {100, 100}, {100, 200});
+    Finger finger(*window, {100, 100});
+    finger.slideTo({100, 200});
     EXPECT_EQ(scroll->contentOffset(), (Point{0, -100}));
     finger.up();
 }
@@ -126,7 +129,7 @@ TEST_F(Scrolling, PagingSettlesOnWholePages)
     };
     for (const Case& c : cases) {
         scroll->setContentOffset({c.startPage * 320, 0});
-        drag(*window, {200, 200}, {200 - c.fingerTravel, 200}, 4, c.stepSeconds);
+        swipe(*window, {200, 200}, {200 - c.fingerTravel, 200}, 4, c.stepSeconds);
         EXPECT_EQ(scroll->contentOffset(), (Point{c.endPage * 320, 0})) << c.startPage << " by " << c.fingerTravel;
         RunLoop::main().advance(1);
     }
@@ -222,7 +225,7 @@ TEST_F(Scrolling, ADragThatStartsOnAButtonScrollsAndCancelsTheButton)
     button->addTarget([&](Control&) { ++pressed; }, ControlEvents::TouchUpInside);
     button->addTarget([&](Control&) { ++cancelled; }, ControlEvents::TouchCancel);
     scroll->addSubview(button);
-    drag(*window, {100, 120}, {100, 20});
+    swipe(*window, {100, 120}, {100, 20});
     EXPECT_EQ(pressed, 0);
     EXPECT_EQ(cancelled, 1);
     EXPECT_EQ(scroll->contentOffset(), (Point{0, 100}));

@@ -61,7 +61,7 @@ TEST_F(Table, DraggingWithAFingerShowsTheRowsUnderIt)
 {
     rows->sections = {numberedRows(0, 200)};
     load();
-    drag(*window, {160, 400}, {160, 100}, 10);
+    swipe(*window, {160, 400}, {160, 100}, 10);
     kit::testing::runUntilIdle();
     EXPECT_EQ(table->contentOffset().y, 300);
     IndexPath top;

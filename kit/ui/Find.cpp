@@ -1,11 +1,12 @@
-#include "kit/testing/Find.h"
+#include "kit/ui/Find.h"
 
 #include "kit/ui/controls/Button.h"
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/controls/TextField.h"
+#include "kit/ui/controls/TextView.h"
 #include "kit/ui/Window.h"
 
-namespace kit::testing {
+namespace kit {
 namespace {
 
 bool shownInTree(const View& view)
@@ -18,24 +19,12 @@ bool shownInTree(const View& view)
 
 void collect(View& view, Visibility visibility, std::vector<std::shared_ptr<View>>& out)
 {
-    if (visibility == Visibility::Visible && (view.isHidden() || view.alpha() <= 0))
+    if (visibility != Visibility::Any && (view.isHidden() || view.alpha() <= 0))
         return; // nothing below a hidden view shows either
-    if (visibility == Visibility::Any || isVisible(view))
+    if (visibility != Visibility::Visible || isVisible(view))
         out.push_back(view.shared_from_this());
     for (auto& sub : view.subviews())
         collect(*sub, visibility, out);
-}
-
-// The texts a user reads on a view.
-bool showsText(const View& view, std::string_view text)
-{
-    if (auto label = dynamic_cast<const Label*>(&view))
-        return label->text() == text;
-    if (auto button = dynamic_cast<const Button*>(&view))
-        return button->currentTitle() == text;
-    if (auto field = dynamic_cast<const TextField*>(&view))
-        return (field->text().empty() ? field->placeholder() : field->text()) == text;
-    return false;
 }
 
 template <typename Match>
@@ -70,10 +59,23 @@ bool isVisible(const View& view)
 std::vector<std::shared_ptr<View>> allViews(View& root, Visibility visibility)
 {
     std::vector<std::shared_ptr<View>> out;
-    if (visibility == Visibility::Visible && !shownInTree(root))
+    if (visibility != Visibility::Any && !shownInTree(root))
         return out;
     collect(root, visibility, out);
     return out;
+}
+
+bool showsText(const View& view, std::string_view text)
+{
+    if (auto label = dynamic_cast<const Label*>(&view))
+        return label->text() == text;
+    if (auto button = dynamic_cast<const Button*>(&view))
+        return button->currentTitle() == text;
+    if (auto field = dynamic_cast<const TextField*>(&view))
+        return (field->text().empty() ? field->placeholder() : field->text()) == text;
+    if (auto textView = dynamic_cast<const TextView*>(&view))
+        return textView->text() == text;
+    return false;
 }
 
 std::shared_ptr<View> findViewByText(View& root, std::string_view text, Visibility visibility)
@@ -81,9 +83,21 @@ std::shared_ptr<View> findViewByText(View& root, std::string_view text, Visibili
     return first(root, visibility, [&](const View& v) { return showsText(v, text); });
 }
 
+std::shared_ptr<View> findTextOnScreen(std::string_view text, Visibility visibility)
+{
+    const auto windows = Window::windows();
+    for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
+        const auto views = allViews(**window, visibility);
+        for (auto view = views.rbegin(); view != views.rend(); ++view) // drawn last, in front
+            if (showsText(**view, text))
+                return *view;
+    }
+    return nullptr;
+}
+
 std::shared_ptr<View> findViewByName(View& root, std::string_view accessibilityIdentifier, Visibility visibility)
 {
     return first(root, visibility, [&](const View& v) { return v.accessibilityIdentifier() == accessibilityIdentifier; });
 }
 
-} // namespace kit::testing
+} // namespace kit

@@ -1,0 +1,121 @@
+#include "kit/ui/Find.h"
+
+#include "kit/ui/controls/Label.h"
+#include "kit/ui/Window.h"
+
+#include <gtest/gtest.h>
+
+using namespace kit;
+
+namespace {
+
+struct Marked : View {
+    using View::View;
+};
+
+// A window with a panel holding one named child.
+struct Screenful {
+    std::shared_ptr<Window> window = std::make_shared<Window>(Rect{0, 0, 320, 480});
+    std::shared_ptr<View> panel = std::make_shared<View>(Rect{0, 100, 320, 200});
+    std::shared_ptr<Marked> child = std::make_shared<Marked>(Rect{10, 10, 50, 50});
+    Screenful()
+    {
+        child->setAccessibilityIdentifier("child");
+        panel->addSubview(child);
+        window->addSubview(panel);
+        window->makeKeyAndVisible();
+    }
+};
+
+} // namespace
+
+TEST(Find, OnlyWhatShowsUnlessAskedOtherwise)
+{
+    struct Case {
+        const char* name;
+        void (*change)(Screenful&);
+        bool visible;
+        bool unhidden; // not hidden nor transparent, though perhaps out of sight
+    };
+    const Case cases[] = {
+        {"plain", [](Screenful&) {}, true, true},
+        {"hidden", [](Screenful& s) { s.child->setHidden(true); }, false, false},
+        {"parent hidden", [](Screenful& s) { s.panel->setHidden(true); }, false, false},
+        {"alpha 0", [](Screenful& s) { s.child->setAlpha(0); }, false, false},
+        {"parent alpha 0", [](Screenful& s) { s.panel->setAlpha(0); }, false, false},
+        {"low alpha still shows", [](Screenful& s) { s.child->setAlpha(0.05); }, true, true},
+        {"below the window", [](Screenful& s) { s.panel->setFrame({0, 500, 320, 200}); }, false, true},
+        {"half in the window", [](Screenful& s) { s.panel->setFrame({-30, 0, 320, 200}); }, true, true},
+        {"clipped away by its parent",
+            [](Screenful& s) {
+                s.panel->setClipsToBounds(true);
+                s.child->setFrame({330, 10, 50, 50});
+            },
+            false, true},
+        {"outside an unclipped parent", [](Screenful& s) { s.child->setFrame({10, 250, 50, 50}); }, true, true},
+        {"covered by a sibling still shows",
+            [](Screenful& s) { s.window->addSubview(std::make_shared<View>(Rect{0, 0, 320, 480})); }, true, true},
+    };
+    for (const auto& c : cases) {
+        Screenful s;
+        c.change(s);
+        EXPECT_EQ(findViewByName(*s.window, "child") == s.child, c.visible) << c.name;
+        EXPECT_EQ(isVisible(*s.child), c.visible) << c.name;
+        EXPECT_EQ(findViewByName(*s.window, "child", Visibility::Unhidden) == s.child, c.unhidden) << c.name;
+        EXPECT_EQ(findViewByName(*s.window, "child", Visibility::Any), s.child) << c.name;
+    }
+}
+
+TEST(Find, ByTypeInTreeOrder)
+{
+    Screenful s;
+    auto second = std::make_shared<Marked>(Rect{0, 0, 10, 10});
+    auto hidden = std::make_shared<Marked>(Rect{0, 0, 10, 10});
+    hidden->setHidden(true);
+    s.child->addSubview(second);
+    s.window->addSubview(hidden);
+    EXPECT_EQ(findViews<Marked>(*s.window), (std::vector<std::shared_ptr<Marked>>{s.child, second}));
+    EXPECT_EQ(findViews<Marked>(*s.window, Visibility::Any).size(), 3u);
+    EXPECT_EQ(findView<Marked>(*s.panel), s.child);
+    EXPECT_EQ(findView<Window>(*s.panel), nullptr);
+    EXPECT_EQ(findViewByName(*s.window, "nobody"), nullptr);
+}
+
+TEST(Find, ByTheTextALabelShows)
+{
+    Screenful s;
+    auto label = std::make_shared<Label>(Rect{0, 70, 100, 20});
+    label->setText("加载中...");
+    s.panel->addSubview(label);
+    auto hidden = std::make_shared<Label>(Rect{0, 0, 100, 20});
+    hidden->setText("退出登录");
+    hidden->setHidden(true);
+    s.panel->addSubview(hidden);
+
+    EXPECT_EQ(findViewByText(*s.window, "加载中..."), label);
+    EXPECT_EQ(findViewByText(*s.window, "加载中"), nullptr); // whole texts only
+    EXPECT_EQ(findViewByText(*s.window, "退出登录"), nullptr);
+    EXPECT_EQ(findViewByText(*s.window, "退出登录", Visibility::Any), hidden);
+}
+
+TEST(Find, OnTheScreenTheFrontMostWindowAndThenViewWins)
+{
+    auto labelled = [](View& parent, Rect frame) {
+        auto label = std::make_shared<Label>(frame);
+        label->setText("确定");
+        parent.addSubview(label);
+        return label;
+    };
+    Screenful back;
+    auto inPanel = labelled(*back.panel, {0, 0, 100, 20});
+    EXPECT_EQ(findTextOnScreen("确定"), inPanel);
+    auto inFront = labelled(*back.window, {0, 100, 100, 20}); // added after the panel: drawn over it
+    EXPECT_EQ(findTextOnScreen("确定"), inFront);
+
+    Screenful front;
+    auto onTop = labelled(*front.window, {0, 300, 100, 20});
+    EXPECT_EQ(findTextOnScreen("确定"), onTop);
+    front.window->setHidden(true);
+    EXPECT_EQ(findTextOnScreen("确定"), inFront);
+    EXPECT_EQ(findTextOnScreen("取消"), nullptr);
+}
