@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace kit::sim {
 namespace {
@@ -157,6 +158,20 @@ TEST_F(Player, WaitForRunsTheClockUntilTheTextShowsAndNoLonger)
     EXPECT_NEAR(RunLoop::main().now() - start, 2, 1e-6);
     ASSERT_EQ(run("waitfor Later"), "");
     EXPECT_NEAR(RunLoop::main().now() - start, 3, 0.06);
+}
+
+// Headless, replies from a service arrive from another thread while the loop waits in real time.
+TEST_F(Player, WaitForInRealTimeLetsWorkFromOtherThreadsComeBack)
+{
+    std::thread service([view = window.get()] {
+        RunLoop::main().post([view] {
+            auto answer = std::make_shared<Label>(Rect{0, 300, 100, 40});
+            answer->setText("Answered");
+            view->addSubview(answer);
+        });
+    });
+    EXPECT_EQ(play(parseScript("waitfor Answered"), Waiting::AlsoRealTime), "");
+    service.join();
 }
 
 // The way back is the bar's own back item, or the first of the screen's left items in its place.
