@@ -37,6 +37,8 @@ TEST_F(NetManagerTest, EnvelopeAndFailureTable)
         {answer(R"([{"errNo":0}])"), nullptr, "dd.error", -1, "数据格式错误"},
         {answer(R"("ok")"), nullptr, "dd.error", -1, "数据格式错误"},
         {answer(""), nullptr, "dd.error", -1, "数据格式错误"},
+        {answer("", 200, "application/json"), nullptr, "kit.http", -1016,
+         "Request failed: unacceptable content-type: application/json"},
         {answer(R"({"errNo":0})", 200, "application/json"), nullptr, "kit.http", -1016,
          "Request failed: unacceptable content-type: application/json"},
         {answer(R"({"errNo":0})", 404), nullptr, "kit.http", -1011, "Request failed: not found (404)"},
