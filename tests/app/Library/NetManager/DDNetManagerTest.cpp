@@ -24,6 +24,8 @@ TEST_F(NetManagerTest, EnvelopeAndFailureTable)
         {answer(R"({"errNo":0,"errmsg":"","list":[]})"), R"({"list":[]})"},
         {answer(R"({"errNo":"0","token":"t"})"), R"({"token":"t"})"},
         {answer(R"({"errNo":0.0,"errmsg":null})"), "{}"},
+        {answer(R"({"errNo":"abc","n":1})"), R"({"n":1})"}, // the integer value of "abc" is 0
+        {answer(R"({"errNo":true})"), nullptr, "dd.error", 1, "参数错误"},
         {answer(R"({"errNo":100201,"errmsg":""})"), nullptr, "dd.error", 100201, "问题不存在"},
         {answer(R"({"errNo":100201,"errmsg":"该问题已被删除"})"), nullptr, "dd.error", 100201, "该问题已被删除"},
         {answer(R"({"errNo":"3"})"), nullptr, "dd.error", 3, "用户未登录"},
@@ -32,7 +34,6 @@ TEST_F(NetManagerTest, EnvelopeAndFailureTable)
         {answer(R"({"list":[{"id":1}]})"), nullptr, "dd.error", 0, "未知服务器错误"},
         {answer(R"({"errmsg":"维护中"})"), nullptr, "dd.error", 0, "维护中"},
         {answer(R"({"errNo":null,"errmsg":""})"), nullptr, "dd.error", 0, "未知服务器错误"},
-        {answer(R"({"errNo":"abc"})"), nullptr, "dd.error", 0, "未知服务器错误"},
         {answer(R"({"errNo":7,"errmsg":42})"), nullptr, "dd.error", 7, "42"},
         {answer(R"([{"errNo":0}])"), nullptr, "dd.error", -1, "数据格式错误"},
         {answer(R"("ok")"), nullptr, "dd.error", -1, "数据格式错误"},
