@@ -2,7 +2,7 @@
 
 #include "app/Library/DDResourceManager.h"
 #include "app/Library/DDUserManager.h"
-#include "app/Inline.h"
+#include "app/Library/Inline.h"
 #include "app/Library/Model/DDUser.h"
 #include "app/Library/NetManager/DDSettings.h"
 #include "app/Library/Category/NSString+trim.h"

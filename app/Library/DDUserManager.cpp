@@ -1,14 +1,14 @@
 #include "app/Library/DDUserManager.h"
 
-#include "app/Inline.h"
+#include "app/Library/DDFeatureScreens.h"
 #include "app/Library/DDNavigationController.h"
 #include "app/Library/DDTopMostScreen.h"
+#include "app/Library/Inline.h"
 #include "app/Library/Model/DDUser.h"
 #include "app/Library/Model/TLAppInfoModel.h"
 #include "app/Library/NetManager/DDCookieManager.h"
 #include "app/Library/NetManager/DDNetManager.h"
 #include "app/Library/NetManager/DDSettings.h"
-#include "app/people/Login/TLLoginViewController.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Value.h"
 #include "kit/services/Push.h"
@@ -76,7 +76,8 @@ void DDUserManager::presentLoginController()
     auto top = DDTopMostScreen();
     if (!top)
         return;
-    top->presentViewController(DDNavigationController::initWithRootViewController(std::make_shared<TLLoginViewController>()), true);
+    if (auto login = DDFeatureScreens::loginController())
+        top->presentViewController(DDNavigationController::initWithRootViewController(login), true);
 }
 
 void DDUserManager::callLoginFinishBLock()

@@ -120,7 +120,10 @@ Outcome evaluate(TransferResult result, const std::set<std::string>& acceptable,
     const HttpResponse& response = outcome.response;
 
     std::string contentType = mediaType(response.header("Content-Type"));
-    if (!response.body.empty() && !acceptable.empty() && !acceptable.contains(contentType))
+    // Only an answer with neither a body nor a content type escapes the check: an empty body under a
+    // wrong type is refused for its type before anyone looks at the body.
+    const bool nothing = response.body.empty() && contentType.empty();
+    if (!nothing && !acceptable.empty() && !acceptable.contains(contentType))
         outcome.error = Error{kHttpErrorDomain, -1016, format("Request failed: unacceptable content-type: %@", {contentType})};
     // A bad status outranks a bad content type.
     if (response.status < 200 || response.status > 299)

@@ -1,7 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/Library/DDUserManager.h"
-#include "app/Inline.h"
+#include "app/Library/Inline.h"
 #include "app/Library/Model/DDUser.h"
 #include "app/Library/Model/TLModel.h"
 #include "app/Main/DDTabBarController.h"

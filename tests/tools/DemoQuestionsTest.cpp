@@ -2,7 +2,7 @@
 #include "tests/tools/DemoServiceFixture.h"
 
 #include "app/questions/Model/DDHomeModel.h"
-#include "app/questions/Model/TLHomeActivityModel.h"
+#include "app/Library/Model/TLHomeActivityModel.h"
 #include "app/questions/Model/TLQBModel.h"
 #include "app/questions/Model/TLQuestionModel.h"
 #include "app/questions/Model/TLReplyModel.h"

@@ -10,6 +10,12 @@ namespace {
 constexpr const char* cameraTitle = "拍照";
 constexpr const char* libraryTitle = "相册";
 
+// The status bar stays light over every page of the picker, as over the screens of the app.
+class LightStatusBarPicker final : public kit::ImagePickerController {
+public:
+    kit::StatusBarStyle preferredStatusBarStyle() const override { return kit::StatusBarStyle::LightContent; }
+};
+
 } // namespace
 
 void DDPhotoPicking::show(kit::ViewController& presenter, bool allowEditing, ImageBlock block)
@@ -39,7 +45,7 @@ void DDPhotoPicking::show(kit::ViewController& presenter, bool allowEditing, Ima
 
 void DDPhotoPicking::presentPicker(kit::ViewController& presenter, kit::ImagePickerSourceType source)
 {
-    auto picker = std::make_shared<kit::ImagePickerController>();
+    auto picker = std::make_shared<LightStatusBarPicker>();
     picker->setDelegate(weak_from_this());
     picker->setAllowsEditing(allowEditing_);
     picker->setSourceType(source);

@@ -51,8 +51,7 @@ const TLModelInfo& DDUser::modelInfo() const
         F::of("rcount", &DDUser::rcount),
         F::of("gzzuowu", &DDUser::gzzuowu),
         F::of("isFans", &DDUser::isFans),
-        // After sex, so that a restored record keeps an empty sexStr when sex was never assigned.
-        F::of("sexStr", &DDUser::sexStr_).deviceOnly(),
+        // sexStr is not stored: restore and copy rebuild it through setSex.
     });
     return info;
 }

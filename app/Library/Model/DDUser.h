@@ -80,7 +80,7 @@ public:
     // 1 male, 2 female, anything else undisclosed; setting it sets sexStr().
     std::uint64_t sex() const { return sex_; }
     void setSex(std::uint64_t sex);
-    // "男", "女" or "保密"; empty until sex has been assigned once.
+    // "男", "女" or "保密"; empty until sex has been assigned once (a restored or copied record has).
     const std::string& sexStr() const { return sexStr_; }
 
     bool hasRegistPhone() const { return !phone.empty(); }

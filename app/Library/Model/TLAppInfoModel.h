@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/Library/Model/DDUser.h"
-#include "app/questions/Model/TLHomeActivityModel.h"
+#include "app/Library/Model/TLHomeActivityModel.h"
 #include "kit/foundation/Value.h"
 
 class TLAppInfoModel : public TLModel {

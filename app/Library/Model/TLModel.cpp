@@ -11,17 +11,6 @@ namespace {
 bool readModel(TLModel& model, const kit::Value& dict, bool fromArchive);
 kit::Value writeModel(const TLModel& model, bool forArchive);
 
-// Text fields hold texts; a number or flag arrives as its JSON text ("id": 12 reads "12"), and an object
-// or array leaves the field empty rather than being held under the wrong type.
-std::string textOf(const kit::Value& value)
-{
-    if (value.is_string())
-        return value.get<std::string>();
-    if (value.is_number() || value.is_boolean())
-        return value.dump();
-    return {};
-}
-
 TLModelPtr readNested(const kit::Value& dict, TLModelFactory factory, bool fromArchive)
 {
     if (!dict.is_object() || !factory)
@@ -41,12 +30,12 @@ struct FieldReader {
 
     bool operator()(const TLAccess<std::string>& access) const
     {
-        access.set(model, textOf(value));
+        access.set(model, TLNumbers::jsonText(value));
         return true;
     }
     bool operator()(const TLAccess<std::optional<std::string>>& access) const
     {
-        access.set(model, value.is_null() ? std::nullopt : std::optional<std::string>(textOf(value)));
+        access.set(model, value.is_null() ? std::nullopt : std::optional<std::string>(TLNumbers::jsonText(value)));
         return true;
     }
     bool operator()(const TLAccess<std::int64_t>& access) const
@@ -95,7 +84,7 @@ struct FieldReader {
         if (value.is_array()) {
             texts.reserve(value.size());
             for (const auto& element : value)
-                texts.push_back(textOf(element));
+                texts.push_back(TLNumbers::jsonText(element));
         }
         access.set(model, std::move(texts));
         return true;

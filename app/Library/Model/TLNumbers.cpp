@@ -114,4 +114,13 @@ std::optional<bool> jsonBool(const nlohmann::json& value)
     return std::nullopt;
 }
 
+std::string jsonText(const nlohmann::json& value)
+{
+    if (value.is_string())
+        return value.get<std::string>();
+    if (value.is_number() || value.is_boolean())
+        return value.dump();
+    return {};
+}
+
 } // namespace TLNumbers

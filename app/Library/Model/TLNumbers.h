@@ -1,8 +1,10 @@
 #pragma once
-// The platform's numeric readings of texts and JSON values, shared by the mapper and the models'
-// derived values (uid, sex, talkcount, createtime).
+// The platform's readings of texts and JSON values as numbers and texts: the one set shared by the
+// mapper, the models' derived values (uid, sex, talkcount, createtime) and the request layer's
+// envelope ("errNo", "errmsg").
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json_fwd.hpp>
@@ -23,5 +25,9 @@ bool boolValue(std::string_view text);
 std::optional<std::int64_t> jsonInteger(const nlohmann::json& value);
 std::optional<double> jsonDouble(const nlohmann::json& value);
 std::optional<bool> jsonBool(const nlohmann::json& value);
+
+// Text reading of a JSON value: a string as it is, a number or flag as its JSON text ("id": 12 reads
+// "12"); null, objects and arrays read empty.
+std::string jsonText(const nlohmann::json& value);
 
 } // namespace TLNumbers

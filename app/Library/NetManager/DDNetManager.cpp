@@ -1,5 +1,6 @@
 #include "app/Library/NetManager/DDNetManager.h"
 
+#include "app/Library/Model/TLNumbers.h"
 #include "app/Library/NetManager/DDCookieManager.h"
 #include "app/Library/NetManager/DDSettings.h"
 #include "app/Library/NetManager/NSError+dd.h"
@@ -13,47 +14,9 @@
 #include "kit/net/ObjectStorageClient.h"
 #include "kit/net/URLCache.h"
 
-#include <cmath>
-#include <cstdlib>
-#include <limits>
-
 namespace {
 
 constexpr const char* kLogoutNotification = "kNotificatinLogoutSuccess";
-
-// The integer a number or numeric text stands for, as the service may send "errNo" either way.
-// Null, containers and texts without digits have none.
-std::optional<std::int64_t> integerValue(const kit::Value& value)
-{
-    if (value.is_number_integer() || value.is_boolean())
-        return value.is_number_unsigned() ? static_cast<std::int64_t>(std::min<std::uint64_t>(value.get<std::uint64_t>(), std::numeric_limits<std::int64_t>::max()))
-                                          : value.get<std::int64_t>();
-    if (value.is_number_float()) {
-        double number = value.get<double>();
-        if (!std::isfinite(number))
-            return std::nullopt;
-        return static_cast<std::int64_t>(std::clamp(number, -9.2e18, 9.2e18));
-    }
-    if (value.is_string()) {
-        const std::string& text = value.get_ref<const std::string&>();
-        const char* begin = text.c_str();
-        char* end = nullptr;
-        long long number = std::strtoll(begin, &end, 10);
-        if (end == begin)
-            return std::nullopt;
-        return number;
-    }
-    return std::nullopt;
-}
-
-std::string textValue(const kit::Value& value)
-{
-    if (value.is_null())
-        return {};
-    if (value.is_string())
-        return value.get<std::string>();
-    return value.dump();
-}
 
 void fail(const DDNetManager::Failure& failure, const kit::Error& error)
 {
@@ -71,9 +34,10 @@ void readEnvelope(kit::HttpResponse response, const std::optional<kit::Error>& e
         return fail(failure, NSError::dd_errorWithReason("数据格式错误", -1));
 
     kit::Value& answer = *response.json;
+    // The platform's integer value, as the models read numbers: "0" and "abc" are 0; null has none.
     std::optional<std::int64_t> errNo;
     if (auto it = answer.find("errNo"); it != answer.end())
-        errNo = integerValue(*it);
+        errNo = TLNumbers::jsonInteger(*it);
     if (errNo == 0) {
         answer.erase("errNo");
         answer.erase("errmsg");
@@ -82,7 +46,7 @@ void readEnvelope(kit::HttpResponse response, const std::optional<kit::Error>& e
         return;
     }
     auto errmsg = answer.find("errmsg");
-    fail(failure, kit::Error{NSError::kDDErrorDomain, errNo.value_or(0), errmsg == answer.end() ? "" : textValue(*errmsg)});
+    fail(failure, kit::Error{NSError::kDDErrorDomain, errNo.value_or(0), errmsg == answer.end() ? "" : TLNumbers::jsonText(*errmsg)});
 }
 
 } // namespace

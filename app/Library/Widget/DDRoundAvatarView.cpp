@@ -1,12 +1,12 @@
 #include "app/Library/Widget/DDRoundAvatarView.h"
 
-#include "app/Inline.h"
 #include "app/Library/Category/UIButton+DD.h"
 #include "app/Library/Category/UIColor+Hex.h"
 #include "app/Library/Category/UIImage+Additions.h"
 #include "app/Library/Category/UIView+Additions.h"
+#include "app/Library/DDFeatureScreens.h"
+#include "app/Library/Inline.h"
 #include "app/Library/Widget/DDButton.h"
-#include "app/people/UserCard/DDNormalUserCardController.h"
 #include "kit/foundation/Value.h"
 #include "kit/imagecache/WebImage.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
@@ -72,6 +72,9 @@ void DDRoundAvatarView::avatarTapped()
 {
     if (!uid_)
         return;
-    if (auto navigation = CurrentNavigationController())
-        navigation->pushViewController(DDNormalUserCardController::initWithUid(*uid_), true);
+    auto navigation = CurrentNavigationController();
+    if (!navigation)
+        return;
+    if (auto card = DDFeatureScreens::userCardController(*uid_))
+        navigation->pushViewController(card, true);
 }

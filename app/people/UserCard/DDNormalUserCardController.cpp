@@ -5,8 +5,15 @@
 std::shared_ptr<DDNormalUserCardController> DDNormalUserCardController::initWithUid(const kit::Value& uid)
 {
     auto card = std::make_shared<DDNormalUserCardController>();
-    card->uid_ = std::make_unique<kit::Value>(uid);
+    card->setUid(uid);
     return card;
 }
 
+DDNormalUserCardController::DDNormalUserCardController() : uid_(std::make_unique<kit::Value>()) {}
+
 DDNormalUserCardController::~DDNormalUserCardController() = default;
+
+void DDNormalUserCardController::setUid(const kit::Value& uid)
+{
+    *uid_ = uid;
+}

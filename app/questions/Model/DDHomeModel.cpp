@@ -2,7 +2,7 @@
 
 #include "app/Library/Model/TLField.h"
 #include "app/Library/Model/TLNumbers.h"
-#include "app/questions/Model/TLHomeActivityModel.h"
+#include "app/Library/Model/TLHomeActivityModel.h"
 #include "app/questions/Model/TLQuestionModel.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/questions/Model/TLHomeModelProtocol.h"
+#include "app/Library/Model/TLHomeModelProtocol.h"
 
 class DDHomeModel : public TLModel {
 public:

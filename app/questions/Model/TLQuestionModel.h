@@ -7,7 +7,7 @@
 
 #include "app/Library/Model/DDUser.h"
 #include "app/questions/Model/FRImageItemModel.h"
-#include "app/questions/Model/TLHomeModelProtocol.h"
+#include "app/Library/Model/TLHomeModelProtocol.h"
 
 class TLQuestionModel : public TLHomeModelProtocol {
 public:

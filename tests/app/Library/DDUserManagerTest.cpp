@@ -1,6 +1,6 @@
 #include "app/Library/DDUserManager.h"
 
-#include "app/Inline.h"
+#include "app/Library/Inline.h"
 #include "app/Library/DDNavigationController.h"
 
 #include "app/Library/Model/DDUser.h"
@@ -8,6 +8,7 @@
 #include "app/Library/NetManager/DDCookieManager.h"
 #include "app/Library/NetManager/DDSettings.h"
 #include "app/people/Login/TLLoginViewController.h"
+#include "app/people/PeopleScreens.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/RunLoop.h"
@@ -59,6 +60,7 @@ protected:
     DDUserManagerTest()
     {
         setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
+        registerPeopleScreens();
         kit::testing::advance(0); // the manual clock: dismissals finish when the test moves it
         root->setViewControllers({DDNavigationController::initWithRootViewController(std::make_shared<kit::ViewController>()),
             DDNavigationController::initWithRootViewController(std::make_shared<kit::ViewController>())});

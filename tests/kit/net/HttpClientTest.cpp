@@ -102,6 +102,7 @@ TEST(HttpClient, RefusesBadStatusesContentTypesAndBodies)
         {answer("{}", 500), kit::kHttpErrorDomain, "Request failed: internal server error (500)"},
         {answer("{}", 302), kit::kHttpErrorDomain, "Request failed: found (302)"},
         {answer("{}", 200, "application/json"), kit::kHttpErrorDomain, "Request failed: unacceptable content-type: application/json"},
+        {answer("", 200, "application/json"), kit::kHttpErrorDomain, "Request failed: unacceptable content-type: application/json"},
         {answer("{}", 503, "application/json"), kit::kHttpErrorDomain, "Request failed: service unavailable (503)"},
         {answer(R"({"a":)"), kit::kJsonErrorDomain, nullptr},
         {answer("{\"a\":\"\xff\xfe\"}"), kit::kJsonErrorDomain, nullptr},
@@ -132,12 +133,13 @@ TEST(HttpClient, RefusesBadStatusesContentTypesAndBodies)
 TEST(HttpClient, AnEmptyOrBlankBodyIsNoValueNotAnError)
 {
     FakeService service;
-    service.answer("/empty", answer("", 200, "application/json"));
+    service.answer("/empty", answer(""));
+    service.answer("/untyped", answer("", 200, ""));
     service.answer("/blank", answer(" \r\n"));
     service.answer("/array", answer("[1,2]"));
     kit::HttpClient client = serviceClient();
 
-    for (const char* path : {"/empty", "/blank"}) {
+    for (const char* path : {"/empty", "/untyped", "/blank"}) {
         Outcome outcome = post(client, service.baseURL() + path);
         EXPECT_FALSE(outcome.error) << path;
         EXPECT_FALSE(outcome.response.json) << path;

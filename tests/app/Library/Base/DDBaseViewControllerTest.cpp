@@ -7,6 +7,7 @@
 #include "kit/services/Analytics.h"
 #include "kit/ui/controllers/BarButtonItem.h"
 #include "kit/ui/controllers/NavigationController.h"
+#include "kit/ui/StatusBar.h"
 #include "kit/ui/lists/ScrollView.h"
 #include "kit/ui/controls/TextField.h"
 #include "tests/app/Library/Base/ScreenFixture.h"
@@ -254,6 +255,25 @@ TEST_F(BaseScreenTest, EditedPhotoIsTheSquareThePickerCut)
     settle();
     ASSERT_TRUE(received);
     EXPECT_EQ(received->size(), (kit::Size{960, 960}));
+}
+
+TEST_F(BaseScreenTest, StatusBarStaysLightWhileThePickerShows)
+{
+    writeDeviceJson({{"camera", {{"available", true}}}});
+    auto screen = std::make_shared<Screen>();
+    show(screen);
+    for (const char* source : {"相册", "拍照"}) {
+        SCOPED_TRACE(source);
+        screen->showImagePickerWithAllowEdit(false, {});
+        kit::testing::runUntilIdle();
+        kit::testing::tap(*findOnScreen(source));
+        settle();
+        ASSERT_TRUE(screen->presentedViewController());
+        EXPECT_EQ(kit::statusBarStyleShown(*screen), kit::StatusBarStyle::LightContent);
+        kit::testing::tap(*findOnScreen("取消"));
+        settle();
+        ASSERT_FALSE(screen->presentedViewController());
+    }
 }
 
 namespace {

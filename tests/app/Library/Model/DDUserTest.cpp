@@ -136,12 +136,18 @@ TEST(DDUser, ArchiveRestoresStoredFieldsAndRebuildsTheSexText)
     EXPECT_EQ(restored->express(), "这个人很懒，什么都没留下...");
     EXPECT_EQ(restored->archive()["express"], "");
 
-    // A sex that was never assigned stays unassigned.
-    auto plain = user(R"({"id": 5})");
-    auto plainRestored = TLModel::unarchive<DDUser>(plain->archive());
-    ASSERT_NE(plainRestored, nullptr);
-    EXPECT_EQ(plainRestored->sexStr(), "");
-    EXPECT_TRUE(plainRestored->isEqual(*plain));
+    // Restoring goes through the setter: a sex never assigned is restored as 0, "保密".
+    struct Case {
+        const char* json;
+        const char* sexStr;
+    } cases[] = {{R"({"id": 5})", "保密"}, {R"({"sex": 0})", "保密"}, {R"({"sex": 2})", "女"}};
+    for (const auto& c : cases) {
+        auto plain = user(c.json);
+        auto plainRestored = TLModel::unarchive<DDUser>(plain->archive());
+        ASSERT_NE(plainRestored, nullptr) << c.json;
+        EXPECT_EQ(plainRestored->sexStr(), c.sexStr) << c.json;
+        EXPECT_TRUE(plainRestored->isEqual(*plain)) << c.json;
+    }
 
     // Equality is by value: a changed name makes a different record.
     restored->name = "别人";

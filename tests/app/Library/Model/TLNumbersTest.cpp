@@ -1,8 +1,11 @@
 #include "app/Library/Model/TLNumbers.h"
 
+#include "kit/foundation/Value.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 
 TEST(TLNumbers, IntegerValueReadsTheLeadingIntegerOfAText)
 {
@@ -38,4 +41,35 @@ TEST(TLNumbers, DoubleAndBoolValuesOfTexts)
         {"no", false}, {"0", false}, {"0.5", false}, {"", false}};
     for (const auto& c : flags)
         EXPECT_EQ(TLNumbers::boolValue(c.text), c.expected) << c.text;
+}
+
+// The one reading of JSON values that the mapper and the request layer's envelope share.
+TEST(TLNumbers, JsonValuesAsIntegersAndTexts)
+{
+    struct Case {
+        const char* json;
+        std::optional<std::int64_t> integer;
+        const char* text;
+    } cases[] = {
+        {R"("12")", 12, "12"},
+        {R"("abc")", 0, "abc"},
+        {R"("")", 0, ""},
+        {"12.7", 12, "12.7"},
+        {"-12.7", -12, "-12.7"},
+        {"true", 1, "true"},
+        {"false", 0, "false"},
+        {"null", std::nullopt, ""},
+        {"[1]", std::nullopt, ""},
+        {R"({"a":1})", std::nullopt, ""},
+        {"9223372036854775807", std::numeric_limits<std::int64_t>::max(), "9223372036854775807"},
+        {R"("99999999999999999999")", std::numeric_limits<std::int64_t>::max(), "99999999999999999999"},
+        {"18446744073709551615", -1, "18446744073709551615"}, // wraps like the platform's conversion
+        {"1e30", std::nullopt, "1e+30"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        const kit::Value value = kit::Value::parse(c.json);
+        EXPECT_EQ(TLNumbers::jsonInteger(value), c.integer);
+        EXPECT_EQ(TLNumbers::jsonText(value), c.text);
+    }
 }

@@ -1,8 +1,9 @@
 #include "app/Library/Widget/DDRoundAvatarView.h"
 
-#include "app/Inline.h"
+#include "app/Library/Inline.h"
 #include "app/Library/DDNavigationController.h"
 #include "app/Library/Widget/DDButton.h"
+#include "app/people/PeopleScreens.h"
 #include "app/people/UserCard/DDNormalUserCardController.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/Value.h"
@@ -30,6 +31,7 @@ struct AvatarOnScreen {
     AvatarOnScreen()
     {
         kit::RunLoop::main().useManualClock(1'000'000);
+        registerPeopleScreens();
         tabs->setViewControllers({stack, DDNavigationController::initWithRootViewController(std::make_shared<kit::ViewController>())});
         window->setRootViewController(tabs);
         window->makeKeyAndVisible();

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/questions/Model/TLHomeActivityModel.h"
+#include "app/Library/Model/TLHomeActivityModel.h"
 #include "app/questions/Model/TLQuestionModel.h"
 #include "kit/foundation/RunLoop.h"
 

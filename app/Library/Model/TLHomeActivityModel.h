@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/questions/Model/TLHomeModelProtocol.h"
+#include "app/Library/Model/TLHomeModelProtocol.h"
 #include "kit/foundation/Value.h"
 
 class TLHomeActivityModel : public TLHomeModelProtocol {

@@ -1,4 +1,4 @@
-#include "app/Inline.h"
+#include "app/Library/Inline.h"
 
 #include "kit/ui/controllers/NavigationController.h"
 #include "kit/ui/controllers/TabBarController.h"

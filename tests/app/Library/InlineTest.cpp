@@ -1,4 +1,4 @@
-#include "app/Inline.h"
+#include "app/Library/Inline.h"
 
 #include "app/Library/DDNavigationController.h"
 #include "kit/foundation/RunLoop.h"

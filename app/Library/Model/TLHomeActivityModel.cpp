@@ -1,4 +1,4 @@
-#include "app/questions/Model/TLHomeActivityModel.h"
+#include "app/Library/Model/TLHomeActivityModel.h"
 
 #include "app/Library/Model/TLField.h"
 
