@@ -146,24 +146,22 @@ void TableView::placeTableHeaderAndFooter()
 
 void TableView::setTableHeaderView(std::shared_ptr<View> view)
 {
-    if (tableHeaderView_ && tableHeaderView_ != view)
-        tableHeaderView_->removeFromSuperview();
-    tableHeaderView_ = std::move(view);
-    geometry_.tableHeaderHeight = tableHeaderView_ ? tableHeaderView_->frame().height() : 0;
-    if (tableHeaderView_ && tableHeaderView_->superview() != this)
-        addSubview(tableHeaderView_);
-    placeAll();
-    layoutOnce();
+    setEndView(tableHeaderView_, geometry_.tableHeaderHeight, std::move(view));
 }
 
 void TableView::setTableFooterView(std::shared_ptr<View> view)
 {
-    if (tableFooterView_ && tableFooterView_ != view)
-        tableFooterView_->removeFromSuperview();
-    tableFooterView_ = std::move(view);
-    geometry_.tableFooterHeight = tableFooterView_ ? tableFooterView_->frame().height() : 0;
-    if (tableFooterView_ && tableFooterView_->superview() != this)
-        addSubview(tableFooterView_);
+    setEndView(tableFooterView_, geometry_.tableFooterHeight, std::move(view));
+}
+
+void TableView::setEndView(std::shared_ptr<View>& slot, double& height, std::shared_ptr<View> view)
+{
+    if (slot && slot != view)
+        slot->removeFromSuperview();
+    slot = std::move(view);
+    height = slot ? slot->frame().height() : 0;
+    if (slot && slot->superview() != this)
+        addSubview(slot);
     placeAll();
     layoutOnce();
 }

@@ -193,6 +193,8 @@ private:
     void layoutSectionViews(double minY, double maxY);
     std::shared_ptr<View> makeSectionView(int section, bool footer);
     void placeTableHeaderAndFooter();
+    // The table's header or footer view: kept in `slot`, its height in `height`.
+    void setEndView(std::shared_ptr<View>& slot, double& height, std::shared_ptr<View> view);
     void reloadIndexStrip();
     // Touches ----------------------------------------------------------------------------------------
     bool canSwipe(const IndexPath& path);
