@@ -27,8 +27,7 @@ void DDTableViewController::tableControllerCommonInit()
         auto self = std::static_pointer_cast<DDTableViewController>(weak.lock());
         if (!self)
             return;
-        self->tableView_->setDelegate(std::shared_ptr<kit::TableViewDelegate>(self, self.get()));
-        self->tableView_->setDataSource(std::shared_ptr<kit::TableViewDataSource>(self, self.get()));
+        self->tableView_->setDataSourceAndDelegate(*self);
         self->tableView_->reloadData();
     });
 }

@@ -70,7 +70,7 @@ void dd_addPullToRefreshWithHandler(kit::ScrollView& scrollView, RefreshHandler 
     indicator->setCenter(header->bounds().center());
     indicator->setAutoresizingMask(kit::Autoresizing::FlexibleLeftMargin | kit::Autoresizing::FlexibleRightMargin);
     header->addSubview(indicator);
-    header->setDelegate(std::shared_ptr<kit::PullToRefreshViewDelegate>(indicator, indicator.get()));
+    header->setDelegate(indicator);
 }
 
 void dd_beginPullToRefresh(kit::ScrollView& scrollView)

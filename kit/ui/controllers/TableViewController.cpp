@@ -16,10 +16,7 @@ void TableViewController::loadView()
 {
     tableView_ = std::make_shared<TableView>(Screen::main().bounds(), style_);
     setView(tableView_);
-    if (auto self = weak_from_this().lock()) {
-        tableView_->setDataSource(std::shared_ptr<TableViewDataSource>(self, this));
-        tableView_->setDelegate(std::shared_ptr<TableViewDelegate>(self, this));
-    }
+    tableView_->setDataSourceAndDelegate(*this);
 }
 
 void TableViewController::viewWillAppear(bool animated)

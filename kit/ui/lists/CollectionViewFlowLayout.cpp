@@ -27,7 +27,8 @@ struct Axes {
 void CollectionViewFlowLayout::prepare(CollectionView& view)
 {
     const Axes axes{scrollDirection_ == CollectionViewScrollDirection::Vertical};
-    CollectionViewDelegate& d = view.delegateOrDefault();
+    auto held = view.delegateOrDefault();
+    CollectionViewDelegate& d = *held;
     const double across = axes.cross(view.bounds().size);
     items_.assign(std::size_t(view.numberOfSections()), {});
     headers_.assign(std::size_t(view.numberOfSections()), {});

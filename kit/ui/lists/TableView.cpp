@@ -3,23 +3,20 @@
 #include "kit/foundation/Log.h"
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/lists/detail/ListUpdate.h"
+#include "kit/ui/lists/detail/ListViewImpl.h"
 #include "kit/ui/lists/detail/TableIndexStrip.h"
 #include "kit/ui/lists/TableViewHeaderFooterView.h"
 
 #include <algorithm>
-#include <set>
 
 namespace kit {
+
+template class ListView<TableViewCell, TableViewDataSource, TableViewDelegate>;
+
 namespace {
 
 constexpr Color plainBackground{1, 1, 1, 1};
 constexpr Color groupedBackground{0.937, 0.937, 0.957, 1};
-
-TableViewDelegate& fallbackDelegate()
-{
-    static TableViewDelegate delegate;
-    return delegate;
-}
 
 } // namespace
 
@@ -37,7 +34,7 @@ double TableViewDelegate::heightForFooterInSection(TableView&, int) { return Tab
 // Set up ------------------------------------------------------------------------------------------
 
 TableView::TableView(const Rect& frame, TableViewStyle style)
-    : ScrollView(frame), style_(style), sectionHeaderHeight_(style == TableViewStyle::Plain ? 22 : 28),
+    : ListView(frame, "table"), style_(style), sectionHeaderHeight_(style == TableViewStyle::Plain ? 22 : 28),
       sectionFooterHeight_(style == TableViewStyle::Plain ? 22 : 18)
 {
     setBackgroundColor(style == TableViewStyle::Plain ? plainBackground : groupedBackground);
@@ -47,23 +44,10 @@ TableView::TableView(const Rect& frame, TableViewStyle style)
 
 TableView::~TableView() = default;
 
-void TableView::setDelegate(std::weak_ptr<TableViewDelegate> delegate)
-{
-    ScrollView::setDelegate(std::weak_ptr<ScrollViewDelegate>(delegate.lock()));
-    delegate_ = std::move(delegate);
-}
-
-TableViewDelegate& TableView::delegateOrDefault() const
-{
-    if (auto d = delegate_.lock())
-        return *d; // the caller's own reference keeps it for the call
-    return fallbackDelegate();
-}
-
 void TableView::setSeparatorStyle(TableViewCellSeparatorStyle style)
 {
     separatorStyle_ = style;
-    for (auto& [path, cell] : visible_)
+    for (auto& cell : visibleCells())
         cell->setSeparator(separatorStyle_, separatorColor_, separatorInset_);
 }
 
@@ -79,86 +63,42 @@ void TableView::setSeparatorInset(const EdgeInsets& insets)
     setSeparatorStyle(separatorStyle_);
 }
 
-void TableView::setAllowsSelection(bool allows)
-{
-    allowsSelection_ = allows;
-    if (!allows && hasSelection_)
-        deselectRowAtIndexPath(selected_, false);
-}
-
 // Cells ---------------------------------------------------------------------------------------------
-
-void TableView::registerClass(CellFactory factory, const std::string& reuseIdentifier)
-{
-    reuseQueue_.registerFactory(reuseIdentifier, [factory = std::move(factory)] { return factory(); });
-}
-
-std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(const std::string& reuseIdentifier)
-{
-    return std::static_pointer_cast<TableViewCell>(reuseQueue_.dequeue(reuseIdentifier));
-}
-
-std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(
-    const std::string& reuseIdentifier, const IndexPath& indexPath)
-{
-    auto cell = dequeueReusableCellWithIdentifier(reuseIdentifier);
-    if (!cell) {
-        log::error("table: no cell class registered for the reuse identifier \"" + reuseIdentifier + "\"");
-        return nullptr;
-    }
-    const Rect rect = rectForRowAtIndexPath(indexPath);
-    if (!rect.isEmpty())
-        cell->setBounds({cell->bounds().origin, rect.size});
-    return cell;
-}
 
 void TableView::enqueue(const std::shared_ptr<TableViewCell>& cell)
 {
     cell->hideDeleteConfirmation();
-    reuseQueue_.enqueue(cell);
+    ListView::enqueue(cell);
 }
 
-std::shared_ptr<TableViewCell> TableView::cellFor(const IndexPath& path)
+std::shared_ptr<TableViewCell> TableView::askCell(TableViewDataSource& source, const IndexPath& path)
 {
-    auto source = dataSource();
-    if (!source)
-        return nullptr;
-    auto cell = source->cellForRowAtIndexPath(*this, path);
-    if (!cell) {
-        log::error("table: the data source gave no cell for a row");
-        return nullptr;
-    }
-    reuseQueue_.remove(*cell);
-    if (cell->superview() != this)
-        insertSubview(cell, 0);
-    cell->setHidden(false);
-    cell->setSeparator(separatorStyle_, separatorColor_, separatorInset_);
-    cell->setSelected(hasSelection_ && selected_ == path);
-    placeCell(*cell, path);
-    delegateOrDefault().willDisplayCell(*this, *cell, path);
+    auto cell = source.cellForRowAtIndexPath(*this, path);
+    if (cell)
+        cell->setSeparator(separatorStyle_, separatorColor_, separatorInset_);
     return cell;
 }
 
-void TableView::placeCell(TableViewCell& cell, const IndexPath& path)
+void TableView::tellWillDisplay(TableViewDelegate& delegate, TableViewCell& cell, const IndexPath& path)
 {
-    cell.setFrame({0, geometry_.rowTop(path), bounds().width(), geometry_.rowHeight(path)});
+    delegate.willDisplayCell(*this, cell, path);
 }
 
 // Heights and counts ----------------------------------------------------------------------------------
 
 TableGeometry::Row TableView::measureRow(const IndexPath& path)
 {
-    TableViewDelegate& d = delegateOrDefault();
-    const double estimate = d.estimatedHeightForRowAtIndexPath(*this, path);
+    auto d = delegateOrDefault();
+    const double estimate = d->estimatedHeightForRowAtIndexPath(*this, path);
     if (estimate > 0)
         return {estimate, false};
-    return {std::max(0.0, d.heightForRowAtIndexPath(*this, path)), true};
+    return {std::max(0.0, d->heightForRowAtIndexPath(*this, path)), true};
 }
 
 double TableView::headerHeight(int section, bool footer)
 {
-    TableViewDelegate& d = delegateOrDefault();
-    const double asked = footer ? d.heightForFooterInSection(*this, section) : d.heightForHeaderInSection(*this, section);
+    auto d = delegateOrDefault();
+    const double asked = footer ? d->heightForFooterInSection(*this, section) : d->heightForHeaderInSection(*this, section);
     if (asked >= 0)
         return asked;
     const double standard = footer ? sectionFooterHeight_ : sectionHeaderHeight_;
@@ -206,26 +146,24 @@ void TableView::placeTableHeaderAndFooter()
 
 void TableView::setTableHeaderView(std::shared_ptr<View> view)
 {
-    if (tableHeaderView_ && tableHeaderView_ != view)
-        tableHeaderView_->removeFromSuperview();
-    tableHeaderView_ = std::move(view);
-    geometry_.tableHeaderHeight = tableHeaderView_ ? tableHeaderView_->frame().height() : 0;
-    if (tableHeaderView_ && tableHeaderView_->superview() != this)
-        addSubview(tableHeaderView_);
-    placeAll();
-    layoutVisibleContent();
+    setEndView(tableHeaderView_, geometry_.tableHeaderHeight, std::move(view));
 }
 
 void TableView::setTableFooterView(std::shared_ptr<View> view)
 {
-    if (tableFooterView_ && tableFooterView_ != view)
-        tableFooterView_->removeFromSuperview();
-    tableFooterView_ = std::move(view);
-    geometry_.tableFooterHeight = tableFooterView_ ? tableFooterView_->frame().height() : 0;
-    if (tableFooterView_ && tableFooterView_->superview() != this)
-        addSubview(tableFooterView_);
+    setEndView(tableFooterView_, geometry_.tableFooterHeight, std::move(view));
+}
+
+void TableView::setEndView(std::shared_ptr<View>& slot, double& height, std::shared_ptr<View> view)
+{
+    if (slot && slot != view)
+        slot->removeFromSuperview();
+    slot = std::move(view);
+    height = slot ? slot->frame().height() : 0;
+    if (slot && slot->superview() != this)
+        addSubview(slot);
     placeAll();
-    layoutVisibleContent();
+    layoutOnce();
 }
 
 // Data -------------------------------------------------------------------------------------------------
@@ -233,17 +171,8 @@ void TableView::setTableFooterView(std::shared_ptr<View> view)
 void TableView::reloadData()
 {
     hideDeleteConfirmation();
-    hasSelection_ = false;
-    touching_ = false;
-    for (auto& [path, cell] : visible_)
-        enqueue(cell);
-    visible_.clear();
-    for (auto* views : {&headers_, &footers_}) {
-        for (auto& [section, view] : *views)
-            if (view)
-                view->removeFromSuperview();
-        views->clear();
-    }
+    dropAll();
+    footers_.hideAll();
     auto source = dataSource();
     const int sections = source ? std::max(0, source->numberOfSections(*this)) : 0;
     geometry_.sections.assign(std::size_t(sections), {});
@@ -251,7 +180,7 @@ void TableView::reloadData()
         measureSection(s, geometry_.sections[std::size_t(s)]);
     placeAll();
     reloadIndexStrip();
-    layoutVisibleContent();
+    layoutOnce();
 }
 
 // What changes in one section: rows deleted (old numbering) and inserted (new numbering).
@@ -291,20 +220,7 @@ void TableView::applyUpdate(const Update& update)
     }
 
     hideDeleteConfirmation();
-    touching_ = false;
-    std::map<IndexPath, std::shared_ptr<TableViewCell>> kept;
-    for (auto& [path, cell] : visible_) {
-        const IndexPath to = change.remap(path);
-        if (to.row < 0)
-            enqueue(cell);
-        else
-            kept.emplace(to, cell);
-    }
-    visible_ = std::move(kept);
-    if (hasSelection_) {
-        selected_ = change.remap(selected_);
-        hasSelection_ = selected_.row >= 0;
-    }
+    moveAll(change);
     for (int s = 0; s < sections; ++s) {
         auto& rows = geometry_.sections[std::size_t(s)].rows;
         std::vector<TableGeometry::Row> next(std::size_t(newCounts[std::size_t(s)]));
@@ -317,7 +233,7 @@ void TableView::applyUpdate(const Update& update)
         rows = std::move(next);
     }
     placeAll();
-    layoutVisibleContent();
+    layoutOnce();
 }
 
 // Where things are -----------------------------------------------------------------------------------
@@ -343,41 +259,11 @@ Rect TableView::rectForFooterInSection(int section) const
     return {0, geometry_.footerTop(section), bounds().width(), geometry_.sections[std::size_t(section)].footerHeight};
 }
 
-bool TableView::indexPathForRowAtPoint(Point point, IndexPath& found) const
+std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point point) const
 {
-    return point.x >= 0 && point.x < bounds().width() && geometry_.rowAt(point.y, found);
-}
-
-bool TableView::indexPathForCell(const TableViewCell& cell, IndexPath& found) const
-{
-    return indexPathOfShownCell(visible_, cell, found);
-}
-
-std::shared_ptr<TableViewCell> TableView::cellForRowAtIndexPath(const IndexPath& indexPath) const
-{
-    return shownCellAt(visible_, indexPath);
-}
-
-std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells() const
-{
-    return shownCells(visible_);
-}
-
-std::vector<IndexPath> TableView::indexPathsForVisibleRows() const
-{
-    return shownIndexPaths(visible_);
-}
-
-std::shared_ptr<View> TableView::headerViewForSection(int section) const
-{
-    auto it = headers_.find(section);
-    return it == headers_.end() ? nullptr : it->second;
-}
-
-std::shared_ptr<View> TableView::footerViewForSection(int section) const
-{
-    auto it = footers_.find(section);
-    return it == footers_.end() ? nullptr : it->second;
+    if (point.x < 0 || point.x >= bounds().width())
+        return std::nullopt;
+    return geometry_.rowAt(point.y);
 }
 
 void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, TableViewScrollPosition position, bool animated)
@@ -425,7 +311,7 @@ bool TableView::settleEstimates(double minY, double maxY)
             auto& row = geometry_.sections[std::size_t(path.section)].rows[std::size_t(path.row)];
             if (row.exact)
                 continue;
-            row = {std::max(0.0, delegateOrDefault().heightForRowAtIndexPath(*this, path)), true};
+            row = {std::max(0.0, delegateOrDefault()->heightForRowAtIndexPath(*this, path)), true};
             settled = true;
         }
         if (!settled)
@@ -438,41 +324,21 @@ bool TableView::settleEstimates(double minY, double maxY)
 
 void TableView::layoutVisibleContent()
 {
-    if (laying_)
-        return;
-    laying_ = true;
     const double minY = bounds().minY(), maxY = bounds().maxY();
     settleEstimates(minY, maxY);
-    const auto rows = geometry_.rowsBetween(minY, maxY);
-    const std::set<IndexPath> showing(rows.begin(), rows.end());
-    for (auto it = visible_.begin(); it != visible_.end();) {
-        if (showing.count(it->first)) {
-            ++it;
-            continue;
-        }
-        enqueue(it->second);
-        it = visible_.erase(it);
-    }
-    for (const IndexPath& path : rows) {
-        if (auto it = visible_.find(path); it != visible_.end()) {
-            placeCell(*it->second, path);
-        } else if (auto cell = cellFor(path)) {
-            visible_.emplace(path, std::move(cell));
-        }
-    }
+    showCells(geometry_.rowsBetween(minY, maxY));
     layoutSectionViews(minY, maxY);
     if (indexStrip_) {
         const EdgeInsets inset = contentInset();
         indexStrip_->setFrame({bounds().maxX() - TableIndexStrip::width, minY + inset.top, TableIndexStrip::width,
             std::max(0.0, bounds().height() - inset.top - inset.bottom)});
     }
-    laying_ = false;
 }
 
 std::shared_ptr<View> TableView::makeSectionView(int section, bool footer)
 {
-    TableViewDelegate& d = delegateOrDefault();
-    auto view = footer ? d.viewForFooterInSection(*this, section) : d.viewForHeaderInSection(*this, section);
+    auto d = delegateOrDefault();
+    auto view = footer ? d->viewForFooterInSection(*this, section) : d->viewForHeaderInSection(*this, section);
     if (view)
         return view;
     auto source = dataSource();
@@ -499,23 +365,10 @@ void TableView::layoutSectionViews(double minY, double maxY)
             // A plain table keeps the header of the section at the top in place over its rows.
             if (!footer && style_ == TableViewStyle::Plain && pinnedTop > top)
                 top = std::min(pinnedTop, section.bottom - height);
-            const bool shows = height > 0 && top < maxY && top + height > minY;
-            auto it = views.find(s);
-            if (!shows) {
-                if (it != views.end()) {
-                    if (it->second)
-                        it->second->removeFromSuperview();
-                    views.erase(it);
-                }
-                continue;
-            }
-            if (it == views.end()) {
-                it = views.emplace(s, makeSectionView(s, footer)).first;
-                if (it->second)
-                    addSubview(it->second);
-            }
-            if (it->second)
-                it->second->setFrame({0, top, bounds().width(), height});
+            if (height > 0 && top < maxY && top + height > minY)
+                views.show(*this, s, {0, top, bounds().width(), height}, [&] { return makeSectionView(s, footer); });
+            else
+                views.hide(s);
         }
     }
     if (indexStrip_)
@@ -558,12 +411,6 @@ void TableView::indexTitleTouched(int index)
     setContentOffset({contentOffset().x, y}, false);
 }
 
-void TableView::layoutSubviews()
-{
-    ScrollView::layoutSubviews();
-    layoutVisibleContent();
-}
-
 void TableView::sizeDidChange(Size oldSize)
 {
     ScrollView::sizeDidChange(oldSize);
@@ -576,55 +423,37 @@ void TableView::didScroll()
 {
     if (isDragging())
         hideDeleteConfirmation();
-    layoutVisibleContent();
-    ScrollView::didScroll();
+    ListView::didScroll();
 }
 
 // Selection ------------------------------------------------------------------------------------------
 
-bool TableView::indexPathForSelectedRow(IndexPath& found) const
-{
-    if (hasSelection_)
-        found = selected_;
-    return hasSelection_;
-}
-
 void TableView::selectRowAtIndexPath(const IndexPath& indexPath, bool animated, TableViewScrollPosition position)
 {
-    if (!allowsSelection_ || !geometry_.contains(indexPath))
+    if (!allowsSelection() || !geometry_.contains(indexPath))
         return;
-    if (hasSelection_ && selected_ != indexPath)
-        deselectRowAtIndexPath(selected_, animated);
-    hasSelection_ = true;
-    selected_ = indexPath;
-    if (auto cell = cellForRowAtIndexPath(indexPath))
-        cell->setSelected(true, animated);
+    select(indexPath, animated);
     if (position != TableViewScrollPosition::None)
         scrollToRowAtIndexPath(indexPath, position, animated);
 }
 
-void TableView::deselectRowAtIndexPath(const IndexPath& indexPath, bool animated)
+void TableView::deselectRowAtIndexPath(const IndexPath& indexPath, bool animated) { deselect(indexPath, animated); }
+
+void TableView::tellSelected(TableViewDelegate& delegate, const IndexPath& path)
 {
-    if (!hasSelection_ || selected_ != indexPath)
-        return;
-    hasSelection_ = false;
-    if (auto cell = cellForRowAtIndexPath(indexPath))
-        cell->setSelected(false, animated);
+    delegate.didSelectRowAtIndexPath(*this, path);
 }
 
-bool TableView::indexPathForDeleteConfirmation(IndexPath& found) const
+void TableView::tellDeselected(TableViewDelegate& delegate, const IndexPath& path)
 {
-    if (hasConfirmation_)
-        found = confirmation_;
-    return hasConfirmation_;
+    delegate.didDeselectRowAtIndexPath(*this, path);
 }
 
 void TableView::hideDeleteConfirmation()
 {
-    if (!hasConfirmation_)
+    if (!confirmation_)
         return;
-    hasConfirmation_ = false;
-    if (auto cell = cellForRowAtIndexPath(confirmation_))
+    if (auto cell = cellForRowAtIndexPath(*std::exchange(confirmation_, std::nullopt)))
         cell->hideDeleteConfirmation();
 }
 

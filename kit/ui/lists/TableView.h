@@ -16,14 +16,12 @@
 // top in place while its rows scroll under it. A left swipe on a row that the data source lets be
 // edited shows a red delete button; pressing it commits the deletion to the data source.
 #include "kit/ui/lists/IndexPath.h"
-#include "kit/ui/lists/ScrollView.h"
-#include "kit/ui/lists/detail/VisibleCells.h"
+#include "kit/ui/lists/ListView.h"
 #include "kit/ui/lists/detail/TableGeometry.h"
 #include "kit/ui/lists/TableViewCell.h"
 
-#include <functional>
-#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,10 +35,8 @@ enum class TableViewCellEditingStyle { None, Delete, Insert };
 enum class TableViewScrollPosition { None, Top, Middle, Bottom };
 enum class TableViewRowAnimation { None, Fade, Right, Left, Top, Bottom, Middle, Automatic };
 
-class TableViewDataSource {
+class TableViewDataSource : public ListDataSource<TableView> {
 public:
-    virtual ~TableViewDataSource() = default;
-    virtual int numberOfSections(TableView&) { return 1; }
     virtual int numberOfRowsInSection(TableView&, int section) = 0;
     virtual std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView&, const IndexPath&) = 0;
     // An empty title shows no header (footer).
@@ -73,33 +69,30 @@ public:
     virtual std::string titleForDeleteConfirmationButton(TableView&, const IndexPath&) { return "删除"; }
 };
 
-class TableView : public ScrollView {
+// Data source, delegate, cells, selection and touches as every list has them: ListView.h.
+class TableView : public ListView<TableViewCell, TableViewDataSource, TableViewDelegate> {
 public:
     // For a header or footer height: the table's own default.
     static constexpr double automaticDimension = -1;
     static constexpr double defaultRowHeight = 44;
-
-    using CellFactory = std::function<std::shared_ptr<TableViewCell>()>;
 
     explicit TableView(const Rect& frame = {}, TableViewStyle style = TableViewStyle::Plain);
     ~TableView() override;
 
     TableViewStyle style() const { return style_; }
 
-    void setDataSource(std::weak_ptr<TableViewDataSource> dataSource) { dataSource_ = std::move(dataSource); }
-    std::shared_ptr<TableViewDataSource> dataSource() const { return dataSource_.lock(); }
-    // Also the scroll view's delegate.
-    void setDelegate(std::weak_ptr<TableViewDelegate> delegate);
-    std::shared_ptr<TableViewDelegate> delegate() const { return delegate_.lock(); }
-
     // Cells -------------------------------------------------------------------------------------
-    // The factory makes a cell whenever none of the identifier waits for reuse.
-    void registerClass(CellFactory factory, const std::string& reuseIdentifier);
     // A waiting cell of the identifier, else a new one from its factory, else none.
-    std::shared_ptr<TableViewCell> dequeueReusableCellWithIdentifier(const std::string& reuseIdentifier);
+    std::shared_ptr<TableViewCell> dequeueReusableCellWithIdentifier(const std::string& reuseIdentifier)
+    {
+        return dequeue(reuseIdentifier);
+    }
     // The same, sized as the row; a logged error and none for an identifier never registered.
     std::shared_ptr<TableViewCell> dequeueReusableCellWithIdentifier(
-        const std::string& reuseIdentifier, const IndexPath& indexPath);
+        const std::string& reuseIdentifier, const IndexPath& indexPath)
+    {
+        return dequeue(reuseIdentifier, indexPath);
+    }
 
     // Sizes ---------------------------------------------------------------------------------------
     double rowHeight() const { return rowHeight_; }
@@ -142,40 +135,30 @@ public:
     Rect rectForHeaderInSection(int section) const;
     Rect rectForFooterInSection(int section) const;
     // The row under a point of the content, if any.
-    bool indexPathForRowAtPoint(Point point, IndexPath& found) const;
-    // Only for cells that show a row now.
-    bool indexPathForCell(const TableViewCell& cell, IndexPath& found) const;
-    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(const IndexPath& indexPath) const;
+    std::optional<IndexPath> indexPathForRowAtPoint(Point point) const;
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(const IndexPath& indexPath) const { return shownCell(indexPath); }
     // Top to bottom.
-    std::vector<std::shared_ptr<TableViewCell>> visibleCells() const;
-    std::vector<IndexPath> indexPathsForVisibleRows() const;
-    // The header (footer) view of a section while it shows.
-    std::shared_ptr<View> headerViewForSection(int section) const;
-    std::shared_ptr<View> footerViewForSection(int section) const;
+    std::vector<IndexPath> indexPathsForVisibleRows() const { return shownPaths(); }
+    // The footer view of a section while it shows.
+    std::shared_ptr<View> footerViewForSection(int section) const { return footers_.at(section); }
 
     void scrollToRowAtIndexPath(const IndexPath& indexPath, TableViewScrollPosition position, bool animated);
 
     // Selection -------------------------------------------------------------------------------------
-    bool allowsSelection() const { return allowsSelection_; }
-    void setAllowsSelection(bool allows);
-    bool indexPathForSelectedRow(IndexPath& found) const;
+    std::optional<IndexPath> indexPathForSelectedRow() const { return selection(); }
     // By code: the delegate is not told.
     void selectRowAtIndexPath(const IndexPath& indexPath, bool animated, TableViewScrollPosition position);
     void deselectRowAtIndexPath(const IndexPath& indexPath, bool animated);
 
     // Editing -----------------------------------------------------------------------------------------
     // The row whose delete button shows, if any.
-    bool indexPathForDeleteConfirmation(IndexPath& found) const;
+    std::optional<IndexPath> indexPathForDeleteConfirmation() const { return confirmation_; }
     void hideDeleteConfirmation();
 
     // The index strip, while the data source gives titles.
     View* sectionIndexView() const;
 
-    void layoutSubviews() override;
     void touchesBegan(const Touches& touches) override;
-    void touchesMoved(const Touches& touches) override;
-    void touchesEnded(const Touches& touches) override;
-    void touchesCancelled(const Touches& touches) override;
 
 protected:
     void didScroll() override;
@@ -186,39 +169,40 @@ private:
     class Recognizers;
     struct Update;
 
+    bool contains(const IndexPath& path) const override { return geometry_.contains(path); }
+    std::optional<IndexPath> pathAt(Point point) const override { return indexPathForRowAtPoint(point); }
+    Rect frameOf(const IndexPath& path) const override { return rectForRowAtIndexPath(path); }
+    // Also asks exact heights of estimated rows first, and places headers, footers and the strip.
+    void layoutVisibleContent() override;
+    std::shared_ptr<TableViewCell> askCell(TableViewDataSource& source, const IndexPath& path) override;
+    void tellWillDisplay(TableViewDelegate& delegate, TableViewCell& cell, const IndexPath& path) override;
+    void tellSelected(TableViewDelegate& delegate, const IndexPath& path) override;
+    void tellDeselected(TableViewDelegate& delegate, const IndexPath& path) override;
+    // A row's delete button goes with it.
+    void enqueue(const std::shared_ptr<TableViewCell>& cell) override;
+
     void setUpRecognizers();
-    TableViewDelegate& delegateOrDefault() const;
     // Heights and counts ---------------------------------------------------------------------------
     void measureSection(int section, TableGeometry::Section& into);
     TableGeometry::Row measureRow(const IndexPath& path);
     double headerHeight(int section, bool footer);
     void placeAll();
     void applyUpdate(const Update& update);
-    // Cells ----------------------------------------------------------------------------------------------
-    // Gives every row that shows its cell (asking exact heights of estimated rows first), sends
-    // cells that went out of view to the reuse queue, places headers, footers and the strip.
-    void layoutVisibleContent();
+    // Showing rows -----------------------------------------------------------------------------------------
     bool settleEstimates(double minY, double maxY);
-    void enqueue(const std::shared_ptr<TableViewCell>& cell);
-    std::shared_ptr<TableViewCell> cellFor(const IndexPath& path);
-    void placeCell(TableViewCell& cell, const IndexPath& path);
     void layoutSectionViews(double minY, double maxY);
     std::shared_ptr<View> makeSectionView(int section, bool footer);
     void placeTableHeaderAndFooter();
+    // The table's header or footer view: kept in `slot`, its height in `height`.
+    void setEndView(std::shared_ptr<View>& slot, double& height, std::shared_ptr<View> view);
     void reloadIndexStrip();
     // Touches ----------------------------------------------------------------------------------------
-    void highlight(const IndexPath& path, bool on);
-    void selectByTouch(const IndexPath& path);
     bool canSwipe(const IndexPath& path);
     void swiped(const IndexPath& path, double translation);
     void indexTitleTouched(int index);
 
     TableViewStyle style_;
-    std::weak_ptr<TableViewDataSource> dataSource_;
-    std::weak_ptr<TableViewDelegate> delegate_;
-    ReuseQueue reuseQueue_;
-    VisibleCells<TableViewCell> visible_;
-    std::map<int, std::shared_ptr<View>> headers_, footers_;
+    SectionViews footers_;
     TableGeometry geometry_;
     double rowHeight_ = defaultRowHeight;
     double estimatedRowHeight_ = 0;
@@ -229,14 +213,7 @@ private:
     TableViewCellSeparatorStyle separatorStyle_ = TableViewCellSeparatorStyle::SingleLine;
     Color separatorColor_{0.78, 0.78, 0.8, 1};
     EdgeInsets separatorInset_{0, TableViewCell::margin, 0, 0};
-    bool allowsSelection_ = true;
-    bool hasSelection_ = false;
-    IndexPath selected_;
-    bool touching_ = false;
-    IndexPath touched_;
-    bool hasConfirmation_ = false;
-    IndexPath confirmation_;
-    bool laying_ = false;
+    std::optional<IndexPath> confirmation_;
     std::shared_ptr<TableIndexStrip> indexStrip_;
     std::shared_ptr<Swipe> swipe_;
     std::shared_ptr<Recognizers> recognizers_;

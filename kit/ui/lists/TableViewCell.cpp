@@ -59,12 +59,11 @@ private:
 } // namespace
 
 TableViewCell::TableViewCell(TableViewCellStyle style, std::string reuseIdentifier)
-    : ReusableView({0, 0, 320, 44}), style_(style), contentView_(std::make_shared<View>(Rect{0, 0, 320, 44})),
-      separatorView_(std::make_shared<View>()), separatorInsets_{0, margin, 0, 0}
+    : ListCell({0, 0, 320, 44}), style_(style), separatorView_(std::make_shared<View>()),
+      separatorInsets_{0, margin, 0, 0}
 {
     setReuseIdentifier(std::move(reuseIdentifier));
     setBackgroundColor({1, 1, 1, 1});
-    addSubview(contentView_);
     separatorView_->setHidden(true);
     separatorView_->setUserInteractionEnabled(false);
     addSubview(separatorView_);
@@ -76,7 +75,7 @@ Label* TableViewCell::textLabel()
 {
     if (!textLabel_) {
         textLabel_ = std::make_shared<Label>();
-        contentView_->addSubview(textLabel_);
+        contentView()->addSubview(textLabel_);
         setNeedsLayout();
     }
     return textLabel_.get();
@@ -92,7 +91,7 @@ Label* TableViewCell::detailTextLabel()
         detailTextLabel_->setFont(Font::systemFont(style_ == TableViewCellStyle::Subtitle ? 12 : 17));
         if (style_ == TableViewCellStyle::Value1)
             detailTextLabel_->setTextAlignment(TextAlignment::Right);
-        contentView_->addSubview(detailTextLabel_);
+        contentView()->addSubview(detailTextLabel_);
         setNeedsLayout();
     }
     return detailTextLabel_.get();
@@ -103,7 +102,7 @@ ImageView* TableViewCell::imageView()
     if (!imageView_) {
         imageView_ = std::make_shared<ImageView>();
         imageView_->setContentMode(ContentMode::Center);
-        contentView_->addSubview(imageView_);
+        contentView()->addSubview(imageView_);
         setNeedsLayout();
     }
     return imageView_.get();
@@ -130,62 +129,27 @@ void TableViewCell::setSelectionStyle(TableViewCellSelectionStyle style)
     updateSelectedBackground();
 }
 
-void TableViewCell::setBackgroundView(std::shared_ptr<View> view)
+bool TableViewCell::showsSelectedBackground() const
 {
-    if (backgroundView_)
-        backgroundView_->removeFromSuperview();
-    backgroundView_ = std::move(view);
-    if (backgroundView_)
-        insertSubview(backgroundView_, 0);
-    setNeedsLayout();
+    return ListCell::showsSelectedBackground() && selectionStyle_ != TableViewCellSelectionStyle::None;
 }
 
-void TableViewCell::setSelectedBackgroundView(std::shared_ptr<View> view)
+std::shared_ptr<View> TableViewCell::makeSelectedBackground() const
 {
-    if (selectedBackgroundView_)
-        selectedBackgroundView_->removeFromSuperview();
-    selectedBackgroundView_ = std::move(view);
-    updateSelectedBackground();
-}
-
-void TableViewCell::setHighlighted(bool highlighted, bool)
-{
-    highlighted_ = highlighted;
-    updateSelectedBackground();
-}
-
-void TableViewCell::setSelected(bool selected, bool)
-{
-    selected_ = selected;
-    updateSelectedBackground();
+    auto grey = std::make_shared<View>();
+    grey->setBackgroundColor(selectedGrey);
+    return grey;
 }
 
 void TableViewCell::updateSelectedBackground()
 {
-    const bool show = (highlighted_ || selected_) && selectionStyle_ != TableViewCellSelectionStyle::None;
-    highlightImages(*contentView_, show);
-    if (!show) {
-        if (selectedBackgroundView_)
-            selectedBackgroundView_->setHidden(true);
-        return;
-    }
-    if (!selectedBackgroundView_) {
-        selectedBackgroundView_ = std::make_shared<View>();
-        selectedBackgroundView_->setBackgroundColor(selectedGrey);
-    }
-    if (selectedBackgroundView_->superview() != this) {
-        // Above the plain background, below everything the row shows.
-        std::size_t index = backgroundView_ && backgroundView_->superview() == this ? 1 : 0;
-        insertSubview(selectedBackgroundView_, index);
-    }
-    selectedBackgroundView_->setHidden(false);
-    setNeedsLayout();
+    ListCell::updateSelectedBackground();
+    highlightImages(*contentView(), showsSelectedBackground());
 }
 
 void TableViewCell::prepareForReuse()
 {
-    setHighlighted(false);
-    setSelected(false);
+    ListCell::prepareForReuse();
     hideDeleteConfirmation();
 }
 
@@ -234,16 +198,13 @@ void TableViewCell::layoutSubviews()
         deleteButton_->setFrame({b.width() - shift, 0, shift, height});
     }
     const double accessory = accessoryView_ ? accessoryWidth : 0;
-    contentView_->setFrame({-shift, 0, std::max(0.0, b.width() - accessory), height});
+    contentView()->setFrame({-shift, 0, std::max(0.0, b.width() - accessory), height});
     if (accessoryView_)
         accessoryView_->setFrame({b.width() - accessory - shift, 0, accessory, height});
-    if (backgroundView_)
-        backgroundView_->setFrame(b);
-    if (selectedBackgroundView_)
-        selectedBackgroundView_->setFrame(b);
+    layoutBackgrounds();
     separatorView_->setFrame({separatorInsets_.left, b.height() - hairline,
         std::max(0.0, b.width() - separatorInsets_.left - separatorInsets_.right), hairline});
-    layoutStandardViews(contentView_->bounds());
+    layoutStandardViews(contentView()->bounds());
 }
 
 void TableViewCell::layoutStandardViews(const Rect& area)

@@ -6,8 +6,8 @@
 //   Value1    image and text on the left, the detail right-aligned in grey.
 // An accessory (disclosure chevron or checkmark) sits at the right and narrows contentView. While
 // highlighted or selected the cell shows its selected background (grey unless replaced), unless
-// its selection style is None. Tables reuse cells (ReusableView.h).
-#include "kit/ui/lists/ReusableView.h"
+// its selection style is None (ListCell.h).
+#include "kit/ui/lists/ListCell.h"
 
 #include <memory>
 #include <string>
@@ -24,7 +24,7 @@ enum class TableViewCellAccessoryType { None, DisclosureIndicator, Checkmark };
 enum class TableViewCellSelectionStyle { None, Default };
 enum class TableViewCellSeparatorStyle { None, SingleLine };
 
-class TableViewCell : public ReusableView {
+class TableViewCell : public ListCell {
 public:
     static constexpr double accessoryWidth = 33;
     // The standard styles' margin at the left, and where the default separator starts.
@@ -35,7 +35,6 @@ public:
 
     TableViewCellStyle style() const { return style_; }
 
-    View* contentView() const { return contentView_.get(); }
     // Made on first use; the Default style has no detail label (null).
     Label* textLabel();
     Label* detailTextLabel();
@@ -45,21 +44,16 @@ public:
     void setAccessoryType(TableViewCellAccessoryType type);
     TableViewCellSelectionStyle selectionStyle() const { return selectionStyle_; }
     void setSelectionStyle(TableViewCellSelectionStyle style);
-    // Behind contentView; the selected one shows while highlighted or selected.
-    View* backgroundView() const { return backgroundView_.get(); }
-    void setBackgroundView(std::shared_ptr<View> view);
-    View* selectedBackgroundView() const { return selectedBackgroundView_.get(); }
-    void setSelectedBackgroundView(std::shared_ptr<View> view);
-
-    bool isHighlighted() const { return highlighted_; }
-    virtual void setHighlighted(bool highlighted, bool animated = false);
-    bool isSelected() const { return selected_; }
-    virtual void setSelected(bool selected, bool animated = false);
 
     // Clears highlight, selection and a delete confirmation; subclasses add their own.
     void prepareForReuse() override;
 
     void layoutSubviews() override;
+
+protected:
+    bool showsSelectedBackground() const override;
+    std::shared_ptr<View> makeSelectedBackground() const override;
+    void updateSelectedBackground() override;
 
 private:
     friend class TableView;
@@ -67,24 +61,18 @@ private:
     // A row swiped left: contentView moves aside for the red button, whose press runs `pressed`.
     void showDeleteConfirmation(const std::string& title, std::function<void()> pressed);
     void hideDeleteConfirmation();
-    void updateSelectedBackground();
     void layoutStandardViews(const Rect& area);
 
     TableViewCellStyle style_;
-    std::shared_ptr<View> contentView_;
     std::shared_ptr<Label> textLabel_;
     std::shared_ptr<Label> detailTextLabel_;
     std::shared_ptr<ImageView> imageView_;
     std::shared_ptr<View> accessoryView_;
-    std::shared_ptr<View> backgroundView_;
-    std::shared_ptr<View> selectedBackgroundView_;
     std::shared_ptr<View> separatorView_;
     std::shared_ptr<Button> deleteButton_;
     TableViewCellAccessoryType accessoryType_ = TableViewCellAccessoryType::None;
     TableViewCellSelectionStyle selectionStyle_ = TableViewCellSelectionStyle::Default;
     EdgeInsets separatorInsets_;
-    bool highlighted_ = false;
-    bool selected_ = false;
 };
 
 } // namespace kit

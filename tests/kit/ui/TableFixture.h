@@ -8,6 +8,7 @@
 
 #include "kit/ui/Finger.h"
 #include "tests/kit/ui/TestSupport.h"
+#include "tests/kit/ui/lists/ListFixture.h"
 
 #include <functional>
 #include <map>
@@ -91,13 +92,7 @@ struct TableFixture : WindowFixture {
     explicit TableFixture(TableViewStyle style = TableViewStyle::Plain)
         : table(std::make_shared<TableView>(Rect{0, 0, 320, 480}, style))
     {
-        table->registerClass([this] {
-            ++cellsMade;
-            return std::make_shared<TableViewCell>();
-        }, "Cell");
-        table->setDataSource(rows);
-        table->setDelegate(rows);
-        window->addSubview(table);
+        setUpList<TableViewCell>(*window, table, rows, cellsMade);
     }
 
     void load()

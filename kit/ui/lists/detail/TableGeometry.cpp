@@ -62,16 +62,14 @@ std::vector<IndexPath> TableGeometry::rowsBetween(double minY, double maxY) cons
     return found;
 }
 
-bool TableGeometry::rowAt(double y, IndexPath& found) const
+std::optional<IndexPath> TableGeometry::rowAt(double y) const
 {
     for (const IndexPath& path : rowsBetween(y, y + 1e-9)) {
         const double top = rowTop(path);
-        if (y >= top && y < top + rowHeight(path)) {
-            found = path;
-            return true;
-        }
+        if (y >= top && y < top + rowHeight(path))
+            return path;
     }
-    return false;
+    return std::nullopt;
 }
 
 } // namespace kit

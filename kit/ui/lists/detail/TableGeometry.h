@@ -4,6 +4,7 @@
 // each either exact or an estimate waiting to be replaced when the row first shows.
 #include "kit/ui/lists/IndexPath.h"
 
+#include <optional>
 #include <vector>
 
 namespace kit {
@@ -42,7 +43,7 @@ public:
     // The rows that overlap [minY, maxY), top to bottom.
     std::vector<IndexPath> rowsBetween(double minY, double maxY) const;
     // The row whose extent holds y, if any.
-    bool rowAt(double y, IndexPath& found) const;
+    std::optional<IndexPath> rowAt(double y) const;
 
 private:
     double contentHeight_ = 0;

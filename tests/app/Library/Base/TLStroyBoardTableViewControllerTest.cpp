@@ -78,8 +78,7 @@ TEST_F(StoryboardTableTest, TappedRowDoesNotStaySelected)
     ASSERT_TRUE(row);
     kit::testing::tap(*row);
     settle();
-    kit::IndexPath selected;
-    EXPECT_FALSE(screen->tableView()->indexPathForSelectedRow(selected));
+    EXPECT_EQ(screen->tableView()->indexPathForSelectedRow(), std::nullopt);
     EXPECT_EQ(screen->tableView()->separatorStyle(), kit::TableViewCellSeparatorStyle::None);
 }
 

@@ -5,6 +5,7 @@
 #include "kit/ui/controls/Label.h"
 
 #include "tests/kit/ui/TestSupport.h"
+#include "tests/kit/ui/lists/ListFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -65,13 +66,7 @@ struct Collection : ::testing::Test, WindowFixture {
         if (grid)
             grid->removeFromSuperview();
         grid = std::make_shared<CollectionView>(frame, layout);
-        grid->registerClass([this] {
-            ++cellsMade;
-            return std::make_shared<TextCell>();
-        }, "Cell");
-        grid->setDataSource(items);
-        grid->setDelegate(items);
-        window->addSubview(grid);
+        setUpList<TextCell>(*window, grid, items, cellsMade);
     }
     void load()
     {
@@ -207,6 +202,33 @@ TEST_F(Collection, EveryTapSelectsItsItemAndMovesTheSelection)
     EXPECT_EQ(items->selected.size(), 3u);
     grid->deselectItemAtIndexPath({0, 0}, false);
     EXPECT_TRUE(grid->indexPathsForSelectedItems().empty());
+}
+
+TEST(CollectionViewCell, TheSelectedBackgroundShowsOverTheBackgroundWhileHighlightedOrSelected)
+{
+    auto cell = std::make_shared<CollectionViewCell>(Rect{0, 0, 50, 50});
+    auto plain = std::make_shared<View>();
+    auto selected = std::make_shared<View>();
+    cell->setBackgroundView(plain);
+    cell->setSelectedBackgroundView(selected);
+    struct Case {
+        bool highlighted, selected, shows;
+    };
+    const Case cases[] = {{false, false, false}, {true, false, true}, {false, true, true}, {false, false, false}};
+    for (const Case& c : cases) {
+        cell->setHighlighted(c.highlighted);
+        cell->setSelected(c.selected);
+        cell->layoutIfNeeded();
+        const bool shows = selected->superview() == cell.get() && !selected->isHidden();
+        EXPECT_EQ(shows, c.shows) << c.highlighted << c.selected;
+        if (shows) {
+            EXPECT_EQ(selected->frame(), cell->bounds());
+            EXPECT_EQ(cell->subviews()[1], selected); // over the background, under the content
+        }
+    }
+    cell->setSelected(true);
+    cell->prepareForReuse();
+    EXPECT_TRUE(selected->isHidden());
 }
 
 TEST_F(Collection, InsertingDeletingAndReloadingItems)

@@ -64,10 +64,10 @@ TEST_F(Table, DraggingWithAFingerShowsTheRowsUnderIt)
     swipe(*window, {160, 400}, {160, 100}, 10);
     kit::testing::runUntilIdle();
     EXPECT_EQ(table->contentOffset().y, 300);
-    IndexPath top;
-    ASSERT_TRUE(table->indexPathForRowAtPoint({10, 300}, top));
-    EXPECT_EQ(top.row, 6);
-    EXPECT_EQ(shown(top), "Row 0.6");
+    const auto top = table->indexPathForRowAtPoint({10, 300});
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->row, 6);
+    EXPECT_EQ(shown(*top), "Row 0.6");
     EXPECT_EQ(shown({0, 0}), "(none)");
 }
 
@@ -119,6 +119,38 @@ TEST_F(Table, EstimatedRowsTakeTheirHeightsOnlyWhenTheyShow)
     EXPECT_EQ(table->contentSize().height, 33 * 150 + 40);
     for (const IndexPath& path : table->indexPathsForVisibleRows())
         EXPECT_EQ(shown(path), "Row 0." + std::to_string(path.row));
+}
+
+TEST_F(Table, ADelegateLetGoDuringACallLivesUntilTheCallReturns)
+{
+    // Its only owner lets it go while the table asks a row's estimate; the table then asks the
+    // row's height of it, and the defaults answer once it is gone.
+    struct Going : TableViewDelegate {
+        std::shared_ptr<Going>* owner = nullptr;
+        std::vector<IndexPath>* heightsAsked = nullptr;
+        double estimatedHeightForRowAtIndexPath(TableView&, const IndexPath&) override
+        {
+            owner->reset();
+            return 0;
+        }
+        double heightForRowAtIndexPath(TableView&, const IndexPath& path) override
+        {
+            heightsAsked->push_back(path);
+            return 60;
+        }
+    };
+    std::vector<IndexPath> asked;
+    auto going = std::make_shared<Going>();
+    going->owner = &going;
+    going->heightsAsked = &asked;
+    table->setDelegate(going);
+    rows->sections = {numberedRows(0, 3)};
+    load();
+    EXPECT_EQ(going, nullptr);
+    EXPECT_EQ(asked, (std::vector<IndexPath>{{0, 0}}));
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 0}).height(), 60);
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 1}).height(), TableView::defaultRowHeight);
+    EXPECT_EQ(shown({0, 1}), "Row 0.1");
 }
 
 TEST_F(Table, SectionsWithTitlesHeadersAndFootersAndTheTablesOwnHeaderAndFooter)
@@ -246,9 +278,7 @@ TEST_F(Table, DeletingInsertingAndReloadingRows)
     const char* afterDelete[] = {"Row 0.0", "Row 0.2", "Row 0.4", "Row 0.5", "Row 0.6", "Row 0.7"};
     for (int r = 0; r < 6; ++r)
         EXPECT_EQ(shown({0, r}), afterDelete[r]);
-    IndexPath selected;
-    ASSERT_TRUE(table->indexPathForSelectedRow(selected));
-    EXPECT_EQ(selected, (IndexPath{0, 3})); // the selection follows its row
+    EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 3})); // the selection follows its row
     EXPECT_TRUE(table->cellForRowAtIndexPath({0, 3})->isSelected());
     EXPECT_EQ(table->contentSize().height, 6 * 44);
 
@@ -258,8 +288,7 @@ TEST_F(Table, DeletingInsertingAndReloadingRows)
     const char* afterInsert[] = {"new first", "Row 0.0", "Row 0.2", "Row 0.4", "new middle", "Row 0.5", "Row 0.6", "Row 0.7"};
     for (int r = 0; r < 8; ++r)
         EXPECT_EQ(shown({0, r}), afterInsert[r]);
-    ASSERT_TRUE(table->indexPathForSelectedRow(selected));
-    EXPECT_EQ(selected, (IndexPath{0, 5}));
+    EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 5}));
     EXPECT_EQ(table->cellForRowAtIndexPath({0, 1})->frame().minY(), 44);
 
     texts[2] = "changed";
@@ -273,7 +302,7 @@ TEST_F(Table, DeletingInsertingAndReloadingRows)
     // Deleting the selected row drops the selection.
     texts.erase(texts.begin() + 5);
     table->deleteRowsAtIndexPaths({{0, 5}}, TableViewRowAnimation::Automatic);
-    EXPECT_FALSE(table->indexPathForSelectedRow(selected));
+    EXPECT_EQ(table->indexPathForSelectedRow(), std::nullopt);
     EXPECT_LE(cellsHeld(), 10);
 }
 

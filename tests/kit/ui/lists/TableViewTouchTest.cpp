@@ -36,13 +36,11 @@ TEST_F(TableTouches, ATapSelectsItsRowAndTheNextTapMovesTheSelection)
     EXPECT_EQ(rows->deselected, (std::vector<IndexPath>{{0, 2}}));
     EXPECT_EQ(rows->selected.back(), (IndexPath{0, 4}));
     EXPECT_FALSE(cell(2).isSelected());
-    IndexPath selected;
-    ASSERT_TRUE(table->indexPathForSelectedRow(selected));
-    EXPECT_EQ(selected, (IndexPath{0, 4}));
+    EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 4}));
 
     // Deselecting by code tells nobody; the row shows unselected.
     table->deselectRowAtIndexPath({0, 4}, true);
-    EXPECT_FALSE(table->indexPathForSelectedRow(selected));
+    EXPECT_EQ(table->indexPathForSelectedRow(), std::nullopt);
     EXPECT_FALSE(cell(4).isSelected());
     EXPECT_EQ(rows->deselected.size(), 1u);
 }
@@ -90,9 +88,7 @@ TEST_F(TableTouches, SwipingLeftOnAnEditableRowShowsTheDeleteButtonWhichCommitsT
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(cell(2).frame().contains(button->convertPoint(button->bounds().center(), table.get())));
     EXPECT_LT(cell(2).contentView()->frame().minX(), 0); // the row moved aside for it
-    IndexPath swiped;
-    ASSERT_TRUE(table->indexPathForDeleteConfirmation(swiped));
-    EXPECT_EQ(swiped, (IndexPath{0, 2}));
+    EXPECT_EQ(table->indexPathForDeleteConfirmation(), (IndexPath{0, 2}));
 
     kt::tap(*button);
     EXPECT_EQ(rows->committed, (std::vector<IndexPath>{{0, 2}}));
