@@ -22,15 +22,11 @@ void DDTableViewController::tableControllerCommonInit()
     // No empty rows drawn below the last one.
     tableView_->setTableFooterView(std::make_shared<kit::View>());
 
-    std::weak_ptr<kit::ViewController> weak = weak_from_this();
-    kit::dispatchAsyncMain([weak] {
-        auto self = std::static_pointer_cast<DDTableViewController>(weak.lock());
-        if (!self)
-            return;
-        self->tableView_->setDelegate(std::shared_ptr<kit::TableViewDelegate>(self, self.get()));
-        self->tableView_->setDataSource(std::shared_ptr<kit::TableViewDataSource>(self, self.get()));
-        self->tableView_->reloadData();
-    });
+    lifetime() += kit::dispatchAsyncMain(kit::bindWeak(this, [](DDTableViewController& self) {
+        self.tableView_->setDelegate(std::shared_ptr<kit::TableViewDelegate>(self.shared_from_this(), &self));
+        self.tableView_->setDataSource(std::shared_ptr<kit::TableViewDataSource>(self.shared_from_this(), &self));
+        self.tableView_->reloadData();
+    }));
 }
 
 int DDTableViewController::numberOfRowsInSection(kit::TableView&, int) { return 0; }

@@ -49,7 +49,7 @@ protected:
         auto square = square_;
         square->setBackgroundColor(red);
         window->addSubview(square);
-        dispatchAfter(1, [square] { square->setBackgroundColor(blue); });
+        dispatchAfter(1, [square] { square->setBackgroundColor(blue); }).detach();
         window->makeKeyAndVisible();
     }
 
