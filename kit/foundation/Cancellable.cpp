@@ -41,7 +41,8 @@ Cancellable::~Cancellable()
 
 void Cancellable::cancel()
 {
-    if (auto cancel = std::exchange(cancel_, nullptr))
+    auto cancel = std::exchange(cancel_, nullptr);
+    if (cancel && !(watchesWork_ && work_.expired()))
         cancel();
 }
 

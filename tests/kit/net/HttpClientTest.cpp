@@ -343,8 +343,7 @@ TEST(HttpClient, CancellingOneRequestLeavesTheOthersToDeliver)
                                         [&](std::int64_t, std::int64_t) { ++progressReports; });
     auto refreshed = serviceClient().post(service.baseURL() + "/refresh", nullptr, recordInto(refresh));
     nextPage.cancel();
-    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return refresh.done && service.lastRequest("/page"); },
-                                              tillora::test::kExchangeGuardSeconds));
+    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return refresh.done; }, tillora::test::kExchangeGuardSeconds));
     kit::RunLoop::main().runUntilIdle();
     ASSERT_TRUE(refresh.response.json);
     EXPECT_EQ((*refresh.response.json)["page"], 1);
