@@ -83,7 +83,7 @@ void BM_requestRoad(benchmark::State& state)
     for (auto _ : state) {
         bool done = false;
         std::size_t questions = 0;
-        DDNetManager::requestWithPath<DDHomeModel>(
+        auto request = DDNetManager::requestWithPath<DDHomeModel>(
             "/question/latest2", pageParameters(),
             [&](std::shared_ptr<DDHomeModel> page) {
                 questions = page->list.size();

@@ -23,7 +23,8 @@ void DDResourceManager::loadCrops()
                 categories = TLModel::modelsOfClass<DDCropCategoryModel>(*plants);
             DDResourceManager::sharedInstance().setCrops(std::move(categories));
         },
-        {});
+        {})
+        .detach(); // the manager lives for the process: nothing to cancel
 }
 
 std::optional<DDResourceManager::Crops> DDResourceManager::allCrops() const

@@ -101,9 +101,11 @@ void DDUserManager::runPendingAction()
 void DDUserManager::loadAppInfo()
 {
     kit::Value parameters{{"aid", DDSettings::advertisingIdentifier()}};
+    // The manager lives for the process: nothing to cancel.
     DDNetManager::requestWithPath<TLAppInfoModel>(
         "/entrance", parameters,
-        [](std::shared_ptr<TLAppInfoModel> info) { DDUserManager::sharedInstance().appInfoArrived(info); }, {});
+        [](std::shared_ptr<TLAppInfoModel> info) { DDUserManager::sharedInstance().appInfoArrived(info); }, {})
+        .detach();
 }
 
 void DDUserManager::appInfoArrived(const std::shared_ptr<TLAppInfoModel>& info)

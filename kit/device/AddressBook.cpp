@@ -3,6 +3,7 @@
 #include "kit/device/Current.h"
 #include "kit/foundation/DispatchQueue.h"
 #include "kit/foundation/Paths.h"
+#include "kit/foundation/RunLoop.h"
 
 #include <fstream>
 #include <iterator>
@@ -38,13 +39,16 @@ Authorization LocalAddressBook::authorizationStatus()
     return permission_.status();
 }
 
-void LocalAddressBook::requestAccess(std::function<void(bool granted)> done)
+void LocalAddressBook::requestAccess(std::function<void(bool granted)> done, DispatchQueue* queue)
 {
+    if (!done)
+        return;
     bool granted = permission_.ask() == Authorization::Authorized;
-    DispatchQueue::global().async([granted, done = std::move(done)] {
-        if (done)
-            done(granted);
-    });
+    auto answer = [granted, done = std::move(done)] { done(granted); };
+    if (queue)
+        queue->async(std::move(answer));
+    else
+        RunLoop::main().post(std::move(answer));
 }
 
 std::vector<Contact> LocalAddressBook::people()

@@ -11,6 +11,8 @@
 
 namespace kit {
 
+class DispatchQueue;
+
 class AddressBook {
 public:
     static std::shared_ptr<AddressBook> current();
@@ -19,9 +21,9 @@ public:
     virtual ~AddressBook() = default;
 
     virtual Authorization authorizationStatus() = 0;
-    // Asks for access. As on the phone, the answer arrives on a background thread, so a caller may
-    // wait for it on the main thread.
-    virtual void requestAccess(std::function<void(bool granted)> done) = 0;
+    // Asks for access. The answer arrives on the main loop, or on `queue` when one is given: a caller
+    // that waits for it on the main thread, as the phone's own address book allows, must give one.
+    virtual void requestAccess(std::function<void(bool granted)> done, DispatchQueue* queue = nullptr) = 0;
     // The people in the book's order; none without access.
     virtual std::vector<Contact> people() = 0;
 };
@@ -31,7 +33,7 @@ public:
     static std::filesystem::path file();
 
     Authorization authorizationStatus() override;
-    void requestAccess(std::function<void(bool granted)> done) override;
+    void requestAccess(std::function<void(bool granted)> done, DispatchQueue* queue = nullptr) override;
     std::vector<Contact> people() override;
 
 private:

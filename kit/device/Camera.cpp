@@ -4,6 +4,7 @@
 #include "kit/device/DeviceSettings.h"
 #include "kit/device/PhotoLibrary.h"
 #include "kit/foundation/Paths.h"
+#include "kit/foundation/RunLoop.h"
 #include "kit/foundation/Value.h"
 
 namespace kit {
@@ -43,7 +44,7 @@ bool LocalCamera::isAvailable()
     return deviceFlag(deviceSettings("camera"), "available", true);
 }
 
-std::shared_ptr<Cancellable> LocalCamera::takePicture(PictureCallback done)
+Cancellable LocalCamera::takePicture(PictureCallback done)
 {
     std::optional<Image> picture;
     std::optional<Error> error;
@@ -56,7 +57,7 @@ std::shared_ptr<Cancellable> LocalCamera::takePicture(PictureCallback done)
     } else {
         error = Error{"kit.camera", 3, "There is no picture for the camera to take."};
     }
-    return answerOnMain([picture = std::move(picture), error, done = std::move(done)] {
+    return dispatchAsyncMain([picture = std::move(picture), error, done = std::move(done)] {
         if (done)
             done(picture, error);
     });

@@ -2,7 +2,7 @@
 // The camera. The local phone "takes" a picture file: the "picture" of the "camera" section of
 // device.json (a path, relative ones under $TILLORA_HOME), else the newest saved photo.
 // {"camera": {"available": true, "picture": "shots/leaf.jpg"}}
-#include "kit/device/Cancellable.h"
+#include "kit/foundation/Cancellable.h"
 #include "kit/foundation/Error.h"
 #include "kit/graphics/Image.h"
 
@@ -23,13 +23,13 @@ public:
 
     virtual bool isAvailable() = 0;
     // The shot's unedited picture, with its orientation, on the main loop; an error when there is none.
-    virtual std::shared_ptr<Cancellable> takePicture(PictureCallback done) = 0;
+    [[nodiscard]] virtual Cancellable takePicture(PictureCallback done) = 0;
 };
 
 class LocalCamera : public Camera {
 public:
     bool isAvailable() override;
-    std::shared_ptr<Cancellable> takePicture(PictureCallback done) override;
+    Cancellable takePicture(PictureCallback done) override;
 };
 
 } // namespace kit

@@ -65,7 +65,7 @@ void LocalLocation::requestWhenInUseAuthorization(std::function<void(Authorizati
     });
 }
 
-std::shared_ptr<Cancellable> LocalLocation::requestPosition(PositionCallback done)
+Cancellable LocalLocation::requestPosition(PositionCallback done)
 {
     auto section = settings();
     std::optional<Coordinate> position;
@@ -79,13 +79,13 @@ std::shared_ptr<Cancellable> LocalLocation::requestPosition(PositionCallback don
         error = locationError(LocationUnknown, "The position could not be found.");
     else
         position = Coordinate{*latitude, *longitude};
-    return answerOnMain([position, error, done = std::move(done)] {
+    return dispatchAsyncMain([position, error, done = std::move(done)] {
         if (done)
             done(position, error);
     });
 }
 
-std::shared_ptr<Cancellable> LocalLocation::reverseGeocode(Coordinate, GeocodeCallback done)
+Cancellable LocalLocation::reverseGeocode(Coordinate, GeocodeCallback done)
 {
     auto section = settings();
     std::vector<Placemark> places;
@@ -96,7 +96,7 @@ std::shared_ptr<Cancellable> LocalLocation::reverseGeocode(Coordinate, GeocodeCa
         error = locationError(GeocodeFoundNoResult, "No place was found at this position.");
     else
         places.push_back({province, district});
-    return answerOnMain([places, error, done = std::move(done)] {
+    return dispatchAsyncMain([places, error, done = std::move(done)] {
         if (done)
             done(places, error);
     });

@@ -2,7 +2,7 @@
 // One-shot position and reverse geocoding. The local phone answers from the "location" section of
 // device.json: {"enabled": true, "lat": 34.75, "lon": 113.62, "province": "河南省", "district": "郑州市",
 // "fail": false} with the permission entries of Permission.h.
-#include "kit/device/Cancellable.h"
+#include "kit/foundation/Cancellable.h"
 #include "kit/device/Permission.h"
 #include "kit/foundation/Error.h"
 
@@ -42,9 +42,9 @@ public:
     // Asks the person while not determined; the new status arrives on the main loop.
     virtual void requestWhenInUseAuthorization(std::function<void(Authorization)> done) = 0;
     // One position, or an error, on the main loop. Without permission the answer is an error.
-    virtual std::shared_ptr<Cancellable> requestPosition(PositionCallback done) = 0;
+    [[nodiscard]] virtual Cancellable requestPosition(PositionCallback done) = 0;
     // The places at a position, or an error when there is none, on the main loop.
-    virtual std::shared_ptr<Cancellable> reverseGeocode(Coordinate at, GeocodeCallback done) = 0;
+    [[nodiscard]] virtual Cancellable reverseGeocode(Coordinate at, GeocodeCallback done) = 0;
 };
 
 // The phone of this machine, answering from device.json.
@@ -53,8 +53,8 @@ public:
     bool servicesEnabled() override;
     Authorization authorizationStatus() override;
     void requestWhenInUseAuthorization(std::function<void(Authorization)> done) override;
-    std::shared_ptr<Cancellable> requestPosition(PositionCallback done) override;
-    std::shared_ptr<Cancellable> reverseGeocode(Coordinate at, GeocodeCallback done) override;
+    Cancellable requestPosition(PositionCallback done) override;
+    Cancellable reverseGeocode(Coordinate at, GeocodeCallback done) override;
 
 private:
     Permission permission_{"location"};

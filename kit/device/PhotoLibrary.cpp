@@ -138,7 +138,7 @@ void LocalPhotoLibrary::requestAuthorization(std::function<void(Authorization)> 
     });
 }
 
-std::shared_ptr<Cancellable> LocalPhotoLibrary::enumerateSavedPhotos(EnumerationCallback done)
+Cancellable LocalPhotoLibrary::enumerateSavedPhotos(EnumerationCallback done)
 {
     std::vector<PhotoAsset> photos;
     std::optional<Error> error;
@@ -149,7 +149,7 @@ std::shared_ptr<Cancellable> LocalPhotoLibrary::enumerateSavedPhotos(Enumeration
         for (std::int64_t index = static_cast<std::int64_t>(files.size()) - 1; index >= 0; --index)
             photos.push_back({files[static_cast<size_t>(index)], index});
     }
-    return answerOnMain([photos = std::move(photos), error, done = std::move(done)] {
+    return dispatchAsyncMain([photos = std::move(photos), error, done = std::move(done)] {
         if (done)
             done(photos, error);
     });

@@ -1,7 +1,7 @@
 #pragma once
 // The saved photos. The local phone keeps them as picture files (JPEG, PNG) in $TILLORA_HOME/Photos;
 // access follows the "photos" section of device.json (Permission.h).
-#include "kit/device/Cancellable.h"
+#include "kit/foundation/Cancellable.h"
 #include "kit/device/Permission.h"
 #include "kit/foundation/Error.h"
 #include "kit/foundation/RunLoop.h"
@@ -41,7 +41,7 @@ public:
     // Asks the person while not determined; the new status arrives on the main loop.
     virtual void requestAuthorization(std::function<void(Authorization)> done) = 0;
     // The saved photos, newest first, on the main loop; an error without access.
-    virtual std::shared_ptr<Cancellable> enumerateSavedPhotos(EnumerationCallback done) = 0;
+    [[nodiscard]] virtual Cancellable enumerateSavedPhotos(EnumerationCallback done) = 0;
     // The photo upright, cropped to the middle square; none when it cannot be read.
     virtual std::optional<Image> thumbnail(const PhotoAsset& photo) = 0;
     // The photo at full resolution and scale 1, with its orientation.
@@ -58,7 +58,7 @@ public:
 
     Authorization authorizationStatus() override;
     void requestAuthorization(std::function<void(Authorization)> done) override;
-    std::shared_ptr<Cancellable> enumerateSavedPhotos(EnumerationCallback done) override;
+    Cancellable enumerateSavedPhotos(EnumerationCallback done) override;
     std::optional<Image> thumbnail(const PhotoAsset& photo) override;
     std::optional<Image> fullImage(const PhotoAsset& photo) override;
 

@@ -1,14 +1,26 @@
 #include "kit/foundation/NotificationCenter.h"
 
+#include "kit/foundation/DispatchQueue.h"
+#include "kit/foundation/MainThread.h"
+#include "kit/foundation/RunLoop.h"
+
 #include <atomic>
 
 namespace kit {
 
 struct NotificationCenter::Subscription {
-    const void* observer;
     std::string name;
     Callback callback;
+    DispatchQueue* queue = nullptr;
     std::atomic<bool> active = true;
+
+    void deliver(const Notification& notification) const
+    {
+        if (!queue)
+            KIT_ASSERT_MAIN();
+        if (active && callback)
+            callback(notification);
+    }
 };
 
 NotificationCenter& NotificationCenter::defaultCenter()
@@ -28,43 +40,40 @@ void NotificationCenter::post(const std::string& name, const kit::Value& userInf
                 receivers.push_back(subscription);
         }
     }
-    const Notification notification{name, userInfo};
+    auto notification = std::make_shared<const Notification>(Notification{name, userInfo});
+    const bool onMain = isMainThread();
     for (const auto& receiver : receivers) {
-        if (receiver->active && receiver->callback)
-            receiver->callback(notification);
+        if (receiver->queue)
+            receiver->queue->async([receiver, notification] { receiver->deliver(*notification); });
+        else if (onMain)
+            receiver->deliver(*notification);
+        else
+            RunLoop::main().post([receiver, notification] { receiver->deliver(*notification); });
     }
 }
 
-void NotificationCenter::addObserver(const void* observer, const std::string& name, Callback callback)
+Cancellable NotificationCenter::addObserver(const std::string& name, Callback callback, DispatchQueue* queue)
 {
     auto subscription = std::make_shared<Subscription>();
-    subscription->observer = observer;
     subscription->name = name;
     subscription->callback = std::move(callback);
-    std::lock_guard lock(mutex_);
-    subscriptions_.push_back(std::move(subscription));
-}
-
-void NotificationCenter::removeObserver(const void* observer)
-{
-    std::lock_guard lock(mutex_);
-    std::erase_if(subscriptions_, [&](const auto& subscription) {
-        if (subscription->observer != observer)
-            return false;
-        subscription->active = false;
-        return true;
+    subscription->queue = queue;
+    {
+        std::lock_guard lock(mutex_);
+        subscriptions_.push_back(subscription);
+    }
+    std::weak_ptr<Subscription> weak = subscription;
+    return Cancellable(weak, [this, weak] {
+        if (auto subscription = weak.lock())
+            remove(subscription);
     });
 }
 
-void NotificationCenter::removeObserver(const void* observer, const std::string& name)
+void NotificationCenter::remove(const std::shared_ptr<Subscription>& subscription)
 {
+    subscription->active = false;
     std::lock_guard lock(mutex_);
-    std::erase_if(subscriptions_, [&](const auto& subscription) {
-        if (subscription->observer != observer || subscription->name != name)
-            return false;
-        subscription->active = false;
-        return true;
-    });
+    std::erase(subscriptions_, subscription);
 }
 
 } // namespace kit

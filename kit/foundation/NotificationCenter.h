@@ -1,8 +1,8 @@
 #pragma once
 // Process-wide named notifications ("kNotificatinLogoutSuccess", "ddAssetRefreshed").
+#include "kit/foundation/Cancellable.h"
 #include "kit/foundation/Value.h"
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -10,6 +10,8 @@
 #include <vector>
 
 namespace kit {
+
+class DispatchQueue;
 
 struct Notification {
     std::string name;
@@ -22,15 +24,18 @@ public:
 
     static NotificationCenter& defaultCenter();
 
-    // Delivers synchronously on the posting thread, to observers in order of subscription.
+    // Safe from any thread. Observers hear it on the main loop, in order of subscription: at once when
+    // posted on the main thread, on the loop's next turn otherwise. An observer that gave a queue
+    // hears it on that queue.
     void post(const std::string& name, const kit::Value& userInfo = {});
-    void addObserver(const void* observer, const std::string& name, Callback callback);
-    // An observer removed while a notification is being delivered is not called afterwards.
-    void removeObserver(const void* observer);
-    void removeObserver(const void* observer, const std::string& name);
+    // The subscription lasts as long as the token; once the token is cancelled (even during a
+    // delivery) the callback is not called again. A queue must outlive the subscription.
+    [[nodiscard]] Cancellable addObserver(const std::string& name, Callback callback, DispatchQueue* queue = nullptr);
 
 private:
     struct Subscription;
+    void remove(const std::shared_ptr<Subscription>& subscription);
+
     std::mutex mutex_;
     std::vector<std::shared_ptr<Subscription>> subscriptions_;
 };

@@ -1,6 +1,9 @@
 #pragma once
 // An observable property ("user" of the current-user manager): observers get the current value at
-// once, then every set() or announce(), synchronously, until their token goes away.
+// once, then every set() or announce(), synchronously, until their token goes away. Main thread only.
+#include "kit/foundation/Cancellable.h"
+#include "kit/foundation/MainThread.h"
+
 #include <functional>
 #include <memory>
 #include <utility>
@@ -9,21 +12,7 @@
 namespace kit {
 
 // Ends one subscription when cancelled or destroyed; safe to outlive the property.
-class ObservationToken {
-public:
-    ObservationToken() = default;
-    explicit ObservationToken(std::function<void()> cancel);
-    ObservationToken(ObservationToken&& other) noexcept;
-    ObservationToken& operator=(ObservationToken&& other) noexcept;
-    ObservationToken(const ObservationToken&) = delete;
-    ObservationToken& operator=(const ObservationToken&) = delete;
-    ~ObservationToken();
-
-    void cancel();
-
-private:
-    std::function<void()> cancel_;
-};
+using ObservationToken = Cancellable;
 
 template <class T>
 class Observable {
@@ -43,12 +32,14 @@ public:
     // Notifies even when the value is equal: re-announcing the same value is meaningful.
     void set(T value)
     {
+        KIT_ASSERT_MAIN();
         value_ = std::move(value);
         announce();
     }
 
     void announce()
     {
+        KIT_ASSERT_MAIN();
         // Observers may cancel or subscribe from a callback: deliver to a snapshot, skipping the cancelled.
         auto snapshot = observers_->list;
         for (const auto& observer : snapshot) {
@@ -57,8 +48,9 @@ public:
         }
     }
 
-    ObservationToken observe(Callback callback)
+    [[nodiscard]] ObservationToken observe(Callback callback)
     {
+        KIT_ASSERT_MAIN();
         if (!callback)
             return {};
         auto observer = std::make_shared<Observer>(Observer{std::move(callback), true});

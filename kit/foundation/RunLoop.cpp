@@ -1,5 +1,6 @@
 #include "kit/foundation/RunLoop.h"
 
+#include <atomic>
 #include <chrono>
 #include <limits>
 
@@ -198,6 +199,28 @@ void RunLoop::quit()
         quit_ = true;
     }
     wake_.notify_all();
+}
+
+Cancellable dispatchAsyncMain(RunLoop::Task task)
+{
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    RunLoop::main().post([cancelled, task = std::move(task)] {
+        if (!*cancelled)
+            task();
+    });
+    std::weak_ptr<std::atomic<bool>> pending = cancelled;
+    return Cancellable(pending, [pending] {
+        if (auto flag = pending.lock())
+            *flag = true;
+    });
+}
+
+Cancellable dispatchAfter(double seconds, RunLoop::Task task)
+{
+    // The scheduled task holds the marker, so the token knows when the work is over.
+    auto marker = std::make_shared<int>();
+    RunLoop::TimerId id = RunLoop::main().schedule(seconds, [marker, task = std::move(task)] { task(); });
+    return Cancellable(std::weak_ptr<int>(marker), [id] { RunLoop::main().cancel(id); });
 }
 
 } // namespace kit

@@ -1,6 +1,8 @@
 #pragma once
 // The main run loop: user events, request completions, timers and delayed work all run here.
 // Time comes from the loop's clock (Unix seconds): real in the app, manual in tests.
+#include "kit/foundation/Cancellable.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -26,6 +28,7 @@ public:
     // Manual clock only: moves time forward, running each timer as it falls due, in order.
     void advance(double seconds);
 
+    // The loop's own plumbing for the kit; code above it uses dispatchAsyncMain and dispatchAfter.
     // Safe from any thread.
     void post(Task task);
     // Runs once after delay seconds, then every repeatInterval seconds when that is above 0.
@@ -66,10 +69,9 @@ private:
     bool quit_ = false;
 };
 
-inline void dispatchAsyncMain(RunLoop::Task task) { RunLoop::main().post(std::move(task)); }
-inline RunLoop::TimerId dispatchAfter(double seconds, RunLoop::Task task)
-{
-    return RunLoop::main().schedule(seconds, std::move(task));
-}
+// Work for the main loop's next turn, and for a later time on its clock. Safe from any thread; the
+// token may be cancelled from any thread too. Call detach() on it to let the work run whatever happens.
+[[nodiscard]] Cancellable dispatchAsyncMain(RunLoop::Task task);
+[[nodiscard]] Cancellable dispatchAfter(double seconds, RunLoop::Task task);
 
 } // namespace kit

@@ -45,4 +45,13 @@ void Timer::invalidate()
         RunLoop::main().cancel(id_);
 }
 
+Cancellable Timer::invalidationToken()
+{
+    std::weak_ptr<Timer> timer = shared_from_this();
+    return Cancellable(timer, [timer] {
+        if (auto alive = timer.lock())
+            alive->invalidate();
+    });
+}
+
 } // namespace kit

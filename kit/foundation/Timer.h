@@ -9,7 +9,7 @@
 
 namespace kit {
 
-class Timer {
+class Timer : public std::enable_shared_from_this<Timer> {
 public:
     using Callback = std::function<void(Timer&)>;
 
@@ -17,6 +17,8 @@ public:
     static std::shared_ptr<Timer> scheduled(double interval, bool repeats, Callback callback);
 
     void invalidate();
+    // A token that invalidates the timer when cancelled or dropped: how a screen keeps it in its bag.
+    [[nodiscard]] Cancellable invalidationToken();
     bool isValid() const { return valid_; }
     double timeInterval() const { return interval_; }
 

@@ -33,7 +33,7 @@ ImagePtr ImageCache::imageFromMemoryCache(const std::string& key)
 void ImageCache::queryDiskCache(const std::string& key, Query completion)
 {
     if (ImagePtr image = memory_->find(key)) {
-        dispatchAsyncMain([completion = std::move(completion), image] {
+        RunLoop::main().post([completion = std::move(completion), image] {
             if (completion)
                 completion(image, ImageCacheType::Memory);
         });
@@ -48,7 +48,7 @@ void ImageCache::queryDiskCache(const std::string& key, Query completion)
             else
                 disk->remove(key); // not a picture: no use keeping it
         }
-        dispatchAsyncMain([memory, key, image, completion] {
+        RunLoop::main().post([memory, key, image, completion] {
             if (image)
                 memory->insert(key, image);
             if (completion)

@@ -53,7 +53,7 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
         std::vector<Token> tokens;
         bool lowPriority = true;
         Phase phase = Phase::Querying;
-        HttpClient::Cancel cancelDownload;
+        Cancellable download;
     };
     using OperationPtr = std::shared_ptr<Operation>;
 
@@ -78,7 +78,7 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
     {
         for (auto& [url, operation] : operations) {
             if (operation->phase == Phase::Downloading)
-                stopDownload(*operation);
+                operation->download.cancel();
         }
     }
 
@@ -119,7 +119,7 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
 
     Token answerLater(Token token, ImagePtr image, std::optional<Error> error, ImageCacheType from)
     {
-        dispatchAsyncMain([weak = weak_from_this(), token, image, error, from] {
+        RunLoop::main().post([weak = weak_from_this(), token, image, error, from] {
             if (auto self = weak.lock())
                 self->answer(token, image, error, from);
         });
@@ -177,7 +177,7 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
         ++downloading;
         operation->phase = Phase::Downloading;
         auto weak = weak_from_this();
-        operation->cancelDownload = http.get(
+        operation->download = http.get(
             operation->url,
             [weak, operation](HttpResponse response, const std::optional<Error>& error) {
                 if (auto self = weak.lock())
@@ -199,18 +199,9 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
         }
     }
 
-    // The request holds callbacks that hold the operation: dropping the cancel breaks that cycle.
-    static void stopDownload(Operation& operation)
-    {
-        HttpClient::Cancel cancel = std::move(operation.cancelDownload);
-        operation.cancelDownload = nullptr;
-        if (cancel)
-            cancel();
-    }
-
     void downloaded(const OperationPtr& operation, std::string body, const std::optional<Error>& error)
     {
-        operation->cancelDownload = nullptr;
+        operation->download.detach(); // it has ended
         --downloading;
         startWaiting();
         if (error) {
@@ -225,7 +216,7 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
             auto data = reinterpret_cast<const std::uint8_t*>(body.data());
             if (std::optional<Image> decoded = Image::decode({data, body.size()}))
                 image = std::make_shared<const Image>(std::move(*decoded));
-            dispatchAsyncMain([weak, operation, image, body = std::move(body)]() mutable {
+            RunLoop::main().post([weak, operation, image, body = std::move(body)]() mutable {
                 if (auto self = weak.lock())
                     self->decoded(operation, image, std::move(body));
             });
@@ -262,7 +253,7 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
         if (operation->phase == Phase::Waiting) {
             std::erase(waiting, operation);
         } else if (operation->phase == Phase::Downloading) {
-            stopDownload(*operation);
+            operation->download.cancel();
             --downloading;
             startWaiting();
         }

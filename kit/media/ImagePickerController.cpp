@@ -144,7 +144,7 @@ void ImagePickerController::loadPhotos()
             auto self = std::static_pointer_cast<ImagePickerController>(weak.lock());
             if (!self)
                 return;
-            self->request_.reset();
+            self->request_.detach(); // answered
             if (error)
                 return self->showMessage(noAccessText);
             auto library = PhotoLibrary::current();
@@ -236,14 +236,14 @@ void ImagePickerController::pick(std::size_t tile)
 
 void ImagePickerController::takePicture()
 {
-    if (request_)
+    if (request_.holdsWork())
         return; // one shot at a time
     std::weak_ptr<ViewController> weak = weak_from_this();
     request_ = Camera::current()->takePicture([weak](std::optional<Image> picture, std::optional<Error> error) {
         auto self = std::static_pointer_cast<ImagePickerController>(weak.lock());
         if (!self)
             return;
-        self->request_.reset();
+        self->request_.detach(); // answered
         if (picture)
             self->finish(std::move(*picture));
         else

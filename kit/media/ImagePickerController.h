@@ -4,6 +4,7 @@
 // a press takes the picture the device's camera gives. With editing allowed, the pick also carries
 // the edited picture: the middle square of the upright original, as the editor proposes it.
 // A delegate hears of the pick or the cancel; without one the picker closes itself. Main thread only.
+#include "kit/foundation/Cancellable.h"
 #include "kit/graphics/Image.h"
 #include "kit/ui/controllers/ViewController.h"
 
@@ -13,7 +14,6 @@
 
 namespace kit {
 
-class Cancellable;
 class Control;
 class ImagePickerController;
 class Label;
@@ -85,7 +85,7 @@ private:
     std::shared_ptr<ScrollView> grid_;
     std::shared_ptr<Label> message_;
     std::vector<Tile> tiles_;
-    std::shared_ptr<Cancellable> request_;
+    Cancellable request_;
 };
 
 } // namespace kit

@@ -140,13 +140,15 @@ Outcome evaluate(TransferResult result, const std::set<std::string>& acceptable,
     return outcome;
 }
 
-// One request's state on the main loop: whichever of answer and time-out comes first wins.
+// One request's state: whichever of answer, time-out and cancel comes first wins.
 struct Pending {
     HttpClient::Completion completion;
     HttpClient::Progress progress;
     RunLoop::TimerId timer = 0;
     std::atomic<TransferWorker::Id> transfer{0};
-    bool done = false;
+    std::atomic<bool> done = false;
+
+    bool finish() { return !done.exchange(true); }
 };
 
 } // namespace
@@ -178,17 +180,17 @@ void HttpClient::setHeader(const std::string& name, const std::string& value)
         headers_.emplace_back(name, value);
 }
 
-void HttpClient::post(const std::string& url, const Value& parameters, Completion completion) const
+Cancellable HttpClient::post(const std::string& url, const Value& parameters, Completion completion) const
 {
     Transfer transfer;
     transfer.method = "POST";
     transfer.url = url;
     transfer.body = formEncode(parameters);
     transfer.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded; charset=utf-8");
-    send(std::move(transfer), true, std::move(completion), {});
+    return send(std::move(transfer), true, std::move(completion), {});
 }
 
-HttpClient::Cancel HttpClient::get(const std::string& url, Completion completion, Progress progress) const
+Cancellable HttpClient::get(const std::string& url, Completion completion, Progress progress) const
 {
     Transfer transfer;
     transfer.method = "GET";
@@ -196,7 +198,7 @@ HttpClient::Cancel HttpClient::get(const std::string& url, Completion completion
     return send(std::move(transfer), false, std::move(completion), std::move(progress));
 }
 
-HttpClient::Cancel HttpClient::send(Transfer transfer, bool parseJson, Completion completion, Progress progress) const
+Cancellable HttpClient::send(Transfer transfer, bool parseJson, Completion completion, Progress progress) const
 {
     transfer.headers.insert(transfer.headers.begin(), headers_.begin(), headers_.end());
     std::optional<URL> address = URL::parse(transfer.url);
@@ -211,9 +213,8 @@ HttpClient::Cancel HttpClient::send(Transfer transfer, bool parseJson, Completio
     pending->progress = std::move(progress);
     RunLoop& main = RunLoop::main();
     pending->timer = main.schedule(timeout_, [pending] {
-        if (pending->done)
+        if (!pending->finish())
             return;
-        pending->done = true;
         sharedWorker().cancel(pending->transfer.load());
         if (pending->completion)
             pending->completion(HttpResponse{}, timeoutError());
@@ -237,21 +238,21 @@ HttpClient::Cancel HttpClient::send(Transfer transfer, bool parseJson, Completio
         }
         auto outcome = std::make_shared<Outcome>(evaluate(std::move(result), acceptable, parseJson));
         RunLoop::main().post([pending, outcome] {
-            if (pending->done)
+            if (!pending->finish())
                 return;
-            pending->done = true;
             RunLoop::main().cancel(pending->timer);
             if (pending->completion)
                 pending->completion(std::move(outcome->response), outcome->error);
         });
     });
-    return [pending] {
-        if (pending->done)
+    std::weak_ptr<Pending> weak = pending;
+    return Cancellable(weak, [weak] {
+        auto pending = weak.lock();
+        if (!pending || !pending->finish())
             return;
-        pending->done = true;
         RunLoop::main().cancel(pending->timer);
         sharedWorker().cancel(pending->transfer.load());
-    };
+    });
 }
 
 std::string acceptLanguageHeader(const std::vector<std::string>& languages)

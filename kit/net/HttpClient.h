@@ -1,7 +1,9 @@
 #pragma once
 // Form POSTs to a JSON service and plain GETs of files (pictures): one shared worker thread does the
 // transfers, every completion and progress report runs on the main run loop, whichever thread sent
-// the request.
+// the request. Each request answers a token: cancelling or dropping it drops the request, and neither
+// its progress nor its completion runs afterwards (from any thread; harmless once it has completed).
+#include "kit/foundation/Cancellable.h"
 #include "kit/foundation/Error.h"
 #include "kit/foundation/Value.h"
 #include "kit/net/TransferWorker.h"
@@ -38,9 +40,6 @@ public:
     using Completion = std::function<void(HttpResponse, const std::optional<Error>&)>;
     // Body bytes received so far and expected in all (-1 while the length is unknown).
     using Progress = std::function<void(std::int64_t received, std::int64_t expected)>;
-    // Drops the request: neither its progress nor its completion runs afterwards. Main loop only;
-    // harmless once the request has completed.
-    using Cancel = std::function<void()>;
 
     HttpClient();
 
@@ -53,12 +52,12 @@ public:
 
     // POSTs the parameters form-encoded with the store's cookies for the address; takes the
     // answer's cookies; completes once on the main loop.
-    void post(const std::string& url, const Value& parameters, Completion completion) const;
+    [[nodiscard]] Cancellable post(const std::string& url, const Value& parameters, Completion completion) const;
     // GETs the address with the store's cookies; the body is handed over as it came, never parsed.
-    Cancel get(const std::string& url, Completion completion, Progress progress = {}) const;
+    [[nodiscard]] Cancellable get(const std::string& url, Completion completion, Progress progress = {}) const;
 
 private:
-    Cancel send(Transfer transfer, bool parseJson, Completion completion, Progress progress) const;
+    Cancellable send(Transfer transfer, bool parseJson, Completion completion, Progress progress) const;
 
     double timeout_ = 60;
     std::set<std::string> acceptableContentTypes_;

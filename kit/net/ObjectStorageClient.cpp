@@ -1,9 +1,12 @@
 #include "kit/net/ObjectStorageClient.h"
 
+#include "kit/foundation/DispatchQueue.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/PercentEscape.h"
+#include "kit/foundation/RunLoop.h"
 #include "kit/net/Digest.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -15,6 +18,32 @@ namespace {
 constexpr const char* kContentType = "application/octet-stream";
 // The worker has no run loop to time it, so curl bounds each upload itself.
 constexpr double kTimeoutSeconds = 120;
+
+struct Upload {
+    DispatchQueue* queue = nullptr;
+    std::atomic<bool> cancelled = false;
+};
+
+// Runs one of the upload's callbacks where the caller asked, unless the upload is cancelled by then.
+void deliver(const std::shared_ptr<Upload>& upload, std::function<void()> callback)
+{
+    auto guarded = [upload, callback = std::move(callback)] {
+        if (!upload->cancelled)
+            callback();
+    };
+    if (upload->queue)
+        upload->queue->async(std::move(guarded));
+    else
+        RunLoop::main().post(std::move(guarded));
+}
+
+Error uploadError(const TransferResult& result)
+{
+    if (result.curlCode != 0)
+        return Error{kObjectStorageErrorDomain, result.curlCode, result.curlMessage};
+    return Error{kObjectStorageErrorDomain, result.status,
+                 format("The store refused the object (%lu)", {static_cast<std::uint64_t>(result.status)})};
+}
 
 } // namespace
 
@@ -48,9 +77,11 @@ std::string ObjectStorageClient::authorization(std::string_view verb, std::strin
     return "OSS " + accessKeyId_ + ":" + base64Encode(hmacSha1(accessKeySecret_, canonical));
 }
 
-void ObjectStorageClient::putObject(const std::string& bucket, const std::string& key, std::string bytes,
-                                    Completion completion, Progress progress)
+Cancellable ObjectStorageClient::putObject(const std::string& bucket, const std::string& key, std::string bytes,
+                                           Completion completion, Progress progress, DispatchQueue* queue)
 {
+    auto upload = std::make_shared<Upload>();
+    upload->queue = queue;
     using namespace std::chrono;
     std::string date = httpDate(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
     std::string contentMD5 = base64Encode(md5(bytes));
@@ -66,17 +97,27 @@ void ObjectStorageClient::putObject(const std::string& bucket, const std::string
     };
     transfer.body = std::move(bytes);
     transfer.timeoutSeconds = kTimeoutSeconds;
-    transfer.progress = std::move(progress);
+    if (progress) {
+        transfer.progress = [upload, progress = std::move(progress)](std::uint64_t sent, std::uint64_t total) {
+            deliver(upload, [progress, sent, total] { progress(sent, total); });
+        };
+    }
 
-    worker_.start(std::move(transfer), [completion = std::move(completion)](TransferResult result) {
+    TransferWorker::Id id = worker_->start(std::move(transfer), [upload, completion = std::move(completion)](TransferResult result) {
         if (!completion)
             return;
-        if (result.curlCode != 0)
-            completion(Error{kObjectStorageErrorDomain, result.curlCode, result.curlMessage});
-        else if (result.status < 200 || result.status > 299)
-            completion(Error{kObjectStorageErrorDomain, result.status, format("The store refused the object (%lu)", {static_cast<std::uint64_t>(result.status)})});
-        else
-            completion(std::nullopt);
+        std::optional<Error> error;
+        if (result.curlCode != 0 || result.status < 200 || result.status > 299)
+            error = uploadError(result);
+        deliver(upload, [completion, error] { completion(error); });
+    });
+    std::weak_ptr<Upload> pending = upload;
+    std::weak_ptr<TransferWorker> worker = worker_;
+    return Cancellable(pending, [pending, worker, id] {
+        if (auto upload = pending.lock())
+            upload->cancelled = true;
+        if (auto alive = worker.lock())
+            alive->cancel(id);
     });
 }
 

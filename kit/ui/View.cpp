@@ -1,5 +1,6 @@
 #include "kit/ui/View.h"
 
+#include "kit/foundation/MainThread.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/constraints/ConstraintLayout.h"
 #include "kit/ui/gestures/detail/GestureArena.h"
@@ -54,6 +55,7 @@ void View::setFrame(const Rect& frame)
 
 void View::setBounds(const Rect& bounds)
 {
+    KIT_ASSERT_MAIN();
     if (bounds == bounds_)
         return;
     animation::record(*this, AnimatedProperty::Bounds, bounds_, bounds);
@@ -103,6 +105,7 @@ void View::setAlpha(double alpha)
 
 void View::setHidden(bool hidden)
 {
+    KIT_ASSERT_MAIN();
     if (hidden == hidden_)
         return;
     hidden_ = hidden;
@@ -175,6 +178,7 @@ void View::insertSubviewBelow(const std::shared_ptr<View>& view, const View& sib
 
 void View::attach(const std::shared_ptr<View>& view, std::size_t index)
 {
+    KIT_ASSERT_MAIN();
     if (!view || view.get() == this || isDescendantOf(*view))
         return;
     if (view->superview_ == this) {
@@ -204,6 +208,7 @@ void View::attach(const std::shared_ptr<View>& view, std::size_t index)
 
 void View::removeFromSuperview()
 {
+    KIT_ASSERT_MAIN();
     View* parent = superview_;
     if (!parent)
         return;

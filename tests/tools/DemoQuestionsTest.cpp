@@ -50,7 +50,7 @@ protected:
     {
         std::atomic<bool> done = false;
         std::string key;
-        DDNetManager::uploadImageWithImage(
+        auto request = DDNetManager::uploadImageWithImage(
             image,
             [&](const std::string& uploaded) {
                 key = uploaded;

@@ -31,7 +31,7 @@ DemoAnswer DemoServiceTest::post(const std::string& path, const kit::Value& para
 {
     DemoAnswer answer;
     bool done = false;
-    DDNetManager::requestWithPath(
+    auto request = DDNetManager::requestWithPath(
         path, parameters,
         [&](const kit::Value& payload) {
             answer.payload = payload;

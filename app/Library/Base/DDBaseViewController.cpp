@@ -42,7 +42,6 @@ DDBaseViewController::DDBaseViewController() { setHidesBottomBarWhenPushed(true)
 
 DDBaseViewController::~DDBaseViewController()
 {
-    kit::NotificationCenter::defaultCenter().removeObserver(this);
     keyboardShowBlock_ = {};
     keyboardHideBlock_ = {};
     photos_->clear();
@@ -59,11 +58,7 @@ void DDBaseViewController::loadView()
 
 void DDBaseViewController::addBackItem()
 {
-    std::weak_ptr<kit::ViewController> weak = weak_from_this();
-    DDBackItem::addBackItem(*this, [weak] {
-        if (auto self = std::static_pointer_cast<DDBaseViewController>(weak.lock()))
-            self->doBack();
-    });
+    DDBackItem::addBackItem(*this, kit::weakCallback(this, &DDBaseViewController::doBack));
 }
 
 void DDBaseViewController::doBack() { DDBackItem::doBack(*this); }
@@ -166,10 +161,10 @@ void DDBaseViewController::enableKeybordNotificationWithShowBlock(
 void DDBaseViewController::addKeyboardObservers()
 {
     auto& center = kit::NotificationCenter::defaultCenter();
-    center.addObserver(this, kit::KeyboardWillShowNotification,
-        [this](const kit::Notification& notification) { keyboardWillShow(notification); });
-    center.addObserver(this, kit::KeyboardWillHideNotification,
-        [this](const kit::Notification& notification) { keyboardWillHide(notification); });
+    lifetime() += center.addObserver(kit::KeyboardWillShowNotification,
+        kit::weakCallback(this, &DDBaseViewController::keyboardWillShow));
+    lifetime() += center.addObserver(kit::KeyboardWillHideNotification,
+        kit::weakCallback(this, &DDBaseViewController::keyboardWillHide));
 }
 
 void DDBaseViewController::keyboardWillShow(const kit::Notification& notification)
@@ -195,11 +190,8 @@ void DDBaseViewController::moveFormBottom(double constant)
 {
     if (!contentScrollViewBottomSc_ || !enableContentScroll_)
         return;
-    std::weak_ptr<kit::MadeConstraint> bottom = contentScrollViewBottomSc_;
-    kit::dispatchAsyncMain([bottom, constant] {
-        if (auto constraint = bottom.lock())
-            constraint->offset(constant);
-    });
+    lifetime() += kit::dispatchAsyncMain(kit::bindWeak(contentScrollViewBottomSc_.get(),
+        [constant](kit::MadeConstraint& bottom) { bottom.offset(constant); }));
 }
 
 const std::shared_ptr<kit::View>& DDBaseViewController::contentView()

@@ -4,6 +4,7 @@
 #include "app/Library/NetManager/NSError+dd.h"
 #include "app/Library/Widget/DDAlertView.h"
 #include "kit/device/URLOpener.h"
+#include "kit/foundation/BindWeak.h"
 
 #include <utility>
 
@@ -46,29 +47,27 @@ void DDOneShotLocation::updateLocationOnceWithBlock(LocationBlock block)
     }
     const unsigned generation = ++generation_;
     block_ = std::move(block);
-    request_.reset();
+    request_.cancel();
     if (location->authorizationStatus() != kit::Authorization::NotDetermined)
         return start(generation);
-    std::weak_ptr<DDOneShotLocation> weak = weak_from_this();
-    location->requestWhenInUseAuthorization([weak, generation](kit::Authorization) {
-        if (auto self = weak.lock(); self && self->generation_ == generation)
-            self->start(generation);
-    });
+    location->requestWhenInUseAuthorization(kit::bindWeak(this, [generation](DDOneShotLocation& self, kit::Authorization) {
+        if (self.generation_ == generation)
+            self.start(generation);
+    }));
 }
 
 void DDOneShotLocation::start(unsigned generation)
 {
-    std::weak_ptr<DDOneShotLocation> weak = weak_from_this();
-    request_ = kit::Location::current()->requestPosition(
-        [weak, generation](std::optional<kit::Coordinate> position, std::optional<kit::Error> error) {
-            if (auto self = weak.lock(); self && self->generation_ == generation)
-                self->answered(position, std::move(error));
-        });
+    request_ = kit::Location::current()->requestPosition(kit::bindWeak(this,
+        [generation](DDOneShotLocation& self, std::optional<kit::Coordinate> position, std::optional<kit::Error> error) {
+            if (self.generation_ == generation)
+                self.answered(position, std::move(error));
+        }));
 }
 
 void DDOneShotLocation::answered(std::optional<kit::Coordinate> position, std::optional<kit::Error> error)
 {
-    request_.reset();
+    request_.detach(); // answered
     auto block = std::exchange(block_, {});
     if (!block)
         return;
@@ -83,5 +82,5 @@ void DDOneShotLocation::clear()
 {
     ++generation_;
     block_ = {};
-    request_.reset();
+    request_.cancel();
 }

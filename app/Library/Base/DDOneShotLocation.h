@@ -3,8 +3,8 @@
 // restricted, the "定位不可用" alert shows instead and nothing is kept. Otherwise the first position
 // reaches the block and ends the request; a failure reaches the block as an error. A newer request
 // drops the earlier one, and so does dropping this object: no block is called afterwards.
-#include "kit/device/Cancellable.h"
 #include "kit/device/Location.h"
+#include "kit/foundation/Cancellable.h"
 #include "kit/foundation/Error.h"
 
 #include <functional>
@@ -31,6 +31,6 @@ private:
 
     FailureReport report_;
     LocationBlock block_;
-    std::shared_ptr<kit::Cancellable> request_;
+    kit::Cancellable request_;
     unsigned generation_ = 0; // tells a late permission answer whether its request is still current
 };

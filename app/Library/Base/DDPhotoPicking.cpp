@@ -2,6 +2,7 @@
 
 #include "app/Library/Category/UIImage+Compression.h"
 #include "app/Library/Widget/DDActionSheet.h"
+#include "kit/foundation/BindWeak.h"
 
 #include <utility>
 
@@ -28,18 +29,14 @@ void DDPhotoPicking::show(kit::ViewController& presenter, bool allowEditing, Ima
         titles.push_back(cameraTitle);
     if (kit::ImagePickerController::isSourceTypeAvailable(kit::ImagePickerSourceType::PhotoLibrary))
         titles.push_back(libraryTitle);
-    std::weak_ptr<DDPhotoPicking> weak = weak_from_this();
-    std::weak_ptr<kit::ViewController> screen = presenter.weak_from_this();
-    auto sheet = DDActionSheet::initWithTitle("", [weak, screen](int, const std::string& title) {
-        auto self = weak.lock();
-        auto presenter = screen.lock();
-        if (!self || !presenter)
-            return;
+    auto picked = [this](kit::ViewController& presenter, int, const std::string& title) {
         if (title == cameraTitle)
-            self->presentPicker(*presenter, kit::ImagePickerSourceType::Camera);
+            presentPicker(presenter, kit::ImagePickerSourceType::Camera);
         else if (title == libraryTitle)
-            self->presentPicker(*presenter, kit::ImagePickerSourceType::PhotoLibrary);
-    }, "取消", "", titles);
+            presentPicker(presenter, kit::ImagePickerSourceType::PhotoLibrary);
+    };
+    // The presenter owns this object, so while the presenter lives so does `this`.
+    auto sheet = DDActionSheet::initWithTitle("", kit::bindWeak(&presenter, picked), "取消", "", titles);
     sheet->show();
 }
 

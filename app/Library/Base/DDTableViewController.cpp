@@ -22,14 +22,10 @@ void DDTableViewController::tableControllerCommonInit()
     // No empty rows drawn below the last one.
     tableView_->setTableFooterView(std::make_shared<kit::View>());
 
-    std::weak_ptr<kit::ViewController> weak = weak_from_this();
-    kit::dispatchAsyncMain([weak] {
-        auto self = std::static_pointer_cast<DDTableViewController>(weak.lock());
-        if (!self)
-            return;
-        self->tableView_->setDataSourceAndDelegate(*self);
-        self->tableView_->reloadData();
-    });
+    lifetime() += kit::dispatchAsyncMain(kit::bindWeak(this, [](DDTableViewController& self) {
+        self.tableView_->setDataSourceAndDelegate(self);
+        self.tableView_->reloadData();
+    }));
 }
 
 int DDTableViewController::numberOfRowsInSection(kit::TableView&, int) { return 0; }

@@ -27,11 +27,7 @@ void TLStroyBoardTableViewController::loadView()
 
 void TLStroyBoardTableViewController::addBackItem()
 {
-    std::weak_ptr<kit::ViewController> weak = weak_from_this();
-    DDBackItem::addBackItem(*this, [weak] {
-        if (auto self = std::static_pointer_cast<TLStroyBoardTableViewController>(weak.lock()))
-            self->doBack();
-    });
+    DDBackItem::addBackItem(*this, kit::weakCallback(this, &TLStroyBoardTableViewController::doBack));
 }
 
 void TLStroyBoardTableViewController::doBack() { DDBackItem::doBack(*this); }

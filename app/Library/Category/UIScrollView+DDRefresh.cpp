@@ -3,6 +3,7 @@
 #include "app/Library/Category/UIView+FrameAdditions.h"
 #include "app/Library/Widget/DDLoadMoreView.h"
 #include "app/resources/DDImages.h"
+#include "kit/foundation/BindWeak.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/ui/controls/ActivityIndicatorView.h"
 #include "kit/ui/controls/ImageView.h"
@@ -106,20 +107,19 @@ void dd_setLoadMoreEnabled(kit::ScrollView& scrollView, bool enabled)
     auto footer = installed<DDLoadMoreView>(scrollView);
     if (!footer)
         return;
-    std::weak_ptr<DDLoadMoreView> weakFooter = footer;
-    kit::dispatchAsyncMain([weakFooter, enabled] {
-        auto footer = weakFooter.lock();
-        auto scroll = footer ? footer->scrollView() : nullptr;
+    // Never cancelled: it holds the footer weakly, and a footer that is gone has nothing to switch.
+    kit::dispatchAsyncMain(kit::bindWeak(footer.get(), [enabled](DDLoadMoreView& footer) {
+        auto scroll = footer.scrollView();
         if (!scroll)
             return;
-        footer->setEnabled(enabled);
-        footer->setHidden(!enabled);
+        footer.setEnabled(enabled);
+        footer.setHidden(!enabled);
         // Our scroll view reports the content size only when it changes, so a list whose rows
         // arrived before paging was switched on would otherwise keep its footer over the first row.
         if (enabled)
-            UIView::setY(*footer, static_cast<float>(scroll->contentSize().height));
-        scroll->setContentInset(enabled ? kit::EdgeInsets{0, 0, footer->viewHeight(), 0} : kit::EdgeInsets{});
-    });
+            UIView::setY(footer, static_cast<float>(scroll->contentSize().height));
+        scroll->setContentInset(enabled ? kit::EdgeInsets{0, 0, footer.viewHeight(), 0} : kit::EdgeInsets{});
+    })).detach();
 }
 
 } // namespace UIScrollView

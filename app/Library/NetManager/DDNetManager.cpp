@@ -4,6 +4,7 @@
 #include "app/Library/NetManager/DDCookieManager.h"
 #include "app/Library/NetManager/DDSettings.h"
 #include "app/Library/NetManager/NSError+dd.h"
+#include "kit/foundation/DispatchQueue.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Settings.h"
@@ -58,16 +59,14 @@ DDNetManager& DDNetManager::sharedInstance()
 }
 
 DDNetManager::DDNetManager()
+    : uploadQueue_(kit::DispatchQueue::serial("DDNetManager.upload"))
 {
-    kit::NotificationCenter::defaultCenter().addObserver(this, kLogoutNotification,
-                                                         [this](const kit::Notification&) { logoutSuccessNotification(); });
+    logoutSubscription_ = kit::NotificationCenter::defaultCenter().addObserver(
+        kLogoutNotification, [this](const kit::Notification&) { logoutSuccessNotification(); });
     setUpCommonCookie();
 }
 
-DDNetManager::~DDNetManager()
-{
-    kit::NotificationCenter::defaultCenter().removeObserver(this);
-}
+DDNetManager::~DDNetManager() = default;
 
 void DDNetManager::setUpCommonCookie()
 {
@@ -83,18 +82,19 @@ void DDNetManager::logoutSuccessNotification()
     kit::URLCache::shared().removeAll();
 }
 
-void DDNetManager::requestWithPath(const std::string& path, const kit::Value& parameters, Success success, Failure failure)
+kit::Cancellable DDNetManager::requestWithPath(const std::string& path, const kit::Value& parameters, Success success,
+                                               Failure failure)
 {
-    sharedInstance().finalPostWithPath(path, parameters, std::move(success), std::move(failure));
+    return sharedInstance().finalPostWithPath(path, parameters, std::move(success), std::move(failure));
 }
 
-void DDNetManager::requestWithPath(const std::string& path, const kit::Value& parameters, std::nullptr_t, Success success,
-                                   Failure failure)
+kit::Cancellable DDNetManager::requestWithPath(const std::string& path, const kit::Value& parameters, std::nullptr_t,
+                                               Success success, Failure failure)
 {
-    sharedInstance().finalPostWithPath(path, parameters, std::move(success), std::move(failure));
+    return sharedInstance().finalPostWithPath(path, parameters, std::move(success), std::move(failure));
 }
 
-void DDNetManager::finalPostWithPath(const std::string& path, const kit::Value& parameters, Success success, Failure failure)
+kit::Cancellable DDNetManager::finalPostWithPath(const std::string& path, const kit::Value& parameters, Success success, Failure failure)
 {
     // A fresh client per request: nothing is shared, queued or retried between requests.
     kit::HttpClient client;
@@ -103,7 +103,7 @@ void DDNetManager::finalPostWithPath(const std::string& path, const kit::Value& 
     client.setHeader("User-Agent", kit::userAgentHeader(DDSettings::executableName(), DDSettings::appBuildVersion(),
                                                         DDSettings::deviceModel(), DDSettings::systemVersion(),
                                                         DDSettings::screenScale()));
-    client.post(DDSettings::baseURL() + path, parameters,
+    return client.post(DDSettings::baseURL() + path, parameters,
                 [success = std::move(success), failure = std::move(failure)](kit::HttpResponse response,
                                                                              const std::optional<kit::Error>& error) {
                     readEnvelope(std::move(response), error, success, failure);
@@ -133,9 +133,9 @@ kit::ObjectStorageClient& DDNetManager::storageClient()
     return *storage_;
 }
 
-void DDNetManager::uploadImageWithImage(const kit::Image& image, KeySuccess success, Failure failure)
+kit::Cancellable DDNetManager::uploadImageWithImage(const kit::Image& image, KeySuccess success, Failure failure)
 {
-    sharedInstance().uploadImageWithImage(
+    return sharedInstance().uploadImageWithImage(
         image,
         [success = std::move(success)](const kit::Value& answer) {
             if (success)
@@ -144,12 +144,13 @@ void DDNetManager::uploadImageWithImage(const kit::Image& image, KeySuccess succ
         std::move(failure), {});
 }
 
-void DDNetManager::uploadImageWithImage(const kit::Image& image, Success success, Failure failure, Progress progressBlock)
+kit::Cancellable DDNetManager::uploadImageWithImage(const kit::Image& image, Success success, Failure failure,
+                                                   Progress progressBlock)
 {
     std::vector<std::uint8_t> jpeg = image.encodeJPEG(1.0);
     std::string bytes(jpeg.begin(), jpeg.end());
     std::string key = kit::md5Hex(bytes);
-    storageClient().putObject(
+    return storageClient().putObject(
         DDSettings::ossBucket(), key, std::move(bytes),
         [key, success = std::move(success), failure = std::move(failure)](const std::optional<kit::Error>& error) {
             // The store's own error is dropped: every failed upload reads the same to the user.
@@ -158,5 +159,5 @@ void DDNetManager::uploadImageWithImage(const kit::Image& image, Success success
             if (success)
                 success(kit::Value{{"pid", key}});
         },
-        std::move(progressBlock));
+        std::move(progressBlock), uploadQueue_.get());
 }

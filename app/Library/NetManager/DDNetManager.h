@@ -1,7 +1,9 @@
 #pragma once
 // The one client of the service: form POSTs, the response envelope ("errNo", "errmsg"), the device
-// cookies, and picture upload to the object store.
+// cookies, and picture upload to the object store. Every request and upload answers a token:
+// cancelling or dropping it means neither callback runs; detach() it to let the work finish regardless.
 #include "app/Library/Model/TLModel.h"
+#include "kit/foundation/Cancellable.h"
 #include "kit/foundation/Error.h"
 #include "kit/foundation/ValueFwd.h"
 
@@ -15,9 +17,10 @@
 #include <vector>
 
 namespace kit {
+class DispatchQueue;
 class Image;
 class ObjectStorageClient;
-}
+} // namespace kit
 
 class DDNetManager {
 public:
@@ -35,30 +38,36 @@ public:
 
     // Success receives the payload: the answer without "errNo" and "errmsg". Callbacks run on the
     // main loop; either may be empty.
-    static void requestWithPath(const std::string& path, const kit::Value& parameters, Success success, Failure failure);
+    [[nodiscard]] static kit::Cancellable requestWithPath(const std::string& path, const kit::Value& parameters,
+                                                          Success success, Failure failure);
     // The one-model variant without a model class: the payload goes to success unchanged.
-    static void requestWithPath(const std::string& path, const kit::Value& parameters, std::nullptr_t responseClass,
+    [[nodiscard]] static kit::Cancellable requestWithPath(const std::string& path, const kit::Value& parameters, std::nullptr_t responseClass,
                                 Success success, Failure failure);
 
     // Success receives one M mapped from the payload; an unmappable payload fails with -1
     // "本地数据解析错误!".
     template <class M>
-    static void requestWithPath(const std::string& path, const kit::Value& parameters, ModelSuccess<M> success,
-                                Failure failure);
+    [[nodiscard]] static kit::Cancellable requestWithPath(const std::string& path, const kit::Value& parameters,
+                                                          ModelSuccess<M> success, Failure failure);
     // Success receives the models mapped from the array under `arrayKey`; a missing key, a value that
     // is not an array or an unmappable element fails with -1 "本地数据解析错误!".
     template <class M>
-    static void requestWithPath(const std::string& path, const kit::Value& parameters, const std::string& arrayKey,
-                                ArraySuccess<M> success, Failure failure);
+    [[nodiscard]] static kit::Cancellable requestWithPath(const std::string& path, const kit::Value& parameters,
+                                                          const std::string& arrayKey, ArraySuccess<M> success,
+                                                          Failure failure);
 
     // JPEG (quality 1.0) to the object store under the lower-case hex MD5 of its bytes; success
-    // receives that key. Callbacks run on the store client's thread, not the main loop.
-    static void uploadImageWithImage(const kit::Image& image, KeySuccess success, Failure failure);
+    // receives that key. The callbacks deliberately run off the main loop, one at a time, on the
+    // manager's upload queue: callers that touch views hop back to the main loop themselves.
+    [[nodiscard]] static kit::Cancellable uploadImageWithImage(const kit::Image& image, KeySuccess success,
+                                                               Failure failure);
     // The same, success receiving {"pid": key}.
-    void uploadImageWithImage(const kit::Image& image, Success success, Failure failure, Progress progressBlock);
+    [[nodiscard]] kit::Cancellable uploadImageWithImage(const kit::Image& image, Success success, Failure failure,
+                                                        Progress progressBlock);
 
     // The road every request variant shares.
-    void finalPostWithPath(const std::string& path, const kit::Value& parameters, Success success, Failure failure);
+    [[nodiscard]] kit::Cancellable finalPostWithPath(const std::string& path, const kit::Value& parameters,
+                                                     Success success, Failure failure);
     void setUpCommonCookie();
     void logoutSuccessNotification();
 
@@ -74,13 +83,15 @@ private:
 
     std::once_flag storageOnce_;
     std::unique_ptr<kit::ObjectStorageClient> storage_;
+    std::shared_ptr<kit::DispatchQueue> uploadQueue_;
+    kit::Cancellable logoutSubscription_;
 };
 
 template <class M>
-void DDNetManager::requestWithPath(const std::string& path, const kit::Value& parameters, ModelSuccess<M> success,
-                                   Failure failure)
+kit::Cancellable DDNetManager::requestWithPath(const std::string& path, const kit::Value& parameters,
+                                               ModelSuccess<M> success, Failure failure)
 {
-    sharedInstance().finalPostWithPath(
+    return sharedInstance().finalPostWithPath(
         path, parameters,
         [success = std::move(success), failure](const kit::Value& payload) {
             auto model = TLModel::modelOfClass<M>(payload);
@@ -93,10 +104,10 @@ void DDNetManager::requestWithPath(const std::string& path, const kit::Value& pa
 }
 
 template <class M>
-void DDNetManager::requestWithPath(const std::string& path, const kit::Value& parameters, const std::string& arrayKey,
-                                   ArraySuccess<M> success, Failure failure)
+kit::Cancellable DDNetManager::requestWithPath(const std::string& path, const kit::Value& parameters,
+                                               const std::string& arrayKey, ArraySuccess<M> success, Failure failure)
 {
-    sharedInstance().finalPostWithPath(
+    return sharedInstance().finalPostWithPath(
         path, parameters,
         [arrayKey, success = std::move(success), failure](const kit::Value& payload) {
             const kit::Value* array = valueForKey(payload, arrayKey);

@@ -29,6 +29,7 @@ void DDActionView::showInView(kit::View& view)
 {
     auto self = std::static_pointer_cast<DDActionView>(shared_from_this());
     std::weak_ptr<kit::View> target = view.weak_from_this();
+    // Never cancelled: the sheet holds itself until it has shown.
     kit::dispatchAsyncMain([self, target] {
         auto view = target.lock();
         kit::Window* window = view ? view->window() : nullptr;
@@ -52,7 +53,7 @@ void DDActionView::showInView(kit::View& view)
                 setTop(*holder, height - holder->frame().height());
             self->bgView_->setAlpha(1);
         });
-    });
+    }).detach();
 }
 
 void DDActionView::hide()

@@ -7,6 +7,7 @@
 #include "app/Library/DDFeatureScreens.h"
 #include "app/Library/Inline.h"
 #include "app/Library/Widget/DDButton.h"
+#include "kit/foundation/BindWeak.h"
 #include "kit/foundation/Value.h"
 #include "kit/imagecache/WebImage.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
@@ -36,11 +37,7 @@ void DDRoundAvatarView::build(kit::Color coverColor, kit::Color highLightColor)
     addSubview(button);
     kit::makeConstraints(*button, [&](kit::ConstraintMaker& make) { make.edges().equalTo(*this); });
     button->setBackgroundColor(UIColor::dd_placeHolderColor());
-    std::weak_ptr<DDRoundAvatarView> weak = std::static_pointer_cast<DDRoundAvatarView>(shared_from_this());
-    UIButton::dd_addTarget(*button, [weak](kit::Control&) {
-        if (auto self = weak.lock())
-            self->avatarTapped();
-    });
+    UIButton::dd_addTarget(*button, kit::weakCallback(this, &DDRoundAvatarView::avatarTapped));
     avatarBtn_ = button;
 
     const kit::Size size = bounds().size;

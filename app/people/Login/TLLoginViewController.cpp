@@ -17,11 +17,7 @@ void TLLoginViewController::viewDidLoad()
         close->setImage(UIImage::dd_originalImage(*image), kit::ControlState::Normal);
     close->sizeToFit();
     close->setFrame({15, 20, close->frame().size.width, close->frame().size.height});
-    std::weak_ptr<kit::ViewController> weakSelf = weak_from_this();
-    UIButton::dd_addTarget(*close, [weakSelf](kit::Control&) {
-        if (auto self = std::static_pointer_cast<TLLoginViewController>(weakSelf.lock()))
-            self->closeAction();
-    });
+    UIButton::dd_addTarget(*close, kit::weakCallback(this, &TLLoginViewController::closeAction));
     view()->addSubview(close);
 }
 

@@ -34,7 +34,7 @@ void TLMessageController::viewDidLoad()
 void TLMessageController::loadMsgList()
 {
     // The one instance lives for the process, so the answer may reach it directly.
-    DDNetManager::requestWithPath(
+    lifetime() += DDNetManager::requestWithPath(
         "/usermsg/list2", kit::Value{{"pn", "0"}, {"rn", "20"}},
         [this](const kit::Value& payload) { setMessageModel(payload); },
         [](const kit::Error& error) { kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error)); });

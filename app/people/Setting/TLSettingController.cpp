@@ -24,40 +24,37 @@ void TLSettingController::viewDidLoad()
     auto row = kit::Button::buttonWithType(kit::ButtonType::System);
     row->setTitle(kLogOutTitle, kit::ControlState::Normal);
     row->setFrame({0, 8, view()->bounds().size.width, 44});
-    std::weak_ptr<kit::ViewController> weakSelf = weak_from_this();
-    UIButton::dd_addTarget(*row, [weakSelf](kit::Control&) {
-        if (auto self = std::static_pointer_cast<TLSettingController>(weakSelf.lock()))
-            self->confirmLogOut();
-    });
+    UIButton::dd_addTarget(*row, kit::weakCallback(this, &TLSettingController::confirmLogOut));
     view()->addSubview(row);
 }
 
 void TLSettingController::confirmLogOut()
 {
-    std::weak_ptr<kit::ViewController> weakSelf = weak_from_this();
-    auto confirm = [weakSelf](int, const std::string& title) {
-        auto self = std::static_pointer_cast<TLSettingController>(weakSelf.lock());
-        if (self && title == kLogOutTitle)
-            self->logOut();
-    };
+    auto confirm = kit::bindWeak(this, [](TLSettingController& self, int, const std::string& title) {
+        if (title == kLogOutTitle)
+            self.logOut();
+    });
     DDActionSheet::initWithTitle("确认退出", confirm, "取消", kLogOutTitle, {})->show();
 }
 
 void TLSettingController::logOut()
 {
     kit::StatusOverlay::shared().show();
-    std::weak_ptr<kit::ViewController> weakSelf = weak_from_this();
+    auto popToRoot = kit::bindWeak(this, [](TLSettingController& self) {
+        if (auto stack = self.navigationController())
+            stack->popToRootViewController(true);
+    });
+    // Never cancelled: once asked, the sign-out completes even if the screen has gone meanwhile.
     DDNetManager::requestWithPath(
         "/user/submit/logout", kit::Value::object(),
-        [weakSelf](const kit::Value& payload) {
+        [popToRoot](const kit::Value& payload) {
             auto token = payload.find("token");
             if (token != payload.end() && token->is_string())
                 DDCookieManager::sharedInstance().setCookieWithName("token", token->get<std::string>());
             kit::StatusOverlay::shared().dismiss();
             DDUserManager::sharedInstance().logout();
-            auto self = weakSelf.lock();
-            if (auto stack = self ? self->navigationController() : nullptr)
-                stack->popToRootViewController(true);
+            popToRoot();
         },
-        [](const kit::Error& error) { kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error)); });
+        [](const kit::Error& error) { kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error)); })
+        .detach();
 }

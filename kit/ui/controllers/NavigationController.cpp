@@ -1,5 +1,6 @@
 #include "kit/ui/controllers/NavigationController.h"
 
+#include "kit/foundation/MainThread.h"
 #include "kit/ui/gestures/ScreenEdgePanGestureRecognizer.h"
 
 #include <algorithm>
@@ -99,6 +100,7 @@ ViewController* NavigationController::visibleViewController() const
 
 void NavigationController::pushViewController(const std::shared_ptr<ViewController>& controller, bool animated)
 {
+    KIT_ASSERT_MAIN();
     if (!controller || controller->parentViewController() || controller->presentingViewController())
         return;
     Stack stack = stack_;
@@ -108,6 +110,7 @@ void NavigationController::pushViewController(const std::shared_ptr<ViewControll
 
 std::shared_ptr<ViewController> NavigationController::popViewController(bool animated)
 {
+    KIT_ASSERT_MAIN();
     finishTransition();
     if (stack_.size() < 2)
         return nullptr;
@@ -118,6 +121,7 @@ std::shared_ptr<ViewController> NavigationController::popViewController(bool ani
 
 NavigationController::Stack NavigationController::popToRootViewController(bool animated)
 {
+    KIT_ASSERT_MAIN();
     finishTransition();
     if (stack_.empty())
         return {};
@@ -126,6 +130,7 @@ NavigationController::Stack NavigationController::popToRootViewController(bool a
 
 NavigationController::Stack NavigationController::popToViewController(const ViewController& controller, bool animated)
 {
+    KIT_ASSERT_MAIN();
     finishTransition();
     auto at = std::find_if(stack_.begin(), stack_.end(), [&](auto& c) { return c.get() == &controller; });
     if (at == stack_.end())
@@ -138,6 +143,7 @@ NavigationController::Stack NavigationController::popToViewController(const View
 
 void NavigationController::setViewControllers(Stack stack, bool animated)
 {
+    KIT_ASSERT_MAIN();
     for (std::size_t i = 0; i < stack.size(); ++i) {
         auto& c = stack[i];
         if (!c || (c->parentViewController() && c->parentViewController() != this)

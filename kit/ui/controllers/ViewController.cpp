@@ -1,5 +1,6 @@
 #include "kit/ui/controllers/ViewController.h"
 
+#include "kit/foundation/MainThread.h"
 #include "kit/ui/controllers/NavigationController.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/controllers/TabBarController.h"
@@ -146,6 +147,7 @@ std::shared_ptr<ViewController> ViewController::presentingViewController() const
 void ViewController::presentViewController(
     const std::shared_ptr<ViewController>& controller, bool animated, std::function<void()> completion)
 {
+    KIT_ASSERT_MAIN();
     auto* host = rootAncestor();
     Window* window = host->view_ ? host->view_->window() : nullptr;
     // Like the platform: one presentation at a time, and only from a screen that shows.
@@ -180,6 +182,7 @@ void ViewController::presentViewController(
 
 void ViewController::dismissViewController(bool animated, std::function<void()> completion)
 {
+    KIT_ASSERT_MAIN();
     auto* root = rootAncestor();
     if (root->presented_)
         return root->dismissPresented(animated, std::move(completion));
@@ -242,6 +245,7 @@ TabBarController* ViewController::tabBarController() const
 
 void ViewController::addChildViewController(const std::shared_ptr<ViewController>& child)
 {
+    KIT_ASSERT_MAIN();
     if (!child || child.get() == this || child->parent_ == this)
         return;
     child->removeFromParentViewController();

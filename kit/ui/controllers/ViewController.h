@@ -3,6 +3,8 @@
 // other screens over itself and may hold child screens. Made with std::make_shared and held by
 // shared_ptr; a child's parent and a presented screen's presenter are weak back references.
 // Main thread only.
+#include "kit/foundation/BindWeak.h"
+#include "kit/foundation/Cancellable.h"
 #include "kit/ui/controllers/NavigationItem.h"
 #include "kit/ui/RectEdge.h"
 #include "kit/ui/controllers/TabBarItem.h"
@@ -83,6 +85,11 @@ public:
     // The nearest tab bar controller among this screen's ancestors.
     TabBarController* tabBarController() const;
 
+    // Lifetime ----------------------------------------------------------------------------
+    // The tokens of the screen's async work (requests, subscriptions, timers): cancelled when the
+    // screen goes, so their callbacks never reach a screen that is gone.
+    CancellableBag& lifetime() { return lifetime_; }
+
     // For containers and windows: the appearance calls of this screen and of the children that show.
     void beginAppearanceTransition(bool appearing, bool animated);
     void endAppearanceTransition();
@@ -115,6 +122,8 @@ private:
     std::weak_ptr<ViewController> presenting_;
     std::vector<std::shared_ptr<ViewController>> children_;
     ViewController* parent_ = nullptr;
+    // Last, so the screen's work stops before the rest of it goes.
+    CancellableBag lifetime_;
 };
 
 } // namespace kit

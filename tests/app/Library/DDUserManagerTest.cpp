@@ -297,7 +297,7 @@ TEST_F(DDUserManagerTest, LogoutAnnouncesNoneAndForgetsTheUsersAuthorisationsAnd
     signIn(leaving);
     int pending = 0;
     std::vector<std::string> steps;
-    kit::NotificationCenter::defaultCenter().addObserver(this, "kNotificatinLogoutSuccess", [&](const kit::Notification&) {
+    auto subscription = kit::NotificationCenter::defaultCenter().addObserver("kNotificatinLogoutSuccess", [&](const kit::Notification&) {
         steps.push_back(manager.user() ? "notified while signed in" : "notified after");
     });
     auto token = manager.observeUser([&](const std::shared_ptr<DDUser>& user) { steps.push_back(user ? "user" : "none"); });
@@ -311,7 +311,7 @@ TEST_F(DDUserManagerTest, LogoutAnnouncesNoneAndForgetsTheUsersAuthorisationsAnd
 
     manager.logout();
     kit::testing::runUntilIdle();
-    kit::NotificationCenter::defaultCenter().removeObserver(this);
+    subscription.cancel();
 
     EXPECT_EQ(steps, (std::vector<std::string>{"notified while signed in", "none"}));
     EXPECT_EQ(root->selectedIndex(), 0u);

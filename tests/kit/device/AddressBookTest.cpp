@@ -1,18 +1,22 @@
 #include "kit/device/AddressBook.h"
 
 #include "DeviceTestSupport.h"
+#include "kit/foundation/DispatchQueue.h"
+#include "kit/foundation/RunLoop.h"
 
 #include <gtest/gtest.h>
 
 #include <future>
+#include <optional>
 
 namespace {
 
-// Waits for the access answer the way the address-book screen does: blocking the main thread.
+// Waits for the access answer the way the address-book screen does: blocking the main thread, the
+// answer coming on a queue it names.
 bool requestAccessAndWait(kit::AddressBook& book)
 {
     std::promise<bool> answer;
-    book.requestAccess([&](bool granted) { answer.set_value(granted); });
+    book.requestAccess([&](bool granted) { answer.set_value(granted); }, &kit::DispatchQueue::global());
     auto future = answer.get_future();
     EXPECT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     return future.get();
@@ -61,4 +65,21 @@ TEST(AddressBook, NoContactsFileIsAnEmptyBook)
     kit::LocalAddressBook book;
     EXPECT_TRUE(requestAccessAndWait(book));
     EXPECT_TRUE(book.people().empty());
+}
+
+TEST(AddressBook, WithoutAQueueTheAnswerComesOnTheMainLoop)
+{
+    auto& loop = kit::RunLoop::main();
+    kit::LocalAddressBook book;
+    std::optional<bool> granted;
+    bool onMain = false;
+    book.requestAccess([&](bool answer) {
+        granted = answer;
+        onMain = loop.isCurrentThread();
+    });
+    EXPECT_FALSE(granted) << "not before the loop's turn";
+    loop.runUntilIdle();
+    ASSERT_TRUE(granted);
+    EXPECT_TRUE(*granted);
+    EXPECT_TRUE(onMain);
 }

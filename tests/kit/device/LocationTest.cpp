@@ -114,9 +114,11 @@ TEST(Location, DroppedOrCancelledRequestsAreNeverAnswered)
     writeDeviceJson({{"location", {{"lat", 1}, {"lon", 2}}}});
     kit::LocalLocation location;
     int calls = 0;
-    location.requestPosition([&](auto, auto) { ++calls; }); // dropped at once
+    {
+        auto dropped = location.requestPosition([&](auto, auto) { ++calls; });
+    }
     auto cancelled = location.requestPosition([&](auto, auto) { ++calls; });
-    cancelled->cancel();
+    cancelled.cancel();
     auto kept = location.requestPosition([&](auto, auto) { calls += 10; });
     kit::RunLoop::main().runUntilIdle();
     EXPECT_EQ(calls, 10);

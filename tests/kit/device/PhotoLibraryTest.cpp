@@ -40,8 +40,6 @@ protected:
         std::filesystem::remove_all(kit::LocalPhotoLibrary::folder());
         std::filesystem::remove(kit::dataHome() / "device.json");
     }
-    void TearDown() override { kit::NotificationCenter::defaultCenter().removeObserver(this); }
-
     std::vector<kit::PhotoAsset> enumerate(kit::PhotoLibrary& library, std::optional<kit::Error>* failure = nullptr)
     {
         std::vector<kit::PhotoAsset> photos;
@@ -140,8 +138,8 @@ TEST_F(PhotoLibraryTest, ChangesOfTheFolderPostOneNoticeAtTheNextCheck)
 {
     kit::LocalPhotoLibrary library(1.0);
     int notices = 0;
-    kit::NotificationCenter::defaultCenter().addObserver(this, kit::PhotoLibrary::changedNotification,
-                                                         [&](const kit::Notification&) { ++notices; });
+    auto subscription = kit::NotificationCenter::defaultCenter().addObserver(kit::PhotoLibrary::changedNotification,
+                                                                             [&](const kit::Notification&) { ++notices; });
     loop.advance(3);
     EXPECT_EQ(notices, 0) << "nothing changed";
 
@@ -167,8 +165,8 @@ TEST_F(PhotoLibraryTest, ChangesOfTheFolderPostOneNoticeAtTheNextCheck)
 TEST_F(PhotoLibraryTest, ADroppedLibraryStopsChecking)
 {
     int notices = 0;
-    kit::NotificationCenter::defaultCenter().addObserver(this, kit::PhotoLibrary::changedNotification,
-                                                         [&](const kit::Notification&) { ++notices; });
+    auto subscription = kit::NotificationCenter::defaultCenter().addObserver(kit::PhotoLibrary::changedNotification,
+                                                                             [&](const kit::Notification&) { ++notices; });
     {
         kit::LocalPhotoLibrary library(1.0);
     }

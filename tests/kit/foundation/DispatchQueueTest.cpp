@@ -39,8 +39,8 @@ TEST(DispatchQueue, TasksMayQueueMoreWorkAndReportBackToTheMainLoop)
     auto queue = kit::DispatchQueue::serial("contacts");
     std::vector<std::string> seen;
     queue->async([&seen, raw = queue.get()] {
-        raw->async([&seen] { kit::dispatchAsyncMain([&seen] { seen.push_back("second"); }); });
-        kit::dispatchAsyncMain([&seen] { seen.push_back("first"); });
+        raw->async([&seen] { kit::dispatchAsyncMain([&seen] { seen.push_back("second"); }).detach(); });
+        kit::dispatchAsyncMain([&seen] { seen.push_back("first"); }).detach();
     });
     EXPECT_TRUE(kit::RunLoop::main().runUntil([&] { return seen.size() == 2; }));
     EXPECT_EQ(seen, (std::vector<std::string>{"first", "second"}));

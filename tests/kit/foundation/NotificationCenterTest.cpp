@@ -1,7 +1,11 @@
 #include "kit/foundation/NotificationCenter.h"
 
+#include "kit/foundation/DispatchQueue.h"
+#include "kit/foundation/RunLoop.h"
+
 #include <gtest/gtest.h>
 
+#include <future>
 #include <thread>
 
 using kit::Notification;
@@ -10,11 +14,10 @@ using kit::NotificationCenter;
 TEST(NotificationCenter, DeliversByNameInOrderOfSubscriptionWithUserInfo)
 {
     auto& center = NotificationCenter::defaultCenter();
-    int first = 0, second = 0;
     std::vector<std::string> log;
-    center.addObserver(&first, "kNotificatinLogoutSuccess", [&](const Notification& n) { log.push_back("first:" + n.name); });
-    center.addObserver(&second, "kNotificatinLogoutSuccess", [&](const Notification&) { log.push_back("second"); });
-    center.addObserver(&second, "ddAssetRefreshed", [&](const Notification& n) {
+    auto first = center.addObserver("kNotificatinLogoutSuccess", [&](const Notification& n) { log.push_back("first:" + n.name); });
+    auto second = center.addObserver("kNotificatinLogoutSuccess", [&](const Notification&) { log.push_back("second"); });
+    auto asset = center.addObserver("ddAssetRefreshed", [&](const Notification& n) {
         log.push_back("asset:" + n.userInfo.value("count", std::string()));
     });
 
@@ -24,54 +27,66 @@ TEST(NotificationCenter, DeliversByNameInOrderOfSubscriptionWithUserInfo)
     EXPECT_EQ(log, (std::vector<std::string>{"first:kNotificatinLogoutSuccess", "second", "asset:3"}));
 }
 
-TEST(NotificationCenter, RemovesAllOrOneNameOfAnObserver)
+TEST(NotificationCenter, EndsASubscriptionWithItsToken)
 {
     auto& center = NotificationCenter::defaultCenter();
-    int observer = 0, other = 0;
-    int a = 0, b = 0, kept = 0;
-    center.addObserver(&observer, "a", [&](const Notification&) { ++a; });
-    center.addObserver(&observer, "b", [&](const Notification&) { ++b; });
-    center.addObserver(&other, "a", [&](const Notification&) { ++kept; });
-
-    center.removeObserver(&observer, "a");
+    int a = 0, kept = 0;
+    auto cancelled = center.addObserver("a", [&](const Notification&) { ++a; });
+    auto keeper = center.addObserver("a", [&](const Notification&) { ++kept; });
+    {
+        auto dropped = center.addObserver("a", [&](const Notification&) { ++a; });
+    }
+    cancelled.cancel();
     center.post("a");
-    center.post("b");
     EXPECT_EQ(a, 0);
-    EXPECT_EQ(b, 1);
-
-    center.removeObserver(&observer);
-    center.post("b");
-    center.post("a");
-    EXPECT_EQ(b, 1);
-    EXPECT_EQ(kept, 2);
+    EXPECT_EQ(kept, 1);
 }
 
-TEST(NotificationCenter, ObserverRemovedDuringDeliveryIsNotCalledAfterwards)
+TEST(NotificationCenter, ObserverCancelledDuringDeliveryIsNotCalledAfterwards)
 {
     auto& center = NotificationCenter::defaultCenter();
-    int remover = 0, removed = 0, added = 0;
     int removedCalls = 0, addedCalls = 0;
-    center.addObserver(&remover, "n", [&](const Notification&) {
-        center.removeObserver(&removed);
-        center.addObserver(&added, "n", [&](const Notification&) { ++addedCalls; });
+    kit::Cancellable removed, added;
+    auto remover = center.addObserver("n", [&](const Notification&) {
+        removed.cancel();
+        added = center.addObserver("n", [&](const Notification&) { ++addedCalls; });
     });
-    center.addObserver(&removed, "n", [&](const Notification&) { ++removedCalls; });
+    removed = center.addObserver("n", [&](const Notification&) { ++removedCalls; });
     center.post("n");
     EXPECT_EQ(removedCalls, 0);
     EXPECT_EQ(addedCalls, 0) << "a subscription made during delivery starts with the next post";
-    center.removeObserver(&remover);
+    remover.cancel();
     center.post("n");
     EXPECT_EQ(addedCalls, 1);
 }
 
-TEST(NotificationCenter, PostsOnTheCallingThread)
+TEST(NotificationCenter, APostFromAnotherThreadReachesObserversOnTheMainLoop)
 {
     auto& center = NotificationCenter::defaultCenter();
-    int observer = 0;
-    std::thread::id deliveredOn;
-    center.addObserver(&observer, "n", [&](const Notification&) { deliveredOn = std::this_thread::get_id(); });
+    std::vector<std::thread::id> deliveredOn;
+    auto observer = center.addObserver("n", [&](const Notification&) { deliveredOn.push_back(std::this_thread::get_id()); });
     std::thread poster([&] { center.post("n"); });
-    auto posterId = poster.get_id();
     poster.join();
-    EXPECT_EQ(deliveredOn, posterId);
+    EXPECT_TRUE(deliveredOn.empty()) << "not on the posting thread";
+    kit::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(deliveredOn, std::vector<std::thread::id>{std::this_thread::get_id()});
+
+    std::thread again([&] { center.post("n"); });
+    again.join();
+    observer.cancel();
+    kit::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(deliveredOn.size(), 1u) << "cancelled before the loop's turn: never delivered";
+}
+
+TEST(NotificationCenter, AnObserverWithAQueueHearsOnThatQueue)
+{
+    auto& center = NotificationCenter::defaultCenter();
+    auto queue = kit::DispatchQueue::serial("observer");
+    std::promise<std::thread::id> deliveredOn;
+    auto observer = center.addObserver(
+        "n", [&](const Notification&) { deliveredOn.set_value(std::this_thread::get_id()); }, queue.get());
+    center.post("n");
+    auto heard = deliveredOn.get_future();
+    ASSERT_EQ(heard.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_NE(heard.get(), std::this_thread::get_id());
 }

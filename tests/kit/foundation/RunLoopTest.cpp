@@ -54,7 +54,7 @@ TEST_F(RunLoopTest, TimerScheduledByATimerRunsWithinTheSameAdvance)
 TEST_F(RunLoopTest, WorkPostedFromAnotherThreadRunsOnTheLoopThread)
 {
     std::thread::id ranOn;
-    std::thread worker([&] { kit::dispatchAsyncMain([&] { ranOn = std::this_thread::get_id(); }); });
+    std::thread worker([&] { kit::dispatchAsyncMain([&] { ranOn = std::this_thread::get_id(); }).detach(); });
     worker.join();
     EXPECT_TRUE(loop.runUntil([&] { return ranOn != std::thread::id(); }, 5));
     EXPECT_EQ(ranOn, std::this_thread::get_id());

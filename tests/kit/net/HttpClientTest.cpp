@@ -42,7 +42,7 @@ kit::HttpClient::Completion recordInto(Outcome& outcome)
 Outcome post(const kit::HttpClient& client, const std::string& url, const kit::Value& parameters = nullptr)
 {
     Outcome outcome;
-    client.post(url, parameters, recordInto(outcome));
+    auto request = client.post(url, parameters, recordInto(outcome));
     EXPECT_TRUE(kit::RunLoop::main().runUntil([&] { return outcome.done; }, tillora::test::kExchangeGuardSeconds));
     return outcome;
 }
@@ -50,7 +50,7 @@ Outcome post(const kit::HttpClient& client, const std::string& url, const kit::V
 Outcome get(const kit::HttpClient& client, const std::string& url)
 {
     Outcome outcome;
-    client.get(url, recordInto(outcome));
+    auto request = client.get(url, recordInto(outcome));
     EXPECT_TRUE(kit::RunLoop::main().runUntil([&] { return outcome.done; }, tillora::test::kExchangeGuardSeconds));
     return outcome;
 }
@@ -206,7 +206,7 @@ TEST(HttpClient, TimesOutOnTheMainLoopClock)
     service.answer("/never", never);
 
     Outcome outcome;
-    serviceClient().post(service.baseURL() + "/never", nullptr, recordInto(outcome));
+    auto request = serviceClient().post(service.baseURL() + "/never", nullptr, recordInto(outcome));
     ASSERT_TRUE(loop.runUntil([&] { return service.lastRequest("/never").has_value(); }, tillora::test::kExchangeGuardSeconds));
     loop.advance(59.5);
     EXPECT_FALSE(outcome.done);
@@ -220,7 +220,7 @@ TEST(HttpClient, TimesOutOnTheMainLoopClock)
     kit::HttpClient quick = serviceClient();
     quick.setTimeout(5);
     Outcome second;
-    quick.post(service.baseURL() + "/never", nullptr, recordInto(second));
+    auto quickRequest = quick.post(service.baseURL() + "/never", nullptr, recordInto(second));
     loop.advance(5);
     EXPECT_TRUE(second.done);
     EXPECT_EQ(second.error->code, -1001);
@@ -232,7 +232,9 @@ TEST(HttpClient, CompletesOnTheMainLoopWhenSentFromAnotherThread)
     FakeService service;
     service.answerJSON("/question/submit/sendchatmsg", R"({"errNo":0})");
     Outcome outcome;
-    std::thread sender([&] { serviceClient().post(service.baseURL() + "/question/submit/sendchatmsg", nullptr, recordInto(outcome)); });
+    std::thread sender([&] {
+        serviceClient().post(service.baseURL() + "/question/submit/sendchatmsg", nullptr, recordInto(outcome)).detach();
+    });
     sender.join();
     ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return outcome.done; }, tillora::test::kExchangeGuardSeconds));
     EXPECT_TRUE(outcome.onMainThread);
@@ -284,7 +286,7 @@ TEST(HttpClient, GetsRawBytesWithProgressAsTheyArrive)
         Outcome outcome;
         kit::HttpClient client = serviceClient(); // a JSON client: a GET still hands over the bytes unparsed
         client.setAcceptableContentTypes({});
-        client.get(service.baseURL() + c.path, recordInto(outcome),
+        auto request = client.get(service.baseURL() + c.path, recordInto(outcome),
                    [&](std::int64_t received, std::int64_t expected) { reports.emplace_back(received, expected); });
         ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return outcome.done; }, tillora::test::kExchangeGuardSeconds));
         ASSERT_FALSE(outcome.error) << outcome.error->description;
@@ -303,7 +305,7 @@ TEST(HttpClient, GetsRawBytesWithProgressAsTheyArrive)
     }
 }
 
-TEST(HttpClient, ACancelledGetNeverCompletes)
+TEST(HttpClient, ACancelledOrDroppedRequestNeverCallsBack)
 {
     auto& loop = kit::RunLoop::main();
     loop.useManualClock(1'700'000'000);
@@ -311,14 +313,42 @@ TEST(HttpClient, ACancelledGetNeverCompletes)
     FakeAnswer never;
     never.mode = FakeAnswer::Mode::NeverAnswer;
     service.answer("/never.png", never);
+    service.answer("/never", never);
     service.answer("/quick.png", answer("png"));
 
-    Outcome cancelled;
-    kit::HttpClient::Cancel cancel = serviceClient().get(service.baseURL() + "/never.png", recordInto(cancelled));
+    Outcome cancelledGet, cancelledPost, droppedPost;
+    auto get = serviceClient().get(service.baseURL() + "/never.png", recordInto(cancelledGet));
+    auto post = serviceClient().post(service.baseURL() + "/never", nullptr, recordInto(cancelledPost));
+    {
+        auto dropped = serviceClient().post(service.baseURL() + "/never", nullptr, recordInto(droppedPost));
+    }
     ASSERT_TRUE(loop.runUntil([&] { return service.lastRequest("/never.png").has_value(); }, tillora::test::kExchangeGuardSeconds));
-    cancel();
-    loop.advance(120); // past the time-out, which would otherwise complete it
-    Outcome later = get(serviceClient(), service.baseURL() + "/quick.png");
+    get.cancel();
+    post.cancel();
+    loop.advance(120); // past the time-out, which would otherwise complete them
+    Outcome later = ::get(serviceClient(), service.baseURL() + "/quick.png");
     EXPECT_FALSE(later.error);
-    EXPECT_FALSE(cancelled.done);
+    EXPECT_FALSE(cancelledGet.done);
+    EXPECT_FALSE(cancelledPost.done);
+    EXPECT_FALSE(droppedPost.done);
+}
+
+// A refresh that supersedes a next page: the page's request is cancelled and only the refresh lands.
+TEST(HttpClient, CancellingOneRequestLeavesTheOthersToDeliver)
+{
+    FakeService service;
+    service.answerJSON("/page", R"({"errNo":0,"page":2})");
+    service.answerJSON("/refresh", R"({"errNo":0,"page":1})");
+    Outcome page, refresh;
+    int progressReports = 0;
+    auto nextPage = serviceClient().get(service.baseURL() + "/page", recordInto(page),
+                                        [&](std::int64_t, std::int64_t) { ++progressReports; });
+    auto refreshed = serviceClient().post(service.baseURL() + "/refresh", nullptr, recordInto(refresh));
+    nextPage.cancel();
+    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return refresh.done; }, tillora::test::kExchangeGuardSeconds));
+    kit::RunLoop::main().runUntilIdle();
+    ASSERT_TRUE(refresh.response.json);
+    EXPECT_EQ((*refresh.response.json)["page"], 1);
+    EXPECT_FALSE(page.done);
+    EXPECT_EQ(progressReports, 0);
 }

@@ -1,5 +1,6 @@
 #include "kit/net/ObjectStorageClient.h"
 
+#include "kit/foundation/DispatchQueue.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/net/Digest.h"
 #include "tests/support/FakeService.h"
@@ -21,12 +22,13 @@ struct PutOutcome {
     std::uint64_t lastSent = 0, total = 0;
 };
 
-// Waits (with a guard, not a timing) for the completion that arrives on the client's own thread.
+// Waits (with a guard, not a timing) for the completion that arrives on a serial queue of the test's.
 PutOutcome put(kit::ObjectStorageClient& client, const std::string& key, const std::string& bytes)
 {
+    auto queue = kit::DispatchQueue::serial("uploads");
     std::promise<PutOutcome> finished;
     auto progress = std::make_shared<PutOutcome>();
-    client.putObject(
+    auto upload = client.putObject(
         "tillora-pics", key, bytes,
         [&finished, progress](const std::optional<kit::Error>& error) {
             PutOutcome outcome = *progress;
@@ -37,7 +39,8 @@ PutOutcome put(kit::ObjectStorageClient& client, const std::string& key, const s
         [progress](std::uint64_t sent, std::uint64_t total) {
             progress->lastSent = sent;
             progress->total = total;
-        });
+        },
+        queue.get());
     auto future = finished.get_future();
     EXPECT_EQ(future.wait_for(std::chrono::duration<double>(tillora::test::kExchangeGuardSeconds)), std::future_status::ready);
     return future.get();
@@ -45,7 +48,7 @@ PutOutcome put(kit::ObjectStorageClient& client, const std::string& key, const s
 
 } // namespace
 
-TEST(ObjectStorageClient, PutsASignedObjectOnItsOwnThread)
+TEST(ObjectStorageClient, PutsASignedObjectCompletingOnTheQueueGiven)
 {
     kit::RunLoop::main();
     FakeService store;
@@ -94,6 +97,33 @@ TEST(ObjectStorageClient, ReportsRefusalsAndUnreachableStores)
     PutOutcome failed = put(unreachable, "k", "bytes");
     ASSERT_TRUE(failed.error);
     EXPECT_FALSE(failed.onMainThread);
+}
+
+TEST(ObjectStorageClient, WithoutAQueueCompletesOnTheMainLoopUnlessCancelled)
+{
+    auto& loop = kit::RunLoop::main();
+    FakeService store;
+    kit::ObjectStorageClient client(store.baseURL(), "id", "secret");
+    bool kept = false, keptOnMain = false, cancelled = false;
+    std::uint64_t keptProgress = 0;
+    int cancelledProgress = 0;
+    auto keep = client.putObject(
+        "tillora-pics", "kept", "bytes",
+        [&](const std::optional<kit::Error>& error) {
+            kept = !error;
+            keptOnMain = loop.isCurrentThread();
+        },
+        [&](std::uint64_t sent, std::uint64_t) { keptProgress = sent; });
+    auto cancel = client.putObject(
+        "tillora-pics", "cancelled", "bytes", [&](const std::optional<kit::Error>&) { cancelled = true; },
+        [&](std::uint64_t, std::uint64_t) { ++cancelledProgress; });
+    cancel.cancel();
+    ASSERT_TRUE(loop.runUntil([&] { return kept; }, tillora::test::kExchangeGuardSeconds));
+    EXPECT_TRUE(keptOnMain);
+    EXPECT_EQ(keptProgress, 5u);
+    loop.runUntilIdle();
+    EXPECT_FALSE(cancelled);
+    EXPECT_EQ(cancelledProgress, 0);
 }
 
 TEST(ObjectStorageClient, HttpDatesAreInGmt)

@@ -50,7 +50,7 @@ protected:
         auto square = square_;
         square->setBackgroundColor(red);
         window->addSubview(square);
-        dispatchAfter(1, [square] { square->setBackgroundColor(blue); });
+        dispatchAfter(1, [square] { square->setBackgroundColor(blue); }).detach();
         window->makeKeyAndVisible();
     }
 
@@ -150,7 +150,7 @@ TEST_F(Player, WaitForRunsTheClockUntilTheTextShowsAndNoLonger)
     later->setText("Later");
     later->setHidden(true);
     window->addSubview(later);
-    dispatchAfter(3, [later] { later->setHidden(false); });
+    auto reveal = dispatchAfter(3, [later] { later->setHidden(false); });
     const double start = RunLoop::main().now();
     ASSERT_EQ(run("waitfor Go"), ""); // already shown: no time passes
     EXPECT_EQ(RunLoop::main().now(), start);

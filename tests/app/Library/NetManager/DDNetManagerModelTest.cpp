@@ -20,7 +20,7 @@ TEST_F(NetManagerTest, OneModelVariantMapsThePayload)
 
     std::shared_ptr<DDUser> user;
     RequestOutcome outcome;
-    DDNetManager::requestWithPath<DDUser>(
+    auto request = DDNetManager::requestWithPath<DDUser>(
         "/user/expertinfo", {{"uid", "5"}},
         [&](std::shared_ptr<DDUser> mapped) {
             user = std::move(mapped);
@@ -33,7 +33,7 @@ TEST_F(NetManagerTest, OneModelVariantMapsThePayload)
     EXPECT_EQ(user->level, 3);
 
     RequestOutcome broken;
-    DDNetManager::requestWithPath<DDUser>(
+    auto brokenRequest = DDNetManager::requestWithPath<DDUser>(
         "/user/broken", nullptr, [&](std::shared_ptr<DDUser>) { broken.done = true; }, failInto(broken));
     wait(broken);
     ASSERT_TRUE(broken.error);
@@ -61,7 +61,7 @@ TEST_F(NetManagerTest, ArrayVariantMapsTheArrayUnderItsKey)
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].body);
         ModelsOutcome outcome;
-        DDNetManager::requestWithPath<DDUser>(
+        auto request = DDNetManager::requestWithPath<DDUser>(
             "/friends/fans" + std::to_string(i), nullptr, "list",
             [&](std::vector<std::shared_ptr<DDUser>> users) {
                 outcome.users = std::move(users);
@@ -89,7 +89,7 @@ TEST_F(NetManagerTest, ServiceErrorsReachTheModelVariantsUnchanged)
 {
     service.answerJSON("/question/detail2", R"({"errNo":100201,"errmsg":""})");
     RequestOutcome outcome;
-    DDNetManager::requestWithPath<DDUser>(
+    auto request = DDNetManager::requestWithPath<DDUser>(
         "/question/detail2", nullptr, "replies", [&](std::vector<std::shared_ptr<DDUser>>) { outcome.done = true; },
         failInto(outcome));
     wait(outcome);

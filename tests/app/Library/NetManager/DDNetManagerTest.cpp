@@ -136,7 +136,7 @@ TEST_F(NetManagerTest, ASilentServiceTimesOutAfterSixtySeconds)
     service.answer("/question/detail2", never);
 
     RequestOutcome outcome;
-    DDNetManager::requestWithPath("/question/detail2", {{"qid", "1"}}, succeedInto(outcome), failInto(outcome));
+    auto request = DDNetManager::requestWithPath("/question/detail2", {{"qid", "1"}}, succeedInto(outcome), failInto(outcome));
     ASSERT_TRUE(loop.runUntil([&] { return service.lastRequest("/question/detail2").has_value(); }, tillora::test::kExchangeGuardSeconds));
     loop.advance(59);
     EXPECT_FALSE(outcome.done);
@@ -146,11 +146,38 @@ TEST_F(NetManagerTest, ASilentServiceTimesOutAfterSixtySeconds)
     EXPECT_EQ(NSError::dd_hudTip(*outcome.error), "请求超时");
 }
 
+// A list's refresh supersedes its next page: the page's request is cancelled and never calls back,
+// while the refresh, still held, delivers.
+TEST_F(NetManagerTest, ACancelledRequestNeverCallsBackWhileOthersDeliver)
+{
+    auto& loop = kit::RunLoop::main();
+    loop.useManualClock(1'700'000'000);
+    FakeAnswer never;
+    never.mode = FakeAnswer::Mode::NeverAnswer;
+    service.answer("/question/latest2", never);
+    service.answerJSON("/question/refresh", R"({"errNo":0,"page":1})");
+
+    RequestOutcome nextPage, dropped, refresh;
+    auto page = DDNetManager::requestWithPath("/question/latest2", {{"pn", "1"}}, succeedInto(nextPage), failInto(nextPage));
+    {
+        auto gone = DDNetManager::requestWithPath("/question/latest2", {{"pn", "2"}}, succeedInto(dropped), failInto(dropped));
+    }
+    auto refreshed = DDNetManager::requestWithPath("/question/refresh", nullptr, succeedInto(refresh), failInto(refresh));
+    ASSERT_TRUE(loop.runUntil([&] { return service.lastRequest("/question/latest2").has_value(); }, tillora::test::kExchangeGuardSeconds));
+    page.cancel();
+    wait(refresh);
+    loop.advance(120); // past the time-out, which would otherwise fail the page
+    ASSERT_TRUE(refresh.payload);
+    EXPECT_EQ((*refresh.payload)["page"], 1);
+    EXPECT_FALSE(nextPage.done);
+    EXPECT_FALSE(dropped.done);
+}
+
 TEST_F(NetManagerTest, NoClassPassesThePayloadUnchanged)
 {
     service.answerJSON("/user/expertinfo", R"({"errNo":0,"errmsg":"","user":{"id":"5"},"n":[1]})");
     RequestOutcome outcome;
-    DDNetManager::requestWithPath("/user/expertinfo", {{"uid", 5}}, nullptr, succeedInto(outcome), failInto(outcome));
+    auto request = DDNetManager::requestWithPath("/user/expertinfo", {{"uid", 5}}, nullptr, succeedInto(outcome), failInto(outcome));
     wait(outcome);
     ASSERT_TRUE(outcome.payload);
     EXPECT_EQ(*outcome.payload, kit::Value::parse(R"({"user":{"id":"5"},"n":[1]})"));

@@ -31,7 +31,7 @@ kit::Image picture()
 UploadOutcome upload(const kit::Image& image)
 {
     std::promise<UploadOutcome> finished;
-    DDNetManager::uploadImageWithImage(
+    auto request = DDNetManager::uploadImageWithImage(
         image,
         [&finished](const std::string& key) {
             finished.set_value(UploadOutcome{key, std::nullopt, kit::RunLoop::main().isCurrentThread()});
@@ -84,7 +84,7 @@ TEST_F(NetManagerTest, UploadStoresTheJpegUnderItsDigest)
 TEST_F(NetManagerTest, UploadInnerVariantAnswersThePid)
 {
     std::promise<kit::Value> finished;
-    DDNetManager::sharedInstance().uploadImageWithImage(
+    auto request = DDNetManager::sharedInstance().uploadImageWithImage(
         picture(), [&finished](const kit::Value& answer) { finished.set_value(answer); }, {}, {});
     auto future = finished.get_future();
     ASSERT_EQ(future.wait_for(std::chrono::duration<double>(tillora::test::kExchangeGuardSeconds)), std::future_status::ready);

@@ -31,7 +31,7 @@ protected:
     RequestOutcome request(const std::string& path, const kit::Value& parameters = nullptr)
     {
         RequestOutcome outcome;
-        DDNetManager::requestWithPath(path, parameters, succeedInto(outcome), failInto(outcome));
+        auto pending = DDNetManager::requestWithPath(path, parameters, succeedInto(outcome), failInto(outcome));
         wait(outcome);
         return outcome;
     }

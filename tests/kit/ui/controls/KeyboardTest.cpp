@@ -35,7 +35,7 @@ protected:
         Keyboard::shared();
         for (const char* name : {KeyboardWillShowNotification, KeyboardDidShowNotification,
                  KeyboardWillHideNotification, KeyboardDidHideNotification})
-            NotificationCenter::defaultCenter().addObserver(this, name, [this](const Notification& n) {
+            subscriptions += NotificationCenter::defaultCenter().addObserver(name, [this](const Notification& n) {
                 heard.push_back({n.name, keyboardFrameBegin(n.userInfo), keyboardFrameEnd(n.userInfo),
                     keyboardAnimationDuration(n.userInfo)});
             });
@@ -44,7 +44,7 @@ protected:
         window->makeKeyAndVisible();
         kit::testing::runUntilIdle();
     }
-    void TearDown() override { NotificationCenter::defaultCenter().removeObserver(this); }
+    void TearDown() override { subscriptions.cancelAll(); }
 
     std::vector<std::string> names() const
     {
@@ -55,6 +55,7 @@ protected:
     }
 
     std::vector<Heard> heard;
+    kit::CancellableBag subscriptions;
     std::shared_ptr<Window> window = std::make_shared<Window>();
     std::shared_ptr<TextField> field = std::make_shared<TextField>(Rect{20, 100, 300, 30});
     std::shared_ptr<TextView> textView = std::make_shared<TextView>(Rect{20, 200, 300, 100});

@@ -98,7 +98,7 @@ TEST_F(Fields, TypingAsksTheDelegateWithUtf16Ranges)
 {
     ASSERT_TRUE(field->becomeFirstResponder());
     int notices = 0;
-    NotificationCenter::defaultCenter().addObserver(this, TextFieldTextDidChangeNotification, [&](const Notification&) { ++notices; });
+    auto subscription = NotificationCenter::defaultCenter().addObserver(TextFieldTextDidChangeNotification, [&](const Notification&) { ++notices; });
     field->insertText("稻瘟");
     field->insertText("😀");
     field->insertText("a");
@@ -126,7 +126,6 @@ TEST_F(Fields, TypingAsksTheDelegateWithUtf16Ranges)
     field->setText("");
     EXPECT_EQ(seen, (std::vector<std::string>{"稻瘟病", ""}));
     EXPECT_EQ(notices, 6);
-    NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 TEST_F(Fields, ReturnAsksAndEndsEditingWhenSomeoneListens)

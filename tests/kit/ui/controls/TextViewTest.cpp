@@ -60,7 +60,7 @@ TEST(TextView, UserChangesGoThroughTheHookAndAreAnnounced)
     view->setDelegate(log);
     shown.window->addSubview(view);
     int notices = 0;
-    NotificationCenter::defaultCenter().addObserver(&notices, TextViewTextDidChangeNotification,
+    auto subscription = NotificationCenter::defaultCenter().addObserver(TextViewTextDidChangeNotification,
         [&](const Notification&) { ++notices; });
 
     tap(*shown.window, {50, 50});
@@ -91,5 +91,4 @@ TEST(TextView, UserChangesGoThroughTheHookAndAreAnnounced)
     view->setEditable(false);
     tap(*shown.window, {50, 50});
     EXPECT_FALSE(view->isEditing());
-    NotificationCenter::defaultCenter().removeObserver(&notices);
 }
