@@ -1,7 +1,8 @@
 #include "kit/ui/View.h"
 
 #include "kit/ui/Animation.h"
-#include "kit/ui/constraints/ConstraintLayout.h"
+#include "kit/ui/constraints/detail/LayoutState.h"
+#include "kit/ui/constraints/detail/ViewChanges.h"
 #include "kit/ui/gestures/detail/GestureArena.h"
 #include "kit/ui/gestures/GestureRecognizer.h"
 #include "kit/ui/Window.h"
@@ -10,13 +11,6 @@
 
 namespace kit {
 namespace {
-
-// Never destroyed: views held by process-wide objects may still be laid out or removed at exit.
-View::LayoutHooks& hooks()
-{
-    static View::LayoutHooks* h = new View::LayoutHooks(constraintLayoutHooks());
-    return *h;
-}
 
 std::size_t axisIndex(LayoutAxis axis) { return axis == LayoutAxis::Horizontal ? 0 : 1; }
 
@@ -34,8 +28,6 @@ View::~View()
         child->moveToWindow(nullptr);
     }
 }
-
-void View::setLayoutHooks(LayoutHooks h) { hooks() = std::move(h); }
 
 // Geometry ------------------------------------------------------------------------------------
 
@@ -67,8 +59,7 @@ void View::setBounds(const Rect& bounds)
 void View::sizeDidChange(Size oldSize)
 {
     setNeedsDisplay();
-    if (hooks().boundsSizeChanged)
-        hooks().boundsSizeChanged(*this, oldSize);
+    constraintLayout::boundsSizeChanged(*this, oldSize);
 }
 
 void View::setCenter(Point center)
@@ -77,8 +68,7 @@ void View::setCenter(Point center)
         return;
     animation::record(*this, AnimatedProperty::Center, center_, center);
     center_ = center;
-    if (hooks().centerChanged)
-        hooks().centerChanged(*this);
+    constraintLayout::centerChanged(*this);
 }
 
 void View::setTransform(const Transform& transform) { setTransform3D(Transform3D::fromAffine(transform)); }
@@ -193,8 +183,7 @@ void View::attach(const std::shared_ptr<View>& view, std::size_t index)
     view->superview_ = this;
     didAddSubview(*view);
     view->didMoveToSuperview();
-    if (hooks().didMoveToSuperview)
-        hooks().didMoveToSuperview(*view);
+    constraintLayout::didMoveToSuperview(*view);
     view->moveToWindow(window_);
     if (!view->hasTint_)
         view->tintChanged();
@@ -207,8 +196,7 @@ void View::removeFromSuperview()
     View* parent = superview_;
     if (!parent)
         return;
-    if (hooks().willRemoveFromSuperview)
-        hooks().willRemoveFromSuperview(*this);
+    constraintLayout::willRemoveFromSuperview(*this);
     parent->willRemoveSubview(*this);
     // Typing cannot go to a view that leaves its window.
     if (View* responder = window_ ? window_->firstResponder() : nullptr; responder && responder->isDescendantOf(*this))
@@ -317,8 +305,7 @@ void View::layoutSubtree()
 {
     if (needsLayout_) {
         needsLayout_ = false;
-        if (hooks().beforeLayoutSubviews)
-            hooks().beforeLayoutSubviews(*this);
+        constraintLayout::beforeLayoutSubviews(*this);
         layoutSubviews();
     }
     // A copy: layoutSubviews of a child may add or remove its siblings.
@@ -339,8 +326,7 @@ void View::sizeToFit()
 
 void View::invalidateIntrinsicContentSize()
 {
-    if (hooks().intrinsicContentSizeChanged)
-        hooks().intrinsicContentSizeChanged(*this);
+    constraintLayout::intrinsicContentSizeChanged(*this);
     if (superview_)
         superview_->setNeedsLayout();
 }
