@@ -2,7 +2,8 @@
 
 #include "kit/foundation/MainThread.h"
 #include "kit/ui/Animation.h"
-#include "kit/ui/constraints/ConstraintLayout.h"
+#include "kit/ui/constraints/detail/LayoutState.h"
+#include "kit/ui/constraints/detail/ViewChanges.h"
 #include "kit/ui/gestures/detail/GestureArena.h"
 #include "kit/ui/gestures/GestureRecognizer.h"
 #include "kit/ui/Window.h"
@@ -11,13 +12,6 @@
 
 namespace kit {
 namespace {
-
-// Never destroyed: views held by process-wide objects may still be laid out or removed at exit.
-View::LayoutHooks& hooks()
-{
-    static View::LayoutHooks* h = new View::LayoutHooks(constraintLayoutHooks());
-    return *h;
-}
 
 std::size_t axisIndex(LayoutAxis axis) { return axis == LayoutAxis::Horizontal ? 0 : 1; }
 
@@ -35,8 +29,6 @@ View::~View()
         child->moveToWindow(nullptr);
     }
 }
-
-void View::setLayoutHooks(LayoutHooks h) { hooks() = std::move(h); }
 
 // Geometry ------------------------------------------------------------------------------------
 
@@ -69,8 +61,7 @@ void View::setBounds(const Rect& bounds)
 void View::sizeDidChange(Size oldSize)
 {
     setNeedsDisplay();
-    if (hooks().boundsSizeChanged)
-        hooks().boundsSizeChanged(*this, oldSize);
+    constraintLayout::boundsSizeChanged(*this, oldSize);
 }
 
 void View::setCenter(Point center)
@@ -79,8 +70,7 @@ void View::setCenter(Point center)
         return;
     animation::record(*this, AnimatedProperty::Center, center_, center);
     center_ = center;
-    if (hooks().centerChanged)
-        hooks().centerChanged(*this);
+    constraintLayout::centerChanged(*this);
 }
 
 void View::setTransform(const Transform& transform) { setTransform3D(Transform3D::fromAffine(transform)); }
@@ -197,8 +187,7 @@ void View::attach(const std::shared_ptr<View>& view, std::size_t index)
     view->superview_ = this;
     didAddSubview(*view);
     view->didMoveToSuperview();
-    if (hooks().didMoveToSuperview)
-        hooks().didMoveToSuperview(*view);
+    constraintLayout::didMoveToSuperview(*view);
     view->moveToWindow(window_);
     if (!view->hasTint_)
         view->tintChanged();
@@ -212,8 +201,7 @@ void View::removeFromSuperview()
     View* parent = superview_;
     if (!parent)
         return;
-    if (hooks().willRemoveFromSuperview)
-        hooks().willRemoveFromSuperview(*this);
+    constraintLayout::willRemoveFromSuperview(*this);
     parent->willRemoveSubview(*this);
     // Typing cannot go to a view that leaves its window.
     if (View* responder = window_ ? window_->firstResponder() : nullptr; responder && responder->isDescendantOf(*this))
@@ -322,8 +310,7 @@ void View::layoutSubtree()
 {
     if (needsLayout_) {
         needsLayout_ = false;
-        if (hooks().beforeLayoutSubviews)
-            hooks().beforeLayoutSubviews(*this);
+        constraintLayout::beforeLayoutSubviews(*this);
         layoutSubviews();
     }
     // A copy: layoutSubviews of a child may add or remove its siblings.
@@ -344,8 +331,7 @@ void View::sizeToFit()
 
 void View::invalidateIntrinsicContentSize()
 {
-    if (hooks().intrinsicContentSizeChanged)
-        hooks().intrinsicContentSizeChanged(*this);
+    constraintLayout::intrinsicContentSizeChanged(*this);
     if (superview_)
         superview_->setNeedsLayout();
 }

@@ -20,6 +20,7 @@ namespace kit {
 class Canvas;
 class GestureRecognizer;
 class LayoutAnchor;
+struct LayoutState;
 class Touch;
 class Window;
 
@@ -127,7 +128,7 @@ public:
     // Lays out, top down, every view of the tree that needs it, starting at the highest ancestor
     // that needs layout. A window lays itself out this way at the end of each run loop turn.
     void layoutIfNeeded();
-    // Places the subviews; runs after the constraint hook has placed them for this view.
+    // Places the subviews; runs after the constraint layout has placed them for this view.
     virtual void layoutSubviews() {}
     // The size that suits the view within the given size; the current size by default.
     virtual Size sizeThatFits(Size size) const;
@@ -148,23 +149,6 @@ public:
     unsigned autoresizingMask() const { return autoresizingMask_; }
     void setAutoresizingMask(unsigned mask) { autoresizingMask_ = mask; }
 
-    // Where the constraint layout plugs in, so that its code lives in its own files. Each hook is
-    // optional. beforeLayoutSubviews runs on every view the layout pass lays out, just before its
-    // layoutSubviews(); boundsSizeChanged after a view's size changes (autoresizing of its
-    // subviews); intrinsicContentSizeChanged from invalidateIntrinsicContentSize();
-    // willRemoveFromSuperview before a view leaves its superview (its constraints go with it);
-    // didMoveToSuperview after it joined one; centerChanged after the centre moved. The constraint
-    // layout's hooks are in place from the start (ConstraintLayout.h).
-    struct LayoutHooks {
-        std::function<void(View&)> beforeLayoutSubviews;
-        std::function<void(View&, Size oldSize)> boundsSizeChanged;
-        std::function<void(View&)> intrinsicContentSizeChanged;
-        std::function<void(View&)> willRemoveFromSuperview;
-        std::function<void(View&)> didMoveToSuperview;
-        std::function<void(View&)> centerChanged;
-    };
-    static void setLayoutHooks(LayoutHooks hooks);
-
     // Anchors for constraints (LayoutAnchor.h). Leading is left and trailing is right.
     LayoutAnchor leftAnchor();
     LayoutAnchor rightAnchor();
@@ -176,9 +160,6 @@ public:
     LayoutAnchor heightAnchor();
     LayoutAnchor centerXAnchor();
     LayoutAnchor centerYAnchor();
-    // The constraint layout's own record of this view (ConstraintLayout.cpp); it dies with the view.
-    const std::shared_ptr<void>& constraintState() const { return constraintState_; }
-    void setConstraintState(std::shared_ptr<void> state) { constraintState_ = std::move(state); }
     // What other layers attach to a view under a key address of their own; it dies with the view.
     std::shared_ptr<void> associatedObject(const void* key) const;
     // An empty object detaches the key's.
@@ -305,7 +286,11 @@ private:
     float compressionResistance_[2] = {750, 750};
     bool translatesAutoresizingMask_ = true;
     unsigned autoresizingMask_ = Autoresizing::None;
-    std::shared_ptr<void> constraintState_;
+    // The constraint layout's record of this view (constraints/detail/LayoutState.h), made when
+    // the layout first needs one; only the layout's two accessors reach it.
+    friend LayoutState* findLayoutState(const View& view);
+    friend LayoutState& layoutState(View& view);
+    std::unique_ptr<LayoutState> layoutState_;
     std::vector<std::pair<const void*, std::shared_ptr<void>>> associated_;
 
     std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;

@@ -3,6 +3,7 @@
 #include "kit/ui/constraints/LayoutConstraint.h"
 #include "kit/ui/constraints/detail/LayoutEngine.h"
 #include "kit/ui/constraints/detail/LayoutState.h"
+#include "kit/ui/constraints/detail/ViewChanges.h"
 
 #include <algorithm>
 
@@ -11,15 +12,11 @@ namespace kit {
 LayoutState::LayoutState() = default;
 LayoutState::~LayoutState() = default;
 
-LayoutState* findLayoutState(const View& view) { return static_cast<LayoutState*>(view.constraintState().get()); }
-
 LayoutState& layoutState(View& view)
 {
-    if (LayoutState* state = findLayoutState(view))
-        return *state;
-    auto state = std::make_shared<LayoutState>();
-    view.setConstraintState(state);
-    return *state;
+    if (!view.layoutState_)
+        view.layoutState_ = std::make_unique<LayoutState>();
+    return *view.layoutState_;
 }
 
 int& activeConstraintCount()
@@ -84,17 +81,6 @@ View* rootOf(View& view)
     return root;
 }
 
-void beforeLayoutSubviews(View& view)
-{
-    if (activeConstraintCount() == 0)
-        return;
-    View* root = rootOf(view);
-    LayoutState& state = layoutState(*root);
-    if (!state.treeEngine)
-        state.treeEngine = std::make_unique<LayoutEngine>(*root, LayoutEngine::Mode::Tree);
-    state.treeEngine->layout();
-}
-
 // One axis of autoresizing: the change of the superview's size is shared among the flexible parts
 // (leading margin, size, trailing margin) in proportion to their current lengths.
 void resizeAxis(double& position, double& length, double oldTotal, double newTotal, bool flexible[3])
@@ -141,6 +127,40 @@ void autoresizeSubviews(View& view, Size oldSize)
     }
 }
 
+void gatherCrossing(View& view, View& subtree, std::vector<std::shared_ptr<LayoutConstraint>>& crossing)
+{
+    if (LayoutState* state = findLayoutState(view)) {
+        for (const auto& constraint : state->owned) {
+            const auto& second = constraint->secondAnchor();
+            auto other = second ? second->view() : nullptr;
+            if (other && !other->isDescendantOf(subtree))
+                crossing.push_back(constraint);
+        }
+        for (LayoutConstraint* constraint : state->involving) {
+            auto other = constraint->firstAnchor().view();
+            if (other && !other->isDescendantOf(subtree))
+                crossing.push_back(constraint->shared_from_this());
+        }
+    }
+    for (const auto& child : view.subviews())
+        gatherCrossing(*child, subtree, crossing);
+}
+
+} // namespace
+
+namespace constraintLayout {
+
+void beforeLayoutSubviews(View& view)
+{
+    if (activeConstraintCount() == 0)
+        return;
+    View* root = rootOf(view);
+    LayoutState& state = layoutState(*root);
+    if (!state.treeEngine)
+        state.treeEngine = std::make_unique<LayoutEngine>(*root, LayoutEngine::Mode::Tree);
+    state.treeEngine->layout();
+}
+
 void boundsSizeChanged(View& view, Size oldSize)
 {
     autoresizeSubviews(view, oldSize);
@@ -164,25 +184,6 @@ void intrinsicContentSizeChanged(View& view)
     forEachLayout(&view, [&](LayoutEngine& engine) { engine.intrinsicContentSizeChanged(view); });
 }
 
-void gatherCrossing(View& view, View& subtree, std::vector<std::shared_ptr<LayoutConstraint>>& crossing)
-{
-    if (LayoutState* state = findLayoutState(view)) {
-        for (const auto& constraint : state->owned) {
-            const auto& second = constraint->secondAnchor();
-            auto other = second ? second->view() : nullptr;
-            if (other && !other->isDescendantOf(subtree))
-                crossing.push_back(constraint);
-        }
-        for (LayoutConstraint* constraint : state->involving) {
-            auto other = constraint->firstAnchor().view();
-            if (other && !other->isDescendantOf(subtree))
-                crossing.push_back(constraint->shared_from_this());
-        }
-    }
-    for (const auto& child : view.subviews())
-        gatherCrossing(*child, subtree, crossing);
-}
-
 void willRemoveFromSuperview(View& view)
 {
     std::vector<std::shared_ptr<LayoutConstraint>> crossing;
@@ -200,18 +201,5 @@ void didMoveToSuperview(View& view)
     layoutsChanged(view.superview(), true);
 }
 
-} // namespace
-
-View::LayoutHooks constraintLayoutHooks()
-{
-    return {
-        .beforeLayoutSubviews = beforeLayoutSubviews,
-        .boundsSizeChanged = boundsSizeChanged,
-        .intrinsicContentSizeChanged = intrinsicContentSizeChanged,
-        .willRemoveFromSuperview = willRemoveFromSuperview,
-        .didMoveToSuperview = didMoveToSuperview,
-        .centerChanged = centerChanged,
-    };
-}
-
+} // namespace constraintLayout
 } // namespace kit

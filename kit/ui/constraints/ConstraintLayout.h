@@ -10,10 +10,6 @@
 
 namespace kit {
 
-// What View installs from the start: the layout pass, autoresizing, and the bookkeeping that drops
-// a removed view's constraints with views outside it.
-View::LayoutHooks constraintLayoutHooks();
-
 // The smallest size of the view at the given width under the constraints inside its own subtree
 // (those with its superview do not count), as rows are measured. The view's frame is not changed.
 // The view's solver is kept, so measuring again after a constant changed is incremental.

@@ -1,12 +1,13 @@
 #pragma once
 // What the constraint layout keeps with a view (internal to kit/ui): the active constraints it
-// takes part in, the builder's constraints made for it, and the layouts it hosts.
+// takes part in, the builder's constraints made for it, and the layouts it hosts. The view owns it.
+#include "kit/ui/View.h"
+
 #include <memory>
 #include <vector>
 
 namespace kit {
 
-class View;
 class LayoutConstraint;
 class LayoutEngine;
 class MadeConstraint;
@@ -22,7 +23,9 @@ struct LayoutState {
     std::unique_ptr<LayoutEngine> fittingEngine;          // for systemLayoutSizeFittingSize
 };
 
-LayoutState* findLayoutState(const View& view);
+// The view's record if it has one yet; the layout passes over views without.
+inline LayoutState* findLayoutState(const View& view) { return view.layoutState_.get(); }
+// The view's record, made on first use.
 LayoutState& layoutState(View& view);
 
 // Every layout holding views from `from` upwards rebuilds (structure) or re-solves at next use.

@@ -1,8 +1,9 @@
 #include "kit/ui/View.h"
 
 #include "kit/foundation/RunLoop.h"
-#include "kit/ui/constraints/ConstraintLayout.h"
+#include "kit/ui/constraints/ConstraintMaker.h"
 #include "kit/ui/Window.h"
+#include "tests/kit/ui/LayoutFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 using namespace kit;
+using kit::test::add;
 
 namespace {
 
@@ -21,8 +23,14 @@ struct Logged : View {
     std::string name;
 };
 
-struct Hooked : ::testing::Test {
-    ~Hooked() override { View::setLayoutHooks(constraintLayoutHooks()); }
+// Notes the frames of its subviews as its layoutSubviews finds them.
+struct Watching : View {
+    void layoutSubviews() override
+    {
+        for (const auto& child : subviews())
+            seen.push_back(child->frame());
+    }
+    std::vector<Rect> seen;
 };
 
 } // namespace
@@ -56,36 +64,38 @@ TEST(LayoutPass, RunsTopDownFromTheHighestViewThatNeedsIt)
     EXPECT_EQ(journal, (std::vector<std::string>{"mid"}));
 }
 
-TEST_F(Hooked, ConstraintHookRunsJustBeforeEachLayoutSubviews)
+TEST(LayoutPass, ConstraintsPlaceTheSubviewsBeforeLayoutSubviewsRuns)
 {
-    journal.clear();
-    View::setLayoutHooks({.beforeLayoutSubviews = [](View& v) {
-        journal.push_back("hook:" + static_cast<Logged&>(v).name);
-    }});
-    auto root = std::make_shared<Logged>("root");
-    auto leaf = std::make_shared<Logged>("leaf");
-    root->addSubview(leaf);
+    auto root = std::make_shared<Watching>();
+    root->setFrame({0, 0, 200, 100});
+    auto mid = add<Watching>(*root);
+    auto leaf = add(*mid);
+    makeConstraints(*mid, [&](ConstraintMaker& make) { make.edges().equalTo(root).insets({10, 10, 10, 10}); });
+    makeConstraints(*leaf, [&](ConstraintMaker& make) { make.edges().equalTo(mid).insets({5, 5, 5, 5}); });
     root->layoutIfNeeded();
-    EXPECT_EQ(journal, (std::vector<std::string>{"hook:root", "root", "hook:leaf", "leaf"}));
+    EXPECT_EQ(root->seen, (std::vector<Rect>{{10, 10, 180, 80}}));
+    EXPECT_EQ(mid->seen, (std::vector<Rect>{{5, 5, 170, 70}}));
 }
 
-TEST_F(Hooked, TreeAndSizeHooksSeeTheirViews)
+TEST(LayoutPass, ASubtreeJoiningALaidOutTreeBringsItsOwnConstraints)
 {
-    std::vector<std::string> seen;
-    View::setLayoutHooks({
-        .boundsSizeChanged = [&](View& v, Size old) {
-            seen.push_back("size " + std::to_string(int(old.width)) + "->" + std::to_string(int(v.bounds().width())));
-        },
-        .intrinsicContentSizeChanged = [&](View&) { seen.push_back("intrinsic"); },
-        .willRemoveFromSuperview = [&](View& v) { seen.push_back(v.superview() ? "removing" : "orphan"); },
+    auto root = std::make_shared<View>(Rect{0, 0, 200, 100});
+    auto header = add(*root);
+    makeConstraints(*header, [&](ConstraintMaker& make) {
+        make.left().top().right().equalTo(root);
+        make.height().equalTo(20);
     });
-    auto root = std::make_shared<View>();
-    auto child = std::make_shared<View>(Rect{0, 0, 10, 10});
-    root->addSubview(child);
-    child->setFrame({0, 0, 20, 10});
-    child->invalidateIntrinsicContentSize();
-    child->removeFromSuperview();
-    EXPECT_EQ(seen, (std::vector<std::string>{"size 10->20", "intrinsic", "removing"}));
+    root->layoutIfNeeded();
+    EXPECT_EQ(header->frame(), (Rect{0, 0, 200, 20}));
+
+    // Made apart and never laid out on its own: only the tree it joins can place its content.
+    auto card = std::make_shared<View>(Rect{0, 40, 100, 50});
+    auto inner = add(*card);
+    makeConstraints(*inner, [&](ConstraintMaker& make) { make.edges().equalTo(card).insets({1, 2, 3, 4}); });
+    root->addSubview(card);
+    root->layoutIfNeeded();
+    EXPECT_EQ(inner->frame(), (Rect{2, 1, 94, 46}));
+    EXPECT_EQ(header->frame(), (Rect{0, 0, 200, 20}));
 }
 
 TEST(LayoutPass, WindowLaysOutAtTheEndOfTheTurn)

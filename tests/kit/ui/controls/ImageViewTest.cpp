@@ -1,6 +1,5 @@
 #include "kit/ui/controls/ImageView.h"
 
-#include "kit/ui/constraints/ConstraintLayout.h"
 #include "kit/ui/Rendering.h"
 
 #include "tests/kit/ui/TestSupport.h"
@@ -53,18 +52,19 @@ TEST(ImageView, PlacementByContentMode)
 
 TEST(ImageView, NaturalSizeIsThePicturesSizeInPoints)
 {
-    int invalidated = 0;
-    View::setLayoutHooks({.intrinsicContentSizeChanged = [&](View&) { ++invalidated; }});
+    auto superview = std::make_shared<View>();
     auto view = std::make_shared<ImageView>(filled(40, 20, 2, redPixel));
+    superview->addSubview(view);
     EXPECT_EQ(view->frame(), (Rect{0, 0, 20, 10}));
     EXPECT_EQ(view->intrinsicContentSize(), (Size{20, 10}));
     EXPECT_FALSE(view->isUserInteractionEnabled());
-    view->setImage(filled(40, 20, 2, bluePixel)); // same size: nothing to re-solve
-    EXPECT_EQ(invalidated, 0);
+    // A new natural size asks the superview for a layout; the same size does not.
+    superview->layoutIfNeeded();
+    view->setImage(filled(40, 20, 2, bluePixel));
+    EXPECT_FALSE(superview->needsLayout());
     view->setImage(nullptr);
     EXPECT_EQ(view->intrinsicContentSize(), (Size{NoIntrinsicMetric, NoIntrinsicMetric}));
-    EXPECT_EQ(invalidated, 1);
-    View::setLayoutHooks(constraintLayoutHooks());
+    EXPECT_TRUE(superview->needsLayout());
 }
 
 TEST(ImageView, DrawsByModeHighlightAndTint)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace kit;
 using namespace kit::test;
@@ -105,18 +106,21 @@ TEST(Label, MultiLineHeightFollowsTheWidth)
 
 TEST(Label, WidthChangesOfMultiLineLabelsAskForNewNaturalSize)
 {
-    int invalidated = 0;
-    View::setLayoutHooks({.intrinsicContentSizeChanged = [&](View&) { ++invalidated; }});
+    auto superview = std::make_shared<View>();
     auto label = std::make_shared<Label>(Rect{0, 0, 100, 20});
-    label->setText("x");
-    EXPECT_EQ(invalidated, 1);
-    label->setFrame({0, 0, 200, 20});
-    EXPECT_EQ(invalidated, 1); // one line: the width does not matter
-    label->setNumberOfLines(0);
-    label->setFrame({0, 0, 150, 20});
-    label->setFrame({0, 0, 150, 40}); // only the height changed
-    EXPECT_EQ(invalidated, 3);
-    View::setLayoutHooks({});
+    superview->addSubview(label);
+    // Whether the change made the label ask its superview for a layout, as a new natural size does.
+    // Sizes change through the bounds, so the centre stays and only the size speaks.
+    const auto asksForLayout = [&](const std::function<void()>& change) {
+        superview->layoutIfNeeded();
+        change();
+        return superview->needsLayout();
+    };
+    EXPECT_TRUE(asksForLayout([&] { label->setText("x"); }));
+    EXPECT_FALSE(asksForLayout([&] { label->setBounds({0, 0, 200, 20}); })); // one line: the width does not matter
+    EXPECT_TRUE(asksForLayout([&] { label->setNumberOfLines(0); }));
+    EXPECT_TRUE(asksForLayout([&] { label->setBounds({0, 0, 150, 20}); }));
+    EXPECT_FALSE(asksForLayout([&] { label->setBounds({0, 0, 150, 40}); })); // only the height changed
 }
 
 TEST(Label, DrawsItsLinesCentredVertically)
