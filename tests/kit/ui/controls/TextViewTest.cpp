@@ -28,7 +28,7 @@ struct ViewLog : TextViewDelegate {
     void textViewDidChange(TextView&) override { ++didChange; }
 };
 
-const std::string longText = "稻叶上出现褐色病斑，边缘有黄色晕圈，病斑逐渐扩大连成一片，叶片枯黄，请问是什么病，应该怎么防治？";
+const std::string longQuestion = "稻叶上出现褐色病斑，边缘有黄色晕圈，病斑逐渐扩大连成一片，叶片枯黄，请问是什么病，应该怎么防治？";
 
 } // namespace
 
@@ -40,7 +40,7 @@ TEST(TextView, ContentFollowsTheTextAndANonScrollingViewGrowsWithIt)
     EXPECT_EQ(view->contentSize(), (Size{200, oneLine})); // the empty text keeps its first line
     EXPECT_EQ(view->intrinsicContentSize().height, NoIntrinsicMetric);
 
-    view->setText(longText);
+    view->setText(longQuestion);
     const double tall = view->contentSize().height;
     EXPECT_GT(tall, 3 * (oneLine - 16));
     EXPECT_EQ(view->textRect().width(), 190);
@@ -82,7 +82,7 @@ TEST(TextView, UserChangesGoThroughTheHookAndAreAnnounced)
     EXPECT_EQ(notices, 3);
 
     // A long text typed into a scrolling view keeps its end in sight.
-    view->insertText(longText + longText + longText);
+    view->insertText(longQuestion + longQuestion + longQuestion);
     EXPECT_GT(view->contentSize().height, 100);
     EXPECT_EQ(view->contentOffset().y, view->contentSize().height - 100);
 
