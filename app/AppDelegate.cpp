@@ -21,7 +21,8 @@
 
 namespace {
 
-constexpr unsigned kNotificationTypes = kit::NotificationTypeAlert | kit::NotificationTypeBadge | kit::NotificationTypeSound;
+constexpr unsigned kNotificationTypes =
+    kit::NotificationTypeAlert | kit::NotificationTypeBadge | kit::NotificationTypeSound;
 // Share library platform codes, registered in this order; 10 is registered without a client library.
 constexpr int kShareCodes[] = {1, 997, 998, 10};
 
@@ -65,14 +66,16 @@ std::shared_ptr<AppDelegate> AppDelegate::launch(const kit::Value& launchOptions
 
     std::weak_ptr<AppDelegate> weak = delegate;
     kit::RemoteNotifications::current()->setHandlers({
-        .registered = [weak](const kit::DeviceToken& token) {
-            if (auto self = weak.lock())
-                self->didRegisterForRemoteNotificationsWithDeviceToken(token);
-        },
-        .failed = [weak](const kit::Error& error) {
-            if (auto self = weak.lock())
-                self->didFailToRegisterForRemoteNotificationsWithError(error);
-        },
+        .registered =
+            [weak](const kit::DeviceToken& token) {
+                if (auto self = weak.lock())
+                    self->didRegisterForRemoteNotificationsWithDeviceToken(token);
+            },
+        .failed =
+            [weak](const kit::Error& error) {
+                if (auto self = weak.lock())
+                    self->didFailToRegisterForRemoteNotificationsWithError(error);
+            },
         .received = nullptr,
     });
     delegate->didFinishLaunchingWithOptions(launchOptions);
@@ -131,8 +134,8 @@ void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const kit::De
     kit::log::console(kit::format("token : %@", {convertTokenFromData(token)}));
     aliasSubscriptions_.push_back(users.observeUser([](const std::shared_ptr<DDUser>& user) {
         if (user)
-            kit::PushService::current()->setAlias(DDUserManager::pushAlias(*user), DDUserManager::kPushAliasType,
-                nullptr);
+            kit::PushService::current()->setAlias(
+                DDUserManager::pushAlias(*user), DDUserManager::kPushAliasType, nullptr);
     }));
 }
 

@@ -6,8 +6,9 @@ namespace bench {
 
 using namespace kit;
 
-const char* const sampleAnswer = "玉米叶子发黄可能是缺氮，也可能是根部受损。建议先看看新叶还是老叶发黄，老叶先黄多半缺氮，"
-                                 "可以追施尿素每亩10公斤左右，浇水后注意排涝；新叶发黄就要检查土壤是否过湿，过几天再观察。";
+const char* const sampleAnswer =
+    "玉米叶子发黄可能是缺氮，也可能是根部受损。建议先看看新叶还是老叶发黄，老叶先黄多半缺氮，"
+    "可以追施尿素每亩10公斤左右，浇水后注意排涝；新叶发黄就要检查土壤是否过湿，过几天再观察。";
 
 namespace {
 
@@ -30,7 +31,9 @@ std::shared_ptr<View> plain(View& parent)
 
 } // namespace
 
-AnswerRow::AnswerRow() : AnswerRow(std::make_shared<View>(Rect{0, 0, 375, 44})) {}
+AnswerRow::AnswerRow() : AnswerRow(std::make_shared<View>(Rect{0, 0, 375, 44}))
+{
+}
 
 AnswerRow::AnswerRow(std::shared_ptr<View> into) : content(std::move(into))
 {
@@ -134,6 +137,9 @@ AnswerRow::AnswerRow(std::shared_ptr<View> into) : content(std::move(into))
     }
 }
 
-double AnswerRow::height() { return systemLayoutSizeFittingSize(*content, 375).height; }
+double AnswerRow::height()
+{
+    return systemLayoutSizeFittingSize(*content, 375).height;
+}
 
 } // namespace bench

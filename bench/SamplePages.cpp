@@ -14,13 +14,13 @@ const char* const places[] = {"河南省周口市", "山东省寿光市", "四�
 kit::Value asker(int i)
 {
     return {{"experttype", i % 3}, {"id", std::to_string(100000 + i)}, {"level", i % 7}, {"utype", 1},
-        {"area", places[i % 5]}, {"name", std::string("种植户") + crops[i % 8] + std::to_string(i)},
-        {"phone", ""}, {"portrait", "5d41402abc4b2a76b9719d911017c592"},
+        {"area", places[i % 5]}, {"name", std::string("种植户") + crops[i % 8] + std::to_string(i)}, {"phone", ""},
+        {"portrait", "5d41402abc4b2a76b9719d911017c592"},
         {"portraitThumb", "http://img.tillora.example/portrait/t_" + std::to_string(i) + ".jpg"},
         {"portraitUrl", "http://img.tillora.example/portrait/" + std::to_string(i) + ".jpg"},
-        {"etInfo", kit::Value::object()}, {"hasExpert", i % 4 == 0}, {"isAdmin", false}, {"followed", 0},
-        {"auth", ""}, {"did", ""}, {"exp", "0"}, {"expinfo", ""}, {"mycode", "K" + std::to_string(7000 + i)},
-        {"score", "35"}, {"vcode", ""}, {"loginDays", std::to_string(i % 30)}, {"character", "种植户"},
+        {"etInfo", kit::Value::object()}, {"hasExpert", i % 4 == 0}, {"isAdmin", false}, {"followed", 0}, {"auth", ""},
+        {"did", ""}, {"exp", "0"}, {"expinfo", ""}, {"mycode", "K" + std::to_string(7000 + i)}, {"score", "35"},
+        {"vcode", ""}, {"loginDays", std::to_string(i % 30)}, {"character", "种植户"},
         {"express", i % 2 ? "靠天吃饭，也靠科学" : ""}, {"haunt", places[(i + 1) % 5]}, {"intro", ""},
         {"sex", std::to_string(i % 3)}, {"block", kit::Value::object()}, {"urole", kit::Value::object()},
         {"adopted", "2"}, {"approval", "14"}, {"fanscount", "8"}, {"followcount", "21"}, {"hotrcount", "0"},

@@ -23,7 +23,8 @@ void BM_highlightASearchResult(benchmark::State& state)
 {
     const kit::Font font = UIFont::customFontOfSize(15);
     for (auto _ : state)
-        benchmark::DoNotOptimize(NSString::dd_parsedTagStrWithFont("<qem>玉米</qem>叶子发黄怎么办？<qem>玉米</qem>大斑病", font));
+        benchmark::DoNotOptimize(
+            NSString::dd_parsedTagStrWithFont("<qem>玉米</qem>叶子发黄怎么办？<qem>玉米</qem>大斑病", font));
 }
 BENCHMARK(BM_highlightASearchResult);
 

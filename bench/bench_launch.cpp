@@ -53,7 +53,7 @@ private:
     httplib::Server server_;
     std::thread thread_;
     int port_ = 0;
-    std::atomic<Clock::rep> entranceAt_ {0};
+    std::atomic<Clock::rep> entranceAt_{0};
 };
 
 // Runs tillora to its exit; answers false when it could not be started or failed.
@@ -83,7 +83,8 @@ void BM_Launch(benchmark::State& state)
 {
     LoopbackService service;
     const auto home = std::filesystem::temp_directory_path() / ("tillora-bench-launch-" + std::to_string(getpid()));
-    const std::vector<std::string> environment {"TILLORA_HOME=" + home.string(), "TILLORA_BASE_URL=" + service.baseURL()};
+    const std::vector<std::string> environment{
+        "TILLORA_HOME=" + home.string(), "TILLORA_BASE_URL=" + service.baseURL()};
     double entranceTotal = 0, frameTotal = 0;
     for (auto _ : state) {
         std::filesystem::remove_all(home);
@@ -96,7 +97,9 @@ void BM_Launch(benchmark::State& state)
             state.SkipWithError("tillora did not send /entrance");
             break;
         }
-        entranceTotal += std::chrono::duration<double, std::milli>(Clock::duration(service.entranceAt()) - start.time_since_epoch()).count();
+        entranceTotal +=
+            std::chrono::duration<double, std::milli>(Clock::duration(service.entranceAt()) - start.time_since_epoch())
+                .count();
 
         const auto frameStart = Clock::now();
         if (!runTillora({"--headless", "--seconds", "0", "--screenshot", (home / "first.png").string()}, environment)) {

@@ -51,7 +51,9 @@ const System& answerRow()
             }
             line.priority = std::stod(word);
             in >> word;
-            line.relation = word == "==" ? Relation::Equal : word == "<=" ? Relation::LessOrEqual : Relation::GreaterOrEqual;
+            line.relation = word == "==" ? Relation::Equal
+                : word == "<="           ? Relation::LessOrEqual
+                                         : Relation::GreaterOrEqual;
             in >> line.constant;
             std::string name;
             double coefficient;
@@ -76,8 +78,8 @@ Constraint makeConstraint(const Line& line, const std::vector<Variable>& variabl
     terms.reserve(line.terms.size());
     for (const auto& [at, coefficient] : line.terms)
         terms.emplace_back(variables[at], coefficient);
-    return Constraint(Expression(std::move(terms), line.constant), line.relation,
-                      strength::fromPriority(line.priority));
+    return Constraint(
+        Expression(std::move(terms), line.constant), line.relation, strength::fromPriority(line.priority));
 }
 
 struct Built {

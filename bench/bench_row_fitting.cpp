@@ -33,8 +33,9 @@ void warmFit(benchmark::State& state)
     row.imageTop->offset(0);
     const double withoutGap = row.height();
     if (std::abs(withoutGap - (withPicture - 10)) > 1e-6)
-        state.SkipWithError(("the gap did not reach the height: " + std::to_string(withPicture) + " then "
-            + std::to_string(withoutGap)).c_str());
+        state.SkipWithError(
+            ("the gap did not reach the height: " + std::to_string(withPicture) + " then " + std::to_string(withoutGap))
+                .c_str());
     bool gap = false;
     for (auto _ : state) {
         row.imageTop->offset(gap ? 10 : 0);

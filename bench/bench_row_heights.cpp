@@ -22,8 +22,15 @@ using namespace kit;
 constexpr int rowCount = 200;
 
 const char* const phrases[] = {
-    "玉米叶子发黄可能是缺氮。", "建议先看看新叶还是老叶发黄，", "老叶先黄多半缺氮，", "可以追施尿素每亩10公斤左右，",
-    "浇水后注意排涝；", "新叶发黄就要检查土壤是否过湿，", "过几天再观察。", "谢谢专家！", "好的",
+    "玉米叶子发黄可能是缺氮。",
+    "建议先看看新叶还是老叶发黄，",
+    "老叶先黄多半缺氮，",
+    "可以追施尿素每亩10公斤左右，",
+    "浇水后注意排涝；",
+    "新叶发黄就要检查土壤是否过湿，",
+    "过几天再观察。",
+    "谢谢专家！",
+    "好的",
 };
 constexpr int phraseCount = int(std::size(phrases));
 
@@ -82,11 +89,13 @@ struct AnswerModel {
 void answerHeights(benchmark::State& state)
 {
     auto table = std::make_shared<TableView>(Rect{0, 0, 375, 667});
-    table->registerClass([] {
-        auto cell = std::make_shared<AnswerCell>();
-        cell->row = std::make_unique<bench::AnswerRow>(cell->contentView()->shared_from_this());
-        return cell;
-    }, "Cell");
+    table->registerClass(
+        [] {
+            auto cell = std::make_shared<AnswerCell>();
+            cell->row = std::make_unique<bench::AnswerRow>(cell->contentView()->shared_from_this());
+            return cell;
+        },
+        "Cell");
     std::vector<AnswerModel> models;
     for (int i = 0; i < rowCount; ++i)
         models.push_back({textOfRow(i) + bench::sampleAnswer, i % 3 != 0});

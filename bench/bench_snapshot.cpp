@@ -119,7 +119,8 @@ void BM_handDrawnEightAnswerRows(benchmark::State& state)
     const ImagePtr picture = avatar();
     PangoLayout* layout = pango::threadLayout();
     for (auto _ : state) {
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width * scale), int(667 * scale));
+        cairo_surface_t* surface =
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width * scale), int(667 * scale));
         cairo_t* cr = cairo_create(surface);
         cairo_scale(cr, scale, scale);
         cairo_set_source_rgb(cr, 0.933, 0.933, 0.933);

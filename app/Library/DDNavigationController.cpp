@@ -42,12 +42,14 @@ bool DDNavigationController::gestureRecognizerShouldBegin(kit::GestureRecognizer
     return !isEdgePan(recognizer) || viewControllers().size() > 1;
 }
 
-bool DDNavigationController::gestureRecognizerShouldRecognizeSimultaneously(kit::GestureRecognizer&, kit::GestureRecognizer&)
+bool DDNavigationController::gestureRecognizerShouldRecognizeSimultaneously(
+    kit::GestureRecognizer&, kit::GestureRecognizer&)
 {
     return true;
 }
 
-bool DDNavigationController::gestureRecognizerShouldBeRequiredToFailBy(kit::GestureRecognizer& recognizer, kit::GestureRecognizer&)
+bool DDNavigationController::gestureRecognizerShouldBeRequiredToFailBy(
+    kit::GestureRecognizer& recognizer, kit::GestureRecognizer&)
 {
     return isEdgePan(recognizer);
 }

@@ -10,7 +10,8 @@
 class DDNavigationController : public kit::NavigationController, public kit::GestureRecognizerDelegate {
 public:
     using kit::NavigationController::NavigationController;
-    static std::shared_ptr<DDNavigationController> initWithRootViewController(std::shared_ptr<kit::ViewController> root);
+    static std::shared_ptr<DDNavigationController> initWithRootViewController(
+        std::shared_ptr<kit::ViewController> root);
 
     void viewDidLoad() override;
     kit::StatusBarStyle preferredStatusBarStyle() const override { return kit::StatusBarStyle::LightContent; }
@@ -19,5 +20,6 @@ public:
     // wait until it has failed.
     bool gestureRecognizerShouldBegin(kit::GestureRecognizer& recognizer) override;
     bool gestureRecognizerShouldRecognizeSimultaneously(kit::GestureRecognizer&, kit::GestureRecognizer&) override;
-    bool gestureRecognizerShouldBeRequiredToFailBy(kit::GestureRecognizer& recognizer, kit::GestureRecognizer&) override;
+    bool gestureRecognizerShouldBeRequiredToFailBy(
+        kit::GestureRecognizer& recognizer, kit::GestureRecognizer&) override;
 };

@@ -15,8 +15,7 @@ DDResourceManager& DDResourceManager::sharedInstance()
 
 void DDResourceManager::loadCrops()
 {
-    DDNetManager::requestWithPath(
-        "/res", kit::Value{{"need", "plants"}},
+    DDNetManager::requestWithPath("/res", kit::Value{{"need", "plants"}},
         [](const kit::Value& payload) {
             std::optional<Categories> categories;
             if (auto plants = payload.find("plants"); plants != payload.end())
@@ -41,8 +40,8 @@ void DDResourceManager::setCrops(std::optional<Categories> crops)
 {
     crops_ = std::move(crops);
     followedUid_ = 0;
-    userToken_ = DDUserManager::sharedInstance().observeUser(
-        [this](const std::shared_ptr<DDUser>& user) { follow(user); });
+    userToken_ =
+        DDUserManager::sharedInstance().observeUser([this](const std::shared_ptr<DDUser>& user) { follow(user); });
 }
 
 void DDResourceManager::follow(const std::shared_ptr<DDUser>& user)

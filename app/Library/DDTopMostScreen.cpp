@@ -14,7 +14,8 @@ std::shared_ptr<kit::ViewController> DDTopMostScreen()
         top = presented;
     if (auto tabs = std::dynamic_pointer_cast<kit::TabBarController>(top); tabs && tabs->selectedViewController())
         top = tabs->selectedViewController()->shared_from_this();
-    if (auto stack = std::dynamic_pointer_cast<kit::NavigationController>(top); stack && !stack->viewControllers().empty())
+    if (auto stack = std::dynamic_pointer_cast<kit::NavigationController>(top);
+        stack && !stack->viewControllers().empty())
         top = stack->viewControllers().back();
     return top;
 }

@@ -102,8 +102,7 @@ void DDUserManager::loadAppInfo()
 {
     kit::Value parameters{{"aid", DDSettings::advertisingIdentifier()}};
     // The manager lives for the process: nothing to cancel.
-    DDNetManager::requestWithPath<TLAppInfoModel>(
-        "/entrance", parameters,
+    DDNetManager::requestWithPath<TLAppInfoModel>("/entrance", parameters,
         [](std::shared_ptr<TLAppInfoModel> info) { DDUserManager::sharedInstance().appInfoArrived(info); }, {})
         .detach();
 }

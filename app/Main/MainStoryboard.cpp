@@ -5,6 +5,7 @@
 
 void registerMainStoryboard()
 {
-    kit::Storyboard::registerFactory("Main", "DDTabBarController", [] { return std::make_shared<DDTabBarController>(); });
+    kit::Storyboard::registerFactory(
+        "Main", "DDTabBarController", [] { return std::make_shared<DDTabBarController>(); });
     kit::Storyboard::setInitialViewController("Main", "DDTabBarController");
 }

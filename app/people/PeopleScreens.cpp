@@ -9,5 +9,6 @@ void registerPeopleScreens()
 {
     using namespace DDFeatureScreens;
     kit::Storyboard::registerFactory(kStoryboard, kLogin, [] { return std::make_shared<TLLoginViewController>(); });
-    kit::Storyboard::registerFactory(kStoryboard, kUserCard, [] { return std::make_shared<DDNormalUserCardController>(); });
+    kit::Storyboard::registerFactory(
+        kStoryboard, kUserCard, [] { return std::make_shared<DDNormalUserCardController>(); });
 }

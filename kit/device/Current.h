@@ -6,14 +6,10 @@
 
 namespace kit {
 
-template <class Service>
-class Current {
+template <class Service> class Current {
 public:
     using Factory = std::function<std::shared_ptr<Service>()>;
-    explicit Current(Factory makeLocal)
-        : makeLocal_(std::move(makeLocal))
-    {
-    }
+    explicit Current(Factory makeLocal) : makeLocal_(std::move(makeLocal)) {}
 
     std::shared_ptr<Service> get()
     {

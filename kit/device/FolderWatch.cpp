@@ -5,7 +5,6 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-
 namespace kit {
 namespace {
 
@@ -14,8 +13,7 @@ constexpr std::uint32_t kEvents =
 
 } // namespace
 
-FolderWatch::FolderWatch(std::filesystem::path folder)
-    : folder_(std::move(folder))
+FolderWatch::FolderWatch(std::filesystem::path folder) : folder_(std::move(folder))
 {
     fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (fd_ < 0)

@@ -75,7 +75,7 @@ Cancellable LocalLocation::requestPosition(PositionCallback done)
     if (!servicesEnabled() || authorizationStatus() != Authorization::Authorized)
         error = locationError(LocationDenied, "Location services are off or not allowed for this app.");
     else if (deviceFlag(section, "fail", false) || !latitude || !longitude || std::abs(*latitude) > 90 ||
-             std::abs(*longitude) > 180)
+        std::abs(*longitude) > 180)
         error = locationError(LocationUnknown, "The position could not be found.");
     else
         position = Coordinate{*latitude, *longitude};

@@ -18,7 +18,7 @@ Current<MessageComposer>& slot()
 bool send(const TextMessage& message)
 {
     return appendJsonLine(LocalMessageComposer::outboxFile,
-                          {{"time", RunLoop::main().now()}, {"recipients", message.recipients}, {"body", message.body}});
+        {{"time", RunLoop::main().now()}, {"recipients", message.recipients}, {"body", message.body}});
 }
 
 } // namespace

@@ -19,8 +19,7 @@ Authorization authorizationNamed(const std::string& name)
 
 } // namespace
 
-Permission::Permission(std::string section)
-    : section_(std::move(section))
+Permission::Permission(std::string section) : section_(std::move(section))
 {
 }
 

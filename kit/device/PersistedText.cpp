@@ -9,7 +9,7 @@
 namespace kit {
 
 std::string persistedText(const std::string& fileName, const std::function<bool(const std::string&)>& isSound,
-                          const std::function<std::string()>& make)
+    const std::function<std::string()>& make)
 {
     auto file = dataHome() / fileName;
     std::string stored;

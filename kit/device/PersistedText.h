@@ -11,7 +11,7 @@ namespace kit {
 // The file's text when `isSound` accepts it; otherwise `make()`'s text, written to the file first
 // (a failed write warns: the text then changes at the next launch).
 std::string persistedText(const std::string& fileName, const std::function<bool(const std::string&)>& isSound,
-                          const std::function<std::string()>& make);
+    const std::function<std::string()>& make);
 
 std::vector<std::uint8_t> randomBytes(size_t count);
 // Two hexadecimal digits a byte.

@@ -28,7 +28,7 @@ bool isPictureFile(const std::filesystem::directory_entry& entry)
         return false;
     std::string extension = entry.path().extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return extension == ".jpg" || extension == ".jpeg" || extension == ".png";
 }
 
@@ -42,8 +42,7 @@ Image middleSquare(const Image& upright)
     const std::uint8_t* source = upright.rgba().data();
     for (int y = 0; y < side; ++y) {
         std::memcpy(square.data() + static_cast<size_t>(y) * side * 4,
-                    source + (static_cast<size_t>(top + y) * upright.pixelWidth() + left) * 4,
-                    static_cast<size_t>(side) * 4);
+            source + (static_cast<size_t>(top + y) * upright.pixelWidth() + left) * 4, static_cast<size_t>(side) * 4);
     }
     return square;
 }
@@ -85,9 +84,8 @@ std::vector<std::filesystem::path> photoFiles(const std::filesystem::path& folde
         if (!error)
             found.push_back({modified, entry.path()});
     }
-    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-        return std::tie(a.modified, a.file) < std::tie(b.modified, b.file);
-    });
+    std::sort(found.begin(), found.end(),
+        [](const Found& a, const Found& b) { return std::tie(a.modified, a.file) < std::tie(b.modified, b.file); });
     std::vector<std::filesystem::path> files;
     for (auto& f : found)
         files.push_back(std::move(f.file));
@@ -103,8 +101,7 @@ std::optional<Image> readPictureFile(const std::filesystem::path& file)
     return Image::decode(bytes);
 }
 
-LocalPhotoLibrary::LocalPhotoLibrary(double checkInterval)
-    : watch_(std::make_shared<Watch>())
+LocalPhotoLibrary::LocalPhotoLibrary(double checkInterval) : watch_(std::make_shared<Watch>())
 {
     timer_ = RunLoop::main().schedule(
         checkInterval,

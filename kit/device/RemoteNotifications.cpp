@@ -29,7 +29,8 @@ bool isTokenText(const std::string& text)
 
 DeviceToken deviceToken()
 {
-    std::string text = persistedText("device-token", isTokenText, [] { return hexText(randomBytes(kTokenBytes), false); });
+    std::string text =
+        persistedText("device-token", isTokenText, [] { return hexText(randomBytes(kTokenBytes), false); });
     DeviceToken token;
     for (size_t i = 0; i + 1 < text.size(); i += 2)
         token.push_back(static_cast<std::uint8_t>(std::stoi(text.substr(i, 2), nullptr, 16)));
@@ -94,8 +95,7 @@ void RemoteNotifications::setCurrent(std::shared_ptr<RemoteNotifications> notifi
     slot().set(std::move(notifications));
 }
 
-LocalRemoteNotifications::LocalRemoteNotifications(double checkInterval)
-    : state_(std::make_shared<State>())
+LocalRemoteNotifications::LocalRemoteNotifications(double checkInterval) : state_(std::make_shared<State>())
 {
     std::error_code ignored;
     std::filesystem::create_directories(inboxFolder(), ignored);

@@ -9,8 +9,8 @@ namespace kit {
 
 struct Contact {
     std::string compositeName; // FN
-    std::string lastName;      // N, family part
-    std::string firstName;     // N, given part
+    std::string lastName; // N, family part
+    std::string firstName; // N, given part
     std::vector<std::string> phones; // in the order written
     bool operator==(const Contact&) const = default;
 };

@@ -11,8 +11,7 @@ namespace kit {
 
 // bindWeak(this, [](Screen& self, args...) { ... }): the body gets the object first, then the
 // callback's own arguments.
-template <class T, class Body>
-auto bindWeak(T* object, Body body)
+template <class T, class Body> auto bindWeak(T* object, Body body)
 {
     std::weak_ptr<T> weak = std::static_pointer_cast<T>(object->weak_from_this().lock());
     return [weak = std::move(weak), body = std::move(body)](auto&&... args) {
@@ -23,8 +22,7 @@ auto bindWeak(T* object, Body body)
 
 // weakCallback(this, &Screen::method): the method gets the callback's arguments when it takes them,
 // none when it does not (a button's action that does not care which control sent it).
-template <class T, class Method>
-auto weakCallback(T* object, Method method)
+template <class T, class Method> auto weakCallback(T* object, Method method)
 {
     return bindWeak(object, [method](T& self, auto&&... args) {
         if constexpr (std::is_invocable_v<Method, T&, decltype(args)...>)

@@ -4,22 +4,17 @@
 
 namespace kit {
 
-Cancellable::Cancellable(std::function<void()> cancel)
-    : cancel_(std::move(cancel))
+Cancellable::Cancellable(std::function<void()> cancel) : cancel_(std::move(cancel))
 {
 }
 
 Cancellable::Cancellable(std::weak_ptr<const void> work, std::function<void()> cancel)
-    : work_(std::move(work))
-    , watchesWork_(true)
-    , cancel_(std::move(cancel))
+    : work_(std::move(work)), watchesWork_(true), cancel_(std::move(cancel))
 {
 }
 
 Cancellable::Cancellable(Cancellable&& other) noexcept
-    : work_(std::move(other.work_))
-    , watchesWork_(other.watchesWork_)
-    , cancel_(std::exchange(other.cancel_, nullptr))
+    : work_(std::move(other.work_)), watchesWork_(other.watchesWork_), cancel_(std::exchange(other.cancel_, nullptr))
 {
 }
 

@@ -45,8 +45,8 @@ icu::SimpleDateFormat* formatter(std::string_view pattern)
         return found->second.get();
     UErrorCode status = U_ZERO_ERROR;
     auto made = std::make_unique<icu::SimpleDateFormat>(
-        icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), static_cast<int32_t>(pattern.size()))),
-        chinese(), status);
+        icu::UnicodeString::fromUTF8(icu::StringPiece(pattern.data(), static_cast<int32_t>(pattern.size()))), chinese(),
+        status);
     if (U_FAILURE(status)) {
         log::warn(std::string("bad date pattern: ") + u_errorName(status));
         return nullptr;
@@ -76,8 +76,8 @@ bool isSameDay(double a, double b)
     int eraA = cal.get(UCAL_ERA, status), yearA = cal.get(UCAL_YEAR, status);
     int monthA = cal.get(UCAL_MONTH, status), dayA = cal.get(UCAL_DATE, status);
     cal.setTime(toUDate(b), status);
-    return U_SUCCESS(status) && eraA == cal.get(UCAL_ERA, status) && yearA == cal.get(UCAL_YEAR, status)
-        && monthA == cal.get(UCAL_MONTH, status) && dayA == cal.get(UCAL_DATE, status);
+    return U_SUCCESS(status) && eraA == cal.get(UCAL_ERA, status) && yearA == cal.get(UCAL_YEAR, status) &&
+        monthA == cal.get(UCAL_MONTH, status) && dayA == cal.get(UCAL_DATE, status);
 }
 
 double startOfDay(double t)

@@ -35,8 +35,7 @@ struct DispatchQueue::State {
     }
 };
 
-DispatchQueue::DispatchQueue(std::string label, unsigned workers)
-    : state_(std::make_shared<State>())
+DispatchQueue::DispatchQueue(std::string label, unsigned workers) : state_(std::make_shared<State>())
 {
     state_->label = std::move(label);
     for (unsigned i = 0; i < workers; ++i)
@@ -66,8 +65,7 @@ std::shared_ptr<DispatchQueue> DispatchQueue::serial(std::string label)
 DispatchQueue& DispatchQueue::global()
 {
     // Deliberately leaked: the pool lives for the process and must not hold up its exit.
-    static DispatchQueue* pool =
-        new DispatchQueue("global", std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
+    static DispatchQueue* pool = new DispatchQueue("global", std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
     return *pool;
 }
 

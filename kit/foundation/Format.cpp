@@ -24,12 +24,14 @@ std::string asText(const FormatArg& arg)
 
 std::string asFixed(const FormatArg& arg, int precision)
 {
-    double v = std::visit([](const auto& x) -> double {
-        if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::string>)
-            return std::strtod(x.c_str(), nullptr);
-        else
-            return static_cast<double>(x);
-    }, arg);
+    double v = std::visit(
+        [](const auto& x) -> double {
+            if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::string>)
+                return std::strtod(x.c_str(), nullptr);
+            else
+                return static_cast<double>(x);
+        },
+        arg);
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", precision, v);
     return buf;
@@ -76,12 +78,17 @@ std::string format(std::string_view pattern, std::initializer_list<FormatArg> ar
         char conv = pattern[j];
         const FormatArg* arg = next < list.size() ? list[next] : nullptr;
         switch (conv) {
-        case '@': case 'd': case 'i': case 'u':
-            if (arg) out += asText(*arg);
+        case '@':
+        case 'd':
+        case 'i':
+        case 'u':
+            if (arg)
+                out += asText(*arg);
             ++next;
             break;
         case 'f':
-            if (arg) out += asFixed(*arg, precision);
+            if (arg)
+                out += asFixed(*arg, precision);
             ++next;
             break;
         default:

@@ -14,16 +14,12 @@ namespace kit {
 // Ends one subscription when cancelled or destroyed; safe to outlive the property.
 using ObservationToken = Cancellable;
 
-template <class T>
-class Observable {
+template <class T> class Observable {
 public:
     using Callback = std::function<void(const T&)>;
 
     Observable() = default;
-    explicit Observable(T value)
-        : value_(std::move(value))
-    {
-    }
+    explicit Observable(T value) : value_(std::move(value)) {}
     Observable(const Observable&) = delete;
     Observable& operator=(const Observable&) = delete;
 

@@ -15,8 +15,7 @@ double realNow()
 
 } // namespace
 
-RunLoop::RunLoop()
-    : owner_(std::this_thread::get_id())
+RunLoop::RunLoop() : owner_(std::this_thread::get_id())
 {
 }
 
@@ -138,8 +137,7 @@ bool RunLoop::runReadyWork()
 
 void RunLoop::runUntilIdle()
 {
-    while (runReadyWork()) {
-    }
+    while (runReadyWork()) {}
 }
 
 double RunLoop::nextFireTime()

@@ -11,9 +11,9 @@ constexpr double minimumRepeatInterval = 0.0001;
 } // namespace
 
 Timer::Timer(double interval, bool repeats, Callback callback)
-    : interval_(repeats ? std::max(interval, minimumRepeatInterval) : std::max(interval, 0.0))
-    , repeats_(repeats)
-    , callback_(std::move(callback))
+    : interval_(repeats ? std::max(interval, minimumRepeatInterval) : std::max(interval, 0.0)),
+      repeats_(repeats),
+      callback_(std::move(callback))
 {
 }
 

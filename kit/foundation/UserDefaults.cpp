@@ -9,9 +9,10 @@
 namespace kit {
 namespace {
 
-constexpr const char* setUpSql = "PRAGMA journal_mode=WAL;"
-                                 "PRAGMA synchronous=NORMAL;"
-                                 "CREATE TABLE IF NOT EXISTS defaults(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);";
+constexpr const char* setUpSql =
+    "PRAGMA journal_mode=WAL;"
+    "PRAGMA synchronous=NORMAL;"
+    "CREATE TABLE IF NOT EXISTS defaults(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);";
 
 // Finalizes the statement however the operation ends.
 struct Statement {
@@ -79,8 +80,8 @@ UserDefaults::~UserDefaults()
 
 int UserDefaults::open(const std::filesystem::path& file)
 {
-    int code = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-        nullptr);
+    int code = sqlite3_open_v2(
+        file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (code == SQLITE_OK) {
         sqlite3_busy_timeout(db_, 2000);
         code = sqlite3_exec(db_, setUpSql, nullptr, nullptr, nullptr);

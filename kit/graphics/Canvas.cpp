@@ -19,7 +19,10 @@ int pixels(double points, double scale)
     return v > 0 && v < 1e6 ? static_cast<int>(v) : 0;
 }
 
-cairo_matrix_t matrixOf(const Transform& t) { return {t.a, t.b, t.c, t.d, t.tx, t.ty}; }
+cairo_matrix_t matrixOf(const Transform& t)
+{
+    return {t.a, t.b, t.c, t.d, t.tx, t.ty};
+}
 
 // A screen's picture takes megabytes, twice (the surface and the image made from it). By default
 // the allocator maps such blocks fresh and hands them back when freed, and faulting the pages in
@@ -37,8 +40,10 @@ void keepPictureMemory()
 } // namespace
 
 Canvas::Canvas(Size size, double scale, bool opaque)
-    : size_(size), scale_(scale > 0 ? scale : 1),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels(size.width, scale_), pixels(size.height, scale_))),
+    : size_(size),
+      scale_(scale > 0 ? scale : 1),
+      surface_(
+          cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels(size.width, scale_), pixels(size.height, scale_))),
       cr_(cairo_create(surface_))
 {
     keepPictureMemory();
@@ -50,7 +55,8 @@ Canvas::Canvas(Size size, double scale, bool opaque)
 }
 
 Canvas::Canvas(const Image& target)
-    : size_(target.size()), scale_(target.scale()),
+    : size_(target.size()),
+      scale_(target.scale()),
       surface_(cairo::createSurface(target.orientation() == ImageOrientation::Up ? target : target.redrawnUpright())),
       cr_(cairo_create(surface_))
 {
@@ -63,13 +69,31 @@ Canvas::~Canvas()
     cairo_surface_destroy(surface_);
 }
 
-Image Canvas::image() const { return cairo::imageFromSurface(surface_, scale_); }
+Image Canvas::image() const
+{
+    return cairo::imageFromSurface(surface_, scale_);
+}
 
-void Canvas::save() { cairo_save(cr_); }
-void Canvas::restore() { cairo_restore(cr_); }
-void Canvas::translate(double dx, double dy) { cairo_translate(cr_, dx, dy); }
-void Canvas::scaleBy(double sx, double sy) { cairo_scale(cr_, sx, sy); }
-void Canvas::rotate(double radians) { cairo_rotate(cr_, radians); }
+void Canvas::save()
+{
+    cairo_save(cr_);
+}
+void Canvas::restore()
+{
+    cairo_restore(cr_);
+}
+void Canvas::translate(double dx, double dy)
+{
+    cairo_translate(cr_, dx, dy);
+}
+void Canvas::scaleBy(double sx, double sy)
+{
+    cairo_scale(cr_, sx, sy);
+}
+void Canvas::rotate(double radians)
+{
+    cairo_rotate(cr_, radians);
+}
 
 void Canvas::concat(const Transform& transform)
 {
@@ -136,18 +160,26 @@ void Canvas::setPath(const Path& path)
     cairo_new_path(cr_);
     for (const auto& e : path.elements()) {
         switch (e.kind) {
-        case Path::Element::Move: cairo_move_to(cr_, e.points[0].x, e.points[0].y); break;
-        case Path::Element::Line: cairo_line_to(cr_, e.points[0].x, e.points[0].y); break;
-        case Path::Element::Curve:
-            cairo_curve_to(cr_, e.points[0].x, e.points[0].y, e.points[1].x, e.points[1].y, e.points[2].x, e.points[2].y);
+        case Path::Element::Move:
+            cairo_move_to(cr_, e.points[0].x, e.points[0].y);
             break;
-        case Path::Element::Close: cairo_close_path(cr_); break;
+        case Path::Element::Line:
+            cairo_line_to(cr_, e.points[0].x, e.points[0].y);
+            break;
+        case Path::Element::Curve:
+            cairo_curve_to(
+                cr_, e.points[0].x, e.points[0].y, e.points[1].x, e.points[1].y, e.points[2].x, e.points[2].y);
+            break;
+        case Path::Element::Close:
+            cairo_close_path(cr_);
+            break;
         }
     }
     cairo_set_fill_rule(cr_, path.usesEvenOddFillRule ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
 }
 
-void Canvas::paintImagePart(cairo_surface_t* source, double imageScale, const Rect& from, const Rect& to, double opacity)
+void Canvas::paintImagePart(
+    cairo_surface_t* source, double imageScale, const Rect& from, const Rect& to, double opacity)
 {
     if (from.isEmpty() || to.isEmpty())
         return;
@@ -220,7 +252,10 @@ void Canvas::drawText(std::string_view text, const Rect& rect, const TextStyle& 
     drawText(AttributedString(std::string(text)), rect, style);
 }
 
-void Canvas::beginGroup() { cairo_push_group(cr_); }
+void Canvas::beginGroup()
+{
+    cairo_push_group(cr_);
+}
 
 void Canvas::endGroup(double alpha)
 {

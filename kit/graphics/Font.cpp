@@ -13,7 +13,8 @@ struct Metrics {
 
 Metrics metricsOf(const Font& font)
 {
-    PangoFontMetrics* metrics = pango_context_get_metrics(pango::threadContext(), pango::fontDescription(font).get(), nullptr);
+    PangoFontMetrics* metrics =
+        pango_context_get_metrics(pango::threadContext(), pango::fontDescription(font).get(), nullptr);
     Metrics m{
         double(pango_font_metrics_get_ascent(metrics)) / PANGO_SCALE,
         double(pango_font_metrics_get_descent(metrics)) / PANGO_SCALE,
@@ -25,8 +26,17 @@ Metrics metricsOf(const Font& font)
 
 } // namespace
 
-double Font::ascender() const { return metricsOf(*this).ascent; }
-double Font::descender() const { return -metricsOf(*this).descent; }
-double Font::lineHeight() const { return metricsOf(*this).height; }
+double Font::ascender() const
+{
+    return metricsOf(*this).ascent;
+}
+double Font::descender() const
+{
+    return -metricsOf(*this).descent;
+}
+double Font::lineHeight() const
+{
+    return metricsOf(*this).height;
+}
 
 } // namespace kit

@@ -48,8 +48,8 @@ struct Rect {
     bool contains(Point p) const { return p.x >= minX() && p.x < maxX() && p.y >= minY() && p.y < maxY(); }
     bool intersects(const Rect& r) const
     {
-        return !isEmpty() && !r.isEmpty() && minX() < r.maxX() && r.minX() < maxX() && minY() < r.maxY()
-            && r.minY() < maxY();
+        return !isEmpty() && !r.isEmpty() && minX() < r.maxX() && r.minX() < maxX() && minY() < r.maxY() &&
+            r.minY() < maxY();
     }
     // The common part, or an empty rectangle at the origin when there is none.
     Rect intersection(const Rect& r) const

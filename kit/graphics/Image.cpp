@@ -8,14 +8,22 @@ namespace kit {
 ImageOrientation orientationFromExif(int exifValue)
 {
     switch (exifValue) {
-    case 2: return ImageOrientation::UpMirrored;
-    case 3: return ImageOrientation::Down;
-    case 4: return ImageOrientation::DownMirrored;
-    case 5: return ImageOrientation::LeftMirrored;
-    case 6: return ImageOrientation::Right;
-    case 7: return ImageOrientation::RightMirrored;
-    case 8: return ImageOrientation::Left;
-    default: return ImageOrientation::Up;
+    case 2:
+        return ImageOrientation::UpMirrored;
+    case 3:
+        return ImageOrientation::Down;
+    case 4:
+        return ImageOrientation::DownMirrored;
+    case 5:
+        return ImageOrientation::LeftMirrored;
+    case 6:
+        return ImageOrientation::Right;
+    case 7:
+        return ImageOrientation::RightMirrored;
+    case 8:
+        return ImageOrientation::Left;
+    default:
+        return ImageOrientation::Up;
     }
 }
 
@@ -23,14 +31,16 @@ namespace {
 
 bool isSideways(ImageOrientation o)
 {
-    return o == ImageOrientation::Left || o == ImageOrientation::Right || o == ImageOrientation::LeftMirrored
-        || o == ImageOrientation::RightMirrored;
+    return o == ImageOrientation::Left || o == ImageOrientation::Right || o == ImageOrientation::LeftMirrored ||
+        o == ImageOrientation::RightMirrored;
 }
 
 } // namespace
 
 Image::Image(int pixelWidth, int pixelHeight, double scale, ImageOrientation orientation)
-    : width_(std::max(pixelWidth, 0)), height_(std::max(pixelHeight, 0)), scale_(scale > 0 ? scale : 1),
+    : width_(std::max(pixelWidth, 0)),
+      height_(std::max(pixelHeight, 0)),
+      scale_(scale > 0 ? scale : 1),
       orientation_(orientation)
 {
     if (width_ == 0 || height_ == 0)
@@ -73,14 +83,34 @@ Image Image::redrawnUpright() const
             // The stored pixel that shows at (x, y) once upright.
             int sx = x, sy = y;
             switch (orientation_) {
-            case ImageOrientation::Up: break;
-            case ImageOrientation::UpMirrored: sx = w - 1 - x; break;
-            case ImageOrientation::Down: sx = w - 1 - x; sy = h - 1 - y; break;
-            case ImageOrientation::DownMirrored: sy = h - 1 - y; break;
-            case ImageOrientation::LeftMirrored: sx = y; sy = x; break;
-            case ImageOrientation::Right: sx = y; sy = h - 1 - x; break;
-            case ImageOrientation::RightMirrored: sx = w - 1 - y; sy = h - 1 - x; break;
-            case ImageOrientation::Left: sx = w - 1 - y; sy = x; break;
+            case ImageOrientation::Up:
+                break;
+            case ImageOrientation::UpMirrored:
+                sx = w - 1 - x;
+                break;
+            case ImageOrientation::Down:
+                sx = w - 1 - x;
+                sy = h - 1 - y;
+                break;
+            case ImageOrientation::DownMirrored:
+                sy = h - 1 - y;
+                break;
+            case ImageOrientation::LeftMirrored:
+                sx = y;
+                sy = x;
+                break;
+            case ImageOrientation::Right:
+                sx = y;
+                sy = h - 1 - x;
+                break;
+            case ImageOrientation::RightMirrored:
+                sx = w - 1 - y;
+                sy = h - 1 - x;
+                break;
+            case ImageOrientation::Left:
+                sx = w - 1 - y;
+                sy = x;
+                break;
             }
             std::memcpy(&out.pixels_[(std::size_t(y) * std::size_t(out.width_) + std::size_t(x)) * 4],
                 &pixels_[(std::size_t(sy) * std::size_t(w) + std::size_t(sx)) * 4], 4);

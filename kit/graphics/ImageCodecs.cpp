@@ -12,7 +12,10 @@
 namespace kit {
 namespace {
 
-bool isJPEG(std::span<const std::uint8_t> b) { return b.size() > 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF; }
+bool isJPEG(std::span<const std::uint8_t> b)
+{
+    return b.size() > 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
+}
 
 bool isPNG(std::span<const std::uint8_t> b)
 {
@@ -20,7 +23,10 @@ bool isPNG(std::span<const std::uint8_t> b)
     return b.size() > sizeof signature && std::equal(std::begin(signature), std::end(signature), b.begin());
 }
 
-bool sizeAllowed(std::int64_t w, std::int64_t h) { return w > 0 && h > 0 && w * h <= Image::maxPixels; }
+bool sizeAllowed(std::int64_t w, std::int64_t h)
+{
+    return w > 0 && h > 0 && w * h <= Image::maxPixels;
+}
 
 int exifOrientation(std::span<const std::uint8_t> bytes)
 {
@@ -47,8 +53,8 @@ std::optional<Image> decodeJPEG(std::span<const std::uint8_t> bytes)
     if (tjDecompressHeader3(handle, data, size, &w, &h, &subsampling, &colorspace) == 0 && sizeAllowed(w, h)) {
         Image decoded(w, h, 1, orientationFromExif(exifOrientation(bytes)));
         // A warning (say, a cut-off file) still leaves a picture, as the platform shows partial JPEGs.
-        if (tjDecompress2(handle, data, size, decoded.data(), w, 0, h, TJPF_RGBA, 0) == 0
-            || tjGetErrorCode(handle) == TJERR_WARNING)
+        if (tjDecompress2(handle, data, size, decoded.data(), w, 0, h, TJPF_RGBA, 0) == 0 ||
+            tjGetErrorCode(handle) == TJERR_WARNING)
             image = std::move(decoded);
     }
     tjDestroy(handle);
@@ -99,8 +105,8 @@ std::vector<std::uint8_t> Image::encodeJPEG(double quality) const
     unsigned char* jpeg = nullptr;
     unsigned long size = 0;
     std::vector<std::uint8_t> out;
-    if (tjCompress2(handle, pixels_.data(), width_, 0, height_, TJPF_RGBA, &jpeg, &size, TJSAMP_444,
-            std::max(q, 1), TJFLAG_ACCURATEDCT) == 0)
+    if (tjCompress2(handle, pixels_.data(), width_, 0, height_, TJPF_RGBA, &jpeg, &size, TJSAMP_444, std::max(q, 1),
+            TJFLAG_ACCURATEDCT) == 0)
         out.assign(jpeg, jpeg + size);
     tjFree(jpeg);
     tjDestroy(handle);

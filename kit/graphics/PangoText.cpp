@@ -71,8 +71,14 @@ void configureContext(PangoContext* context)
     pango_context_set_round_glyph_positions(context, FALSE);
 }
 
-PangoContext* threadContext() { return threadText().context; }
-PangoLayout* threadLayout() { return threadText().layout; }
+PangoContext* threadContext()
+{
+    return threadText().context;
+}
+PangoLayout* threadLayout()
+{
+    return threadText().layout;
+}
 
 void setText(PangoLayout* layout, std::string_view text, const Font& font)
 {

@@ -19,19 +19,26 @@ int units(double points)
 PangoEllipsizeMode ellipsizeFor(LineBreakMode mode)
 {
     switch (mode) {
-    case LineBreakMode::TruncateHead: return PANGO_ELLIPSIZE_START;
-    case LineBreakMode::TruncateMiddle: return PANGO_ELLIPSIZE_MIDDLE;
-    case LineBreakMode::TruncateTail: return PANGO_ELLIPSIZE_END;
-    default: return PANGO_ELLIPSIZE_NONE;
+    case LineBreakMode::TruncateHead:
+        return PANGO_ELLIPSIZE_START;
+    case LineBreakMode::TruncateMiddle:
+        return PANGO_ELLIPSIZE_MIDDLE;
+    case LineBreakMode::TruncateTail:
+        return PANGO_ELLIPSIZE_END;
+    default:
+        return PANGO_ELLIPSIZE_NONE;
     }
 }
 
 PangoAlignment alignmentFor(TextAlignment alignment)
 {
     switch (alignment) {
-    case TextAlignment::Center: return PANGO_ALIGN_CENTER;
-    case TextAlignment::Right: return PANGO_ALIGN_RIGHT;
-    default: return PANGO_ALIGN_LEFT;
+    case TextAlignment::Center:
+        return PANGO_ALIGN_CENTER;
+    case TextAlignment::Right:
+        return PANGO_ALIGN_RIGHT;
+    default:
+        return PANGO_ALIGN_LEFT;
     }
 }
 
@@ -60,7 +67,8 @@ TextBoxLayout layoutTextBox(const AttributedString& text, const TextStyle& style
     PangoLayout* layout = threadLayout();
     setText(layout, text, style.font);
     pango_layout_set_width(layout, units(width));
-    pango_layout_set_wrap(layout, style.lineBreakMode == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_wrap(
+        layout, style.lineBreakMode == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
     pango_layout_set_alignment(layout, alignmentFor(style.alignment));
     pango_layout_set_justify(layout, style.alignment == TextAlignment::Justified);
     const PangoEllipsizeMode ellipsize = ellipsizeFor(style.lineBreakMode);

@@ -11,10 +11,10 @@ namespace kit {
 enum class TextAlignment { Left, Center, Right, Justified, Natural };
 
 struct TextStyle {
-    Font font = Font::systemFont(17);  // for characters without a font of their own
-    Color color{0, 0, 0, 1};           // for characters without a colour of their own
+    Font font = Font::systemFont(17); // for characters without a font of their own
+    Color color{0, 0, 0, 1}; // for characters without a colour of their own
     TextAlignment alignment = TextAlignment::Natural;
-    int numberOfLines = 0;             // 0: as many as the text needs
+    int numberOfLines = 0; // 0: as many as the text needs
     LineBreakMode lineBreakMode = LineBreakMode::WordWrap;
 };
 

@@ -67,8 +67,7 @@ bool isIndexFile(const std::filesystem::path& path)
 } // namespace
 
 DiskCache::DiskCache(std::filesystem::path folder, std::int64_t sizeLimit)
-    : folder_(std::move(folder))
-    , sizeLimit_(sizeLimit)
+    : folder_(std::move(folder)), sizeLimit_(sizeLimit)
 {
     std::error_code ignored;
     std::filesystem::create_directories(folder_, ignored);
@@ -92,7 +91,8 @@ bool DiskCache::open()
     sqlite3_close(db_);
     db_ = nullptr;
     sqlite3* db = nullptr;
-    if (sqlite3_open((folder_ / indexName).c_str(), &db) != SQLITE_OK || sqlite3_exec(db, setUpSql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (sqlite3_open((folder_ / indexName).c_str(), &db) != SQLITE_OK ||
+        sqlite3_exec(db, setUpSql, nullptr, nullptr, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         return false;
     }
@@ -151,8 +151,10 @@ void DiskCache::write(const std::string& key, std::string_view bytes)
     std::filesystem::rename(partial, folder_ / file, renamed);
     if (renamed)
         return;
-    Statement upsert(db_, "INSERT INTO images(key, file, size, last_access) VALUES(?, ?, ?, ?)"
-                          " ON CONFLICT(key) DO UPDATE SET file = excluded.file, size = excluded.size, last_access = excluded.last_access");
+    Statement upsert(db_,
+        "INSERT INTO images(key, file, size, last_access) VALUES(?, ?, ?, ?)"
+        " ON CONFLICT(key) DO UPDATE SET file = excluded.file, size = excluded.size, last_access = "
+        "excluded.last_access");
     upsert.bind(1, key).bind(2, file).bind(3, static_cast<std::int64_t>(bytes.size())).bind(4, accessTime()).run();
     trim();
 }

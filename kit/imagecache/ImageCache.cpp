@@ -17,9 +17,9 @@ ImageCache& ImageCache::shared()
 }
 
 ImageCache::ImageCache(std::filesystem::path folder, std::int64_t memoryCostLimit, std::int64_t diskSizeLimit)
-    : memory_(std::make_shared<MemoryCache>(memoryCostLimit))
-    , disk_(std::make_shared<DiskCache>(std::move(folder), diskSizeLimit))
-    , io_(DispatchQueue::serial("kit.imagecache.io"))
+    : memory_(std::make_shared<MemoryCache>(memoryCostLimit)),
+      disk_(std::make_shared<DiskCache>(std::move(folder), diskSizeLimit)),
+      io_(DispatchQueue::serial("kit.imagecache.io"))
 {
 }
 

@@ -27,7 +27,7 @@ public:
     static ImageCache& shared();
 
     explicit ImageCache(std::filesystem::path folder, std::int64_t memoryCostLimit = defaultMemoryCostLimit,
-                        std::int64_t diskSizeLimit = defaultDiskSizeLimit);
+        std::int64_t diskSizeLimit = defaultDiskSizeLimit);
     // Finishes the disk work asked for before it returns.
     ~ImageCache();
     ImageCache(const ImageCache&) = delete;

@@ -67,9 +67,7 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
     int downloading = 0;
     std::set<std::string> failed;
 
-    State(ImageCache& cache, int maxConcurrent)
-        : cache(cache)
-        , maxConcurrent(std::max(1, maxConcurrent))
+    State(ImageCache& cache, int maxConcurrent) : cache(cache), maxConcurrent(std::max(1, maxConcurrent))
     {
         http.setTimeout(downloadTimeoutSeconds);
     }
@@ -138,7 +136,8 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
             consumer.completion(image, error, from, consumer.url);
     }
 
-    void finish(const OperationPtr& operation, const ImagePtr& image, const std::optional<Error>& error, ImageCacheType from)
+    void finish(
+        const OperationPtr& operation, const ImagePtr& image, const std::optional<Error>& error, ImageCacheType from)
     {
         if (!isCurrent(operation))
             return;
@@ -163,7 +162,8 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
     void startWaiting()
     {
         while (downloading < maxConcurrent && !waiting.empty()) {
-            auto next = std::find_if(waiting.begin(), waiting.end(), [](const OperationPtr& op) { return !op->lowPriority; });
+            auto next =
+                std::find_if(waiting.begin(), waiting.end(), [](const OperationPtr& op) { return !op->lowPriority; });
             if (next == waiting.end())
                 next = waiting.begin();
             OperationPtr operation = *next;

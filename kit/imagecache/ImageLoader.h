@@ -33,7 +33,8 @@ public:
     // Bytes received so far and expected in all (-1 while the length is unknown).
     using Progress = std::function<void(std::int64_t received, std::int64_t expected)>;
     // A picture, or none with the error; where it came from; the address asked for.
-    using Completion = std::function<void(ImagePtr image, const std::optional<Error>& error, ImageCacheType from, const std::string& url)>;
+    using Completion = std::function<void(
+        ImagePtr image, const std::optional<Error>& error, ImageCacheType from, const std::string& url)>;
 
     static constexpr int defaultMaxConcurrentDownloads = 6;
 

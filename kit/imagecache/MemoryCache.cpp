@@ -2,8 +2,7 @@
 
 namespace kit {
 
-MemoryCache::MemoryCache(std::int64_t costLimit)
-    : costLimit_(costLimit)
+MemoryCache::MemoryCache(std::int64_t costLimit) : costLimit_(costLimit)
 {
 }
 

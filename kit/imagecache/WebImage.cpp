@@ -36,14 +36,14 @@ void cancelSlot(const Slot& slot)
 }
 
 void loadInto(View& view, const Slot& slot, const std::string& url, ImagePtr placeholder, unsigned options,
-              ImageLoader::Progress progress, ImageLoader::Completion completed, Show show)
+    ImageLoader::Progress progress, ImageLoader::Completion completed, Show show)
 {
     cancelSlot(slot);
     show(view, std::move(placeholder));
     std::weak_ptr<View> weak = view.weak_from_this();
-    ImageLoader::Token token = ImageLoader::shared().load(
-        url, options, std::move(progress),
-        [weak, slot, show, completed](ImagePtr image, const std::optional<Error>& error, ImageCacheType from, const std::string& address) {
+    ImageLoader::Token token = ImageLoader::shared().load(url, options, std::move(progress),
+        [weak, slot, show, completed](
+            ImagePtr image, const std::optional<Error>& error, ImageCacheType from, const std::string& address) {
             currentLoads().erase(slot); // a newer load would have cancelled this one
             std::shared_ptr<View> view = weak.lock();
             if (!view)
@@ -59,10 +59,11 @@ void loadInto(View& view, const Slot& slot, const std::string& url, ImagePtr pla
 } // namespace
 
 void setImageWithURL(ImageView& view, const std::string& url, ImagePtr placeholder, unsigned options,
-                     ImageLoader::Progress progress, ImageLoader::Completion completed)
+    ImageLoader::Progress progress, ImageLoader::Completion completed)
 {
-    loadInto(view, slotOf(view, Part::Image), url, std::move(placeholder), options, std::move(progress), std::move(completed),
-             [](View& target, ImagePtr image) { static_cast<ImageView&>(target).setImage(std::move(image)); });
+    loadInto(view, slotOf(view, Part::Image), url, std::move(placeholder), options, std::move(progress),
+        std::move(completed),
+        [](View& target, ImagePtr image) { static_cast<ImageView&>(target).setImage(std::move(image)); });
 }
 
 void cancelCurrentImageLoad(ImageView& view)
@@ -71,18 +72,20 @@ void cancelCurrentImageLoad(ImageView& view)
 }
 
 void setImageWithURL(Button& button, const std::string& url, unsigned state, ImagePtr placeholder, unsigned options,
-                     ImageLoader::Progress progress, ImageLoader::Completion completed)
+    ImageLoader::Progress progress, ImageLoader::Completion completed)
 {
-    loadInto(button, slotOf(button, Part::ButtonImage, state), url, std::move(placeholder), options, std::move(progress),
-             std::move(completed), [state](View& target, ImagePtr image) { static_cast<Button&>(target).setImage(std::move(image), state); });
+    loadInto(button, slotOf(button, Part::ButtonImage, state), url, std::move(placeholder), options,
+        std::move(progress), std::move(completed),
+        [state](View& target, ImagePtr image) { static_cast<Button&>(target).setImage(std::move(image), state); });
 }
 
-void setBackgroundImageWithURL(Button& button, const std::string& url, unsigned state, ImagePtr placeholder, unsigned options,
-                               ImageLoader::Progress progress, ImageLoader::Completion completed)
+void setBackgroundImageWithURL(Button& button, const std::string& url, unsigned state, ImagePtr placeholder,
+    unsigned options, ImageLoader::Progress progress, ImageLoader::Completion completed)
 {
-    loadInto(button, slotOf(button, Part::ButtonBackground, state), url, std::move(placeholder), options, std::move(progress),
-             std::move(completed),
-             [state](View& target, ImagePtr image) { static_cast<Button&>(target).setBackgroundImage(std::move(image), state); });
+    loadInto(button, slotOf(button, Part::ButtonBackground, state), url, std::move(placeholder), options,
+        std::move(progress), std::move(completed), [state](View& target, ImagePtr image) {
+            static_cast<Button&>(target).setBackgroundImage(std::move(image), state);
+        });
 }
 
 } // namespace kit

@@ -9,15 +9,17 @@ namespace kit {
 class Button;
 class ImageView;
 
-void setImageWithURL(ImageView& view, const std::string& url, ImagePtr placeholder = nullptr, unsigned options = ImageLoadOptions::None,
-                     ImageLoader::Progress progress = {}, ImageLoader::Completion completed = {});
+void setImageWithURL(ImageView& view, const std::string& url, ImagePtr placeholder = nullptr,
+    unsigned options = ImageLoadOptions::None, ImageLoader::Progress progress = {},
+    ImageLoader::Completion completed = {});
 void cancelCurrentImageLoad(ImageView& view);
 
 // A button's image or background image for a control state; each state and part loads on its own.
 void setImageWithURL(Button& button, const std::string& url, unsigned state, ImagePtr placeholder = nullptr,
-                     unsigned options = ImageLoadOptions::None, ImageLoader::Progress progress = {}, ImageLoader::Completion completed = {});
+    unsigned options = ImageLoadOptions::None, ImageLoader::Progress progress = {},
+    ImageLoader::Completion completed = {});
 void setBackgroundImageWithURL(Button& button, const std::string& url, unsigned state, ImagePtr placeholder = nullptr,
-                               unsigned options = ImageLoadOptions::None, ImageLoader::Progress progress = {},
-                               ImageLoader::Completion completed = {});
+    unsigned options = ImageLoadOptions::None, ImageLoader::Progress progress = {},
+    ImageLoader::Completion completed = {});
 
 } // namespace kit

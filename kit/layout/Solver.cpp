@@ -270,7 +270,9 @@ struct Solver::Impl {
     }
 };
 
-Solver::Solver() : impl_(std::make_unique<Impl>()) {}
+Solver::Solver() : impl_(std::make_unique<Impl>())
+{
+}
 
 Solver::~Solver() = default;
 

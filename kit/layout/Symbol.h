@@ -7,9 +7,9 @@ namespace kit::layout {
 enum class SymbolKind : std::uint8_t {
     Invalid,
     External, // a user variable; unrestricted in sign
-    Slack,    // ≥ 0, turns an inequality into an equation
-    Error,    // ≥ 0, how far a non-required constraint is broken; weighted in the objective
-    Dummy,    // fixed at 0; marks a required equation so it can be found and removed
+    Slack, // ≥ 0, turns an inequality into an equation
+    Error, // ≥ 0, how far a non-required constraint is broken; weighted in the objective
+    Dummy, // fixed at 0; marks a required equation so it can be found and removed
 };
 
 struct Symbol {

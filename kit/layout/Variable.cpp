@@ -2,8 +2,12 @@
 
 namespace kit::layout {
 
-Variable::Variable() : data_(std::make_shared<Data>()) {}
+Variable::Variable() : data_(std::make_shared<Data>())
+{
+}
 
-Variable::Variable(std::string name) : data_(std::make_shared<Data>(Data{std::move(name), 0})) {}
+Variable::Variable(std::string name) : data_(std::make_shared<Data>(Data{std::move(name), 0}))
+{
+}
 
 } // namespace kit::layout

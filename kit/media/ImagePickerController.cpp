@@ -12,7 +12,7 @@
 namespace kit {
 namespace {
 
-constexpr double barHeight = 64;      // status bar and navigation bar
+constexpr double barHeight = 64; // status bar and navigation bar
 constexpr double cameraBarHeight = 96;
 constexpr double shutterSize = 66;
 const Color barColor{0.97, 0.97, 0.97, 1};
@@ -156,10 +156,12 @@ void ImagePickerController::loadPhotos()
                 button->setBackgroundImage(std::make_shared<Image>(std::move(*thumbnail)), ControlState::Normal);
                 const std::size_t index = self->tiles_.size();
                 button->setAccessibilityIdentifier("photo." + std::to_string(index));
-                button->addTarget([weak, index](Control&) {
-                    if (auto picker = std::static_pointer_cast<ImagePickerController>(weak.lock()))
-                        picker->pick(index);
-                }, ControlEvents::TouchUpInside);
+                button->addTarget(
+                    [weak, index](Control&) {
+                        if (auto picker = std::static_pointer_cast<ImagePickerController>(weak.lock()))
+                            picker->pick(index);
+                    },
+                    ControlEvents::TouchUpInside);
                 self->grid_->addSubview(button);
                 self->tiles_.push_back({std::move(photo), std::move(button)});
             }

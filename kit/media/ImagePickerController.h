@@ -30,8 +30,8 @@ struct ImagePickerMediaInfo {
 class ImagePickerControllerDelegate {
 public:
     virtual ~ImagePickerControllerDelegate() = default;
-    virtual void imagePickerControllerDidFinishPickingMedia(ImagePickerController& picker,
-        const ImagePickerMediaInfo& info);
+    virtual void imagePickerControllerDidFinishPickingMedia(
+        ImagePickerController& picker, const ImagePickerMediaInfo& info);
     virtual void imagePickerControllerDidCancel(ImagePickerController& picker);
 };
 

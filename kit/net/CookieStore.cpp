@@ -52,7 +52,8 @@ bool pathMatches(std::string_view cookiePath, std::string_view requestPath)
         requestPath = "/";
     if (!requestPath.starts_with(cookiePath))
         return false;
-    return requestPath.size() == cookiePath.size() || cookiePath.ends_with('/') || requestPath[cookiePath.size()] == '/';
+    return requestPath.size() == cookiePath.size() || cookiePath.ends_with('/') ||
+        requestPath[cookiePath.size()] == '/';
 }
 
 } // namespace
@@ -69,9 +70,8 @@ void CookieStore::setCookie(Cookie cookie)
         return;
     cookie.domain = lowercase(cookie.domain);
     std::lock_guard lock(mutex_);
-    auto same = std::find_if(cookies_.begin(), cookies_.end(), [&](const Cookie& c) {
-        return c.name == cookie.name && c.domain == cookie.domain && c.path == cookie.path;
-    });
+    auto same = std::find_if(cookies_.begin(), cookies_.end(),
+        [&](const Cookie& c) { return c.name == cookie.name && c.domain == cookie.domain && c.path == cookie.path; });
     if (same != cookies_.end())
         *same = std::move(cookie);
     else
@@ -142,9 +142,8 @@ void CookieStore::takeSetCookie(std::string_view header, const URL& from)
         return;
     }
     std::lock_guard lock(mutex_);
-    std::erase_if(cookies_, [&](const Cookie& c) {
-        return c.name == cookie.name && c.domain == cookie.domain && c.path == cookie.path;
-    });
+    std::erase_if(cookies_,
+        [&](const Cookie& c) { return c.name == cookie.name && c.domain == cookie.domain && c.path == cookie.path; });
 }
 
 std::string CookieStore::cookieHeaderFor(const URL& url) const
@@ -154,7 +153,8 @@ std::string CookieStore::cookieHeaderFor(const URL& url) const
     std::lock_guard lock(mutex_);
     std::string header;
     for (const auto& cookie : cookies_) {
-        if (!domainMatches(cookie.domain, host) || !pathMatches(cookie.path, url.path()) || (cookie.secure && !secureScheme))
+        if (!domainMatches(cookie.domain, host) || !pathMatches(cookie.path, url.path()) ||
+            (cookie.secure && !secureScheme))
             continue;
         if (!header.empty())
             header += "; ";

@@ -35,15 +35,37 @@ std::string lowercase(std::string_view text)
 std::string statusText(long status)
 {
     static const std::map<long, const char*> texts = {
-        {300, "multiple choices"}, {301, "moved permanently"}, {302, "found"}, {303, "see other"},
-        {304, "not modified"}, {305, "needs proxy"}, {307, "redirected"}, {400, "bad request"},
-        {401, "unauthorized"}, {402, "payment required"}, {403, "forbidden"}, {404, "not found"},
-        {405, "method not allowed"}, {406, "unacceptable"}, {407, "proxy authentication required"},
-        {408, "request timed out"}, {409, "conflict"}, {410, "no longer exists"}, {411, "length required"},
-        {412, "precondition failed"}, {413, "request too large"}, {414, "requested URL too long"},
-        {415, "unsupported media type"}, {416, "requested range not satisfiable"}, {417, "expectation failed"},
-        {500, "internal server error"}, {501, "unimplemented"}, {502, "bad gateway"},
-        {503, "service unavailable"}, {504, "gateway timed out"}, {505, "unsupported version"},
+        {300, "multiple choices"},
+        {301, "moved permanently"},
+        {302, "found"},
+        {303, "see other"},
+        {304, "not modified"},
+        {305, "needs proxy"},
+        {307, "redirected"},
+        {400, "bad request"},
+        {401, "unauthorized"},
+        {402, "payment required"},
+        {403, "forbidden"},
+        {404, "not found"},
+        {405, "method not allowed"},
+        {406, "unacceptable"},
+        {407, "proxy authentication required"},
+        {408, "request timed out"},
+        {409, "conflict"},
+        {410, "no longer exists"},
+        {411, "length required"},
+        {412, "precondition failed"},
+        {413, "request too large"},
+        {414, "requested URL too long"},
+        {415, "unsupported media type"},
+        {416, "requested range not satisfiable"},
+        {417, "expectation failed"},
+        {500, "internal server error"},
+        {501, "unimplemented"},
+        {502, "bad gateway"},
+        {503, "service unavailable"},
+        {504, "gateway timed out"},
+        {505, "unsupported version"},
     };
     if (auto it = texts.find(status); it != texts.end())
         return it->second;
@@ -124,17 +146,20 @@ Outcome evaluate(TransferResult result, const std::set<std::string>& acceptable,
     // wrong type is refused for its type before anyone looks at the body.
     const bool nothing = response.body.empty() && contentType.empty();
     if (!nothing && !acceptable.empty() && !acceptable.contains(contentType))
-        outcome.error = Error{kHttpErrorDomain, -1016, format("Request failed: unacceptable content-type: %@", {contentType})};
+        outcome.error =
+            Error{kHttpErrorDomain, -1016, format("Request failed: unacceptable content-type: %@", {contentType})};
     // A bad status outranks a bad content type.
     if (response.status < 200 || response.status > 299)
         outcome.error = Error{kHttpErrorDomain, -1011,
-                              format("Request failed: %@ (%lu)", {statusText(response.status), static_cast<std::uint64_t>(response.status)})};
+            format("Request failed: %@ (%lu)",
+                {statusText(response.status), static_cast<std::uint64_t>(response.status)})};
     if (outcome.error || !parseJson || isBlank(response.body))
         return outcome;
 
     Value parsed = Value::parse(response.body, nullptr, false);
     if (parsed.is_discarded())
-        outcome.error = Error{kJsonErrorDomain, 3840, "The data couldn't be read because it isn't in the correct format."};
+        outcome.error =
+            Error{kJsonErrorDomain, 3840, "The data couldn't be read because it isn't in the correct format."};
     else
         outcome.response.json = std::move(parsed);
     return outcome;
@@ -173,7 +198,8 @@ void HttpClient::setAcceptableContentTypes(std::set<std::string> types)
 
 void HttpClient::setHeader(const std::string& name, const std::string& value)
 {
-    auto same = std::find_if(headers_.begin(), headers_.end(), [&](const auto& h) { return lowercase(h.first) == lowercase(name); });
+    auto same = std::find_if(
+        headers_.begin(), headers_.end(), [&](const auto& h) { return lowercase(h.first) == lowercase(name); });
     if (same != headers_.end())
         same->second = value;
     else
@@ -229,22 +255,23 @@ Cancellable HttpClient::send(Transfer transfer, bool parseJson, Completion compl
     }
 
     auto acceptable = acceptableContentTypes_;
-    pending->transfer = sharedWorker().start(std::move(transfer), [pending, acceptable, address, parseJson](TransferResult result) {
-        if (address) {
-            for (const auto& [name, value] : result.headers) {
-                if (lowercase(name) == "set-cookie")
-                    CookieStore::shared().takeSetCookie(value, *address);
+    pending->transfer =
+        sharedWorker().start(std::move(transfer), [pending, acceptable, address, parseJson](TransferResult result) {
+            if (address) {
+                for (const auto& [name, value] : result.headers) {
+                    if (lowercase(name) == "set-cookie")
+                        CookieStore::shared().takeSetCookie(value, *address);
+                }
             }
-        }
-        auto outcome = std::make_shared<Outcome>(evaluate(std::move(result), acceptable, parseJson));
-        RunLoop::main().post([pending, outcome] {
-            if (!pending->finish())
-                return;
-            RunLoop::main().cancel(pending->timer);
-            if (pending->completion)
-                pending->completion(std::move(outcome->response), outcome->error);
+            auto outcome = std::make_shared<Outcome>(evaluate(std::move(result), acceptable, parseJson));
+            RunLoop::main().post([pending, outcome] {
+                if (!pending->finish())
+                    return;
+                RunLoop::main().cancel(pending->timer);
+                if (pending->completion)
+                    pending->completion(std::move(outcome->response), outcome->error);
+            });
         });
-    });
     std::weak_ptr<Pending> weak = pending;
     return Cancellable(weak, [weak] {
         auto pending = weak.lock();
@@ -270,7 +297,7 @@ std::string acceptLanguageHeader(const std::vector<std::string>& languages)
 }
 
 std::string userAgentHeader(const std::string& executable, const std::string& build, const std::string& model,
-                            const std::string& systemVersion, double scale)
+    const std::string& systemVersion, double scale)
 {
     return format("%@/%@ (%@; iOS %@; Scale/%0.2f)", {executable, build, model, systemVersion, scale});
 }

@@ -68,6 +68,6 @@ private:
 std::string acceptLanguageHeader(const std::vector<std::string>& languages);
 // "Tillora/1 (iPhone; iOS 9.3; Scale/2.00)".
 std::string userAgentHeader(const std::string& executable, const std::string& build, const std::string& model,
-                            const std::string& systemVersion, double scale);
+    const std::string& systemVersion, double scale);
 
 } // namespace kit

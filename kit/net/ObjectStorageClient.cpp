@@ -42,7 +42,7 @@ Error uploadError(const TransferResult& result)
     if (result.curlCode != 0)
         return Error{kObjectStorageErrorDomain, result.curlCode, result.curlMessage};
     return Error{kObjectStorageErrorDomain, result.status,
-                 format("The store refused the object (%lu)", {static_cast<std::uint64_t>(result.status)})};
+        format("The store refused the object (%lu)", {static_cast<std::uint64_t>(result.status)})};
 }
 
 } // namespace
@@ -50,26 +50,24 @@ Error uploadError(const TransferResult& result)
 std::string httpDate(std::int64_t unixTime)
 {
     static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static const char* const months[] = {
+        "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     std::time_t time = static_cast<std::time_t>(unixTime);
     std::tm utc{};
     gmtime_r(&time, &utc);
     char text[40];
     std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", days[utc.tm_wday], utc.tm_mday,
-                  months[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec);
+        months[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec);
     return text;
 }
 
 ObjectStorageClient::ObjectStorageClient(std::string endpoint, std::string accessKeyId, std::string accessKeySecret)
-    : endpoint_(std::move(endpoint))
-    , accessKeyId_(std::move(accessKeyId))
-    , accessKeySecret_(std::move(accessKeySecret))
+    : endpoint_(std::move(endpoint)), accessKeyId_(std::move(accessKeyId)), accessKeySecret_(std::move(accessKeySecret))
 {
 }
 
 std::string ObjectStorageClient::authorization(std::string_view verb, std::string_view contentMD5,
-                                               std::string_view contentType, std::string_view date,
-                                               std::string_view resource) const
+    std::string_view contentType, std::string_view date, std::string_view resource) const
 {
     std::string canonical;
     canonical.append(verb).append("\n").append(contentMD5).append("\n").append(contentType).append("\n");
@@ -78,7 +76,7 @@ std::string ObjectStorageClient::authorization(std::string_view verb, std::strin
 }
 
 Cancellable ObjectStorageClient::putObject(const std::string& bucket, const std::string& key, std::string bytes,
-                                           Completion completion, Progress progress, DispatchQueue* queue)
+    Completion completion, Progress progress, DispatchQueue* queue)
 {
     auto upload = std::make_shared<Upload>();
     upload->queue = queue;
@@ -103,14 +101,15 @@ Cancellable ObjectStorageClient::putObject(const std::string& bucket, const std:
         };
     }
 
-    TransferWorker::Id id = worker_->start(std::move(transfer), [upload, completion = std::move(completion)](TransferResult result) {
-        if (!completion)
-            return;
-        std::optional<Error> error;
-        if (result.curlCode != 0 || result.status < 200 || result.status > 299)
-            error = uploadError(result);
-        deliver(upload, [completion, error] { completion(error); });
-    });
+    TransferWorker::Id id =
+        worker_->start(std::move(transfer), [upload, completion = std::move(completion)](TransferResult result) {
+            if (!completion)
+                return;
+            std::optional<Error> error;
+            if (result.curlCode != 0 || result.status < 200 || result.status > 299)
+                error = uploadError(result);
+            deliver(upload, [completion, error] { completion(error); });
+        });
     std::weak_ptr<Upload> pending = upload;
     std::weak_ptr<TransferWorker> worker = worker_;
     return Cancellable(pending, [pending, worker, id] {

@@ -29,11 +29,11 @@ public:
     // Completion and progress run on the main loop, or on `queue` when one is given (it must outlive
     // the upload). Cancelling or dropping the token stops the upload; neither callback runs afterwards.
     [[nodiscard]] Cancellable putObject(const std::string& bucket, const std::string& key, std::string bytes,
-                                        Completion completion, Progress progress = {}, DispatchQueue* queue = nullptr);
+        Completion completion, Progress progress = {}, DispatchQueue* queue = nullptr);
 
     // "OSS <keyId>:<base64 HMAC-SHA1 of the canonical string>" for that request.
     std::string authorization(std::string_view verb, std::string_view contentMD5, std::string_view contentType,
-                              std::string_view date, std::string_view resource) const;
+        std::string_view date, std::string_view resource) const;
 
 private:
     std::string endpoint_;

@@ -10,8 +10,9 @@ namespace {
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y)); });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
 }
 
 std::string trimmed(std::string_view text)
@@ -158,7 +159,8 @@ void TransferWorker::cancel(Id id)
 {
     {
         std::lock_guard lock(mutex_);
-        auto queued = std::find_if(toStart_.begin(), toStart_.end(), [id](const auto& entry) { return entry.first == id; });
+        auto queued =
+            std::find_if(toStart_.begin(), toStart_.end(), [id](const auto& entry) { return entry.first == id; });
         if (queued != toStart_.end()) {
             toStart_.erase(queued);
             return;
@@ -193,7 +195,8 @@ void TransferWorker::takeRequests()
 
 void TransferWorker::finish(void* easy, int code)
 {
-    auto it = std::find_if(running_.begin(), running_.end(), [easy](const auto& entry) { return entry.second->easy == easy; });
+    auto it = std::find_if(
+        running_.begin(), running_.end(), [easy](const auto& entry) { return entry.second->easy == easy; });
     if (it == running_.end())
         return;
     std::unique_ptr<Job> job = std::move(it->second);

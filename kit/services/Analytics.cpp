@@ -40,12 +40,9 @@ void LocalAnalytics::start(const AnalyticsConfig& config)
         log::warn("analytics: started without an app key");
     started_ = true;
     config_ = config;
-    writeEvent({{"event", "start"},
-                {"time", RunLoop::main().now()},
-                {"reportPolicy", config.reportPolicy},
-                {"channel", config.channel},
-                {"version", config.version}},
-               config.logEnabled);
+    writeEvent({{"event", "start"}, {"time", RunLoop::main().now()}, {"reportPolicy", config.reportPolicy},
+                   {"channel", config.channel}, {"version", config.version}},
+        config.logEnabled);
 }
 
 void LocalAnalytics::beginLogPageView(const std::string& page)

@@ -52,8 +52,8 @@ void PushService::setCurrent(std::shared_ptr<PushService> service)
 }
 
 LocalPushService::LocalPushService()
-    : aliases_(std::make_unique<kit::Value>(kit::Value::array()))
-    , received_(std::make_unique<kit::Value>(kit::Value::array()))
+    : aliases_(std::make_unique<kit::Value>(kit::Value::array())),
+      received_(std::make_unique<kit::Value>(kit::Value::array()))
 {
     auto saved = savedState();
     if (auto token = saved.find("deviceToken"); token != saved.end() && token->is_string())
@@ -129,11 +129,8 @@ void LocalPushService::didReceiveRemoteNotification(const kit::Value& payload)
 
 void LocalPushService::save() const
 {
-    kit::Value state{{"started", started_},
-                     {"autoAlert", autoAlert_},
-                     {"deviceToken", deviceToken_},
-                     {"aliases", *aliases_},
-                     {"received", *received_}};
+    kit::Value state{{"started", started_}, {"autoAlert", autoAlert_}, {"deviceToken", deviceToken_},
+        {"aliases", *aliases_}, {"received", *received_}};
     auto temporary = statePath();
     temporary += ".tmp";
     std::error_code error;

@@ -52,7 +52,7 @@ private:
     bool started_ = false;
     bool autoAlert_ = true;
     std::string deviceToken_;
-    std::unique_ptr<kit::Value> aliases_;  // [{"alias", "type"}], in the order set
+    std::unique_ptr<kit::Value> aliases_; // [{"alias", "type"}], in the order set
     std::unique_ptr<kit::Value> received_; // the notifications of this run
 };
 

@@ -41,7 +41,7 @@ void answerFromSettings(SharePlatform platform, const LocalShareService::UserAns
         ? raw["access_token"].get<std::string>()
         : "";
     answer(ShareState::Success, ShareUser{uid, deviceText(section, "nickname"), ShareCredential{uid, token, raw}},
-           std::nullopt);
+        std::nullopt);
 }
 
 } // namespace
@@ -70,8 +70,8 @@ void ShareService::setCurrent(std::shared_ptr<ShareService> service)
     slot().set(std::move(service));
 }
 
-void LocalShareService::registerApp(const std::string& appKey, const std::vector<SharePlatform>& platforms,
-                                    Configure configure)
+void LocalShareService::registerApp(
+    const std::string& appKey, const std::vector<SharePlatform>& platforms, Configure configure)
 {
     appKey_ = appKey;
     platforms_ = platforms;
@@ -118,9 +118,8 @@ void LocalShareService::getUserInfo(SharePlatform platform, UserCallback done)
 {
     auto answered = std::make_shared<bool>(false);
     // The authorisation is kept when the answer is given, so it is there before the app hears of it.
-    UserAnswer answer = [authorized = authorized_, platform, done = std::move(done), answered](ShareState state,
-                                                                          std::optional<ShareUser> user,
-                                                                          std::optional<Error> error) {
+    UserAnswer answer = [authorized = authorized_, platform, done = std::move(done), answered](
+                            ShareState state, std::optional<ShareUser> user, std::optional<Error> error) {
         if (std::exchange(*answered, true))
             return;
         if (state == ShareState::Success)

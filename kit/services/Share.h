@@ -84,8 +84,8 @@ public:
     virtual ~ShareService() = default;
 
     // `configure` is called for each platform, in order, to fill its credentials.
-    virtual void registerApp(const std::string& appKey, const std::vector<SharePlatform>& platforms,
-                             Configure configure) = 0;
+    virtual void registerApp(
+        const std::string& appKey, const std::vector<SharePlatform>& platforms, Configure configure) = 0;
     // Reports on the main loop. A target whose platform was not registered fails.
     virtual void share(SharePlatform target, const ShareContent& content, ShareCallback done) = 0;
     // Signs the person in on the platform; a success keeps the authorisation. Reports on the main loop.
@@ -101,8 +101,8 @@ public:
     using UserAnswer = std::function<void(ShareState, std::optional<ShareUser>, std::optional<Error>)>;
     using UserAnswerer = std::function<void(SharePlatform, UserAnswer)>;
 
-    void registerApp(const std::string& appKey, const std::vector<SharePlatform>& platforms,
-                     Configure configure) override;
+    void registerApp(
+        const std::string& appKey, const std::vector<SharePlatform>& platforms, Configure configure) override;
     void share(SharePlatform target, const ShareContent& content, ShareCallback done) override;
     void getUserInfo(SharePlatform platform, UserCallback done) override;
     bool hasAuthorized(SharePlatform platform) override { return authorized_->contains(platform); }

@@ -23,7 +23,8 @@ Current<WeChatClient>& slot()
 
 std::string lower(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(
+        text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
@@ -101,7 +102,8 @@ bool LocalWeChatClient::handleOpenURL(const std::string& address, WeChatDelegate
         response.code = *code;
     } else {
         auto errCode = url->queryItem("errCode").value_or("");
-        response.errCode = errCode == std::to_string(WeChatErrorAuthDenied) ? WeChatErrorAuthDenied : WeChatErrorUserCancel;
+        response.errCode =
+            errCode == std::to_string(WeChatErrorAuthDenied) ? WeChatErrorAuthDenied : WeChatErrorUserCancel;
     }
     delegate.onAuthResponse(response);
     return true;

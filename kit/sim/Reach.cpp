@@ -35,8 +35,8 @@ std::shared_ptr<View> pageThrough(ScrollView& scroll, std::string_view text)
 {
     const Point start = scroll.contentOffset();
     const double top = -scroll.contentInset().top;
-    const double bottom = std::max(top,
-        scroll.contentSize().height + scroll.contentInset().bottom - scroll.bounds().height());
+    const double bottom =
+        std::max(top, scroll.contentSize().height + scroll.contentInset().bottom - scroll.bounds().height());
     const double page = std::max(1.0, scroll.bounds().height() * (1 - pageOverlap));
     for (double y = top;; y = std::min(y + page, bottom)) {
         scroll.setContentOffset({start.x, y});

@@ -93,7 +93,7 @@ Script parseScript(std::string_view text)
         Step step{command->kind, {}, {}, lineNumber, std::string(line)};
         const bool understood = command->numbers == -2 ? parseWaitFor(rest, step)
             : command->numbers == -1                   ? !(step.text = std::string(rest)).empty()
-                                                       : parseNumbers(rest, std::size_t(command->numbers), step.numbers);
+                                     : parseNumbers(rest, std::size_t(command->numbers), step.numbers);
         if (!understood || (step.kind == StepKind::Wait && step.numbers[0] < 0)) {
             script.error = where + "cannot read \"" + std::string(line) + "\"";
             return script;

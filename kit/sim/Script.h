@@ -13,10 +13,10 @@ enum class StepKind { Tap, TapAt, Type, Wait, WaitFor, Swipe, Screenshot, Back }
 
 struct Step {
     StepKind kind;
-    std::string text;            // tap, type, waitfor, screenshot
+    std::string text; // tap, type, waitfor, screenshot
     std::vector<double> numbers; // tapat, wait, waitfor (the longest wait), swipe
-    int line = 0;                // for messages
-    std::string source;          // the line as written, for messages
+    int line = 0; // for messages
+    std::string source; // the line as written, for messages
 };
 
 struct Script {

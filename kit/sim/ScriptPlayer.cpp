@@ -18,7 +18,10 @@ namespace {
 // How often waitfor looks again.
 constexpr double waitStep = 0.05;
 
-RunLoop& loop() { return RunLoop::main(); }
+RunLoop& loop()
+{
+    return RunLoop::main();
+}
 
 // The centre of the part of the view that shows, on the screen.
 Point centreOnScreen(const View& view)

@@ -48,8 +48,8 @@ bool marked(const View& view)
 bool somethingMarked()
 {
     const auto windows = Window::windows();
-    return !runningAnimations().empty()
-        || std::any_of(windows.begin(), windows.end(), [](Window* w) { return !w->isHidden() && marked(*w); });
+    return !runningAnimations().empty() ||
+        std::any_of(windows.begin(), windows.end(), [](Window* w) { return !w->isHidden() && marked(*w); });
 }
 
 // The wheel moves the content of the scroll view under the pointer, within its content.
@@ -67,7 +67,8 @@ void scroll(Point at, double notches)
         return;
     const EdgeInsets inset = scrollView->contentInset();
     const double top = -inset.top;
-    const double bottom = std::max(top, scrollView->contentSize().height + inset.bottom - scrollView->bounds().size.height);
+    const double bottom =
+        std::max(top, scrollView->contentSize().height + inset.bottom - scrollView->bounds().size.height);
     Point offset = scrollView->contentOffset();
     offset.y = std::clamp(offset.y - notches * wheelStep, top, bottom);
     scrollView->setContentOffset(offset);
@@ -89,7 +90,8 @@ int runWindow()
     if (sdl.window)
         sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
     if (sdl.renderer)
-        sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+        sdl.texture =
+            SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!sdl.texture) {
         std::cerr << "tillora: no window: " << SDL_GetError() << "\n";
         return 1;

@@ -89,8 +89,8 @@ int runHeadless(const Options& options)
         if (const std::string why = play(script, Waiting::AlsoRealTime); !why.empty()) {
             std::cerr << "tillora: " << options.script << ", " << why << "\n";
             const std::string stopped = stoppedPicturePath(options.screenshot);
-            std::cerr << "tillora: " << (writeScreen(stopped) ? "the screen when it stopped: " : "cannot write ") << stopped
-                      << "\n";
+            std::cerr << "tillora: " << (writeScreen(stopped) ? "the screen when it stopped: " : "cannot write ")
+                      << stopped << "\n";
             return 1;
         }
     }

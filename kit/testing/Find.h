@@ -10,7 +10,7 @@ using kit::findViewByName;
 using kit::findViewByText;
 using kit::findViews;
 using kit::isVisible;
-using kit::visibleRect;
 using kit::Visibility;
+using kit::visibleRect;
 
 } // namespace kit::testing

@@ -10,7 +10,10 @@
 namespace kit::testing {
 namespace {
 
-RunLoop& loop() { return RunLoop::main(); }
+RunLoop& loop()
+{
+    return RunLoop::main();
+}
 
 // Where a finger aimed at the view lands, or none when it cannot be aimed at.
 Window* aim(const View& view, Point& at)

@@ -5,7 +5,10 @@
 
 namespace kit::testing {
 
-void runUntilIdle() { RunLoop::main().runUntilIdle(); }
+void runUntilIdle()
+{
+    RunLoop::main().runUntilIdle();
+}
 
 void advance(double seconds)
 {
@@ -15,6 +18,9 @@ void advance(double seconds)
     loop.advance(seconds);
 }
 
-bool snapshot(View& view, const std::string& path) { return writePNG(kit::snapshot(view), path); }
+bool snapshot(View& view, const std::string& path)
+{
+    return writePNG(kit::snapshot(view), path);
+}
 
 } // namespace kit::testing

@@ -50,8 +50,8 @@ void run(std::shared_ptr<Animation> animation, const View::Animations& animation
     });
 }
 
-std::shared_ptr<Animation> make(Animation::Kind kind, double duration, double delay, unsigned options,
-    View::Completion completion)
+std::shared_ptr<Animation> make(
+    Animation::Kind kind, double duration, double delay, unsigned options, View::Completion completion)
 {
     auto a = std::make_shared<Animation>();
     a->kind = kind;
@@ -64,7 +64,10 @@ std::shared_ptr<Animation> make(Animation::Kind kind, double duration, double de
 
 } // namespace
 
-const std::vector<std::shared_ptr<Animation>>& runningAnimations() { return recorder().running; }
+const std::vector<std::shared_ptr<Animation>>& runningAnimations()
+{
+    return recorder().running;
+}
 
 namespace animation {
 
@@ -116,8 +119,8 @@ void View::animateWithSpring(double duration, double delay, double dampingRatio,
     run(a, animations);
 }
 
-void View::animateKeyframes(double duration, double delay, unsigned options, Animations animations,
-    Completion completion)
+void View::animateKeyframes(
+    double duration, double delay, unsigned options, Animations animations, Completion completion)
 {
     run(make(Animation::Kind::Keyframes, duration, delay, options, std::move(completion)), animations);
 }

@@ -27,8 +27,7 @@ void collect(View& view, Visibility visibility, std::vector<std::shared_ptr<View
         collect(*sub, visibility, out);
 }
 
-template <typename Match>
-std::shared_ptr<View> first(View& root, Visibility visibility, Match match)
+template <typename Match> std::shared_ptr<View> first(View& root, Visibility visibility, Match match)
 {
     for (auto& view : allViews(root, visibility))
         if (match(*view))
@@ -97,7 +96,8 @@ std::shared_ptr<View> findTextOnScreen(std::string_view text, Visibility visibil
 
 std::shared_ptr<View> findViewByName(View& root, std::string_view accessibilityIdentifier, Visibility visibility)
 {
-    return first(root, visibility, [&](const View& v) { return v.accessibilityIdentifier() == accessibilityIdentifier; });
+    return first(
+        root, visibility, [&](const View& v) { return v.accessibilityIdentifier() == accessibilityIdentifier; });
 }
 
 } // namespace kit

@@ -11,7 +11,7 @@
 namespace kit {
 
 enum class Visibility {
-    Visible,  // shows on the screen, if only in part
+    Visible, // shows on the screen, if only in part
     Unhidden, // neither it nor an ancestor is hidden or transparent, but it may lie out of sight
     Any,
 };

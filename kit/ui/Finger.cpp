@@ -6,7 +6,10 @@
 namespace kit {
 namespace {
 
-RunLoop& loop() { return RunLoop::main(); }
+RunLoop& loop()
+{
+    return RunLoop::main();
+}
 
 } // namespace
 
@@ -39,7 +42,10 @@ Finger Finger::onScreen(Point at)
     return window ? Finger(*window, inWindow(*window, at)) : Finger();
 }
 
-Window* Finger::window() const { return isDown() ? static_cast<Window*>(window_.lock().get()) : nullptr; }
+Window* Finger::window() const
+{
+    return isDown() ? static_cast<Window*>(window_.lock().get()) : nullptr;
+}
 
 void Finger::moveTo(Point at)
 {

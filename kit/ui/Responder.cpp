@@ -15,9 +15,15 @@ std::function<void(View&, bool)>& observer()
 
 } // namespace
 
-void setFirstResponderObserver(std::function<void(View&, bool)> o) { observer() = std::move(o); }
+void setFirstResponderObserver(std::function<void(View&, bool)> o)
+{
+    observer() = std::move(o);
+}
 
-bool View::isFirstResponder() const { return window_ && window_->firstResponder() == this; }
+bool View::isFirstResponder() const
+{
+    return window_ && window_->firstResponder() == this;
+}
 
 bool View::becomeFirstResponder()
 {
@@ -35,7 +41,10 @@ bool View::becomeFirstResponder()
     return true;
 }
 
-bool View::resignFirstResponder() { return resign(false); }
+bool View::resignFirstResponder()
+{
+    return resign(false);
+}
 
 bool View::resign(bool force)
 {

@@ -9,8 +9,14 @@ Touch::Touch(Point locationInWindow, double timestamp, int tapCount)
 {
 }
 
-Point Touch::location(const View* in) const { return convert(location_, in); }
-Point Touch::previousLocation(const View* in) const { return convert(previous_, in); }
+Point Touch::location(const View* in) const
+{
+    return convert(location_, in);
+}
+Point Touch::previousLocation(const View* in) const
+{
+    return convert(previous_, in);
+}
 
 Point Touch::convert(Point p, const View* in) const
 {

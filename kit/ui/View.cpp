@@ -13,11 +13,16 @@
 namespace kit {
 namespace {
 
-std::size_t axisIndex(LayoutAxis axis) { return axis == LayoutAxis::Horizontal ? 0 : 1; }
+std::size_t axisIndex(LayoutAxis axis)
+{
+    return axis == LayoutAxis::Horizontal ? 0 : 1;
+}
 
 } // namespace
 
-View::View(const Rect& frame) : bounds_({0, 0}, frame.size), center_(frame.center()) {}
+View::View(const Rect& frame) : bounds_({0, 0}, frame.size), center_(frame.center())
+{
+}
 
 View::~View()
 {
@@ -73,7 +78,10 @@ void View::setCenter(Point center)
     constraintLayout::centerChanged(*this);
 }
 
-void View::setTransform(const Transform& transform) { setTransform3D(Transform3D::fromAffine(transform)); }
+void View::setTransform(const Transform& transform)
+{
+    setTransform3D(Transform3D::fromAffine(transform));
+}
 
 void View::setTransform3D(const Transform3D& transform)
 {
@@ -110,11 +118,26 @@ void View::setBackgroundColor(Color color)
     backgroundColor_ = color;
 }
 
-void View::setClipsToBounds(bool clips) { clipsToBounds_ = clips; }
-void View::setCornerRadius(double radius) { cornerRadius_ = radius; }
-void View::setBorderWidth(double width) { borderWidth_ = width; }
-void View::setBorderColor(Color color) { borderColor_ = color; }
-void View::setZPosition(double z) { zPosition_ = z; }
+void View::setClipsToBounds(bool clips)
+{
+    clipsToBounds_ = clips;
+}
+void View::setCornerRadius(double radius)
+{
+    cornerRadius_ = radius;
+}
+void View::setBorderWidth(double width)
+{
+    borderWidth_ = width;
+}
+void View::setBorderColor(Color color)
+{
+    borderColor_ = color;
+}
+void View::setZPosition(double z)
+{
+    zPosition_ = z;
+}
 
 void View::setContentMode(ContentMode mode)
 {
@@ -148,11 +171,20 @@ void View::tintChanged()
 
 // Tree ----------------------------------------------------------------------------------------
 
-Window* View::window() const { return window_; }
+Window* View::window() const
+{
+    return window_;
+}
 
-void View::addSubview(const std::shared_ptr<View>& view) { attach(view, subviews_.size()); }
+void View::addSubview(const std::shared_ptr<View>& view)
+{
+    attach(view, subviews_.size());
+}
 
-void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) { attach(view, index); }
+void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index)
+{
+    attach(view, index);
+}
 
 void View::insertSubviewAbove(const std::shared_ptr<View>& view, const View& sibling)
 {
@@ -206,7 +238,8 @@ void View::removeFromSuperview()
     // Typing cannot go to a view that leaves its window.
     if (View* responder = window_ ? window_->firstResponder() : nullptr; responder && responder->isDescendantOf(*this))
         responder->resign(true);
-    auto it = std::find_if(parent->subviews_.begin(), parent->subviews_.end(), [&](auto& v) { return v.get() == this; });
+    auto it =
+        std::find_if(parent->subviews_.begin(), parent->subviews_.end(), [&](auto& v) { return v.get() == this; });
     // The superview may hold the last reference: keep the view alive until the move is done.
     std::shared_ptr<View> self = *it;
     parent->subviews_.erase(it);
@@ -320,7 +353,10 @@ void View::layoutSubtree()
             child->layoutSubtree();
 }
 
-Size View::sizeThatFits(Size) const { return bounds_.size; }
+Size View::sizeThatFits(Size) const
+{
+    return bounds_.size;
+}
 
 void View::sizeToFit()
 {
@@ -336,8 +372,14 @@ void View::invalidateIntrinsicContentSize()
         superview_->setNeedsLayout();
 }
 
-float View::contentHuggingPriority(LayoutAxis axis) const { return hugging_[axisIndex(axis)]; }
-void View::setContentHuggingPriority(float priority, LayoutAxis axis) { hugging_[axisIndex(axis)] = priority; }
+float View::contentHuggingPriority(LayoutAxis axis) const
+{
+    return hugging_[axisIndex(axis)];
+}
+void View::setContentHuggingPriority(float priority, LayoutAxis axis)
+{
+    hugging_[axisIndex(axis)] = priority;
+}
 
 float View::contentCompressionResistancePriority(LayoutAxis axis) const
 {
@@ -351,14 +393,17 @@ void View::setContentCompressionResistancePriority(float priority, LayoutAxis ax
 
 // Drawing -------------------------------------------------------------------------------------
 
-void View::draw(Canvas&, const Rect&) {}
+void View::draw(Canvas&, const Rect&)
+{
+}
 
 // Coordinates ---------------------------------------------------------------------------------
 
 Point View::pointToSuperview(Point p) const
 {
     const Point c = boundsCenter();
-    const Point d = transform3D_.isIdentity() ? Point{p.x - c.x, p.y - c.y} : transform().apply(Point{p.x - c.x, p.y - c.y});
+    const Point d =
+        transform3D_.isIdentity() ? Point{p.x - c.x, p.y - c.y} : transform().apply(Point{p.x - c.x, p.y - c.y});
     return {center_.x + d.x, center_.y + d.y};
 }
 
@@ -440,7 +485,10 @@ std::shared_ptr<View> View::hitTest(Point point)
     return shared_from_this();
 }
 
-bool View::pointInside(Point point) const { return bounds_.contains(point); }
+bool View::pointInside(Point point) const
+{
+    return bounds_.contains(point);
+}
 
 // Touches -------------------------------------------------------------------------------------
 

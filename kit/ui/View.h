@@ -27,8 +27,19 @@ class Window;
 using Touches = std::vector<std::shared_ptr<Touch>>;
 
 enum class ContentMode {
-    ScaleToFill, ScaleAspectFit, ScaleAspectFill, Redraw, Center,
-    Top, Bottom, Left, Right, TopLeft, TopRight, BottomLeft, BottomRight,
+    ScaleToFill,
+    ScaleAspectFit,
+    ScaleAspectFill,
+    Redraw,
+    Center,
+    Top,
+    Bottom,
+    Left,
+    Right,
+    TopLeft,
+    TopRight,
+    BottomLeft,
+    BottomRight,
 };
 
 enum class LayoutAxis { Horizontal, Vertical };
@@ -36,8 +47,13 @@ enum class LayoutAxis { Horizontal, Vertical };
 // Which parts of a view's frame follow its superview's size; combine with |.
 struct Autoresizing {
     enum : unsigned {
-        None = 0, FlexibleLeftMargin = 1, FlexibleWidth = 2, FlexibleRightMargin = 4,
-        FlexibleTopMargin = 8, FlexibleHeight = 16, FlexibleBottomMargin = 32,
+        None = 0,
+        FlexibleLeftMargin = 1,
+        FlexibleWidth = 2,
+        FlexibleRightMargin = 4,
+        FlexibleTopMargin = 8,
+        FlexibleHeight = 16,
+        FlexibleBottomMargin = 32,
     };
 };
 
@@ -47,9 +63,16 @@ inline constexpr double NoIntrinsicMetric = -1;
 // Options of the animate() family; combine with |.
 struct AnimationOptions {
     enum : unsigned {
-        None = 0, LayoutSubviews = 1 << 0, AllowUserInteraction = 1 << 1, BeginFromCurrentState = 1 << 2,
-        Repeat = 1 << 3, Autoreverse = 1 << 4, CurveEaseInOut = 0, CurveEaseIn = 1 << 16,
-        CurveEaseOut = 2 << 16, CurveLinear = 3 << 16,
+        None = 0,
+        LayoutSubviews = 1 << 0,
+        AllowUserInteraction = 1 << 1,
+        BeginFromCurrentState = 1 << 2,
+        Repeat = 1 << 3,
+        Autoreverse = 1 << 4,
+        CurveEaseInOut = 0,
+        CurveEaseIn = 1 << 16,
+        CurveEaseOut = 2 << 16,
+        CurveLinear = 3 << 16,
     };
 };
 
@@ -218,13 +241,13 @@ public:
     using Animations = std::function<void()>;
     using Completion = std::function<void(bool finished)>;
     static void animate(double duration, Animations animations, Completion completion = {});
-    static void animate(double duration, double delay, unsigned options, Animations animations,
-        Completion completion = {});
+    static void animate(
+        double duration, double delay, unsigned options, Animations animations, Completion completion = {});
     static void animateWithSpring(double duration, double delay, double dampingRatio, double initialVelocity,
         unsigned options, Animations animations, Completion completion = {});
     // Keyframes: the animations block calls addKeyframe() for each part; times are fractions of the whole.
-    static void animateKeyframes(double duration, double delay, unsigned options, Animations animations,
-        Completion completion = {});
+    static void animateKeyframes(
+        double duration, double delay, unsigned options, Animations animations, Completion completion = {});
     static void addKeyframe(double relativeStartTime, double relativeDuration, Animations animations);
     static void performWithoutAnimation(const Animations& changes);
     // Ends the animations of this view now; their completions then run with false.

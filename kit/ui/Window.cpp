@@ -12,7 +12,7 @@ namespace kit {
 namespace {
 
 struct Registry {
-    std::vector<Window*> shown;     // in the order they were last brought forward
+    std::vector<Window*> shown; // in the order they were last brought forward
     std::vector<Window*> keyHistory; // the key window last
 };
 
@@ -25,7 +25,9 @@ Registry& registry()
 
 } // namespace
 
-Window::Window() : Window(Screen::main().bounds()) {}
+Window::Window() : Window(Screen::main().bounds())
+{
+}
 
 Window::Window(const Rect& frame) : View(frame)
 {
@@ -71,7 +73,10 @@ void Window::resignKeyWindow()
         history.pop_back();
 }
 
-bool Window::isKeyWindow() const { return keyWindow() == this; }
+bool Window::isKeyWindow() const
+{
+    return keyWindow() == this;
+}
 
 Window* Window::keyWindow()
 {
@@ -145,6 +150,9 @@ void Window::drawAboveSubviews(Canvas& canvas, const Rect&)
         drawStatusBar(canvas, bounds().width(), statusBarStyleShown(*rootViewController_));
 }
 
-void Window::sendEvent(const Touches& touches) { GestureArena::shared().deliver(*this, touches); }
+void Window::sendEvent(const Touches& touches)
+{
+    GestureArena::shared().deliver(*this, touches);
+}
 
 } // namespace kit

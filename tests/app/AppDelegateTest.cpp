@@ -138,8 +138,9 @@ TEST_F(AppDelegateTest, StartUpRequestsLeaveTogetherWithTheDeviceCookies)
 
 TEST_F(AppDelegateTest, LaunchSetsTheRootAndStartsTheOutsideLibraries)
 {
-    writeHomeFile("keys.json", {{"qq_app_id", "1100000000"}, {"qq_app_key", "qqkey"},
-                                   {"wechat_app_id", "wx0123456789abcdef"}, {"analytics_push_app_key", "k24"}});
+    writeHomeFile("keys.json",
+        {{"qq_app_id", "1100000000"}, {"qq_app_key", "qqkey"}, {"wechat_app_id", "wx0123456789abcdef"},
+            {"analytics_push_app_key", "k24"}});
     service.answerJSON("/entrance", R"({"errNo":0,"token":"t"})");
     launch();
 
@@ -194,8 +195,10 @@ TEST_F(AppDelegateTest, EverySignedInUserGetsThePushAliasOnceTheTokenArrived)
     service.answerJSON("/entrance", R"({"errNo":0,"token":"t","userinfo":{"id":"41","name":"李四"}})");
     testing::internal::CaptureStderr();
     launch();
-    ASSERT_TRUE(waitFor([&] { return !readHomeFile(kit::LocalPushService::stateFile)["deviceToken"].empty()
-                                  && DDUserManager::sharedInstance().hasLogin() && aliases().size() == 1; }));
+    ASSERT_TRUE(waitFor([&] {
+        return !readHomeFile(kit::LocalPushService::stateFile)["deviceToken"].empty() &&
+            DDUserManager::sharedInstance().hasLogin() && aliases().size() == 1;
+    }));
     const std::string console = testing::internal::GetCapturedStderr();
     auto token = readHomeFile(kit::LocalPushService::stateFile)["deviceToken"].get<std::string>();
     EXPECT_NE(console.find("token : " + token), std::string::npos) << console;

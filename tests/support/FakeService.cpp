@@ -14,8 +14,9 @@ namespace {
 
 bool sameName(std::string_view a, std::string_view b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y)); });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
 }
 
 std::string formDecode(std::string_view text)
@@ -97,8 +98,7 @@ std::optional<std::string> FakeRequest::field(const std::string& name) const
     return std::nullopt;
 }
 
-FakeService::FakeService()
-    : server_(std::make_unique<httplib::Server>())
+FakeService::FakeService() : server_(std::make_unique<httplib::Server>())
 {
     server_->Post(".*", [this](const httplib::Request& req, httplib::Response& res) { respond(req, res); });
     server_->Get(".*", [this](const httplib::Request& req, httplib::Response& res) { respond(req, res); });

@@ -15,7 +15,7 @@ namespace httplib {
 class Server;
 struct Request;
 struct Response;
-}
+} // namespace httplib
 
 namespace tillora::test {
 
@@ -27,8 +27,8 @@ struct FakeAnswer {
     enum class Mode {
         Normal,
         NeverAnswer, // holds the request until the service stops
-        CutOff,      // announces the whole body, sends half of it, then closes the connection
-        Chunked,     // sends the body in pieces without announcing its length
+        CutOff, // announces the whole body, sends half of it, then closes the connection
+        Chunked, // sends the body in pieces without announcing its length
     };
     std::string body;
     int status = 200;

@@ -125,8 +125,7 @@ TEST_F(DemoServiceTest, SignInSetsTheTokenCookieThatLaterRequestsCarryUntilSignO
 TEST_F(DemoServiceTest, ChangesNeedASignedInUserAndUnknownPathsAreRefused)
 {
     const char* changes[] = {"/question/submit/create", "/question/submit/zan", "/question/submit/disagree",
-                             "/question/submit/addfavo", "/question/submit/delfavo", "/question/submit/sendchatmsg",
-                             "/user/submit/logout"};
+        "/question/submit/addfavo", "/question/submit/delfavo", "/question/submit/sendchatmsg", "/user/submit/logout"};
     for (const char* path : changes) {
         kit::Error refused = error(path, {{"content", "问题"}, {"replyid", "50001"}, {"articleid", "30001"}});
         EXPECT_EQ(refused.code, 3) << path;

@@ -36,8 +36,8 @@ protected:
         return page ? page : std::make_shared<DDHomeModel>();
     }
 
-    std::shared_ptr<TLQBModel> detail(const std::string& qid, const char* path = "/question/detail2",
-                                      kit::Value parameters = kit::Value::object())
+    std::shared_ptr<TLQBModel> detail(
+        const std::string& qid, const char* path = "/question/detail2", kit::Value parameters = kit::Value::object())
     {
         parameters["qid"] = qid;
         auto model = TLModel::modelOfClass<TLQBModel>(payload(path, parameters));
@@ -139,13 +139,9 @@ TEST_F(DemoQuestionsTest, AskedQuestionIsReadBackFirstWithItsUploadedPicture)
             photo.setPixel(x, y, {static_cast<std::uint8_t>(x * 4), 160, static_cast<std::uint8_t>(y * 5), 255});
     }
     std::string key = upload(photo);
-    kit::Value created = payload("/question/submit/create", {{"content", "  西瓜叶片发黄怎么办？\n"},
-                                                             {"extra", "坐果后叶片从下往上黄"},
-                                                             {"crop", "西瓜"},
-                                                             {"district", "山东省 寿光市"},
-                                                             {"lat", "36.87"},
-                                                             {"lon", "118.73"},
-                                                             {"pics", "[\n  \"" + key + "\"\n]"}});
+    kit::Value created = payload("/question/submit/create",
+        {{"content", "  西瓜叶片发黄怎么办？\n"}, {"extra", "坐果后叶片从下往上黄"}, {"crop", "西瓜"},
+            {"district", "山东省 寿光市"}, {"lat", "36.87"}, {"lon", "118.73"}, {"pics", "[\n  \"" + key + "\"\n]"}});
     ASSERT_TRUE(created["qid"].is_string());
 
     auto newest = questionsOf(*feed({{"rn", "20"}}))[0];
@@ -222,7 +218,7 @@ TEST_F(DemoQuestionsTest, ConversationStartsWithTheAnswerAndGrowsFromBothSidesOn
     signIn("13800001004", "tillora1004");
     payload("/question/submit/sendchatmsg", {{"qid", "30029"}, {"ruid", "2003"}, {"content", "追多少尿素？"}});
     EXPECT_EQ(error("/question/submit/sendchatmsg", {{"qid", "30029"}, {"ruid", "1004"}, {"content", "自问自答"}}).code,
-              100203);
+        100203);
     signIn("13800001001", "tillora1001");
     EXPECT_EQ(error("/question/submit/sendchatmsg", {{"qid", "30029"}, {"ruid", "2003"}, {"content", "路过"}}).code, 7);
 

@@ -18,8 +18,7 @@ demo::DemoOptions options(bool signedIn)
 
 } // namespace
 
-DemoServiceTest::DemoServiceTest(bool signedIn)
-    : service(options(signedIn))
+DemoServiceTest::DemoServiceTest(bool signedIn) : service(options(signedIn))
 {
     kit::RunLoop::main(); // the test's thread is the main thread
     service.start();
@@ -41,7 +40,8 @@ DemoAnswer DemoServiceTest::post(const std::string& path, const kit::Value& para
             answer.error = error;
             done = true;
         });
-    EXPECT_TRUE(kit::RunLoop::main().runUntil([&] { return done; }, tillora::test::kExchangeGuardSeconds)) << path << " never answered";
+    EXPECT_TRUE(kit::RunLoop::main().runUntil([&] { return done; }, tillora::test::kExchangeGuardSeconds))
+        << path << " never answered";
     return answer;
 }
 

@@ -18,8 +18,8 @@ bool startUp()
     auto& resources = DDResourceManager::sharedInstance();
     users.loadAppInfo();
     resources.loadCrops();
-    return kit::RunLoop::main().runUntil([&] { return users.appinfo() && resources.crops(); },
-        tillora::test::kExchangeGuardSeconds);
+    return kit::RunLoop::main().runUntil(
+        [&] { return users.appinfo() && resources.crops(); }, tillora::test::kExchangeGuardSeconds);
 }
 
 } // namespace

@@ -46,13 +46,14 @@ std::filesystem::path seedBesideSources()
 
 } // namespace
 
-DemoService::DemoService(DemoOptions options)
-    : server_(std::make_unique<httplib::Server>())
+DemoService::DemoService(DemoOptions options) : server_(std::make_unique<httplib::Server>())
 {
-    auto startTime = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    auto startTime =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     Seed seed = loadSeed(options.seedFile.empty() ? seedBesideSources() : options.seedFile, startTime);
 
-    port_ = options.port == 0 ? server_->bind_to_any_port("127.0.0.1") : (server_->bind_to_port("127.0.0.1", options.port) ? options.port : -1);
+    port_ = options.port == 0 ? server_->bind_to_any_port("127.0.0.1")
+                              : (server_->bind_to_port("127.0.0.1", options.port) ? options.port : -1);
     if (port_ <= 0)
         throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(options.port));
 

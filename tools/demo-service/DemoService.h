@@ -20,8 +20,8 @@ class Objects;
 inline constexpr int kDefaultPort = 8642;
 
 struct DemoOptions {
-    int port = kDefaultPort;        // 0: any free port
-    bool signedIn = false;          // every launch starts signed in as the seed's sample user
+    int port = kDefaultPort; // 0: any free port
+    bool signedIn = false; // every launch starts signed in as the seed's sample user
     std::filesystem::path seedFile; // empty: the seed.json beside the sources
     std::string bucket = "tillora-pics"; // the app's bucket for uploaded pictures (DDSettings)
 };

@@ -17,8 +17,14 @@ constexpr double kThumbSide = 200;
 kit::Color colourFor(const std::string& name)
 {
     static const kit::Color palette[] = {
-        {0.30, 0.56, 0.24}, {0.55, 0.71, 0.25}, {0.80, 0.62, 0.18}, {0.62, 0.42, 0.24},
-        {0.20, 0.50, 0.55}, {0.75, 0.35, 0.25}, {0.45, 0.38, 0.60}, {0.85, 0.50, 0.30},
+        {0.30, 0.56, 0.24},
+        {0.55, 0.71, 0.25},
+        {0.80, 0.62, 0.18},
+        {0.62, 0.42, 0.24},
+        {0.20, 0.50, 0.55},
+        {0.75, 0.35, 0.25},
+        {0.45, 0.38, 0.60},
+        {0.85, 0.50, 0.30},
     };
     return palette[std::hash<std::string>{}(name) % std::size(palette)];
 }
@@ -50,8 +56,7 @@ std::string draw(const std::string& name, const std::string& label, double side)
 
 } // namespace
 
-Pictures::Pictures(std::map<std::string, std::string> labels)
-    : labels_(std::move(labels))
+Pictures::Pictures(std::map<std::string, std::string> labels) : labels_(std::move(labels))
 {
 }
 

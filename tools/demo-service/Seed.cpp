@@ -27,7 +27,8 @@ const kit::Value& required(const kit::Value& record, const char* key)
 }
 
 // Seeded pictures of one record: "<prefix>_1", "<prefix>_2"... labelled with the given text.
-std::vector<Picture> numberedPictures(Seed& seed, const std::string& prefix, std::int64_t count, const std::string& label)
+std::vector<Picture> numberedPictures(
+    Seed& seed, const std::string& prefix, std::int64_t count, const std::string& label)
 {
     std::vector<Picture> pictures;
     for (std::int64_t i = 1; i <= count; ++i) {
@@ -44,7 +45,7 @@ void readCatalogue(Seed& seed, const kit::Value& json)
         Category made{required(category, "fenlei").get<std::string>(), {}};
         for (const auto& plant : category.value("plants", kit::Value::array())) {
             Crop crop{required(plant, "key").get<std::string>(), required(plant, "name").get<std::string>(),
-                      plant.value("py", "")};
+                plant.value("py", "")};
             seed.pictureLabels["crop" + crop.key] = crop.name;
             made.plants.push_back(std::move(crop));
         }
@@ -208,7 +209,8 @@ User* Seed::user(std::int64_t id)
 
 const User* Seed::userWithPhone(const std::string& phone) const
 {
-    auto it = std::find_if(users.begin(), users.end(), [&](const User& u) { return !phone.empty() && u.phone == phone; });
+    auto it =
+        std::find_if(users.begin(), users.end(), [&](const User& u) { return !phone.empty() && u.phone == phone; });
     return it == users.end() ? nullptr : &*it;
 }
 
@@ -231,8 +233,8 @@ Answer* Seed::answer(const std::string& id)
 
 const Answer* Seed::answerOf(const std::string& qid, std::int64_t replier) const
 {
-    auto it = std::find_if(answers.begin(), answers.end(),
-                           [&](const Answer& a) { return a.qid == qid && a.replier == replier; });
+    auto it = std::find_if(
+        answers.begin(), answers.end(), [&](const Answer& a) { return a.qid == qid && a.replier == replier; });
     return it == answers.end() ? nullptr : &*it;
 }
 

@@ -19,7 +19,7 @@ std::string count(std::int64_t number)
 }
 
 kit::Value messageJSON(const Viewpoint& view, const std::string& id, bool byReplier, const std::string& content,
-                       std::int64_t sendtime, std::int64_t uid, const std::vector<Picture>& pics)
+    std::int64_t sendtime, std::int64_t uid, const std::vector<Picture>& pics)
 {
     return {
         {"id", id},
@@ -44,7 +44,7 @@ kit::Value messageJSON(const Viewpoint& view, const std::string& id, bool byRepl
 kit::Value cropJSON(const Viewpoint& view, const Crop& crop)
 {
     return {{"key", crop.key}, {"name", crop.name}, {"py", crop.py},
-            {"picThumb", view.baseURL + drawnPicture("crop" + crop.key).thumb}};
+        {"picThumb", view.baseURL + drawnPicture("crop" + crop.key).thumb}};
 }
 
 kit::Value catalogueJSON(const Viewpoint& view)
@@ -62,10 +62,12 @@ kit::Value catalogueJSON(const Viewpoint& view)
 kit::Value userJSON(const Viewpoint& view, const User& user)
 {
     const Seed& data = view.data;
-    auto asked = std::count_if(data.questions.begin(), data.questions.end(), [&](const Question& q) { return q.asker == user.id; });
-    auto answered = std::count_if(data.answers.begin(), data.answers.end(), [&](const Answer& a) { return a.replier == user.id; });
-    auto hot = std::count_if(data.answers.begin(), data.answers.end(),
-                             [&](const Answer& a) { return a.replier == user.id && a.istuijian; });
+    auto asked = std::count_if(
+        data.questions.begin(), data.questions.end(), [&](const Question& q) { return q.asker == user.id; });
+    auto answered =
+        std::count_if(data.answers.begin(), data.answers.end(), [&](const Answer& a) { return a.replier == user.id; });
+    auto hot = std::count_if(
+        data.answers.begin(), data.answers.end(), [&](const Answer& a) { return a.replier == user.id && a.istuijian; });
     kit::Value crops = kit::Value::array();
     for (const auto& key : user.crops) {
         if (const Crop* crop = data.crop(key))
@@ -192,12 +194,13 @@ kit::Value conversationJSON(const Viewpoint& view, const Question& question, con
 {
     kit::Value list = kit::Value::array();
     if (const Answer* answer = view.data.answerOf(question.id, replier.id)) {
-        list.push_back(messageJSON(view, answer->id, true, answer->content, answer->replytime, replier.id, answer->pics));
+        list.push_back(
+            messageJSON(view, answer->id, true, answer->content, answer->replytime, replier.id, answer->pics));
         auto followUps = view.data.conversations.find({question.id, replier.id});
         if (followUps != view.data.conversations.end()) {
             for (const auto& message : followUps->second)
                 list.push_back(messageJSON(view, message.id, message.byReplier, message.content, message.sendtime,
-                                           message.byReplier ? replier.id : question.asker, message.pics));
+                    message.byReplier ? replier.id : question.asker, message.pics));
         }
     }
     kit::Value asker = nullptr;

@@ -13,9 +13,15 @@ namespace {
 Reply failure(std::int64_t code)
 {
     static const std::map<std::int64_t, std::string> texts{
-        {1, "参数错误"},         {3, "用户未登录"},       {4, "参数不存在"},
-        {7, "没有权限"},         {100001, "密码错误"},    {100201, "问题不存在"},
-        {100202, "已经评价了"},  {100203, "不能回答自己的提问"}, {100603, "用户不存在"},
+        {1, "参数错误"},
+        {3, "用户未登录"},
+        {4, "参数不存在"},
+        {7, "没有权限"},
+        {100001, "密码错误"},
+        {100201, "问题不存在"},
+        {100202, "已经评价了"},
+        {100203, "不能回答自己的提问"},
+        {100603, "用户不存在"},
     };
     Reply reply;
     reply.errNo = code;
@@ -63,7 +69,8 @@ std::string trimmed(const std::string& text)
 
 std::int64_t now()
 {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 std::string randomToken()
@@ -78,14 +85,12 @@ std::string randomToken()
 
 bool isObjectKey(const std::string& key)
 {
-    return key.size() == 32 && std::all_of(key.begin(), key.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-           });
+    return key.size() == 32 &&
+        std::all_of(key.begin(), key.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 // The next id after the largest numeric id of the records.
-template <class Records>
-std::string nextId(const Records& records)
+template <class Records> std::string nextId(const Records& records)
 {
     std::int64_t largest = 0;
     for (const auto& record : records)
@@ -95,9 +100,7 @@ std::string nextId(const Records& records)
 
 } // namespace
 
-Store::Store(Seed seed, StoreOptions options)
-    : data_(std::move(seed))
-    , options_(std::move(options))
+Store::Store(Seed seed, StoreOptions options) : data_(std::move(seed)), options_(std::move(options))
 {
 }
 
@@ -179,7 +182,7 @@ Reply Store::latest(const Call& call, std::int64_t viewer)
     for (const auto& question : data_.questions)
         newestFirst.push_back(&question);
     std::sort(newestFirst.begin(), newestFirst.end(),
-              [](const Question* a, const Question* b) { return a->createtime > b->createtime; });
+        [](const Question* a, const Question* b) { return a->createtime > b->createtime; });
 
     std::size_t rn = pageSize(call, "rn", 20, 50);
     std::string cursorText = field(call, "precreatetime");
@@ -189,8 +192,9 @@ Reply Store::latest(const Call& call, std::int64_t viewer)
         auto cursor = integer(cursorText);
         if (!cursor)
             return failure(1);
-        offset = std::find_if(newestFirst.begin(), newestFirst.end(),
-                              [&](const Question* q) { return q->createtime < *cursor; }) - newestFirst.begin();
+        offset = std::find_if(newestFirst.begin(), newestFirst.end(), [&](const Question* q) {
+            return q->createtime < *cursor;
+        }) - newestFirst.begin();
         firstPage = false;
     } else if (auto pn = integer(field(call, "pn")); pn && *pn > 0) {
         offset = static_cast<std::size_t>(std::min<std::int64_t>(*pn, static_cast<std::int64_t>(newestFirst.size())));
@@ -207,7 +211,7 @@ Reply Store::latest(const Call& call, std::int64_t viewer)
         for (const auto& activity : data_.activities)
             activities.push_back(&activity);
         std::stable_sort(activities.begin(), activities.end(),
-                         [](const Activity* a, const Activity* b) { return a->feedIndex < b->feedIndex; });
+            [](const Activity* a, const Activity* b) { return a->feedIndex < b->feedIndex; });
         std::size_t inserted = 0;
         for (const Activity* activity : activities) {
             std::size_t at = std::min(activity->feedIndex + inserted, list.size());
@@ -231,9 +235,8 @@ Reply Store::detail(const Call& call, std::int64_t viewer)
     kit::Value list = kit::Value::array();
     for (const Answer* answer : answers)
         list.push_back(answerJSON(view, *answer));
-    return success({{"question", questionJSON(view, *question)},
-                    {"replies", std::move(list)},
-                    {"prereplytime", answers.empty() ? 0 : answers.back()->replytime}});
+    return success({{"question", questionJSON(view, *question)}, {"replies", std::move(list)},
+        {"prereplytime", answers.empty() ? 0 : answers.back()->replytime}});
 }
 
 Reply Store::replies(const Call& call, std::int64_t viewer)
@@ -325,7 +328,8 @@ Reply Store::sendMessage(const Call& call, std::int64_t viewer)
     } else if (!answer) {
         return failure(4);
     }
-    Message message{"c" + std::to_string(++createdMessages_), viewer != question->asker, content, now(), std::move(*pics)};
+    Message message{
+        "c" + std::to_string(++createdMessages_), viewer != question->asker, content, now(), std::move(*pics)};
     data_.conversations[{question->id, *ruid}].push_back(message);
     return success({{"id", message.id}});
 }

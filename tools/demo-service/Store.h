@@ -26,8 +26,8 @@ struct Reply {
 };
 
 struct StoreOptions {
-    std::string baseURL;  // where pictures are served, for the addresses in answers
-    std::string bucket;   // the object store's bucket the app uploads pictures to
+    std::string baseURL; // where pictures are served, for the addresses in answers
+    std::string bucket; // the object store's bucket the app uploads pictures to
     bool signedIn = false; // "/entrance" without a signed-in session signs the seed's sample user in
 };
 

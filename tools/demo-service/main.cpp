@@ -10,11 +10,12 @@ namespace {
 
 void usage(FILE* to)
 {
-    std::fprintf(to, "usage: tillora-demo-service [--port N] [--signed-in] [--seed FILE]\n"
-                     "  --port N      listen on 127.0.0.1:N (default %d, the app's default address)\n"
-                     "  --signed-in   the app starts signed in as the seed's sample user\n"
-                     "  --seed FILE   sample data (default: seed.json beside the sources)\n",
-                 demo::kDefaultPort);
+    std::fprintf(to,
+        "usage: tillora-demo-service [--port N] [--signed-in] [--seed FILE]\n"
+        "  --port N      listen on 127.0.0.1:N (default %d, the app's default address)\n"
+        "  --signed-in   the app starts signed in as the seed's sample user\n"
+        "  --seed FILE   sample data (default: seed.json beside the sources)\n",
+        demo::kDefaultPort);
 }
 
 } // namespace
@@ -46,7 +47,7 @@ int main(int argc, char** argv)
     try {
         demo::DemoService service(options);
         std::printf("Tillora demo service at %s%s\n", service.baseURL().c_str(),
-                    options.signedIn ? " (the app starts signed in)" : "");
+            options.signedIn ? " (the app starts signed in)" : "");
         std::fflush(stdout);
         service.run();
     } catch (const std::exception& error) {

@@ -38,7 +38,10 @@ kit::NavigationItem::Items barItems(const std::shared_ptr<DDButton>& button)
 
 } // namespace
 
-DDBaseViewController::DDBaseViewController() { setHidesBottomBarWhenPushed(true); }
+DDBaseViewController::DDBaseViewController()
+{
+    setHidesBottomBarWhenPushed(true);
+}
 
 DDBaseViewController::~DDBaseViewController()
 {
@@ -61,7 +64,10 @@ void DDBaseViewController::addBackItem()
     DDBackItem::addBackItem(*this, kit::weakCallback(this, &DDBaseViewController::doBack));
 }
 
-void DDBaseViewController::doBack() { DDBackItem::doBack(*this); }
+void DDBaseViewController::doBack()
+{
+    DDBackItem::doBack(*this);
+}
 
 void DDBaseViewController::viewDidLoad()
 {
@@ -161,10 +167,10 @@ void DDBaseViewController::enableKeybordNotificationWithShowBlock(
 void DDBaseViewController::addKeyboardObservers()
 {
     auto& center = kit::NotificationCenter::defaultCenter();
-    lifetime() += center.addObserver(kit::KeyboardWillShowNotification,
-        kit::weakCallback(this, &DDBaseViewController::keyboardWillShow));
-    lifetime() += center.addObserver(kit::KeyboardWillHideNotification,
-        kit::weakCallback(this, &DDBaseViewController::keyboardWillHide));
+    lifetime() += center.addObserver(
+        kit::KeyboardWillShowNotification, kit::weakCallback(this, &DDBaseViewController::keyboardWillShow));
+    lifetime() += center.addObserver(
+        kit::KeyboardWillHideNotification, kit::weakCallback(this, &DDBaseViewController::keyboardWillHide));
 }
 
 void DDBaseViewController::keyboardWillShow(const kit::Notification& notification)
@@ -190,8 +196,8 @@ void DDBaseViewController::moveFormBottom(double constant)
 {
     if (!contentScrollViewBottomSc_ || !enableContentScroll_)
         return;
-    lifetime() += kit::dispatchAsyncMain(kit::bindWeak(contentScrollViewBottomSc_.get(),
-        [constant](kit::MadeConstraint& bottom) { bottom.offset(constant); }));
+    lifetime() += kit::dispatchAsyncMain(kit::bindWeak(
+        contentScrollViewBottomSc_.get(), [constant](kit::MadeConstraint& bottom) { bottom.offset(constant); }));
 }
 
 const std::shared_ptr<kit::View>& DDBaseViewController::contentView()

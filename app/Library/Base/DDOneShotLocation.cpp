@@ -29,7 +29,8 @@ bool DDOneShotLocation::locationServiceAvailable()
 void DDOneShotLocation::showUnavailableAlert()
 {
     const bool settingsPage = DDSettings::systemVersionAtLeast("8.0");
-    auto alert = DDAlertView::initWithTitle("定位不可用", "请在 \"设置\" 里开启相应权限",
+    auto alert = DDAlertView::initWithTitle(
+        "定位不可用", "请在 \"设置\" 里开启相应权限",
         [settingsPage](int index, const std::string&) {
             if (settingsPage && index == 1)
                 kit::URLOpener::current()->openURL(openSettingsURL);
@@ -50,16 +51,18 @@ void DDOneShotLocation::updateLocationOnceWithBlock(LocationBlock block)
     request_.cancel();
     if (location->authorizationStatus() != kit::Authorization::NotDetermined)
         return start(generation);
-    location->requestWhenInUseAuthorization(kit::bindWeak(this, [generation](DDOneShotLocation& self, kit::Authorization) {
-        if (self.generation_ == generation)
-            self.start(generation);
-    }));
+    location->requestWhenInUseAuthorization(
+        kit::bindWeak(this, [generation](DDOneShotLocation& self, kit::Authorization) {
+            if (self.generation_ == generation)
+                self.start(generation);
+        }));
 }
 
 void DDOneShotLocation::start(unsigned generation)
 {
     request_ = kit::Location::current()->requestPosition(kit::bindWeak(this,
-        [generation](DDOneShotLocation& self, std::optional<kit::Coordinate> position, std::optional<kit::Error> error) {
+        [generation](
+            DDOneShotLocation& self, std::optional<kit::Coordinate> position, std::optional<kit::Error> error) {
             if (self.generation_ == generation)
                 self.answered(position, std::move(error));
         }));

@@ -49,8 +49,8 @@ void DDPhotoPicking::presentPicker(kit::ViewController& presenter, kit::ImagePic
     presenter.presentViewController(picker, true);
 }
 
-void DDPhotoPicking::imagePickerControllerDidFinishPickingMedia(kit::ImagePickerController& picker,
-    const kit::ImagePickerMediaInfo& info)
+void DDPhotoPicking::imagePickerControllerDidFinishPickingMedia(
+    kit::ImagePickerController& picker, const kit::ImagePickerMediaInfo& info)
 {
     const auto& picked = allowEditing_ ? info.editedImage : info.originalImage;
     auto reduced = picked ? UIImage::dd_defaultCompressedImage(*picked) : nullptr;

@@ -12,8 +12,7 @@ namespace kit {
 class ViewController;
 }
 
-class DDPhotoPicking : public kit::ImagePickerControllerDelegate,
-                       public std::enable_shared_from_this<DDPhotoPicking> {
+class DDPhotoPicking : public kit::ImagePickerControllerDelegate, public std::enable_shared_from_this<DDPhotoPicking> {
 public:
     using ImageBlock = std::function<void(const kit::ImagePtr&)>;
 
@@ -22,8 +21,8 @@ public:
     bool photoAllowEditing() const { return allowEditing_; }
     void clear() { block_ = {}; }
 
-    void imagePickerControllerDidFinishPickingMedia(kit::ImagePickerController& picker,
-        const kit::ImagePickerMediaInfo& info) override;
+    void imagePickerControllerDidFinishPickingMedia(
+        kit::ImagePickerController& picker, const kit::ImagePickerMediaInfo& info) override;
 
 private:
     void presentPicker(kit::ViewController& presenter, kit::ImagePickerSourceType source);

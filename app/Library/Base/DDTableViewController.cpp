@@ -28,7 +28,10 @@ void DDTableViewController::tableControllerCommonInit()
     }));
 }
 
-int DDTableViewController::numberOfRowsInSection(kit::TableView&, int) { return 0; }
+int DDTableViewController::numberOfRowsInSection(kit::TableView&, int)
+{
+    return 0;
+}
 
 std::shared_ptr<kit::TableViewCell> DDTableViewController::cellForRowAtIndexPath(
     kit::TableView& tableView, const kit::IndexPath& indexPath)
@@ -36,4 +39,7 @@ std::shared_ptr<kit::TableViewCell> DDTableViewController::cellForRowAtIndexPath
     return tableView.dequeueReusableCellWithIdentifier("Cell", indexPath);
 }
 
-double DDTableViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) { return 44; }
+double DDTableViewController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&)
+{
+    return 44;
+}

@@ -30,7 +30,10 @@ void TLStroyBoardTableViewController::addBackItem()
     DDBackItem::addBackItem(*this, kit::weakCallback(this, &TLStroyBoardTableViewController::doBack));
 }
 
-void TLStroyBoardTableViewController::doBack() { DDBackItem::doBack(*this); }
+void TLStroyBoardTableViewController::doBack()
+{
+    DDBackItem::doBack(*this);
+}
 
 void TLStroyBoardTableViewController::viewDidLoad()
 {
@@ -51,7 +54,8 @@ void TLStroyBoardTableViewController::showImagePickerWithAllowEdit(bool allowEdi
     photos_->show(*this, allowEdit, std::move(finishBlock));
 }
 
-void TLStroyBoardTableViewController::didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath)
+void TLStroyBoardTableViewController::didSelectRowAtIndexPath(
+    kit::TableView& tableView, const kit::IndexPath& indexPath)
 {
     tableView.deselectRowAtIndexPath(indexPath, true);
 }

@@ -2,6 +2,9 @@
 
 namespace UIFont {
 
-kit::Font customFontOfSize(double size) { return kit::Font::systemFont(size); }
+kit::Font customFontOfSize(double size)
+{
+    return kit::Font::systemFont(size);
+}
 
 } // namespace UIFont

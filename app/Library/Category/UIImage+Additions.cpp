@@ -16,12 +16,21 @@
 namespace UIImage {
 namespace {
 
-double screenScale() { return kit::Screen::main().scale(); }
+double screenScale()
+{
+    return kit::Screen::main().scale();
+}
 
-kit::ImagePtr share(kit::Image image) { return std::make_shared<const kit::Image>(std::move(image)); }
+kit::ImagePtr share(kit::Image image)
+{
+    return std::make_shared<const kit::Image>(std::move(image));
+}
 
 // Halves in single precision, rounded up, as the caps were always computed.
-int halfUp(double length) { return static_cast<int>(std::ceil(static_cast<float>(length) / 2.0f)); }
+int halfUp(double length)
+{
+    return static_cast<int>(std::ceil(static_cast<float>(length) / 2.0f));
+}
 
 // The avatar artwork: a head and shoulders in white over a coloured ground.
 kit::Image avatarPicture(kit::Color ground)
@@ -70,7 +79,10 @@ kit::ImagePtr dd_imageWithColor(kit::Color color, kit::Size size)
     return share(canvas.image());
 }
 
-kit::ImagePtr dd_imageWithColor(kit::Color color) { return dd_imageWithColor(color, {1, 1}); }
+kit::ImagePtr dd_imageWithColor(kit::Color color)
+{
+    return dd_imageWithColor(color, {1, 1});
+}
 
 kit::ImagePtr dd_placeHolderImg()
 {
@@ -144,9 +156,8 @@ kit::ImagePtr dd_cardImageWithInsets(kit::EdgeInsets insets, double cornerRadio,
     kit::Canvas canvas({side, side}, screenScale());
     if (backgroundColor)
         canvas.fill(kit::Rect{0, 0, side, side}, *backgroundColor);
-    kit::Path card = kit::Path::roundedRect({insets.left, insets.top, side - insets.left - insets.right,
-                                                side - insets.top - insets.bottom},
-        cornerRadio);
+    kit::Path card = kit::Path::roundedRect(
+        {insets.left, insets.top, side - insets.left - insets.right, side - insets.top - insets.bottom}, cornerRadio);
     card.lineWidth = dd_hairline();
     card.usesEvenOddFillRule = true;
     canvas.fill(card, receColor.value_or(kit::Color{1, 1, 1, 1}));

@@ -27,8 +27,8 @@ kit::ImagePtr dd_roundImageWithCornerRadios(double radius, kit::Color color);
 // A pill (h + 10) x h with the chosen corners rounded at h / 2, a border of lineWidth when a border
 // colour is given; stretchable with the caps ceil((h + 10) / 2) and ceil(h / 2).
 kit::ImagePtr dd_roundImageWithHeight(double height, kit::Color color, std::optional<kit::Color> borderColor);
-kit::ImagePtr dd_roundImageWithHeight(double height, kit::Color color, std::optional<kit::Color> borderColor,
-    unsigned corners, double lineWith);
+kit::ImagePtr dd_roundImageWithHeight(
+    double height, kit::Color color, std::optional<kit::Color> borderColor, unsigned corners, double lineWith);
 // A 20 x 20 card: a rounded rectangle inset by the insets (white without a card colour), stroked
 // one hairline in the border colour, over the background; stretchable with the caps left + 2 and
 // top + 2. Without the last arguments the border is dd_separatorColor and the background

@@ -33,8 +33,11 @@ kit::ImagePtr resizedImage(const kit::Image& image, kit::Size newSize)
     case ImageOrientation::Left:
     case ImageOrientation::LeftMirrored:
     case ImageOrientation::Right:
-    case ImageOrientation::RightMirrored: transposed = true; break;
-    default: break;
+    case ImageOrientation::RightMirrored:
+        transposed = true;
+        break;
+    default:
+        break;
     }
     return resizedImage(image, newSize, transformForOrientation(image, newSize), transposed);
 }
@@ -45,24 +48,37 @@ kit::Transform transformForOrientation(const kit::Image& image, kit::Size newSiz
     kit::Transform t;
     switch (image.orientation()) {
     case ImageOrientation::Down:
-    case ImageOrientation::DownMirrored: t = t.translated(W, H).rotated(pi); break;
+    case ImageOrientation::DownMirrored:
+        t = t.translated(W, H).rotated(pi);
+        break;
     case ImageOrientation::Left:
-    case ImageOrientation::LeftMirrored: t = t.translated(W, 0).rotated(pi / 2); break;
+    case ImageOrientation::LeftMirrored:
+        t = t.translated(W, 0).rotated(pi / 2);
+        break;
     case ImageOrientation::Right:
-    case ImageOrientation::RightMirrored: t = t.translated(0, H).rotated(-pi / 2); break;
-    default: break;
+    case ImageOrientation::RightMirrored:
+        t = t.translated(0, H).rotated(-pi / 2);
+        break;
+    default:
+        break;
     }
     switch (image.orientation()) {
     case ImageOrientation::UpMirrored:
-    case ImageOrientation::DownMirrored: t = t.translated(W, 0).scaled(-1, 1); break;
+    case ImageOrientation::DownMirrored:
+        t = t.translated(W, 0).scaled(-1, 1);
+        break;
     case ImageOrientation::LeftMirrored:
-    case ImageOrientation::RightMirrored: t = t.translated(H, 0).scaled(-1, 1); break;
-    default: break;
+    case ImageOrientation::RightMirrored:
+        t = t.translated(H, 0).scaled(-1, 1);
+        break;
+    default:
+        break;
     }
     return t;
 }
 
-kit::ImagePtr resizedImage(const kit::Image& image, kit::Size newSize, const kit::Transform& transform, bool drawTransposed)
+kit::ImagePtr resizedImage(
+    const kit::Image& image, kit::Size newSize, const kit::Transform& transform, bool drawTransposed)
 {
     if (image.isEmpty())
         return nullptr;

@@ -17,6 +17,7 @@ kit::ImagePtr resizedImage(const kit::Image& image, kit::Size newSize);
 kit::Transform transformForOrientation(const kit::Image& image, kit::Size newSize);
 // Draws the stored pixels through the transform into a bitmap of newSize rounded out to whole
 // points, into the rectangle with width and height swapped when `drawTransposed`.
-kit::ImagePtr resizedImage(const kit::Image& image, kit::Size newSize, const kit::Transform& transform, bool drawTransposed);
+kit::ImagePtr resizedImage(
+    const kit::Image& image, kit::Size newSize, const kit::Transform& transform, bool drawTransposed);
 
 } // namespace UIImage

@@ -19,9 +19,9 @@ namespace {
 class RefreshIndicator : public kit::View, public kit::PullToRefreshViewDelegate {
 public:
     RefreshIndicator()
-        : kit::View({0, 0, kRefreshIndicatorSide, kRefreshIndicatorSide})
-        , arrow_(std::make_shared<kit::ImageView>(DDImages::imageNamed("refresh_arrow")))
-        , spinner_(std::make_shared<kit::ActivityIndicatorView>(kit::ActivityIndicatorStyle::Gray))
+        : kit::View({0, 0, kRefreshIndicatorSide, kRefreshIndicatorSide}),
+          arrow_(std::make_shared<kit::ImageView>(DDImages::imageNamed("refresh_arrow"))),
+          spinner_(std::make_shared<kit::ActivityIndicatorView>(kit::ActivityIndicatorStyle::Gray))
     {
         arrow_->setFrame(bounds());
         spinner_->setCenter(bounds().center());

@@ -16,7 +16,8 @@ const char templatesKey = 0;
 
 std::shared_ptr<kit::LayoutConstraint> widthConstraint(kit::View& view, double width)
 {
-    auto constraint = kit::LayoutConstraint::make(view.widthAnchor(), kit::LayoutRelation::Equal, std::nullopt, 1, width);
+    auto constraint =
+        kit::LayoutConstraint::make(view.widthAnchor(), kit::LayoutRelation::Equal, std::nullopt, 1, width);
     constraint->activate();
     return constraint;
 }
@@ -43,7 +44,8 @@ void sizeToFit(kit::TableView& table, const std::shared_ptr<kit::View>& view, bo
 
 } // namespace
 
-std::shared_ptr<kit::TableViewCell> zd_templateCellWithReuseIdentifier(kit::TableView& table, const std::string& identifier)
+std::shared_ptr<kit::TableViewCell> zd_templateCellWithReuseIdentifier(
+    kit::TableView& table, const std::string& identifier)
 {
     auto templates = std::static_pointer_cast<Templates>(table.associatedObject(&templatesKey));
     if (!templates) {
@@ -59,8 +61,8 @@ std::shared_ptr<kit::TableViewCell> zd_templateCellWithReuseIdentifier(kit::Tabl
     return cell;
 }
 
-double zd_cellHeightWithReuseIdentifier(kit::TableView& table, const std::string& identifier,
-    const std::function<void(kit::TableViewCell&)>& configuration)
+double zd_cellHeightWithReuseIdentifier(
+    kit::TableView& table, const std::string& identifier, const std::function<void(kit::TableViewCell&)>& configuration)
 {
     auto cell = zd_templateCellWithReuseIdentifier(table, identifier);
     if (!cell)

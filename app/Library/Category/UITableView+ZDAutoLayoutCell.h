@@ -12,7 +12,8 @@ namespace UITableView {
 
 // The table's template cell for the identifier, taken once from its reuse queue and kept for the
 // table's life; none while the table has no cell for the identifier (then asked again next time).
-std::shared_ptr<kit::TableViewCell> zd_templateCellWithReuseIdentifier(kit::TableView& table, const std::string& identifier);
+std::shared_ptr<kit::TableViewCell> zd_templateCellWithReuseIdentifier(
+    kit::TableView& table, const std::string& identifier);
 
 // The smallest height of the template cell, filled by the configuration (absent: measured as it
 // is), at the width of the table's frame; one hairline more when the table draws separators.

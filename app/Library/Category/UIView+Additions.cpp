@@ -18,8 +18,14 @@ void setContentPriorities(kit::View& view, float priority)
 
 } // namespace
 
-void dd_contentStronger(kit::View& view) { setContentPriorities(view, 1000); }
-void dd_contentWeaker(kit::View& view) { setContentPriorities(view, 250); }
+void dd_contentStronger(kit::View& view)
+{
+    setContentPriorities(view, 1000);
+}
+void dd_contentWeaker(kit::View& view)
+{
+    setContentPriorities(view, 250);
+}
 
 void dd_addBorderWithType(kit::View& view, unsigned type)
 {
@@ -38,7 +44,13 @@ void dd_addBorderWithType(kit::View& view, unsigned type)
     });
 }
 
-void dd_addTopBorder(kit::View& view) { dd_addBorderWithType(view, DDBorderTop); }
-void dd_addBottomBorder(kit::View& view) { dd_addBorderWithType(view, DDBorderBottom); }
+void dd_addTopBorder(kit::View& view)
+{
+    dd_addBorderWithType(view, DDBorderTop);
+}
+void dd_addBottomBorder(kit::View& view)
+{
+    dd_addBorderWithType(view, DDBorderBottom);
+}
 
 } // namespace UIView

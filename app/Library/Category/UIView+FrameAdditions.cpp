@@ -2,9 +2,18 @@
 
 namespace UIView {
 
-float y(const kit::View& view) { return static_cast<float>(view.frame().minY()); }
-float width(const kit::View& view) { return static_cast<float>(view.frame().width()); }
-float height(const kit::View& view) { return static_cast<float>(view.frame().height()); }
+float y(const kit::View& view)
+{
+    return static_cast<float>(view.frame().minY());
+}
+float width(const kit::View& view)
+{
+    return static_cast<float>(view.frame().width());
+}
+float height(const kit::View& view)
+{
+    return static_cast<float>(view.frame().height());
+}
 
 void setX(kit::View& view, float x)
 {

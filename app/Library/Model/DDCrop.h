@@ -11,7 +11,7 @@ public:
     std::string key; // the crop's identifier: the only thing that makes two records the same crop
     std::string name;
     std::string picThumb;
-    std::string py;     // the name in pinyin
+    std::string py; // the name in pinyin
     bool selected = false; // local: chosen in an open crop picker
     bool followed = false; // local: confirmed as followed
 };

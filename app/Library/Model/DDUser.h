@@ -61,7 +61,7 @@ public:
     std::string qviewtime;
     std::string rcount;
     std::vector<std::shared_ptr<DDCrop>> gzzuowu; // the followed crops
-    bool isFans = false;                          // this user follows the current user
+    bool isFans = false; // this user follows the current user
 
     // Client-side only: the picture just chosen on the profile editor (never JSON, archive or equality).
     std::shared_ptr<kit::Image> avatarImg;

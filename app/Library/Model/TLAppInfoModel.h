@@ -19,8 +19,8 @@ public:
     std::string ver;
     std::string ver_content;
     std::shared_ptr<DDUser> userinfo; // none when signed out
-    kit::Value atags;                 // array
-    kit::Value verinfo;               // dictionary; its "ios" entry goes into the invitation text
-    kit::Value nextStartUp;           // dictionary
+    kit::Value atags; // array
+    kit::Value verinfo; // dictionary; its "ios" entry goes into the invitation text
+    kit::Value nextStartUp; // dictionary
     std::shared_ptr<TLHomeActivityModel> event; // the activity promoted at start
 };

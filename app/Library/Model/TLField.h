@@ -16,18 +16,18 @@
 #include "kit/foundation/Value.h"
 
 enum class TLFieldKind {
-    Text,         // std::string
+    Text, // std::string
     OptionalText, // std::optional<std::string>: "nothing" differs from the empty text
-    Integer,      // std::int64_t
-    Unsigned,     // std::uint64_t
-    Real,         // double
-    Flag,         // bool
-    Any,          // kit::Value as it comes
-    Dictionary,   // kit::Value holding an object (or null)
-    AnyArray,     // kit::Value holding an array (or null)
-    TextArray,    // std::vector<std::string>
-    Model,        // std::shared_ptr<a TLModel>
-    ModelArray,   // std::vector<std::shared_ptr<a TLModel>>
+    Integer, // std::int64_t
+    Unsigned, // std::uint64_t
+    Real, // double
+    Flag, // bool
+    Any, // kit::Value as it comes
+    Dictionary, // kit::Value holding an object (or null)
+    AnyArray, // kit::Value holding an array (or null)
+    TextArray, // std::vector<std::string>
+    Model, // std::shared_ptr<a TLModel>
+    ModelArray, // std::vector<std::shared_ptr<a TLModel>>
 };
 
 using TLModelPtr = std::shared_ptr<TLModel>;
@@ -39,8 +39,7 @@ using TLModelFactory = TLModelPtr (*)(const kit::Value& dict);
 // A conversion block: turns the JSON value before the field takes it; none fails the mapping.
 using TLConversion = std::optional<kit::Value> (*)(const kit::Value& json);
 
-template <class T>
-struct TLAccess {
+template <class T> struct TLAccess {
     std::function<T(const TLModel&)> get;
     std::function<void(TLModel&, T)> set;
 };
@@ -49,8 +48,7 @@ using TLAccessor = std::variant<TLAccess<std::string>, TLAccess<std::optional<st
     TLAccess<std::uint64_t>, TLAccess<double>, TLAccess<bool>, TLAccess<kit::Value>, TLAccess<TLTextList>,
     TLAccess<TLModelPtr>, TLAccess<TLModelList>>;
 
-template <class T>
-constexpr TLFieldKind tlPlainKind()
+template <class T> constexpr TLFieldKind tlPlainKind()
 {
     if constexpr (std::is_same_v<T, std::string>)
         return TLFieldKind::Text;
@@ -73,8 +71,7 @@ constexpr TLFieldKind tlPlainKind()
 }
 
 // How a member type is held by the mapper: its kind and the conversions to and from the erased type.
-template <class T>
-struct TLStorage {
+template <class T> struct TLStorage {
     using Erased = T;
     static constexpr TLFieldKind kind = tlPlainKind<T>();
     static Erased erase(const T& value) { return value; }
@@ -82,8 +79,7 @@ struct TLStorage {
     static constexpr TLModelFactory factory = nullptr;
 };
 
-template <class X>
-constexpr TLModelFactory tlDefaultFactory()
+template <class X> constexpr TLModelFactory tlDefaultFactory()
 {
     if constexpr (std::is_abstract_v<X>)
         return nullptr; // the table names the factory that picks the concrete class
@@ -91,8 +87,7 @@ constexpr TLModelFactory tlDefaultFactory()
         return [](const kit::Value&) -> TLModelPtr { return std::make_shared<X>(); };
 }
 
-template <class X>
-struct TLStorage<std::shared_ptr<X>> {
+template <class X> struct TLStorage<std::shared_ptr<X>> {
     using Erased = TLModelPtr;
     static constexpr TLFieldKind kind = TLFieldKind::Model;
     static Erased erase(const std::shared_ptr<X>& value) { return value; }
@@ -100,8 +95,7 @@ struct TLStorage<std::shared_ptr<X>> {
     static constexpr TLModelFactory factory = tlDefaultFactory<X>();
 };
 
-template <class X>
-struct TLStorage<std::vector<std::shared_ptr<X>>> {
+template <class X> struct TLStorage<std::vector<std::shared_ptr<X>>> {
     using Erased = TLModelList;
     static constexpr TLFieldKind kind = TLFieldKind::ModelArray;
     static Erased erase(const std::vector<std::shared_ptr<X>>& values) { return {values.begin(), values.end()}; }
@@ -117,7 +111,7 @@ struct TLStorage<std::vector<std::shared_ptr<X>>> {
 };
 
 struct TLField {
-    std::string_view name;    // the property's name; the archive's key
+    std::string_view name; // the property's name; the archive's key
     std::string_view jsonKey; // empty: kept on the device only (archived, compared, copied; never JSON)
     TLFieldKind kind;
     TLAccessor access;
@@ -126,11 +120,10 @@ struct TLField {
     bool skipsFailures = false; // arrays of models: entries that cannot be mapped are left out
 
     // A field read and written straight on a member.
-    template <class M, class T>
-    static TLField of(std::string_view name, T M::*member)
+    template <class M, class T> static TLField of(std::string_view name, T M::*member)
     {
         using S = TLStorage<T>;
-        TLAccess<typename S::Erased> access {
+        TLAccess<typename S::Erased> access{
             [member](const TLModel& model) { return S::erase(static_cast<const M&>(model).*member); },
             [member](TLModel& model, typename S::Erased value) {
                 static_cast<M&>(model).*member = S::restore(std::move(value));
@@ -139,11 +132,10 @@ struct TLField {
     }
 
     // A field read from its member and set through the model's setter, so derived values follow.
-    template <class M, class T, class P>
-    static TLField of(std::string_view name, T M::*member, void (M::*setter)(P))
+    template <class M, class T, class P> static TLField of(std::string_view name, T M::*member, void (M::*setter)(P))
     {
         using S = TLStorage<T>;
-        TLAccess<typename S::Erased> access {
+        TLAccess<typename S::Erased> access{
             [member](const TLModel& model) { return S::erase(static_cast<const M&>(model).*member); },
             [setter](TLModel& model, typename S::Erased value) {
                 (static_cast<M&>(model).*setter)(S::restore(std::move(value)));
@@ -188,8 +180,7 @@ struct TLModelInfo {
     TLModelPtr (*make)();
     std::vector<TLField> fields;
 
-    template <class M>
-    static TLModelInfo of(std::vector<TLField> fields)
+    template <class M> static TLModelInfo of(std::vector<TLField> fields)
     {
         return {[]() -> TLModelPtr { return std::make_shared<M>(); }, std::move(fields)};
     }

@@ -17,9 +17,9 @@ public:
     std::string descriptionStr; // JSON key "description": the row's subtitle
     std::string id;
     std::vector<std::string> picThumbs; // the first one is the row's picture
-    std::vector<std::string> picUrls;   // the activity page reads the first one
-    kit::Value pics;                    // array
-    kit::Value publisher;               // dictionary
+    std::vector<std::string> picUrls; // the activity page reads the first one
+    kit::Value pics; // array
+    kit::Value publisher; // dictionary
     std::string status;
     std::string title;
     std::string url; // the activity's web page

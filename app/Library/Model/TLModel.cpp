@@ -73,8 +73,8 @@ struct FieldReader {
     bool operator()(const TLAccess<kit::Value>& access) const
     {
         // A dictionary or array field keeps only a value of its kind; anything else leaves it empty.
-        bool fits = field.kind == TLFieldKind::Any || (field.kind == TLFieldKind::Dictionary && value.is_object())
-            || (field.kind == TLFieldKind::AnyArray && value.is_array());
+        bool fits = field.kind == TLFieldKind::Any || (field.kind == TLFieldKind::Dictionary && value.is_object()) ||
+            (field.kind == TLFieldKind::AnyArray && value.is_array());
         access.set(model, fits ? value : kit::Value());
         return true;
     }
@@ -140,7 +140,7 @@ bool readModel(TLModel& model, const kit::Value& dict, bool fromArchive)
                 return false;
             value = &*converted;
         }
-        if (!std::visit(FieldReader {model, field, *value, fromArchive}, field.access))
+        if (!std::visit(FieldReader{model, field, *value, fromArchive}, field.access))
             return false;
     }
     return true;
@@ -162,11 +162,7 @@ struct FieldWriter {
         auto text = access.get(model);
         return text ? kit::Value(*text) : kit::Value();
     }
-    template <class Number>
-    kit::Value operator()(const TLAccess<Number>& access) const
-    {
-        return access.get(model);
-    }
+    template <class Number> kit::Value operator()(const TLAccess<Number>& access) const { return access.get(model); }
     kit::Value operator()(const TLAccess<TLTextList>& access) const
     {
         TLTextList texts = access.get(model);
@@ -197,7 +193,7 @@ kit::Value writeModel(const TLModel& model, bool forArchive)
     for (const TLField& field : model.modelInfo().fields) {
         std::string_view key = forArchive ? field.name : field.jsonKey;
         if (!key.empty())
-            dict[std::string(key)] = std::visit(FieldWriter {model, forArchive}, field.access);
+            dict[std::string(key)] = std::visit(FieldWriter{model, forArchive}, field.access);
     }
     return dict;
 }
@@ -211,11 +207,7 @@ struct FieldComparer {
     const TLModel& a;
     const TLModel& b;
 
-    template <class T>
-    bool operator()(const TLAccess<T>& access) const
-    {
-        return access.get(a) == access.get(b);
-    }
+    template <class T> bool operator()(const TLAccess<T>& access) const { return access.get(a) == access.get(b); }
     bool operator()(const TLAccess<TLModelPtr>& access) const { return sameModel(access.get(a), access.get(b)); }
     bool operator()(const TLAccess<TLModelList>& access) const
     {
@@ -235,11 +227,7 @@ struct FieldCopier {
     const TLModel& source;
     TLModel& target;
 
-    template <class T>
-    void operator()(const TLAccess<T>& access) const
-    {
-        access.set(target, access.get(source));
-    }
+    template <class T> void operator()(const TLAccess<T>& access) const { access.set(target, access.get(source)); }
     void operator()(const TLAccess<TLModelPtr>& access) const
     {
         TLModelPtr nested = access.get(source);
@@ -273,8 +261,8 @@ bool TLModel::fill(const kit::Value& dict, Source source)
     return readModel(*this, dict, source == Source::Archive);
 }
 
-std::optional<std::vector<std::shared_ptr<TLModel>>> TLModel::mapArray(const kit::Value& array,
-    std::shared_ptr<TLModel> (*make)())
+std::optional<std::vector<std::shared_ptr<TLModel>>> TLModel::mapArray(
+    const kit::Value& array, std::shared_ptr<TLModel> (*make)())
 {
     if (!array.is_array())
         return std::nullopt;
@@ -304,7 +292,7 @@ bool TLModel::isEqual(const TLModel& other) const
     if (typeid(*this) != typeid(other))
         return false;
     for (const TLField& field : modelInfo().fields) {
-        if (!std::visit(FieldComparer {*this, other}, field.access))
+        if (!std::visit(FieldComparer{*this, other}, field.access))
             return false;
     }
     return true;
@@ -315,6 +303,6 @@ std::shared_ptr<TLModel> TLModel::copy() const
     const TLModelInfo& info = modelInfo();
     std::shared_ptr<TLModel> result = info.make();
     for (const TLField& field : info.fields)
-        std::visit(FieldCopier {*this, *result}, field.access);
+        std::visit(FieldCopier{*this, *result}, field.access);
     return result;
 }

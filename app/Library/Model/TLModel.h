@@ -23,16 +23,14 @@ public:
     // One model from a JSON object; nullptr when the mapping fails (not an object, a null or an unreadable
     // value for a number or flag field, a failing nested model or array element). Absent keys leave the
     // model's initial values.
-    template <class M>
-    static std::shared_ptr<M> modelOfClass(const kit::Value& dict)
+    template <class M> static std::shared_ptr<M> modelOfClass(const kit::Value& dict)
     {
         auto model = std::make_shared<M>();
         return static_cast<TLModel&>(*model).fill(dict, Source::JSON) ? model : nullptr;
     }
 
     // Every element of a JSON array mapped, or none when the value is not an array or one element fails.
-    template <class M>
-    static std::optional<std::vector<std::shared_ptr<M>>> modelsOfClass(const kit::Value& array)
+    template <class M> static std::optional<std::vector<std::shared_ptr<M>>> modelsOfClass(const kit::Value& array)
     {
         auto models = mapArray(array, [] { return std::shared_ptr<TLModel>(std::make_shared<M>()); });
         if (!models)
@@ -53,8 +51,7 @@ public:
 
     // A model restored from archive(): every field goes through its setter, so derived values follow.
     // nullptr when the archive cannot be read back.
-    template <class M>
-    static std::shared_ptr<M> unarchive(const kit::Value& archived)
+    template <class M> static std::shared_ptr<M> unarchive(const kit::Value& archived)
     {
         auto model = std::make_shared<M>();
         return static_cast<TLModel&>(*model).fill(archived, Source::Archive) ? model : nullptr;
@@ -74,6 +71,6 @@ protected:
 private:
     enum class Source { JSON, Archive };
     bool fill(const kit::Value& dict, Source source);
-    static std::optional<std::vector<std::shared_ptr<TLModel>>> mapArray(const kit::Value& array,
-        std::shared_ptr<TLModel> (*make)());
+    static std::optional<std::vector<std::shared_ptr<TLModel>>> mapArray(
+        const kit::Value& array, std::shared_ptr<TLModel> (*make)());
 };

@@ -26,8 +26,8 @@ void fail(const DDNetManager::Failure& failure, const kit::Error& error)
 }
 
 // The answer, checked against the service's envelope ("errNo", "errmsg").
-void readEnvelope(kit::HttpResponse response, const std::optional<kit::Error>& error, const DDNetManager::Success& success,
-                  const DDNetManager::Failure& failure)
+void readEnvelope(kit::HttpResponse response, const std::optional<kit::Error>& error,
+    const DDNetManager::Success& success, const DDNetManager::Failure& failure)
 {
     if (error)
         return fail(failure, *error);
@@ -47,7 +47,9 @@ void readEnvelope(kit::HttpResponse response, const std::optional<kit::Error>& e
         return;
     }
     auto errmsg = answer.find("errmsg");
-    fail(failure, kit::Error{NSError::kDDErrorDomain, errNo.value_or(0), errmsg == answer.end() ? "" : TLNumbers::jsonText(*errmsg)});
+    fail(failure,
+        kit::Error{
+            NSError::kDDErrorDomain, errNo.value_or(0), errmsg == answer.end() ? "" : TLNumbers::jsonText(*errmsg)});
 }
 
 } // namespace
@@ -58,8 +60,7 @@ DDNetManager& DDNetManager::sharedInstance()
     return manager;
 }
 
-DDNetManager::DDNetManager()
-    : uploadQueue_(kit::DispatchQueue::serial("DDNetManager.upload"))
+DDNetManager::DDNetManager() : uploadQueue_(kit::DispatchQueue::serial("DDNetManager.upload"))
 {
     logoutSubscription_ = kit::NotificationCenter::defaultCenter().addObserver(
         kLogoutNotification, [this](const kit::Notification&) { logoutSuccessNotification(); });
@@ -82,32 +83,31 @@ void DDNetManager::logoutSuccessNotification()
     kit::URLCache::shared().removeAll();
 }
 
-kit::Cancellable DDNetManager::requestWithPath(const std::string& path, const kit::Value& parameters, Success success,
-                                               Failure failure)
+kit::Cancellable DDNetManager::requestWithPath(
+    const std::string& path, const kit::Value& parameters, Success success, Failure failure)
 {
     return sharedInstance().finalPostWithPath(path, parameters, std::move(success), std::move(failure));
 }
 
-kit::Cancellable DDNetManager::requestWithPath(const std::string& path, const kit::Value& parameters, std::nullptr_t,
-                                               Success success, Failure failure)
+kit::Cancellable DDNetManager::requestWithPath(
+    const std::string& path, const kit::Value& parameters, std::nullptr_t, Success success, Failure failure)
 {
     return sharedInstance().finalPostWithPath(path, parameters, std::move(success), std::move(failure));
 }
 
-kit::Cancellable DDNetManager::finalPostWithPath(const std::string& path, const kit::Value& parameters, Success success, Failure failure)
+kit::Cancellable DDNetManager::finalPostWithPath(
+    const std::string& path, const kit::Value& parameters, Success success, Failure failure)
 {
     // A fresh client per request: nothing is shared, queued or retried between requests.
     kit::HttpClient client;
     client.setAcceptableContentTypes({"text/html"});
     client.setHeader("Accept-Language", kit::acceptLanguageHeader(DDSettings::preferredLanguages()));
-    client.setHeader("User-Agent", kit::userAgentHeader(DDSettings::executableName(), DDSettings::appBuildVersion(),
-                                                        DDSettings::deviceModel(), DDSettings::systemVersion(),
-                                                        DDSettings::screenScale()));
+    client.setHeader("User-Agent",
+        kit::userAgentHeader(DDSettings::executableName(), DDSettings::appBuildVersion(), DDSettings::deviceModel(),
+            DDSettings::systemVersion(), DDSettings::screenScale()));
     return client.post(DDSettings::baseURL() + path, parameters,
-                [success = std::move(success), failure = std::move(failure)](kit::HttpResponse response,
-                                                                             const std::optional<kit::Error>& error) {
-                    readEnvelope(std::move(response), error, success, failure);
-                });
+        [success = std::move(success), failure = std::move(failure)](kit::HttpResponse response,
+            const std::optional<kit::Error>& error) { readEnvelope(std::move(response), error, success, failure); });
 }
 
 void DDNetManager::failMapping(const Failure& failure)
@@ -128,15 +128,15 @@ kit::ObjectStorageClient& DDNetManager::storageClient()
         auto secret = kit::keySetting("oss_access_key_secret");
         if (!keyId || !secret)
             kit::log::warn("keys.json has no object-store key pair; the store will refuse picture uploads");
-        storage_ = std::make_unique<kit::ObjectStorageClient>(DDSettings::ossEndpoint(), keyId.value_or(""), secret.value_or(""));
+        storage_ = std::make_unique<kit::ObjectStorageClient>(
+            DDSettings::ossEndpoint(), keyId.value_or(""), secret.value_or(""));
     });
     return *storage_;
 }
 
 kit::Cancellable DDNetManager::uploadImageWithImage(const kit::Image& image, KeySuccess success, Failure failure)
 {
-    return sharedInstance().uploadImageWithImage(
-        image,
+    return sharedInstance().uploadImageWithImage(image,
         [success = std::move(success)](const kit::Value& answer) {
             if (success)
                 success(answer.at("pid").get<std::string>());
@@ -144,8 +144,8 @@ kit::Cancellable DDNetManager::uploadImageWithImage(const kit::Image& image, Key
         std::move(failure), {});
 }
 
-kit::Cancellable DDNetManager::uploadImageWithImage(const kit::Image& image, Success success, Failure failure,
-                                                   Progress progressBlock)
+kit::Cancellable DDNetManager::uploadImageWithImage(
+    const kit::Image& image, Success success, Failure failure, Progress progressBlock)
 {
     std::vector<std::uint8_t> jpeg = image.encodeJPEG(1.0);
     std::string bytes(jpeg.begin(), jpeg.end());

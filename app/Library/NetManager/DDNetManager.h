@@ -28,46 +28,43 @@ public:
     using Failure = std::function<void(const kit::Error&)>;
     using KeySuccess = std::function<void(const std::string&)>;
     using Progress = std::function<void(std::uint64_t sent, std::uint64_t total)>;
-    template <class M>
-    using ModelSuccess = std::function<void(std::shared_ptr<M>)>;
-    template <class M>
-    using ArraySuccess = std::function<void(std::vector<std::shared_ptr<M>>)>;
+    template <class M> using ModelSuccess = std::function<void(std::shared_ptr<M>)>;
+    template <class M> using ArraySuccess = std::function<void(std::vector<std::shared_ptr<M>>)>;
 
     // Made on first use: subscribes to "kNotificatinLogoutSuccess" and writes the device cookies.
     static DDNetManager& sharedInstance();
 
     // Success receives the payload: the answer without "errNo" and "errmsg". Callbacks run on the
     // main loop; either may be empty.
-    [[nodiscard]] static kit::Cancellable requestWithPath(const std::string& path, const kit::Value& parameters,
-                                                          Success success, Failure failure);
+    [[nodiscard]] static kit::Cancellable requestWithPath(
+        const std::string& path, const kit::Value& parameters, Success success, Failure failure);
     // The one-model variant without a model class: the payload goes to success unchanged.
-    [[nodiscard]] static kit::Cancellable requestWithPath(const std::string& path, const kit::Value& parameters, std::nullptr_t responseClass,
-                                Success success, Failure failure);
+    [[nodiscard]] static kit::Cancellable requestWithPath(const std::string& path, const kit::Value& parameters,
+        std::nullptr_t responseClass, Success success, Failure failure);
 
     // Success receives one M mapped from the payload; an unmappable payload fails with -1
     // "本地数据解析错误!".
     template <class M>
-    [[nodiscard]] static kit::Cancellable requestWithPath(const std::string& path, const kit::Value& parameters,
-                                                          ModelSuccess<M> success, Failure failure);
+    [[nodiscard]] static kit::Cancellable requestWithPath(
+        const std::string& path, const kit::Value& parameters, ModelSuccess<M> success, Failure failure);
     // Success receives the models mapped from the array under `arrayKey`; a missing key, a value that
     // is not an array or an unmappable element fails with -1 "本地数据解析错误!".
     template <class M>
     [[nodiscard]] static kit::Cancellable requestWithPath(const std::string& path, const kit::Value& parameters,
-                                                          const std::string& arrayKey, ArraySuccess<M> success,
-                                                          Failure failure);
+        const std::string& arrayKey, ArraySuccess<M> success, Failure failure);
 
     // JPEG (quality 1.0) to the object store under the lower-case hex MD5 of its bytes; success
     // receives that key. The callbacks deliberately run off the main loop, one at a time, on the
     // manager's upload queue: callers that touch views hop back to the main loop themselves.
-    [[nodiscard]] static kit::Cancellable uploadImageWithImage(const kit::Image& image, KeySuccess success,
-                                                               Failure failure);
+    [[nodiscard]] static kit::Cancellable uploadImageWithImage(
+        const kit::Image& image, KeySuccess success, Failure failure);
     // The same, success receiving {"pid": key}.
-    [[nodiscard]] kit::Cancellable uploadImageWithImage(const kit::Image& image, Success success, Failure failure,
-                                                        Progress progressBlock);
+    [[nodiscard]] kit::Cancellable uploadImageWithImage(
+        const kit::Image& image, Success success, Failure failure, Progress progressBlock);
 
     // The road every request variant shares.
-    [[nodiscard]] kit::Cancellable finalPostWithPath(const std::string& path, const kit::Value& parameters,
-                                                     Success success, Failure failure);
+    [[nodiscard]] kit::Cancellable finalPostWithPath(
+        const std::string& path, const kit::Value& parameters, Success success, Failure failure);
     void setUpCommonCookie();
     void logoutSuccessNotification();
 
@@ -88,8 +85,8 @@ private:
 };
 
 template <class M>
-kit::Cancellable DDNetManager::requestWithPath(const std::string& path, const kit::Value& parameters,
-                                               ModelSuccess<M> success, Failure failure)
+kit::Cancellable DDNetManager::requestWithPath(
+    const std::string& path, const kit::Value& parameters, ModelSuccess<M> success, Failure failure)
 {
     return sharedInstance().finalPostWithPath(
         path, parameters,
@@ -105,7 +102,7 @@ kit::Cancellable DDNetManager::requestWithPath(const std::string& path, const ki
 
 template <class M>
 kit::Cancellable DDNetManager::requestWithPath(const std::string& path, const kit::Value& parameters,
-                                               const std::string& arrayKey, ArraySuccess<M> success, Failure failure)
+    const std::string& arrayKey, ArraySuccess<M> success, Failure failure)
 {
     return sharedInstance().finalPostWithPath(
         path, parameters,

@@ -18,8 +18,7 @@ std::shared_ptr<DDActionSheet> DDActionSheet::initWithTitle(const std::string& t
     return sheet;
 }
 
-DDActionSheet::DDActionSheet(const std::string& title)
-    : kit::AlertView(Style::ActionSheet, title, std::string())
+DDActionSheet::DDActionSheet(const std::string& title) : kit::AlertView(Style::ActionSheet, title, std::string())
 {
     // The handler belongs to this sheet, so it never outlives it.
     setHandler([this](int index, const std::string& buttonTitle) {

@@ -14,8 +14,7 @@ void setTop(kit::View& view, double top)
 
 } // namespace
 
-DDActionView::DDActionView(const kit::Rect& frame)
-    : kit::View(frame)
+DDActionView::DDActionView(const kit::Rect& frame) : kit::View(frame)
 {
     setBackgroundColor({0, 0, 0, 0});
     bgView_ = std::make_shared<kit::Control>(bounds());
@@ -62,9 +61,12 @@ void DDActionView::hide()
         return; // not on screen yet: nothing to slide out
     auto self = std::static_pointer_cast<DDActionView>(shared_from_this());
     const double height = bounds().height();
-    kit::View::animate(hideDuration, [self, height] {
-        if (auto& holder = self->holderView_)
-            setTop(*holder, height);
-        self->bgView_->setAlpha(0);
-    }, [self](bool) { self->removeFromSuperview(); });
+    kit::View::animate(
+        hideDuration,
+        [self, height] {
+            if (auto& holder = self->holderView_)
+                setTop(*holder, height);
+            self->bgView_->setAlpha(0);
+        },
+        [self](bool) { self->removeFromSuperview(); });
 }

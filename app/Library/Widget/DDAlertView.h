@@ -12,7 +12,8 @@ public:
 
     // Button 0 is the cancel button; with a cancel title the further titles follow from 1 in order.
     static std::shared_ptr<DDAlertView> initWithTitle(const std::string& title, const std::string& message,
-        CallBackBlock actionBlock, const std::string& cancelButtonTitle, const std::vector<std::string>& otherButtonTitles);
+        CallBackBlock actionBlock, const std::string& cancelButtonTitle,
+        const std::vector<std::string>& otherButtonTitles);
 
     DDAlertView(const std::string& title, const std::string& message);
 

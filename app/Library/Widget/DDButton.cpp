@@ -25,8 +25,7 @@ std::shared_ptr<DDButton> styled(const std::string& title, kit::Color color)
 
 } // namespace
 
-DDButton::DDButton(kit::ButtonType type, const kit::Rect& frame)
-    : kit::Button(type, frame)
+DDButton::DDButton(kit::ButtonType type, const kit::Rect& frame) : kit::Button(type, frame)
 {
     imageView()->setContentMode(kit::ContentMode::ScaleAspectFill);
     setClipsToBounds(true);
@@ -85,8 +84,8 @@ std::shared_ptr<DDButton> DDButton::dd_followsBtnWithHeight(double height)
     }
     button->setTitle("关注", kit::ControlState::Selected);
     button->setTitleColor(white, kit::ControlState::Selected);
-    button->setBackgroundImage(
-        UIImage::dd_roundImageWithHeight(height, UIColor::dd_themeBlackColor(), std::nullopt), kit::ControlState::Selected);
+    button->setBackgroundImage(UIImage::dd_roundImageWithHeight(height, UIColor::dd_themeBlackColor(), std::nullopt),
+        kit::ControlState::Selected);
     button->setTitle("已关注", kit::ControlState::Disabled);
     button->setTitleColor(UIColor::dd_textColorB(), kit::ControlState::Disabled);
     button->setBackgroundImage(

@@ -1,13 +1,11 @@
 #include "app/Library/Widget/DDImageView.h"
 
-DDImageView::DDImageView(const kit::Rect& frame)
-    : kit::ImageView(frame)
+DDImageView::DDImageView(const kit::Rect& frame) : kit::ImageView(frame)
 {
     setUp();
 }
 
-DDImageView::DDImageView(kit::ImagePtr image)
-    : kit::ImageView(std::move(image))
+DDImageView::DDImageView(kit::ImagePtr image) : kit::ImageView(std::move(image))
 {
     setUp();
 }

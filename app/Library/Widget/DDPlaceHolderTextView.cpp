@@ -2,8 +2,7 @@
 
 #include "kit/ui/controls/Label.h"
 
-DDPlaceHolderTextView::DDPlaceHolderTextView(const kit::Rect& frame)
-    : kit::TextView(frame)
+DDPlaceHolderTextView::DDPlaceHolderTextView(const kit::Rect& frame) : kit::TextView(frame)
 {
     // Typing and setText alike.
     textObservation_ = observeText([this](const std::string&) { textChanged(); });

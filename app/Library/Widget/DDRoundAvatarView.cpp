@@ -19,14 +19,17 @@ std::shared_ptr<DDRoundAvatarView> DDRoundAvatarView::initWithSize(kit::Size siz
     return initWithSize(size, kit::Color{1, 1, 1, 1}, UIColor::dd_highLightColor());
 }
 
-std::shared_ptr<DDRoundAvatarView> DDRoundAvatarView::initWithSize(kit::Size size, kit::Color coverColor, kit::Color highLightColor)
+std::shared_ptr<DDRoundAvatarView> DDRoundAvatarView::initWithSize(
+    kit::Size size, kit::Color coverColor, kit::Color highLightColor)
 {
     std::shared_ptr<DDRoundAvatarView> view(new DDRoundAvatarView(size));
     view->build(coverColor, highLightColor);
     return view;
 }
 
-DDRoundAvatarView::DDRoundAvatarView(kit::Size size) : View({0, 0, size.width, size.height}) {}
+DDRoundAvatarView::DDRoundAvatarView(kit::Size size) : View({0, 0, size.width, size.height})
+{
+}
 
 DDRoundAvatarView::~DDRoundAvatarView() = default;
 

@@ -15,7 +15,8 @@ public:
     // For rows on a white background: a white cover, pressed in dd_highLightColor.
     static std::shared_ptr<DDRoundAvatarView> initWithSize(kit::Size size);
     // The cover colour must equal the background the avatar stands on.
-    static std::shared_ptr<DDRoundAvatarView> initWithSize(kit::Size size, kit::Color coverColor, kit::Color highLightColor);
+    static std::shared_ptr<DDRoundAvatarView> initWithSize(
+        kit::Size size, kit::Color coverColor, kit::Color highLightColor);
     ~DDRoundAvatarView() override;
 
     DDButton* avatarBtn() const { return avatarBtn_.lock().get(); }

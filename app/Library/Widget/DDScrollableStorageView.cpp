@@ -13,7 +13,9 @@ std::shared_ptr<DDScrollableStorageView> DDScrollableStorageView::initWithFrame(
     return view;
 }
 
-DDScrollableStorageView::DDScrollableStorageView(const kit::Rect& frame) : View(frame) {}
+DDScrollableStorageView::DDScrollableStorageView(const kit::Rect& frame) : View(frame)
+{
+}
 
 DDScrollableStorageView::~DDScrollableStorageView() = default;
 

@@ -3,8 +3,7 @@
 #include "app/Library/Category/UIFont+customFontOfSize.h"
 #include "app/Library/Category/UIImage+Additions.h"
 
-DDTextField::DDTextField(const kit::Rect& frame)
-    : kit::TextField(frame)
+DDTextField::DDTextField(const kit::Rect& frame) : kit::TextField(frame)
 {
     setBorderStyle(kit::TextBorderStyle::None);
     setFont(UIFont::customFontOfSize(15));

@@ -2,13 +2,11 @@
 
 #include "app/Library/Category/UIImage+Additions.h"
 
-TLSepLineView::TLSepLineView(const kit::Rect& frame)
-    : kit::ImageView(frame)
+TLSepLineView::TLSepLineView(const kit::Rect& frame) : kit::ImageView(frame)
 {
     setImage(UIImage::dd_sepLineImage());
 }
 
-TLSepLineView::TLSepLineView(const kit::ImagePtr&)
-    : kit::ImageView(UIImage::dd_sepLineImage())
+TLSepLineView::TLSepLineView(const kit::ImagePtr&) : kit::ImageView(UIImage::dd_sepLineImage())
 {
 }

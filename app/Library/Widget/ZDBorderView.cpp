@@ -4,8 +4,7 @@
 #include "kit/graphics/Canvas.h"
 #include "kit/graphics/Path.h"
 
-ZDBorderView::ZDBorderView(const kit::Rect& frame)
-    : kit::View(frame), borderColor_(UIColor::dd_separatorColor())
+ZDBorderView::ZDBorderView(const kit::Rect& frame) : kit::View(frame), borderColor_(UIColor::dd_separatorColor())
 {
     setBackgroundColor({1, 1, 1, 1});
 }
@@ -27,8 +26,8 @@ void ZDBorderView::draw(kit::Canvas& canvas, const kit::Rect& rect)
     if (borderType_ == 0 || borderType_ == 1)
         return;
     // Clockwise from the top-left corner, moving without a line over the edges that are left out.
-    const kit::Point corners[] = {{rect.minX(), rect.minY()}, {rect.maxX(), rect.minY()}, {rect.maxX(), rect.maxY()},
-        {rect.minX(), rect.maxY()}};
+    const kit::Point corners[] = {
+        {rect.minX(), rect.minY()}, {rect.maxX(), rect.minY()}, {rect.maxX(), rect.maxY()}, {rect.minX(), rect.maxY()}};
     const unsigned edges[] = {Top, Right, Bottom, Left};
     kit::Path path;
     path.lineWidth = 1;

@@ -9,7 +9,9 @@ std::shared_ptr<DDNormalUserCardController> DDNormalUserCardController::initWith
     return card;
 }
 
-DDNormalUserCardController::DDNormalUserCardController() : uid_(std::make_unique<kit::Value>()) {}
+DDNormalUserCardController::DDNormalUserCardController() : uid_(std::make_unique<kit::Value>())
+{
+}
 
 DDNormalUserCardController::~DDNormalUserCardController() = default;
 

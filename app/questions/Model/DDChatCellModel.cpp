@@ -10,7 +10,7 @@
 namespace {
 constexpr double kTimeRowHeight = 30;
 constexpr double kPictureRowHeight = 80 + 20 + 10; // the picture, its margins and the row's gap
-constexpr double kTextInsets = 150;                // avatars, bubble tails and margins on both sides
+constexpr double kTextInsets = 150; // avatars, bubble tails and margins on both sides
 constexpr double kTextFontSize = 15;
 } // namespace
 

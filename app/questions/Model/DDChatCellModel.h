@@ -21,7 +21,7 @@ public:
 
     std::uint64_t type = Text;
     std::string content;
-    std::string imgUrl;         // thumbnail address of a picture row
+    std::string imgUrl; // thumbnail address of a picture row
     std::string fullSizeImgUrl; // full-size address of a picture row
     std::shared_ptr<DDChatExtModel> wiki;
     std::weak_ptr<DDQReply> reply; // none for rows the screen adds

@@ -38,8 +38,8 @@ std::int64_t DDQReply::senderUid() const
     return TLNumbers::jsonInteger(uid).value_or(0);
 }
 
-std::vector<std::shared_ptr<DDChatCellModel>> DDQReply::chatCellModelWithAvatar(const std::string& avatar,
-    const std::string& name, bool opposite)
+std::vector<std::shared_ptr<DDChatCellModel>> DDQReply::chatCellModelWithAvatar(
+    const std::string& avatar, const std::string& name, bool opposite)
 {
     auto row = [&](std::uint64_t type) {
         auto cell = std::make_shared<DDChatCellModel>();

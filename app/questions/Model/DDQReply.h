@@ -22,7 +22,7 @@ public:
     std::string is_adopy;
     std::string rid;
     std::string sendtime; // whole seconds since 1970 as decimal text
-    kit::Value uid;       // the sender's id, a number or a decimal text
+    kit::Value uid; // the sender's id, a number or a decimal text
     std::string yiju;
     std::string zhengzhuang;
     kit::Value inkWords;
@@ -34,6 +34,6 @@ public:
     std::int64_t senderUid() const;
 
     // The rows of this message: a text row when there is text, then one picture row per thumbnail.
-    std::vector<std::shared_ptr<DDChatCellModel>> chatCellModelWithAvatar(const std::string& avatar,
-        const std::string& name, bool opposite);
+    std::vector<std::shared_ptr<DDChatCellModel>> chatCellModelWithAvatar(
+        const std::string& avatar, const std::string& name, bool opposite);
 };

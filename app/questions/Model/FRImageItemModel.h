@@ -14,7 +14,7 @@ public:
     double width() const { return 80; }
     void setWidth(double width) { width_ = width; }
 
-    std::string url;      // the full-size picture
+    std::string url; // the full-size picture
     std::string thumbUrl; // the thumbnail
 
 private:

@@ -18,9 +18,9 @@ public:
     // Fields mapped from the JSON key of the same name, in declaration order.
     bool isofficial = false;
     std::int64_t hasdisapproval = 0; // non-zero: the current user has disagreed
-    std::int64_t haszan = 0;         // non-zero: the current user has agreed
-    std::int64_t istuijian = 0;      // non-zero: the hot tag
-    std::int64_t talkcount = 0;      // follow-up count; a null reads 0
+    std::int64_t haszan = 0; // non-zero: the current user has agreed
+    std::int64_t istuijian = 0; // non-zero: the hot tag
+    std::int64_t talkcount = 0; // follow-up count; a null reads 0
     std::string content;
     std::string disapproval; // decimal text
     std::string evalue;
@@ -35,7 +35,7 @@ public:
     std::string recommended; // an integer value other than 0: the recommended tag
     // replytime: see replytime() / setReplytime()
     std::string zancount; // decimal text
-    kit::Value links;     // array
+    kit::Value links; // array
     kit::Value linkWords; // array
     std::shared_ptr<DDUser> replier;
     std::vector<std::string> picThumbs;

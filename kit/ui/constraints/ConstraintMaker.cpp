@@ -25,10 +25,10 @@ std::shared_ptr<LayoutConstraint> findSimilar(View& view, LayoutAttribute attrib
         return nullptr;
     for (const auto& line : state->made) {
         for (const auto& constraint : line->layoutConstraints()) {
-            if (constraint->isActive() && constraint->firstAnchor().view().get() == &view
-                && constraint->firstAnchor().attribute() == attribute && constraint->relation() == relation
-                && sameView(constraint->secondAnchor(), second) && constraint->multiplier() == multiplier
-                && constraint->priority() == priority)
+            if (constraint->isActive() && constraint->firstAnchor().view().get() == &view &&
+                constraint->firstAnchor().attribute() == attribute && constraint->relation() == relation &&
+                sameView(constraint->secondAnchor(), second) && constraint->multiplier() == multiplier &&
+                constraint->priority() == priority)
                 return constraint;
         }
     }
@@ -82,13 +82,22 @@ MadeConstraint& MadeConstraint::insets(const EdgeInsets& insets)
 {
     for (std::size_t i = 0; i < attributes_.size(); ++i) {
         switch (attributes_[i]) {
-        case LayoutAttribute::Top: setConstant(i, insets.top); break;
+        case LayoutAttribute::Top:
+            setConstant(i, insets.top);
+            break;
         case LayoutAttribute::Left:
-        case LayoutAttribute::Leading: setConstant(i, insets.left); break;
-        case LayoutAttribute::Bottom: setConstant(i, -insets.bottom); break;
+        case LayoutAttribute::Leading:
+            setConstant(i, insets.left);
+            break;
+        case LayoutAttribute::Bottom:
+            setConstant(i, -insets.bottom);
+            break;
         case LayoutAttribute::Right:
-        case LayoutAttribute::Trailing: setConstant(i, -insets.right); break;
-        default: break;
+        case LayoutAttribute::Trailing:
+            setConstant(i, -insets.right);
+            break;
+        default:
+            break;
         }
     }
     return *this;
@@ -133,8 +142,12 @@ bool MadeConstraint::install(bool updateExisting)
         const LayoutAttribute attribute = attributes_[i];
         std::optional<LayoutAnchor> second;
         switch (target_->kind) {
-        case ConstraintTarget::Kind::View: second = LayoutAnchor(target_->view, attribute); break;
-        case ConstraintTarget::Kind::Anchor: second = target_->anchor; break;
+        case ConstraintTarget::Kind::View:
+            second = LayoutAnchor(target_->view, attribute);
+            break;
+        case ConstraintTarget::Kind::Anchor:
+            second = target_->anchor;
+            break;
         case ConstraintTarget::Kind::Value:
         case ConstraintTarget::Kind::Size:
             // A number for an edge or centre is an offset from the superview's.
@@ -155,8 +168,8 @@ bool MadeConstraint::install(bool updateExisting)
                 continue;
             }
         }
-        auto constraint = LayoutConstraint::make(LayoutAnchor(view, attribute), *relation_, second, multiplier_,
-            constants_[i]);
+        auto constraint =
+            LayoutConstraint::make(LayoutAnchor(view, attribute), *relation_, second, multiplier_, constants_[i]);
         constraint->setPriority(priority_);
         constraint->activate();
         installed_[i] = constraint;

@@ -31,8 +31,8 @@ struct ConstraintTarget {
     ConstraintTarget(View& view) : kind(Kind::View), view(view.weak_from_this()) {}
     ConstraintTarget(View* view) : kind(Kind::View), view(view ? view->weak_from_this() : std::weak_ptr<View>()) {}
     template <typename T>
-        requires std::is_base_of_v<View, T>
-    ConstraintTarget(const std::shared_ptr<T>& view) : kind(Kind::View), view(std::shared_ptr<View>(view))
+    requires std::is_base_of_v<View, T> ConstraintTarget(const std::shared_ptr<T>& view)
+        : kind(Kind::View), view(std::shared_ptr<View>(view))
     {
     }
 

@@ -27,16 +27,19 @@ template <typename T, typename P> void forget(std::vector<T>& list, const P* ite
 
 } // namespace
 
-std::shared_ptr<LayoutConstraint> LayoutConstraint::make(LayoutAnchor first, LayoutRelation relation,
-    std::optional<LayoutAnchor> second, double multiplier, double constant)
+std::shared_ptr<LayoutConstraint> LayoutConstraint::make(
+    LayoutAnchor first, LayoutRelation relation, std::optional<LayoutAnchor> second, double multiplier, double constant)
 {
     return std::shared_ptr<LayoutConstraint>(
         new LayoutConstraint(std::move(first), relation, std::move(second), multiplier, constant));
 }
 
-LayoutConstraint::LayoutConstraint(LayoutAnchor first, LayoutRelation relation, std::optional<LayoutAnchor> second,
-    double multiplier, double constant)
-    : first_(std::move(first)), second_(std::move(second)), relation_(relation), multiplier_(multiplier),
+LayoutConstraint::LayoutConstraint(
+    LayoutAnchor first, LayoutRelation relation, std::optional<LayoutAnchor> second, double multiplier, double constant)
+    : first_(std::move(first)),
+      second_(std::move(second)),
+      relation_(relation),
+      multiplier_(multiplier),
       constant_(constant)
 {
 }

@@ -54,8 +54,8 @@ public:
     View* container() const;
 
 private:
-    LayoutConstraint(LayoutAnchor first, LayoutRelation relation, std::optional<LayoutAnchor> second,
-        double multiplier, double constant);
+    LayoutConstraint(LayoutAnchor first, LayoutRelation relation, std::optional<LayoutAnchor> second, double multiplier,
+        double constant);
     // The lowest view whose layouts can hold this constraint: the container, for a lone anchor its
     // own view.
     View* lowestView() const;

@@ -51,7 +51,8 @@ NavigationController::~NavigationController()
         view()->removeGestureRecognizer(*edgePan_);
 }
 
-std::shared_ptr<NavigationController> NavigationController::initWithRootViewController(std::shared_ptr<ViewController> root)
+std::shared_ptr<NavigationController> NavigationController::initWithRootViewController(
+    std::shared_ptr<ViewController> root)
 {
     return std::make_shared<NavigationController>(std::move(root));
 }
@@ -69,7 +70,8 @@ void NavigationController::loadView()
 Rect NavigationController::contentFrame(const ViewController& controller) const
 {
     const Rect all = const_cast<NavigationController*>(this)->view()->bounds();
-    const bool underBar = barHidden_ || (bar_->isTranslucent() && (controller.edgesForExtendedLayout() & RectEdge::Top));
+    const bool underBar =
+        barHidden_ || (bar_->isTranslucent() && (controller.edgesForExtendedLayout() & RectEdge::Top));
     const double top = underBar ? 0 : NavigationBar::Height;
     return {0, top, all.width(), all.height() - top};
 }
@@ -146,8 +148,8 @@ void NavigationController::setViewControllers(Stack stack, bool animated)
     KIT_ASSERT_MAIN();
     for (std::size_t i = 0; i < stack.size(); ++i) {
         auto& c = stack[i];
-        if (!c || (c->parentViewController() && c->parentViewController() != this)
-            || std::find(stack.begin() + std::ptrdiff_t(i) + 1, stack.end(), c) != stack.end())
+        if (!c || (c->parentViewController() && c->parentViewController() != this) ||
+            std::find(stack.begin() + std::ptrdiff_t(i) + 1, stack.end(), c) != stack.end())
             return;
     }
     finishTransition();
@@ -270,10 +272,12 @@ void NavigationController::changeStack(Stack stack, bool animated, Direction dir
     finishTransition_ = finish;
     const unsigned serial = ++transitionSerial_;
     std::weak_ptr<NavigationController> weak = self;
-    View::animate(TransitionDuration, [moving, end] { moving->setFrame(end); }, [weak, serial](bool) {
-        if (auto live = weak.lock(); live && live->transitionSerial_ == serial)
-            live->finishTransition();
-    });
+    View::animate(
+        TransitionDuration, [moving, end] { moving->setFrame(end); },
+        [weak, serial](bool) {
+            if (auto live = weak.lock(); live && live->transitionSerial_ == serial)
+                live->finishTransition();
+        });
 }
 
 void NavigationController::edgePanChanged()
@@ -306,7 +310,8 @@ void NavigationController::edgePanChanged()
     }
 
     const double velocity = edgePan_->velocityInView(view().get()).x;
-    const bool complete = state == GestureState::Ended && (moved > width / 2 || velocity > completingVelocity) && velocity >= 0;
+    const bool complete =
+        state == GestureState::Ended && (moved > width / 2 || velocity > completingVelocity) && velocity >= 0;
     auto target = std::move(swipeTarget_);
     swipeTarget_ = nullptr;
     auto self = std::static_pointer_cast<NavigationController>(shared_from_this());
@@ -341,10 +346,12 @@ void NavigationController::edgePanChanged()
     finishTransition_ = finish;
     const unsigned serial = ++transitionSerial_;
     std::weak_ptr<NavigationController> weak = self;
-    View::animate(TransitionDuration * remaining, [topView, end] { topView->setFrame(end); }, [weak, serial](bool) {
-        if (auto live = weak.lock(); live && live->transitionSerial_ == serial)
-            live->finishTransition();
-    });
+    View::animate(
+        TransitionDuration * remaining, [topView, end] { topView->setFrame(end); },
+        [weak, serial](bool) {
+            if (auto live = weak.lock(); live && live->transitionSerial_ == serial)
+                live->finishTransition();
+        });
 }
 
 } // namespace kit

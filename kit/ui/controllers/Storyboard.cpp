@@ -29,7 +29,10 @@ void Storyboard::setInitialViewController(const std::string& storyboard, const s
     boards()[storyboard].initial = identifier;
 }
 
-Storyboard Storyboard::named(const std::string& name) { return Storyboard(name); }
+Storyboard Storyboard::named(const std::string& name)
+{
+    return Storyboard(name);
+}
 
 std::shared_ptr<ViewController> Storyboard::instantiateViewControllerWithIdentifier(const std::string& identifier) const
 {

@@ -51,8 +51,8 @@ void TabBarController::setViewControllers(std::vector<std::shared_ptr<ViewContro
 {
     for (std::size_t i = 0; i < controllers.size(); ++i) {
         auto& c = controllers[i];
-        if (!c || (c->parentViewController() && c->parentViewController() != this)
-            || std::find(controllers.begin() + std::ptrdiff_t(i) + 1, controllers.end(), c) != controllers.end())
+        if (!c || (c->parentViewController() && c->parentViewController() != this) ||
+            std::find(controllers.begin() + std::ptrdiff_t(i) + 1, controllers.end(), c) != controllers.end())
             return;
     }
     auto* old = selectedViewController();
@@ -139,8 +139,8 @@ bool TabBarController::isTabBarShown() const
     if (!navigation)
         return true;
     const auto& stack = navigation->viewControllers();
-    return std::none_of(stack.begin() + (stack.empty() ? 0 : 1), stack.end(),
-        [](auto& c) { return c->hidesBottomBarWhenPushed(); });
+    return std::none_of(
+        stack.begin() + (stack.empty() ? 0 : 1), stack.end(), [](auto& c) { return c->hidesBottomBarWhenPushed(); });
 }
 
 void TabBarController::layoutContainedViews()
@@ -153,7 +153,8 @@ void TabBarController::layoutContainedViews()
     if (!selected)
         return;
     // Over the whole height when the bar hides, or lets the screen show through it.
-    const bool underBar = !barShown || (bar_->isTranslucent() && (selected->edgesForExtendedLayout() & RectEdge::Bottom));
+    const bool underBar =
+        !barShown || (bar_->isTranslucent() && (selected->edgesForExtendedLayout() & RectEdge::Bottom));
     selected->view()->setFrame({0, 0, all.width(), all.height() - (underBar ? 0 : TabBar::Height)});
 }
 

@@ -85,7 +85,10 @@ const std::shared_ptr<View>& ViewController::view()
     return view_;
 }
 
-void ViewController::loadView() { view_ = std::make_shared<RootView>(*this, Screen::main().bounds()); }
+void ViewController::loadView()
+{
+    view_ = std::make_shared<RootView>(*this, Screen::main().bounds());
+}
 
 std::vector<ViewController*> ViewController::childrenShown() const
 {
@@ -177,7 +180,8 @@ void ViewController::presentViewController(
         return finish(true);
     Rect end = presentedView->frame();
     presentedView->setFrame(end.offsetBy(0, end.height()));
-    View::animate(TransitionDuration, [presentedView, end] { presentedView->setFrame(end); }, finish);
+    View::animate(
+        TransitionDuration, [presentedView, end] { presentedView->setFrame(end); }, finish);
 }
 
 void ViewController::dismissViewController(bool animated, std::function<void()> completion)
@@ -224,7 +228,8 @@ void ViewController::dismissPresented(bool animated, std::function<void()> compl
         return finish(true);
     auto topView = top->view_;
     Rect start = topView->frame();
-    View::animate(TransitionDuration, [topView, start] { topView->setFrame(start.offsetBy(0, start.height())); }, finish);
+    View::animate(
+        TransitionDuration, [topView, start] { topView->setFrame(start.offsetBy(0, start.height())); }, finish);
 }
 
 NavigationController* ViewController::navigationController() const

@@ -67,8 +67,8 @@ public:
     // Presentation ------------------------------------------------------------------------
     // Shows the screen full-screen over this one's window, above everything presented so far from
     // this screen's root ancestor. Refused while that ancestor already presents a screen.
-    void presentViewController(const std::shared_ptr<ViewController>& controller, bool animated,
-        std::function<void()> completion = {});
+    void presentViewController(
+        const std::shared_ptr<ViewController>& controller, bool animated, std::function<void()> completion = {});
     // On a presenting screen: dismisses what it presents and every screen above. On a presented
     // screen (or one inside it): dismisses that presented screen.
     void dismissViewController(bool animated, std::function<void()> completion = {});

@@ -37,7 +37,10 @@ std::shared_ptr<View> hairline(double x, double y, double width, double height)
     return line;
 }
 
-double onePixel() { return 1 / Screen::main().scale(); }
+double onePixel()
+{
+    return 1 / Screen::main().scale();
+}
 
 // A centred label of the given width, as tall as its text; answers the y below it.
 double addLabel(View& into, const std::string& text, Font font, Color color, double y, double width)
@@ -126,10 +129,12 @@ std::shared_ptr<View> AlertView::makeButton(int index, double width, double heig
     button->setTitleColor(Color{0.6, 0.6, 0.6, 1}, ControlState::Highlighted);
     button->titleLabel()->setFont({17, bold});
     std::weak_ptr<AlertView> weak = weak_from_this();
-    button->addTarget([weak, index](Control&) {
-        if (auto self = weak.lock())
-            self->dismissWithClickedButtonIndex(index);
-    }, ControlEvents::TouchUpInside);
+    button->addTarget(
+        [weak, index](Control&) {
+            if (auto self = weak.lock())
+                self->dismissWithClickedButtonIndex(index);
+        },
+        ControlEvents::TouchUpInside);
     return button;
 }
 
@@ -228,10 +233,12 @@ void AlertView::show()
     dim_ = dim;
     if (style_ == Style::ActionSheet) {
         std::weak_ptr<AlertView> weak = weak_from_this();
-        dim->addTarget([weak](Control&) {
-            if (auto self = weak.lock(); self && self->cancelIndex_ >= 0)
-                self->dismissWithClickedButtonIndex(self->cancelIndex_);
-        }, ControlEvents::TouchUpInside);
+        dim->addTarget(
+            [weak](Control&) {
+                if (auto self = weak.lock(); self && self->cancelIndex_ >= 0)
+                    self->dismissWithClickedButtonIndex(self->cancelIndex_);
+            },
+            ControlEvents::TouchUpInside);
         panel_ = makeSheet(screen.width() - 2 * sheetMargin);
         panel_->setFrame(panel_->frame().offsetBy(0, screen.height()));
     } else {
@@ -262,19 +269,22 @@ void AlertView::close()
     window_->setUserInteractionEnabled(false);
     auto self = shared_from_this();
     const double height = Screen::main().bounds().height();
-    View::animate(hideDuration, [this, height] {
-        dim_->setAlpha(0);
-        if (style_ == Style::ActionSheet)
-            panel_->setFrame({panel_->frame().origin.x, height, panel_->frame().width(), panel_->frame().height()});
-        else
-            panel_->setAlpha(0);
-    }, [self](bool) {
-        self->window_->setHidden(true);
-        self->window_.reset();
-        self->dim_.reset();
-        self->panel_.reset();
-        std::erase(shownAlerts(), self);
-    });
+    View::animate(
+        hideDuration,
+        [this, height] {
+            dim_->setAlpha(0);
+            if (style_ == Style::ActionSheet)
+                panel_->setFrame({panel_->frame().origin.x, height, panel_->frame().width(), panel_->frame().height()});
+            else
+                panel_->setAlpha(0);
+        },
+        [self](bool) {
+            self->window_->setHidden(true);
+            self->window_.reset();
+            self->dim_.reset();
+            self->panel_.reset();
+            std::erase(shownAlerts(), self);
+        });
 }
 
 } // namespace kit

@@ -38,7 +38,10 @@ Button::Button(ButtonType type, const Rect& frame)
     update();
 }
 
-std::shared_ptr<Button> Button::buttonWithType(ButtonType type) { return std::make_shared<Button>(type); }
+std::shared_ptr<Button> Button::buttonWithType(ButtonType type)
+{
+    return std::make_shared<Button>(type);
+}
 
 // Per-state values -----------------------------------------------------------------------------
 
@@ -184,8 +187,14 @@ Size Button::imageSize() const
     return image ? image->size() : Size{};
 }
 
-Rect Button::backgroundRectForBounds(const Rect& bounds) const { return bounds; }
-Rect Button::contentRectForBounds(const Rect& bounds) const { return bounds.inset(contentEdgeInsets_); }
+Rect Button::backgroundRectForBounds(const Rect& bounds) const
+{
+    return bounds;
+}
+Rect Button::contentRectForBounds(const Rect& bounds) const
+{
+    return bounds.inset(contentEdgeInsets_);
+}
 
 Rect Button::place(const Rect& area, bool image) const
 {
@@ -197,10 +206,16 @@ Rect Button::place(const Rect& area, bool image) const
 
     double x = area.minX();
     switch (contentHorizontalAlignment()) {
-    case ContentHorizontalAlignment::Left: break;
-    case ContentHorizontalAlignment::Right: x = area.maxX() - total; break;
-    case ContentHorizontalAlignment::Center: x = area.midX() - total / 2; break;
-    case ContentHorizontalAlignment::Fill: break;
+    case ContentHorizontalAlignment::Left:
+        break;
+    case ContentHorizontalAlignment::Right:
+        x = area.maxX() - total;
+        break;
+    case ContentHorizontalAlignment::Center:
+        x = area.midX() - total / 2;
+        break;
+    case ContentHorizontalAlignment::Fill:
+        break;
     }
     Rect r = image ? Rect{x, 0, is.width, is.height} : Rect{x + is.width, 0, ts.width, ts.height};
     if (contentHorizontalAlignment() == ContentHorizontalAlignment::Fill) {
@@ -211,9 +226,15 @@ Rect Button::place(const Rect& area, bool image) const
             r.origin.x = area.maxX() - ts.width;
     }
     switch (contentVerticalAlignment()) {
-    case ContentVerticalAlignment::Top: r.origin.y = area.minY(); break;
-    case ContentVerticalAlignment::Bottom: r.origin.y = area.maxY() - r.height(); break;
-    case ContentVerticalAlignment::Center: r.origin.y = area.midY() - r.height() / 2; break;
+    case ContentVerticalAlignment::Top:
+        r.origin.y = area.minY();
+        break;
+    case ContentVerticalAlignment::Bottom:
+        r.origin.y = area.maxY() - r.height();
+        break;
+    case ContentVerticalAlignment::Center:
+        r.origin.y = area.midY() - r.height() / 2;
+        break;
     case ContentVerticalAlignment::Fill:
         r.origin.y = area.minY();
         r.size.height = area.height();
@@ -244,7 +265,10 @@ Size Button::intrinsicContentSize() const
     return size;
 }
 
-Size Button::sizeThatFits(Size) const { return intrinsicContentSize(); }
+Size Button::sizeThatFits(Size) const
+{
+    return intrinsicContentSize();
+}
 
 bool Button::pointInside(Point point) const
 {

@@ -100,7 +100,7 @@ private:
     std::shared_ptr<ImageView> imageView_;
     ImagePtr templateSource_; // the image a system button shows as a template, and that template
     ImagePtr templateImage_;
-    Size laidOutTitle_;       // to notice a font set straight on titleLabel
+    Size laidOutTitle_; // to notice a font set straight on titleLabel
 };
 
 } // namespace kit

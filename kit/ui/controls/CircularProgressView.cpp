@@ -8,7 +8,9 @@
 
 namespace kit {
 
-CircularProgressView::CircularProgressView(const Rect& frame) : View(frame) {}
+CircularProgressView::CircularProgressView(const Rect& frame) : View(frame)
+{
+}
 
 void CircularProgressView::setProgress(double progress, bool)
 {

@@ -6,7 +6,9 @@
 
 namespace kit {
 
-Control::Control(const Rect& frame) : View(frame) {}
+Control::Control(const Rect& frame) : View(frame)
+{
+}
 
 void Control::setEnabled(bool enabled)
 {
@@ -95,7 +97,10 @@ std::shared_ptr<View> Control::hitTest(Point point)
     return enabled_ ? View::hitTest(point) : nullptr;
 }
 
-bool Control::insideFor(const Touch& touch) const { return pointInside(touch.location(this)); }
+bool Control::insideFor(const Touch& touch) const
+{
+    return pointInside(touch.location(this));
+}
 
 void Control::touchesBegan(const Touches& touches)
 {

@@ -14,11 +14,23 @@ namespace kit {
 // Combine with |.
 struct ControlEvents {
     enum : unsigned {
-        TouchDown = 1 << 0, TouchDownRepeat = 1 << 1, TouchDragInside = 1 << 2, TouchDragOutside = 1 << 3,
-        TouchDragEnter = 1 << 4, TouchDragExit = 1 << 5, TouchUpInside = 1 << 6, TouchUpOutside = 1 << 7,
-        TouchCancel = 1 << 8, ValueChanged = 1 << 12, EditingDidBegin = 1 << 16, EditingChanged = 1 << 17,
-        EditingDidEnd = 1 << 18, EditingDidEndOnExit = 1 << 19,
-        AllTouchEvents = 0x0FFF, AllEditingEvents = 0xF0000, AllEvents = 0xFFFFFFFF,
+        TouchDown = 1 << 0,
+        TouchDownRepeat = 1 << 1,
+        TouchDragInside = 1 << 2,
+        TouchDragOutside = 1 << 3,
+        TouchDragEnter = 1 << 4,
+        TouchDragExit = 1 << 5,
+        TouchUpInside = 1 << 6,
+        TouchUpOutside = 1 << 7,
+        TouchCancel = 1 << 8,
+        ValueChanged = 1 << 12,
+        EditingDidBegin = 1 << 16,
+        EditingChanged = 1 << 17,
+        EditingDidEnd = 1 << 18,
+        EditingDidEndOnExit = 1 << 19,
+        AllTouchEvents = 0x0FFF,
+        AllEditingEvents = 0xF0000,
+        AllEvents = 0xFFFFFFFF,
     };
 };
 

@@ -7,7 +7,10 @@
 
 namespace kit {
 
-ImageView::ImageView(const Rect& frame) : View(frame) { setUserInteractionEnabled(false); }
+ImageView::ImageView(const Rect& frame) : View(frame)
+{
+    setUserInteractionEnabled(false);
+}
 
 ImageView::ImageView(ImagePtr image) : ImageView(Rect{{0, 0}, image ? image->size() : Size{}})
 {
@@ -42,14 +45,18 @@ Size ImageView::intrinsicContentSize() const
     return image_ ? image_->size() : Size{NoIntrinsicMetric, NoIntrinsicMetric};
 }
 
-Size ImageView::sizeThatFits(Size) const { return image_ ? image_->size() : Size{}; }
+Size ImageView::sizeThatFits(Size) const
+{
+    return image_ ? image_->size() : Size{};
+}
 
 Rect ImageView::placement(Size image, const Rect& b, ContentMode mode)
 {
     const double w = image.width, h = image.height;
     switch (mode) {
     case ContentMode::ScaleToFill:
-    case ContentMode::Redraw: return b;
+    case ContentMode::Redraw:
+        return b;
     case ContentMode::ScaleAspectFit:
     case ContentMode::ScaleAspectFill: {
         if (w <= 0 || h <= 0)
@@ -58,15 +65,24 @@ Rect ImageView::placement(Size image, const Rect& b, ContentMode mode)
         const double s = mode == ContentMode::ScaleAspectFit ? std::min(sx, sy) : std::max(sx, sy);
         return {b.midX() - w * s / 2, b.midY() - h * s / 2, w * s, h * s};
     }
-    case ContentMode::Center: return {b.midX() - w / 2, b.midY() - h / 2, w, h};
-    case ContentMode::Top: return {b.midX() - w / 2, b.minY(), w, h};
-    case ContentMode::Bottom: return {b.midX() - w / 2, b.maxY() - h, w, h};
-    case ContentMode::Left: return {b.minX(), b.midY() - h / 2, w, h};
-    case ContentMode::Right: return {b.maxX() - w, b.midY() - h / 2, w, h};
-    case ContentMode::TopLeft: return {b.minX(), b.minY(), w, h};
-    case ContentMode::TopRight: return {b.maxX() - w, b.minY(), w, h};
-    case ContentMode::BottomLeft: return {b.minX(), b.maxY() - h, w, h};
-    case ContentMode::BottomRight: return {b.maxX() - w, b.maxY() - h, w, h};
+    case ContentMode::Center:
+        return {b.midX() - w / 2, b.midY() - h / 2, w, h};
+    case ContentMode::Top:
+        return {b.midX() - w / 2, b.minY(), w, h};
+    case ContentMode::Bottom:
+        return {b.midX() - w / 2, b.maxY() - h, w, h};
+    case ContentMode::Left:
+        return {b.minX(), b.midY() - h / 2, w, h};
+    case ContentMode::Right:
+        return {b.maxX() - w, b.midY() - h / 2, w, h};
+    case ContentMode::TopLeft:
+        return {b.minX(), b.minY(), w, h};
+    case ContentMode::TopRight:
+        return {b.maxX() - w, b.minY(), w, h};
+    case ContentMode::BottomLeft:
+        return {b.minX(), b.maxY() - h, w, h};
+    case ContentMode::BottomRight:
+        return {b.maxX() - w, b.maxY() - h, w, h};
     }
     return b;
 }

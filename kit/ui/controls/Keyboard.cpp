@@ -71,8 +71,14 @@ TextInput* textInput(const std::shared_ptr<View>& view)
 
 } // namespace
 
-Rect keyboardFrameBegin(const Value& userInfo) { return rectAt(userInfo, KeyboardFrameBeginUserInfoKey); }
-Rect keyboardFrameEnd(const Value& userInfo) { return rectAt(userInfo, KeyboardFrameEndUserInfoKey); }
+Rect keyboardFrameBegin(const Value& userInfo)
+{
+    return rectAt(userInfo, KeyboardFrameBeginUserInfoKey);
+}
+Rect keyboardFrameEnd(const Value& userInfo)
+{
+    return rectAt(userInfo, KeyboardFrameEndUserInfoKey);
+}
 
 double keyboardAnimationDuration(const Value& userInfo)
 {
@@ -131,15 +137,19 @@ void Keyboard::move(bool show)
         {KeyboardAnimationDurationUserInfoKey, animationDuration},
     };
     window_->removeAllAnimations();
-    NotificationCenter::defaultCenter().post(show ? KeyboardWillShowNotification : KeyboardWillHideNotification, userInfo);
+    NotificationCenter::defaultCenter().post(
+        show ? KeyboardWillShowNotification : KeyboardWillHideNotification, userInfo);
     window_->setHidden(false);
-    View::animate(animationDuration, [this, to] { window_->setFrame(to); }, [this, show, userInfo](bool finished) {
-        if (!finished)
-            return; // turned back half way: the newer move reports
-        if (!show)
-            window_->setHidden(true);
-        NotificationCenter::defaultCenter().post(show ? KeyboardDidShowNotification : KeyboardDidHideNotification, userInfo);
-    });
+    View::animate(
+        animationDuration, [this, to] { window_->setFrame(to); },
+        [this, show, userInfo](bool finished) {
+            if (!finished)
+                return; // turned back half way: the newer move reports
+            if (!show)
+                window_->setHidden(true);
+            NotificationCenter::defaultCenter().post(
+                show ? KeyboardDidShowNotification : KeyboardDidHideNotification, userInfo);
+        });
 }
 
 bool Keyboard::type(std::string_view utf8)
@@ -158,6 +168,9 @@ bool Keyboard::deleteBackward()
     return input;
 }
 
-bool Keyboard::pressReturn() { return type("\n"); }
+bool Keyboard::pressReturn()
+{
+    return type("\n");
+}
 
 } // namespace kit

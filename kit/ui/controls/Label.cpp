@@ -21,7 +21,10 @@ double ceilToPixel(double points)
 
 } // namespace
 
-Label::Label(const Rect& frame) : View(frame) { setUserInteractionEnabled(false); }
+Label::Label(const Rect& frame) : View(frame)
+{
+    setUserInteractionEnabled(false);
+}
 
 void Label::setText(std::string text)
 {
@@ -99,7 +102,10 @@ void Label::sizeDidChange(Size oldSize)
         invalidateIntrinsicContentSize();
 }
 
-AttributedString Label::content() const { return attributed_ ? *attributed_ : AttributedString(text_); }
+AttributedString Label::content() const
+{
+    return attributed_ ? *attributed_ : AttributedString(text_);
+}
 
 Size Label::measure(double maxWidth) const
 {

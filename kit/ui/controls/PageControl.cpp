@@ -8,7 +8,9 @@
 
 namespace kit {
 
-PageControl::PageControl(const Rect& frame) : Control(frame) {}
+PageControl::PageControl(const Rect& frame) : Control(frame)
+{
+}
 
 void PageControl::setNumberOfPages(int pages)
 {

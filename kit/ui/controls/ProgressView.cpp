@@ -6,7 +6,9 @@
 
 namespace kit {
 
-ProgressView::ProgressView(const Rect& frame) : View(frame) {}
+ProgressView::ProgressView(const Rect& frame) : View(frame)
+{
+}
 
 void ProgressView::setProgress(double progress, bool)
 {

@@ -66,8 +66,9 @@ void ShimmeringView::restart()
     band_->setFrame({-bandWidth, 0, bandWidth, b.height()});
     band_->setAlpha(0);
     View::animate(beginFade_, [&] { band_->setAlpha(opacity_); });
-    View::animate((b.width() + bandWidth) / speed_, 0, AnimationOptions::Repeat | AnimationOptions::CurveLinear,
-        [&] { band_->setFrame({b.width(), 0, bandWidth, b.height()}); });
+    View::animate((b.width() + bandWidth) / speed_, 0, AnimationOptions::Repeat | AnimationOptions::CurveLinear, [&] {
+        band_->setFrame({b.width(), 0, bandWidth, b.height()});
+    });
 }
 
 } // namespace kit

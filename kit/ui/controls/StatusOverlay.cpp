@@ -83,7 +83,8 @@ private:
 // The card sizes itself round its mark and text.
 class Card : public View {
 public:
-    Card(std::shared_ptr<MarkView> mark, std::shared_ptr<Label> label) : mark_(std::move(mark)), label_(std::move(label))
+    Card(std::shared_ptr<MarkView> mark, std::shared_ptr<Label> label)
+        : mark_(std::move(mark)), label_(std::move(label))
     {
         setBackgroundColor({0, 0, 0, 0.8});
         setCornerRadius(10);
@@ -139,10 +140,22 @@ double StatusOverlay::displayDuration(std::string_view text)
     return std::min(0.06 * double(utf16::length(text)) + 0.5, 5.0);
 }
 
-void StatusOverlay::show(std::string text) { present(Mark::Spinner, std::move(text)); }
-void StatusOverlay::showSuccess(std::string text) { present(Mark::Success, std::move(text)); }
-void StatusOverlay::showInfo(std::string text) { present(Mark::Info, std::move(text)); }
-void StatusOverlay::showError(std::string text) { present(Mark::Error, std::move(text)); }
+void StatusOverlay::show(std::string text)
+{
+    present(Mark::Spinner, std::move(text));
+}
+void StatusOverlay::showSuccess(std::string text)
+{
+    present(Mark::Success, std::move(text));
+}
+void StatusOverlay::showInfo(std::string text)
+{
+    present(Mark::Info, std::move(text));
+}
+void StatusOverlay::showError(std::string text)
+{
+    present(Mark::Error, std::move(text));
+}
 
 void StatusOverlay::present(Mark mark, std::string text)
 {
@@ -171,14 +184,22 @@ void StatusOverlay::dismiss()
     timer_ = 0;
     if (window_->isHidden())
         return;
-    View::animate(fadeDuration, [this] { card_->setAlpha(0); }, [this, generation](bool) {
-        if (generation == generation_)
-            window_->setHidden(true);
-    });
+    View::animate(
+        fadeDuration, [this] { card_->setAlpha(0); },
+        [this, generation](bool) {
+            if (generation == generation_)
+                window_->setHidden(true);
+        });
 }
 
-bool StatusOverlay::isVisible() const { return !window_->isHidden() && card_->alpha() > 0; }
+bool StatusOverlay::isVisible() const
+{
+    return !window_->isHidden() && card_->alpha() > 0;
+}
 
-const std::string& StatusOverlay::text() const { return label_->text(); }
+const std::string& StatusOverlay::text() const
+{
+    return label_->text();
+}
 
 } // namespace kit

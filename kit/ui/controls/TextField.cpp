@@ -18,10 +18,13 @@ const Color placeholderGrey = Color::white(0.7);
 double padding(TextBorderStyle style)
 {
     switch (style) {
-    case TextBorderStyle::None: return 0;
+    case TextBorderStyle::None:
+        return 0;
     case TextBorderStyle::Line:
-    case TextBorderStyle::Bezel: return 2;
-    case TextBorderStyle::RoundedRect: return 7;
+    case TextBorderStyle::Bezel:
+        return 2;
+    case TextBorderStyle::RoundedRect:
+        return 7;
     }
     return 0;
 }
@@ -35,7 +38,9 @@ Rect lineIn(const Rect& r, const Font& font)
 
 } // namespace
 
-TextField::TextField(const Rect& frame) : Control(frame) {}
+TextField::TextField(const Rect& frame) : Control(frame)
+{
+}
 
 void TextField::setText(std::string text)
 {
@@ -124,8 +129,14 @@ void TextField::replaceView(std::shared_ptr<View>& slot, std::shared_ptr<View> v
     invalidateIntrinsicContentSize();
 }
 
-void TextField::setLeftView(std::shared_ptr<View> view) { replaceView(leftView_, std::move(view)); }
-void TextField::setRightView(std::shared_ptr<View> view) { replaceView(rightView_, std::move(view)); }
+void TextField::setLeftView(std::shared_ptr<View> view)
+{
+    replaceView(leftView_, std::move(view));
+}
+void TextField::setRightView(std::shared_ptr<View> view)
+{
+    replaceView(rightView_, std::move(view));
+}
 
 void TextField::setLeftViewMode(TextFieldViewMode mode)
 {
@@ -142,19 +153,29 @@ void TextField::setRightViewMode(TextFieldViewMode mode)
 bool TextField::shows(TextFieldViewMode mode) const
 {
     switch (mode) {
-    case TextFieldViewMode::Never: return false;
-    case TextFieldViewMode::WhileEditing: return editing_;
-    case TextFieldViewMode::UnlessEditing: return !editing_;
-    case TextFieldViewMode::Always: return true;
+    case TextFieldViewMode::Never:
+        return false;
+    case TextFieldViewMode::WhileEditing:
+        return editing_;
+    case TextFieldViewMode::UnlessEditing:
+        return !editing_;
+    case TextFieldViewMode::Always:
+        return true;
     }
     return false;
 }
 
-bool TextField::showsClearButton() const { return hasText() && shows(clearButtonMode_); }
+bool TextField::showsClearButton() const
+{
+    return hasText() && shows(clearButtonMode_);
+}
 
 // Geometry -------------------------------------------------------------------------------------
 
-Rect TextField::borderRectForBounds(const Rect& bounds) const { return bounds; }
+Rect TextField::borderRectForBounds(const Rect& bounds) const
+{
+    return bounds;
+}
 
 Rect TextField::leftViewRectForBounds(const Rect& bounds) const
 {
@@ -193,8 +214,14 @@ Rect TextField::textRectForBounds(const Rect& bounds) const
     return {left, bounds.minY(), std::max(0.0, right - left), bounds.height()};
 }
 
-Rect TextField::editingRectForBounds(const Rect& bounds) const { return textRectForBounds(bounds); }
-Rect TextField::placeholderRectForBounds(const Rect& bounds) const { return textRectForBounds(bounds); }
+Rect TextField::editingRectForBounds(const Rect& bounds) const
+{
+    return textRectForBounds(bounds);
+}
+Rect TextField::placeholderRectForBounds(const Rect& bounds) const
+{
+    return textRectForBounds(bounds);
+}
 
 Size TextField::intrinsicContentSize() const
 {
@@ -204,7 +231,9 @@ Size TextField::intrinsicContentSize() const
         width += leftView_->frame().width();
     if (rightView_ && rightViewMode_ != TextFieldViewMode::Never)
         width += rightView_->frame().width();
-    const double extra = borderStyle_ == TextBorderStyle::RoundedRect ? 12 : borderStyle_ == TextBorderStyle::None ? 0 : 4;
+    const double extra = borderStyle_ == TextBorderStyle::RoundedRect ? 12
+        : borderStyle_ == TextBorderStyle::None                       ? 0
+                                                                      : 4;
     return {std::ceil(width), std::ceil(font_.lineHeight()) + extra};
 }
 
@@ -245,12 +274,14 @@ void TextField::draw(Canvas& canvas, const Rect&)
         if (background_)
             canvas.drawImage(*background_, borderRectForBounds(b));
         if (borderStyle_ != TextBorderStyle::None)
-            canvas.stroke(b.insetBy(0.5, 0.5), borderStyle_ == TextBorderStyle::Line ? Color{0, 0, 0, 1} : Color::white(0.6), 1);
+            canvas.stroke(
+                b.insetBy(0.5, 0.5), borderStyle_ == TextBorderStyle::Line ? Color{0, 0, 0, 1} : Color::white(0.6), 1);
     }
 
     TextStyle style{font_, textColor_, alignment_, 1, editing_ ? LineBreakMode::Clip : LineBreakMode::TruncateTail};
     if (hasText()) {
-        canvas.drawText(displayedText(), lineIn(editing_ ? editingRectForBounds(b) : textRectForBounds(b), font_), style);
+        canvas.drawText(
+            displayedText(), lineIn(editing_ ? editingRectForBounds(b) : textRectForBounds(b), font_), style);
     } else if (!placeholder_.empty()) {
         style.color = placeholderGrey;
         const Rect r = lineIn(placeholderRectForBounds(b), font_);

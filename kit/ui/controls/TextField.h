@@ -30,10 +30,7 @@ public:
     virtual void textFieldDidBeginEditing(TextField&) {}
     virtual bool textFieldShouldEndEditing(TextField&) { return true; }
     virtual void textFieldDidEndEditing(TextField&) {}
-    virtual bool textFieldShouldChangeCharacters(TextField&, Range, const std::string& /*replacement*/)
-    {
-        return true;
-    }
+    virtual bool textFieldShouldChangeCharacters(TextField&, Range, const std::string& /*replacement*/) { return true; }
     virtual bool textFieldShouldClear(TextField&) { return true; }
     virtual bool textFieldShouldReturn(TextField&) { return true; }
 };

@@ -8,7 +8,10 @@
 
 namespace kit {
 
-TextView::TextView(const Rect& frame) : ScrollView(frame) { textChanged(); }
+TextView::TextView(const Rect& frame) : ScrollView(frame)
+{
+    textChanged();
+}
 
 void TextView::setText(std::string text)
 {
@@ -76,7 +79,8 @@ Rect TextView::textRect() const
 {
     const double left = textContainerInset_.left + lineFragmentPadding;
     const double width = bounds().width() - left - textContainerInset_.right - lineFragmentPadding;
-    return {left, textContainerInset_.top, std::max(0.0, width), contentSize().height - textContainerInset_.top - textContainerInset_.bottom};
+    return {left, textContainerInset_.top, std::max(0.0, width),
+        contentSize().height - textContainerInset_.top - textContainerInset_.bottom};
 }
 
 Size TextView::intrinsicContentSize() const
@@ -86,7 +90,10 @@ Size TextView::intrinsicContentSize() const
     return {NoIntrinsicMetric, contentHeight(bounds().width())};
 }
 
-Size TextView::sizeThatFits(Size size) const { return {size.width, contentHeight(size.width)}; }
+Size TextView::sizeThatFits(Size size) const
+{
+    return {size.width, contentHeight(size.width)};
+}
 
 void TextView::textChanged()
 {
@@ -137,8 +144,14 @@ void TextView::didResignFirstResponder()
 }
 
 // A tap (a drag cancels the touches) starts editing.
-void TextView::touchesBegan(const Touches&) { touching_ = true; }
-void TextView::touchesCancelled(const Touches&) { touching_ = false; }
+void TextView::touchesBegan(const Touches&)
+{
+    touching_ = true;
+}
+void TextView::touchesCancelled(const Touches&)
+{
+    touching_ = false;
+}
 
 void TextView::touchesEnded(const Touches&)
 {

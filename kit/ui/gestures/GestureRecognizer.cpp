@@ -13,7 +13,10 @@ bool isOver(GestureState s)
     return s == GestureState::Ended || s == GestureState::Cancelled || s == GestureState::Failed;
 }
 
-bool isUnderWay(GestureState s) { return s == GestureState::Began || s == GestureState::Changed; }
+bool isUnderWay(GestureState s)
+{
+    return s == GestureState::Began || s == GestureState::Changed;
+}
 
 bool tracks(const Touches& touches, const Touches& tracked)
 {
@@ -93,7 +96,8 @@ bool GestureRecognizer::waitsOn(const GestureRecognizer& other) const
 bool GestureRecognizer::blockedByRequirement() const
 {
     auto all = requirements();
-    return std::any_of(all.begin(), all.end(), [](auto& r) { return r->active_ && r->state_ == GestureState::Possible; });
+    return std::any_of(
+        all.begin(), all.end(), [](auto& r) { return r->active_ && r->state_ == GestureState::Possible; });
 }
 
 bool GestureRecognizer::lostToRequirement() const
@@ -220,11 +224,19 @@ void GestureArena::deliver(View& window, const Touches& touches)
             if (std::find(r->touches_.begin(), r->touches_.end(), t) != r->touches_.end())
                 mine.push_back(t);
         switch (phase) {
-        case TouchPhase::Began: r->touchesBegan(mine); break;
+        case TouchPhase::Began:
+            r->touchesBegan(mine);
+            break;
         case TouchPhase::Moved:
-        case TouchPhase::Stationary: r->touchesMoved(mine); break;
-        case TouchPhase::Ended: r->touchesEnded(mine); break;
-        case TouchPhase::Cancelled: r->touchesCancelled(mine); break;
+        case TouchPhase::Stationary:
+            r->touchesMoved(mine);
+            break;
+        case TouchPhase::Ended:
+            r->touchesEnded(mine);
+            break;
+        case TouchPhase::Cancelled:
+            r->touchesCancelled(mine);
+            break;
         }
     }
 
@@ -242,11 +254,19 @@ void GestureArena::deliver(View& window, const Touches& touches)
     }
     for (auto& [view, group] : byView) {
         switch (phase) {
-        case TouchPhase::Began: view->touchesBegan(group); break;
+        case TouchPhase::Began:
+            view->touchesBegan(group);
+            break;
         case TouchPhase::Moved:
-        case TouchPhase::Stationary: view->touchesMoved(group); break;
-        case TouchPhase::Ended: view->touchesEnded(group); break;
-        case TouchPhase::Cancelled: view->touchesCancelled(group); break;
+        case TouchPhase::Stationary:
+            view->touchesMoved(group);
+            break;
+        case TouchPhase::Ended:
+            view->touchesEnded(group);
+            break;
+        case TouchPhase::Cancelled:
+            view->touchesCancelled(group);
+            break;
         }
     }
 
@@ -278,8 +298,8 @@ void GestureArena::recognized(GestureRecognizer& winner)
             continue;
         const bool waitsOnWinner = r->waitsOn(winner);
         auto d1 = winner.delegate_.lock(), d2 = r->delegate_.lock();
-        const bool together = (d1 && d1->gestureRecognizerShouldRecognizeSimultaneously(winner, *r))
-            || (d2 && d2->gestureRecognizerShouldRecognizeSimultaneously(*r, winner));
+        const bool together = (d1 && d1->gestureRecognizerShouldRecognizeSimultaneously(winner, *r)) ||
+            (d2 && d2->gestureRecognizerShouldRecognizeSimultaneously(*r, winner));
         if (waitsOnWinner || (!together && r->state_ == GestureState::Possible))
             r->setState(GestureState::Failed);
     }

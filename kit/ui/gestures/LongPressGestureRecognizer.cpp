@@ -6,7 +6,10 @@
 
 namespace kit {
 
-LongPressGestureRecognizer::~LongPressGestureRecognizer() { RunLoop::main().cancel(timer_); }
+LongPressGestureRecognizer::~LongPressGestureRecognizer()
+{
+    RunLoop::main().cancel(timer_);
+}
 
 void LongPressGestureRecognizer::fail()
 {

@@ -46,7 +46,10 @@ void PanGestureRecognizer::setTranslation(Point translation, const View* view)
     start_ = {last_.x - (unit.x ? t.x / unit.x : t.x), last_.y - (unit.y ? t.y / unit.y : t.y)};
 }
 
-Point PanGestureRecognizer::velocityInView(const View* view) const { return vectorIn(velocity_, view); }
+Point PanGestureRecognizer::velocityInView(const View* view) const
+{
+    return vectorIn(velocity_, view);
+}
 
 void PanGestureRecognizer::follow(double timestamp)
 {

@@ -35,10 +35,10 @@ void ScreenEdgePanGestureRecognizer::touchesBegan(const Touches& touches)
 bool ScreenEdgePanGestureRecognizer::canBeginWith(Point t) const
 {
     const bool horizontal = std::abs(t.x) > std::abs(t.y);
-    return ((startEdges_ & RectEdge::Left) && horizontal && t.x > 0)
-        || ((startEdges_ & RectEdge::Right) && horizontal && t.x < 0)
-        || ((startEdges_ & RectEdge::Top) && !horizontal && t.y > 0)
-        || ((startEdges_ & RectEdge::Bottom) && !horizontal && t.y < 0);
+    return ((startEdges_ & RectEdge::Left) && horizontal && t.x > 0) ||
+        ((startEdges_ & RectEdge::Right) && horizontal && t.x < 0) ||
+        ((startEdges_ & RectEdge::Top) && !horizontal && t.y > 0) ||
+        ((startEdges_ & RectEdge::Bottom) && !horizontal && t.y < 0);
 }
 
 void ScreenEdgePanGestureRecognizer::reset()

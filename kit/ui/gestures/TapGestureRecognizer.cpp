@@ -8,7 +8,10 @@
 namespace kit {
 namespace {
 
-double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double distance(Point a, Point b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 // An enabled control between the touched view and the recogniser's view (the latter excluded).
 bool landsOnControl(const Touch& touch, const View* owner)
@@ -22,7 +25,10 @@ bool landsOnControl(const Touch& touch, const View* owner)
 
 } // namespace
 
-TapGestureRecognizer::~TapGestureRecognizer() { RunLoop::main().cancel(timer_); }
+TapGestureRecognizer::~TapGestureRecognizer()
+{
+    RunLoop::main().cancel(timer_);
+}
 
 void TapGestureRecognizer::fail()
 {
@@ -82,7 +88,10 @@ void TapGestureRecognizer::touchesEnded(const Touches& touches)
     });
 }
 
-void TapGestureRecognizer::touchesCancelled(const Touches&) { fail(); }
+void TapGestureRecognizer::touchesCancelled(const Touches&)
+{
+    fail();
+}
 
 void TapGestureRecognizer::reset()
 {

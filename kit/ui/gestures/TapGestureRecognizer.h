@@ -39,10 +39,10 @@ private:
     int tapsRequired_ = 1;
     int touchesRequired_ = 1;
     int taps_ = 0;
-    int down_ = 0;        // fingers down in this tap
-    int fingers_ = 0;     // fingers that came down in this tap
-    Point start_;         // window coordinates of the first finger of the first tap
-    Point tapStart_;      // and of this tap
+    int down_ = 0; // fingers down in this tap
+    int fingers_ = 0; // fingers that came down in this tap
+    Point start_; // window coordinates of the first finger of the first tap
+    Point tapStart_; // and of this tap
     RunLoop::TimerId timer_ = 0;
 };
 

@@ -49,11 +49,20 @@ void CollectionView::reloadData()
     layoutOnce();
 }
 
-void CollectionView::insertItemsAtIndexPaths(const std::vector<IndexPath>& paths) { applyUpdate({}, paths); }
+void CollectionView::insertItemsAtIndexPaths(const std::vector<IndexPath>& paths)
+{
+    applyUpdate({}, paths);
+}
 
-void CollectionView::deleteItemsAtIndexPaths(const std::vector<IndexPath>& paths) { applyUpdate(paths, {}); }
+void CollectionView::deleteItemsAtIndexPaths(const std::vector<IndexPath>& paths)
+{
+    applyUpdate(paths, {});
+}
 
-void CollectionView::reloadItemsAtIndexPaths(const std::vector<IndexPath>& paths) { applyUpdate(paths, paths); }
+void CollectionView::reloadItemsAtIndexPaths(const std::vector<IndexPath>& paths)
+{
+    applyUpdate(paths, paths);
+}
 
 void CollectionView::applyUpdate(const std::vector<IndexPath>& deleted, const std::vector<IndexPath>& inserted)
 {

@@ -14,7 +14,8 @@ struct Axes {
     double cross(Size s) const { return vertical ? s.width : s.height; }
     Rect rect(double mainAt, double crossAt, double mainLength, double crossLength) const
     {
-        return vertical ? Rect{crossAt, mainAt, crossLength, mainLength} : Rect{mainAt, crossAt, mainLength, crossLength};
+        return vertical ? Rect{crossAt, mainAt, crossLength, mainLength}
+                        : Rect{mainAt, crossAt, mainLength, crossLength};
     }
     double mainStart(const EdgeInsets& e) const { return vertical ? e.top : e.left; }
     double mainEnd(const EdgeInsets& e) const { return vertical ? e.bottom : e.right; }
@@ -83,8 +84,8 @@ void CollectionViewFlowLayout::prepare(CollectionView& view)
 
 Rect CollectionViewFlowLayout::frameForItem(const IndexPath& indexPath) const
 {
-    if (indexPath.section < 0 || std::size_t(indexPath.section) >= items_.size() || indexPath.row < 0
-        || std::size_t(indexPath.row) >= items_[std::size_t(indexPath.section)].size())
+    if (indexPath.section < 0 || std::size_t(indexPath.section) >= items_.size() || indexPath.row < 0 ||
+        std::size_t(indexPath.row) >= items_[std::size_t(indexPath.section)].size())
         return {};
     return items_[std::size_t(indexPath.section)][std::size_t(indexPath.row)];
 }

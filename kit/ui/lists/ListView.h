@@ -26,8 +26,7 @@ namespace kit {
 struct ListUpdate;
 
 // What every list's data source answers alike; the rest each list asks by its own names.
-template <class List>
-class ListDataSource {
+template <class List> class ListDataSource {
 public:
     virtual ~ListDataSource() = default;
     virtual int numberOfSections(List&) { return 1; }
@@ -35,8 +34,7 @@ public:
 
 // A delegate held for one call, or the default answers when there is none: the list holds its
 // delegate weakly, and one whose last owner lets go during a call must live until the call returns.
-template <class Delegate>
-class HeldDelegate {
+template <class Delegate> class HeldDelegate {
 public:
     HeldDelegate(std::shared_ptr<Delegate> held, Delegate& fallback)
         : held_(std::move(held)), delegate_(held_ ? held_.get() : &fallback)
@@ -51,8 +49,7 @@ private:
     Delegate* delegate_;
 };
 
-template <class Cell, class DataSource, class Delegate>
-class ListView : public ScrollView {
+template <class Cell, class DataSource, class Delegate> class ListView : public ScrollView {
 public:
     using CellFactory = std::function<std::shared_ptr<Cell>()>;
 
@@ -66,8 +63,7 @@ public:
     // A screen as its own list's data source and delegate: `setDataSourceAndDelegate(*this)`. The
     // screen must be held by a shared_ptr already (shared_from_this); while none holds it, the list
     // has neither.
-    template <class Owner>
-    void setDataSourceAndDelegate(Owner& owner)
+    template <class Owner> void setDataSourceAndDelegate(Owner& owner)
     {
         auto held = std::static_pointer_cast<Owner>(owner.weak_from_this().lock());
         setDataSource(held);

@@ -13,7 +13,10 @@ PullToRefreshView::PullToRefreshView(double height, Action action)
     setAutoresizingMask(Autoresizing::FlexibleWidth);
 }
 
-ScrollView* PullToRefreshView::scrollView() const { return dynamic_cast<ScrollView*>(superview()); }
+ScrollView* PullToRefreshView::scrollView() const
+{
+    return dynamic_cast<ScrollView*>(superview());
+}
 
 void PullToRefreshView::setEnabled(bool enabled)
 {

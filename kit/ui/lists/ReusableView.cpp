@@ -11,8 +11,8 @@ void ReuseQueue::registerFactory(const std::string& reuseIdentifier, Factory fac
 
 std::shared_ptr<ReusableView> ReuseQueue::dequeue(const std::string& reuseIdentifier)
 {
-    auto waiting = std::find_if(waiting_.begin(), waiting_.end(),
-        [&](const auto& view) { return view->reuseIdentifier() == reuseIdentifier; });
+    auto waiting = std::find_if(
+        waiting_.begin(), waiting_.end(), [&](const auto& view) { return view->reuseIdentifier() == reuseIdentifier; });
     if (waiting != waiting_.end()) {
         auto view = *waiting;
         waiting_.erase(waiting);

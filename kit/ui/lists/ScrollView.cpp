@@ -68,7 +68,10 @@ void ScrollView::setContentSize(Size size)
         contentSize_.set(size);
 }
 
-void ScrollView::setContentInset(const EdgeInsets& insets) { contentInset_ = insets; }
+void ScrollView::setContentInset(const EdgeInsets& insets)
+{
+    contentInset_ = insets;
+}
 
 void ScrollView::setScrollEnabled(bool on)
 {
@@ -86,7 +89,10 @@ ObservationToken ScrollView::observeContentSize(std::function<void(const Size&)>
     return contentSize_.observe(std::move(callback));
 }
 
-Point ScrollView::minimumContentOffset() const { return {-contentInset_.left, -contentInset_.top}; }
+Point ScrollView::minimumContentOffset() const
+{
+    return {-contentInset_.left, -contentInset_.top};
+}
 
 Point ScrollView::maximumContentOffset() const
 {
@@ -137,7 +143,8 @@ void ScrollView::animateOffset(Point offset, std::function<void()> done)
 {
     const unsigned movement = ++movement_;
     std::weak_ptr<View> weak = weak_from_this();
-    View::animate(animationDuration, [&] { applyOffset(offset); },
+    View::animate(
+        animationDuration, [&] { applyOffset(offset); },
         [weak, movement, done = std::move(done)](bool) {
             auto self = std::static_pointer_cast<ScrollView>(weak.lock());
             if (self && self->movement_ == movement && done)
@@ -253,7 +260,8 @@ void ScrollView::handlePan()
         });
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -290,8 +298,8 @@ void ScrollView::setZoomScale(double scale, bool animated)
     const Point anchor = view->convertPointFrom({contentOffset().x + middle.x, contentOffset().y + middle.y}, this);
     if (!animated)
         return applyZoom(scale, anchor, middle);
-    zoomToRect({anchor.x - middle.x / scale, anchor.y - middle.y / scale, 2 * middle.x / scale, 2 * middle.y / scale},
-        true);
+    zoomToRect(
+        {anchor.x - middle.x / scale, anchor.y - middle.y / scale, 2 * middle.x / scale, 2 * middle.y / scale}, true);
 }
 
 void ScrollView::zoomToRect(const Rect& rect, bool animated)
@@ -306,7 +314,8 @@ void ScrollView::zoomToRect(const Rect& rect, bool animated)
         return applyZoom(scale, rect.center(), middle);
     const unsigned movement = ++movement_;
     std::weak_ptr<View> weak = weak_from_this();
-    View::animate(animationDuration, [&] { applyZoom(scale, rect.center(), middle); },
+    View::animate(
+        animationDuration, [&] { applyZoom(scale, rect.center(), middle); },
         [weak, movement](bool) {
             auto self = std::static_pointer_cast<ScrollView>(weak.lock());
             if (!self || self->movement_ != movement)
@@ -331,8 +340,8 @@ void ScrollView::handlePinch()
     case GestureState::Changed: {
         if (!view)
             break;
-        const double scale = std::clamp(pinchStartScale_ * pinch_->scale(), minimumZoomScale_,
-            std::max(minimumZoomScale_, maximumZoomScale_));
+        const double scale = std::clamp(
+            pinchStartScale_ * pinch_->scale(), minimumZoomScale_, std::max(minimumZoomScale_, maximumZoomScale_));
         const Point inBounds = pinch_->locationInView(this);
         const Point anchor = view->convertPointFrom(inBounds, this);
         applyZoom(scale, anchor, {inBounds.x - contentOffset().x, inBounds.y - contentOffset().y});
@@ -344,7 +353,8 @@ void ScrollView::handlePinch()
         if (auto d = delegate())
             d->scrollViewDidEndZooming(*this, view, zoomScale_);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

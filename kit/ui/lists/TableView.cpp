@@ -20,21 +20,32 @@ constexpr Color groupedBackground{0.937, 0.937, 0.957, 1};
 
 } // namespace
 
-double TableViewDelegate::heightForRowAtIndexPath(TableView& tableView, const IndexPath&) { return tableView.rowHeight(); }
+double TableViewDelegate::heightForRowAtIndexPath(TableView& tableView, const IndexPath&)
+{
+    return tableView.rowHeight();
+}
 
 double TableViewDelegate::estimatedHeightForRowAtIndexPath(TableView& tableView, const IndexPath&)
 {
     return tableView.estimatedRowHeight();
 }
 
-double TableViewDelegate::heightForHeaderInSection(TableView&, int) { return TableView::automaticDimension; }
+double TableViewDelegate::heightForHeaderInSection(TableView&, int)
+{
+    return TableView::automaticDimension;
+}
 
-double TableViewDelegate::heightForFooterInSection(TableView&, int) { return TableView::automaticDimension; }
+double TableViewDelegate::heightForFooterInSection(TableView&, int)
+{
+    return TableView::automaticDimension;
+}
 
 // Set up ------------------------------------------------------------------------------------------
 
 TableView::TableView(const Rect& frame, TableViewStyle style)
-    : ListView(frame, "table"), style_(style), sectionHeaderHeight_(style == TableViewStyle::Plain ? 22 : 28),
+    : ListView(frame, "table"),
+      style_(style),
+      sectionHeaderHeight_(style == TableViewStyle::Plain ? 22 : 28),
       sectionFooterHeight_(style == TableViewStyle::Plain ? 22 : 18)
 {
     setBackgroundColor(style == TableViewStyle::Plain ? plainBackground : groupedBackground);
@@ -98,7 +109,8 @@ TableGeometry::Row TableView::measureRow(const IndexPath& path)
 double TableView::headerHeight(int section, bool footer)
 {
     auto d = delegateOrDefault();
-    const double asked = footer ? d->heightForFooterInSection(*this, section) : d->heightForHeaderInSection(*this, section);
+    const double asked =
+        footer ? d->heightForFooterInSection(*this, section) : d->heightForHeaderInSection(*this, section);
     if (asked >= 0)
         return asked;
     const double standard = footer ? sectionFooterHeight_ : sectionHeaderHeight_;
@@ -286,10 +298,17 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, TableViewScro
         }
         double y = current;
         switch (at) {
-        case TableViewScrollPosition::Top: y = row.minY() - inset.top; break;
-        case TableViewScrollPosition::Middle: y = row.midY() - inset.top - (height - inset.top - inset.bottom) / 2; break;
-        case TableViewScrollPosition::Bottom: y = row.maxY() - height + inset.bottom; break;
-        case TableViewScrollPosition::None: break;
+        case TableViewScrollPosition::Top:
+            y = row.minY() - inset.top;
+            break;
+        case TableViewScrollPosition::Middle:
+            y = row.midY() - inset.top - (height - inset.top - inset.bottom) / 2;
+            break;
+        case TableViewScrollPosition::Bottom:
+            y = row.maxY() - height + inset.bottom;
+            break;
+        case TableViewScrollPosition::None:
+            break;
         }
         return std::clamp(y, minimumContentOffset().y, maximumContentOffset().y);
     };
@@ -344,8 +363,8 @@ std::shared_ptr<View> TableView::makeSectionView(int section, bool footer)
     auto source = dataSource();
     if (!source)
         return nullptr;
-    std::string title = footer ? source->titleForFooterInSection(*this, section)
-                               : source->titleForHeaderInSection(*this, section);
+    std::string title =
+        footer ? source->titleForFooterInSection(*this, section) : source->titleForHeaderInSection(*this, section);
     if (title.empty())
         return nullptr;
     auto titled = std::make_shared<TableViewHeaderFooterView>();
@@ -396,7 +415,10 @@ void TableView::reloadIndexStrip()
     indexStrip_->setTitles(std::move(titles));
 }
 
-View* TableView::sectionIndexView() const { return indexStrip_.get(); }
+View* TableView::sectionIndexView() const
+{
+    return indexStrip_.get();
+}
 
 void TableView::indexTitleTouched(int index)
 {
@@ -406,8 +428,8 @@ void TableView::indexTitleTouched(int index)
     const int section = source->sectionForSectionIndexTitle(*this, indexStrip_->titles()[std::size_t(index)], index);
     if (section < 0 || section >= numberOfSections())
         return;
-    const double y = std::clamp(geometry_.headerTop(section) - contentInset().top, minimumContentOffset().y,
-        maximumContentOffset().y);
+    const double y = std::clamp(
+        geometry_.headerTop(section) - contentInset().top, minimumContentOffset().y, maximumContentOffset().y);
     setContentOffset({contentOffset().x, y}, false);
 }
 
@@ -437,7 +459,10 @@ void TableView::selectRowAtIndexPath(const IndexPath& indexPath, bool animated, 
         scrollToRowAtIndexPath(indexPath, position, animated);
 }
 
-void TableView::deselectRowAtIndexPath(const IndexPath& indexPath, bool animated) { deselect(indexPath, animated); }
+void TableView::deselectRowAtIndexPath(const IndexPath& indexPath, bool animated)
+{
+    deselect(indexPath, animated);
+}
 
 void TableView::tellSelected(TableViewDelegate& delegate, const IndexPath& path)
 {

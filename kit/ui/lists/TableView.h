@@ -136,7 +136,10 @@ public:
     Rect rectForFooterInSection(int section) const;
     // The row under a point of the content, if any.
     std::optional<IndexPath> indexPathForRowAtPoint(Point point) const;
-    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(const IndexPath& indexPath) const { return shownCell(indexPath); }
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(const IndexPath& indexPath) const
+    {
+        return shownCell(indexPath);
+    }
     // Top to bottom.
     std::vector<IndexPath> indexPathsForVisibleRows() const { return shownPaths(); }
     // The footer view of a section while it shows.

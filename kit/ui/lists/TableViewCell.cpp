@@ -59,7 +59,9 @@ private:
 } // namespace
 
 TableViewCell::TableViewCell(TableViewCellStyle style, std::string reuseIdentifier)
-    : ListCell({0, 0, 320, 44}), style_(style), separatorView_(std::make_shared<View>()),
+    : ListCell({0, 0, 320, 44}),
+      style_(style),
+      separatorView_(std::make_shared<View>()),
       separatorInsets_{0, margin, 0, 0}
 {
     setReuseIdentifier(std::move(reuseIdentifier));

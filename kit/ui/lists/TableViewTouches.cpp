@@ -79,8 +79,8 @@ void TableView::setUpRecognizers()
 bool TableView::canSwipe(const IndexPath& path)
 {
     auto source = dataSource();
-    return source && geometry_.contains(path) && source->canEditRowAtIndexPath(*this, path)
-        && delegateOrDefault()->editingStyleForRowAtIndexPath(*this, path) == TableViewCellEditingStyle::Delete;
+    return source && geometry_.contains(path) && source->canEditRowAtIndexPath(*this, path) &&
+        delegateOrDefault()->editingStyleForRowAtIndexPath(*this, path) == TableViewCellEditingStyle::Delete;
 }
 
 void TableView::swiped(const IndexPath& path, double translation)

@@ -108,9 +108,8 @@ TEST(DDNavigationController, ScreensDragsWaitForTheSwipeBack)
         SCOPED_TRACE(c.from);
         Stack s(2);
         int drags = 0;
-        auto drag = std::make_shared<kit::PanGestureRecognizer>([&](kit::GestureRecognizer& g) {
-            drags += g.state() == kit::GestureState::Began;
-        });
+        auto drag = std::make_shared<kit::PanGestureRecognizer>(
+            [&](kit::GestureRecognizer& g) { drags += g.state() == kit::GestureState::Began; });
         s.nav->topViewController()->view()->addGestureRecognizer(drag);
         kit::testing::swipe(*s.window, {c.from, 300}, {c.from + 250, 300});
         kit::testing::advance(kit::TransitionDuration);

@@ -62,13 +62,15 @@ protected:
         setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
         registerPeopleScreens();
         kit::testing::advance(0); // the manual clock: dismissals finish when the test moves it
-        root->setViewControllers({DDNavigationController::initWithRootViewController(std::make_shared<kit::ViewController>()),
-            DDNavigationController::initWithRootViewController(std::make_shared<kit::ViewController>())});
+        root->setViewControllers(
+            {DDNavigationController::initWithRootViewController(std::make_shared<kit::ViewController>()),
+                DDNavigationController::initWithRootViewController(std::make_shared<kit::ViewController>())});
         RootTabBarController = root;
         window->setRootViewController(root);
         window->makeKeyAndVisible();
         kit::testing::runUntilIdle();
-        appinfoToken = manager.observeAppinfo([this](const std::shared_ptr<TLAppInfoModel>&) { ++appinfoAnnouncements; });
+        appinfoToken =
+            manager.observeAppinfo([this](const std::shared_ptr<TLAppInfoModel>&) { ++appinfoAnnouncements; });
     }
 
     // Sends "/entrance" and runs the loop until its answer has been taken in.
@@ -76,8 +78,8 @@ protected:
     {
         const int before = appinfoAnnouncements;
         manager.loadAppInfo();
-        ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return appinfoAnnouncements > before; },
-            tillora::test::kExchangeGuardSeconds));
+        ASSERT_TRUE(kit::RunLoop::main().runUntil(
+            [&] { return appinfoAnnouncements > before; }, tillora::test::kExchangeGuardSeconds));
     }
 
     // Lets every running presentation or dismissal finish.
@@ -125,7 +127,8 @@ TEST_F(DDUserManagerTest, SignedInOnlyWithAnIdAboveZero)
         const char* id;
         bool signedIn;
     };
-    const Case cases[] = {{"7", true}, {"\"12\"", true}, {"0", false}, {"-3", false}, {"null", false}, {"\"abc\"", false}};
+    const Case cases[] = {
+        {"7", true}, {"\"12\"", true}, {"0", false}, {"-3", false}, {"null", false}, {"\"abc\"", false}};
     EXPECT_FALSE(manager.hasLogin()); // nothing is kept on the device: a launch starts signed out
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -214,14 +217,14 @@ TEST_F(DDUserManagerTest, SignInScreenGoesOverTheTopMostScreenAndEverythingClose
 
 TEST_F(DDUserManagerTest, StartUpAnswerTakesTokenInfoAndUserInOrder)
 {
-    service.answerJSON("/entrance",
-        R"({"errNo":0,"errmsg":"","token":"tk-41","ver":"2.3.0","userinfo":{"id":"41","name":"李四"}})");
+    service.answerJSON(
+        "/entrance", R"({"errNo":0,"errmsg":"","token":"tk-41","ver":"2.3.0","userinfo":{"id":"41","name":"李四"}})");
     std::vector<std::string> steps;
     auto token = manager.observeUser([&](const std::shared_ptr<DDUser>& user) {
         if (!user)
             return;
-        steps.push_back("user " + std::to_string(user->uid()) + " cookie " + cookie("token") + " appinfo "
-            + (manager.appinfo() ? manager.appinfo()->ver : "none"));
+        steps.push_back("user " + std::to_string(user->uid()) + " cookie " + cookie("token") + " appinfo " +
+            (manager.appinfo() ? manager.appinfo()->ver : "none"));
     });
     manager.operationAfterLogin([&] { steps.push_back("action"); });
     settle();
@@ -297,10 +300,12 @@ TEST_F(DDUserManagerTest, LogoutAnnouncesNoneAndForgetsTheUsersAuthorisationsAnd
     signIn(leaving);
     int pending = 0;
     std::vector<std::string> steps;
-    auto subscription = kit::NotificationCenter::defaultCenter().addObserver("kNotificatinLogoutSuccess", [&](const kit::Notification&) {
-        steps.push_back(manager.user() ? "notified while signed in" : "notified after");
-    });
-    auto token = manager.observeUser([&](const std::shared_ptr<DDUser>& user) { steps.push_back(user ? "user" : "none"); });
+    auto subscription = kit::NotificationCenter::defaultCenter().addObserver(
+        "kNotificatinLogoutSuccess", [&](const kit::Notification&) {
+            steps.push_back(manager.user() ? "notified while signed in" : "notified after");
+        });
+    auto token =
+        manager.observeUser([&](const std::shared_ptr<DDUser>& user) { steps.push_back(user ? "user" : "none"); });
     manager.triggerUserKovWithUser(nullptr);
     manager.operationAfterLogin([&] { ++pending; });
     manager.triggerUserKovWithUser(leaving);

@@ -19,8 +19,9 @@ struct Root {
     {
         kit::RunLoop::main().useManualClock(1'000'000);
         for (int i = 0; i < 5; ++i)
-            slots.push_back(i == 2 ? std::make_shared<kit::ViewController>()
-                                   : DDNavigationController::initWithRootViewController(std::make_shared<kit::ViewController>()));
+            slots.push_back(i == 2
+                    ? std::make_shared<kit::ViewController>()
+                    : DDNavigationController::initWithRootViewController(std::make_shared<kit::ViewController>()));
         tabs->setViewControllers(slots);
         window->setRootViewController(tabs);
         window->makeKeyAndVisible();

@@ -22,8 +22,9 @@ bool requestAccessAndWait(kit::AddressBook& book)
     return future.get();
 }
 
-const char* kTwoPeople = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:张三\r\nN:张;三;;;\r\nTEL:138 0013 8000\r\n"
-                         "TEL:+86 139-0000-1111\r\nEND:VCARD\r\nBEGIN:VCARD\r\nVERSION:3.0\r\nN:Li;Si;;;\r\nEND:VCARD\r\n";
+const char* kTwoPeople =
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:张三\r\nN:张;三;;;\r\nTEL:138 0013 8000\r\n"
+    "TEL:+86 139-0000-1111\r\nEND:VCARD\r\nBEGIN:VCARD\r\nVERSION:3.0\r\nN:Li;Si;;;\r\nEND:VCARD\r\n";
 
 } // namespace
 
@@ -50,8 +51,8 @@ TEST(AddressBook, RefusedAccessYieldsNobody)
         bool granted;
     };
     for (auto c : {Case{"denied", "authorized", false}, Case{"restricted", "authorized", false},
-                   Case{"notDetermined", "denied", false}, Case{"notDetermined", "authorized", true},
-                   Case{"granted", "denied", true}}) {
+             Case{"notDetermined", "denied", false}, Case{"notDetermined", "authorized", true},
+             Case{"granted", "denied", true}}) {
         writeDeviceJson({{"addressBook", {{"authorization", c.authorization}, {"answer", c.answer}}}});
         kit::LocalAddressBook book;
         EXPECT_EQ(requestAccessAndWait(book), c.granted) << c.authorization << " / " << c.answer;

@@ -19,7 +19,8 @@ TEST(AdvertisingIdentifier, IsAnUpperCaseUUIDKeptAcrossLaunches)
 
 TEST(AdvertisingIdentifier, ADamagedFileIsReplaced)
 {
-    for (const char* damaged : {"", "not a uuid", "0123abcd-0000-4000-8000-00000000000a", "0123ABCD-0000-4000-8000-00000000000"}) {
+    for (const char* damaged :
+        {"", "not a uuid", "0123abcd-0000-4000-8000-00000000000a", "0123ABCD-0000-4000-8000-00000000000"}) {
         writeFile(kit::dataHome() / kit::LocalAdvertisingIdentifier::file, damaged);
         std::string made = kit::LocalAdvertisingIdentifier().uuidString();
         EXPECT_TRUE(kit::isUpperCaseUUID(made)) << damaged;
@@ -56,9 +57,9 @@ TEST_F(RemoteNotificationsTest, RegistrationAnswersTheSameTokenAtEveryLaunch)
     for (int launch = 0; launch < 2; ++launch) {
         kit::LocalRemoteNotifications notifications;
         notifications.setHandlers({.registered = [&](const kit::DeviceToken& token) { tokens.push_back(token); },
-                                   .failed = [](const kit::Error& error) { ADD_FAILURE() << error.description; }});
-        notifications.registerUserNotificationSettings(kit::NotificationTypeAlert | kit::NotificationTypeBadge |
-                                                       kit::NotificationTypeSound);
+            .failed = [](const kit::Error& error) { ADD_FAILURE() << error.description; }});
+        notifications.registerUserNotificationSettings(
+            kit::NotificationTypeAlert | kit::NotificationTypeBadge | kit::NotificationTypeSound);
         EXPECT_EQ(notifications.enabledTypes(), 7u);
         notifications.registerForRemoteNotifications();
         EXPECT_TRUE(tokens.size() == static_cast<size_t>(launch)) << "the token comes on the main loop";
@@ -75,7 +76,7 @@ TEST_F(RemoteNotificationsTest, RegistrationCanFail)
     kit::LocalRemoteNotifications notifications;
     std::optional<kit::Error> failure;
     notifications.setHandlers({.registered = [](const kit::DeviceToken&) { ADD_FAILURE() << "no token expected"; },
-                               .failed = [&](const kit::Error& error) { failure = error; }});
+        .failed = [&](const kit::Error& error) { failure = error; }});
     notifications.registerForRemoteNotificationTypes(kit::NotificationTypeAlert);
     EXPECT_EQ(notifications.enabledTypes(), static_cast<unsigned>(kit::NotificationTypeAlert));
     loop.runUntilIdle();

@@ -16,9 +16,7 @@ struct PositionAnswer {
 PositionAnswer askPosition(kit::Location& location)
 {
     PositionAnswer answer;
-    auto request = location.requestPosition([&](auto position, auto error) {
-        answer = {true, position, error};
-    });
+    auto request = location.requestPosition([&](auto position, auto error) { answer = {true, position, error}; });
     EXPECT_FALSE(answer.arrived) << "answers come on a later turn of the main loop";
     kit::RunLoop::main().runUntilIdle();
     return answer;
@@ -94,7 +92,8 @@ TEST(Location, GeocodingWithoutAPlaceIsAnErrorWithNoPlaces)
 TEST(Location, AskingWhileNotDeterminedTakesThePersonsAnswerForTheRun)
 {
     for (const char* answer : {"authorized", "denied"}) {
-        writeDeviceJson({{"location", {{"authorization", "notDetermined"}, {"answer", answer}, {"lat", 1}, {"lon", 2}}}});
+        writeDeviceJson(
+            {{"location", {{"authorization", "notDetermined"}, {"answer", answer}, {"lat", 1}, {"lon", 2}}}});
         kit::LocalLocation location;
         EXPECT_EQ(location.authorizationStatus(), kit::Authorization::NotDetermined);
         EXPECT_TRUE(askPosition(location).error) << "no position before the person allows it";

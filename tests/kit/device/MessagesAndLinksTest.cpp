@@ -38,15 +38,16 @@ TEST_F(MessagesAndLinksTest, SentMessagesGoToTheOutboxOneLineEach)
     kit::LocalMessageComposer composer;
     EXPECT_TRUE(composer.canSendText());
     EXPECT_EQ(compose(composer, {{"13800138000"}, "推荐你用Tillora,http://x/share?from=iosyaoqing,我的邀请码是A1."}),
-              kit::MessageComposeResult::Sent) << "without a sheet every draft is sent";
+        kit::MessageComposeResult::Sent)
+        << "without a sheet every draft is sent";
     loop.advance(60);
     EXPECT_EQ(compose(composer, {{"139", "137"}, "two lines\nin one message"}), kit::MessageComposeResult::Sent);
 
     auto outbox = kit::readJsonLines(kit::LocalMessageComposer::outboxFile);
     ASSERT_EQ(outbox.size(), 2u);
-    EXPECT_EQ(outbox[0], (kit::Value{{"time", 1'700'000'000.0},
-                                     {"recipients", {"13800138000"}},
-                                     {"body", "推荐你用Tillora,http://x/share?from=iosyaoqing,我的邀请码是A1."}}));
+    EXPECT_EQ(outbox[0],
+        (kit::Value{{"time", 1'700'000'000.0}, {"recipients", {"13800138000"}},
+            {"body", "推荐你用Tillora,http://x/share?from=iosyaoqing,我的邀请码是A1."}}));
     EXPECT_EQ(outbox[1]["recipients"], (kit::Value{"139", "137"}));
     EXPECT_EQ(outbox[1]["body"], "two lines\nin one message");
     EXPECT_EQ(outbox[1]["time"], 1'700'000'060.0);
@@ -62,8 +63,8 @@ TEST_F(MessagesAndLinksTest, TheSheetDecidesAndOnlySentMessagesAreKept)
         pending = decide;
     });
 
-    for (auto choice : {kit::MessageComposeResult::Cancelled, kit::MessageComposeResult::Failed,
-                        kit::MessageComposeResult::Sent}) {
+    for (auto choice :
+        {kit::MessageComposeResult::Cancelled, kit::MessageComposeResult::Failed, kit::MessageComposeResult::Sent}) {
         std::optional<kit::MessageComposeResult> result;
         composer.compose({{"1"}, "draft"}, [&](kit::MessageComposeResult r) { result = r; });
         loop.runUntilIdle();

@@ -23,8 +23,8 @@ std::vector<std::uint8_t> twoColourJpeg(int width, int height)
     return image.encodeJPEG(0.95);
 }
 
-std::filesystem::path addPhoto(const std::string& name, const std::vector<std::uint8_t>& bytes,
-                               std::filesystem::file_time_type modified)
+std::filesystem::path addPhoto(
+    const std::string& name, const std::vector<std::uint8_t>& bytes, std::filesystem::file_time_type modified)
 {
     auto file = kit::LocalPhotoLibrary::folder() / name;
     writeFile(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
@@ -73,8 +73,7 @@ TEST_F(PhotoLibraryTest, EnumeratesPicturesNewestFirstByTimeThenName)
     addPhoto(".hidden.jpg", jpeg, base + 3h);
     std::filesystem::create_directories(kit::LocalPhotoLibrary::folder() / "album.jpg");
 
-    EXPECT_EQ(enumerate(library),
-              (std::vector<kit::PhotoAsset>{{newest, 3}, {tieB, 2}, {tieA, 1}, {oldest, 0}}));
+    EXPECT_EQ(enumerate(library), (std::vector<kit::PhotoAsset>{{newest, 3}, {tieB, 2}, {tieA, 1}, {oldest, 0}}));
 }
 
 TEST_F(PhotoLibraryTest, EmptyOrMissingFolderHasNoPhotos)
@@ -138,8 +137,8 @@ TEST_F(PhotoLibraryTest, ChangesOfTheFolderPostOneNoticeAtTheNextCheck)
 {
     kit::LocalPhotoLibrary library(1.0);
     int notices = 0;
-    auto subscription = kit::NotificationCenter::defaultCenter().addObserver(kit::PhotoLibrary::changedNotification,
-                                                                             [&](const kit::Notification&) { ++notices; });
+    auto subscription = kit::NotificationCenter::defaultCenter().addObserver(
+        kit::PhotoLibrary::changedNotification, [&](const kit::Notification&) { ++notices; });
     loop.advance(3);
     EXPECT_EQ(notices, 0) << "nothing changed";
 
@@ -165,8 +164,8 @@ TEST_F(PhotoLibraryTest, ChangesOfTheFolderPostOneNoticeAtTheNextCheck)
 TEST_F(PhotoLibraryTest, ADroppedLibraryStopsChecking)
 {
     int notices = 0;
-    auto subscription = kit::NotificationCenter::defaultCenter().addObserver(kit::PhotoLibrary::changedNotification,
-                                                                             [&](const kit::Notification&) { ++notices; });
+    auto subscription = kit::NotificationCenter::defaultCenter().addObserver(
+        kit::PhotoLibrary::changedNotification, [&](const kit::Notification&) { ++notices; });
     {
         kit::LocalPhotoLibrary library(1.0);
     }

@@ -106,10 +106,11 @@ TEST(BindWeak, CallsWhileTheObjectLivesAndDoesNothingAfter)
     std::function<void(int, const std::string&)> picked = kit::weakCallback(screen.get(), &Screen::didPick);
     std::function<void(int)> tapped = kit::weakCallback(screen.get(), &Screen::closeAction); // the sender is dropped
     int calls = 0;
-    std::function<void(const std::string&)> said = kit::bindWeak(screen.get(), [&calls](Screen& self, const std::string& text) {
-        ++calls;
-        self.heard.push_back(text);
-    });
+    std::function<void(const std::string&)> said =
+        kit::bindWeak(screen.get(), [&calls](Screen& self, const std::string& text) {
+            ++calls;
+            self.heard.push_back(text);
+        });
     picked(1, "拍照");
     tapped(7);
     said("hello");

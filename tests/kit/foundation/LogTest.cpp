@@ -40,5 +40,6 @@ TEST(Log, LinesFromManyThreadsStayWhole)
     std::string out = testing::internal::GetCapturedStderr();
     for (int t = 0; t < 4; ++t)
         for (int i = 0; i < 50; ++i)
-            EXPECT_NE(out.find("thread-" + std::to_string(t) + "-line-" + std::to_string(i) + "-end\n"), std::string::npos);
+            EXPECT_NE(
+                out.find("thread-" + std::to_string(t) + "-line-" + std::to_string(i) + "-end\n"), std::string::npos);
 }

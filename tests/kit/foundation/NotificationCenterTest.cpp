@@ -15,11 +15,12 @@ TEST(NotificationCenter, DeliversByNameInOrderOfSubscriptionWithUserInfo)
 {
     auto& center = NotificationCenter::defaultCenter();
     std::vector<std::string> log;
-    auto first = center.addObserver("kNotificatinLogoutSuccess", [&](const Notification& n) { log.push_back("first:" + n.name); });
-    auto second = center.addObserver("kNotificatinLogoutSuccess", [&](const Notification&) { log.push_back("second"); });
-    auto asset = center.addObserver("ddAssetRefreshed", [&](const Notification& n) {
-        log.push_back("asset:" + n.userInfo.value("count", std::string()));
-    });
+    auto first = center.addObserver(
+        "kNotificatinLogoutSuccess", [&](const Notification& n) { log.push_back("first:" + n.name); });
+    auto second =
+        center.addObserver("kNotificatinLogoutSuccess", [&](const Notification&) { log.push_back("second"); });
+    auto asset = center.addObserver("ddAssetRefreshed",
+        [&](const Notification& n) { log.push_back("asset:" + n.userInfo.value("count", std::string())); });
 
     center.post("kNotificatinLogoutSuccess");
     center.post("ddAssetRefreshed", {{"count", "3"}});
@@ -64,7 +65,8 @@ TEST(NotificationCenter, APostFromAnotherThreadReachesObserversOnTheMainLoop)
 {
     auto& center = NotificationCenter::defaultCenter();
     std::vector<std::thread::id> deliveredOn;
-    auto observer = center.addObserver("n", [&](const Notification&) { deliveredOn.push_back(std::this_thread::get_id()); });
+    auto observer =
+        center.addObserver("n", [&](const Notification&) { deliveredOn.push_back(std::this_thread::get_id()); });
     std::thread poster([&] { center.post("n"); });
     poster.join();
     EXPECT_TRUE(deliveredOn.empty()) << "not on the posting thread";

@@ -32,7 +32,8 @@ TEST_F(RunLoopTest, TimersFireInTimeOrderAsTheClockAdvances)
 TEST_F(RunLoopTest, RepeatingTimerFiresOncePerIntervalUntilCancelled)
 {
     int count = 0;
-    auto id = loop.schedule(1.0, [&] { ++count; }, 1.0);
+    auto id = loop.schedule(
+        1.0, [&] { ++count; }, 1.0);
     loop.advance(3.5);
     EXPECT_EQ(count, 3);
     loop.cancel(id);

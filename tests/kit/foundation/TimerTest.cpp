@@ -62,7 +62,6 @@ TEST_F(TimerTest, LoopLetsTheTimerGoOnceItEnds)
     weak.lock()->invalidate();
     EXPECT_TRUE(weak.expired());
 
-
     weak = kit::Timer::scheduled(1, false, [](kit::Timer&) {});
     ASSERT_FALSE(weak.expired());
     loop.advance(1);

@@ -28,7 +28,10 @@ TEST(Utf16, CountsAndConvertsOffsetsAroundSurrogatePairs)
 {
     EXPECT_EQ(kit::utf16::length(mixed), 6u);
     EXPECT_EQ(kit::utf16::length(""), 0u);
-    EXPECT_EQ(kit::utf16::length("a\xFF" "b"), 3u) << "a malformed byte counts as one unit";
+    EXPECT_EQ(kit::utf16::length("a\xFF"
+                                 "b"),
+        3u)
+        << "a malformed byte counts as one unit";
     EXPECT_EQ(kit::utf16::length("\xE4\xB8"), 2u) << "a cut-off character: each byte alone";
 
     struct Case {

@@ -234,6 +234,6 @@ TEST(Canvas, StretchableCapsFollowThePlatformRule)
         EXPECT_EQ(s.leftCapWidth(), c.left);
         EXPECT_EQ(s.topCapHeight(), c.top);
     }
-    EXPECT_EQ(pill.withRenderingMode(ImageRenderingMode::AlwaysOriginal).renderingMode(),
-        ImageRenderingMode::AlwaysOriginal);
+    EXPECT_EQ(
+        pill.withRenderingMode(ImageRenderingMode::AlwaysOriginal).renderingMode(), ImageRenderingMode::AlwaysOriginal);
 }

@@ -27,7 +27,7 @@ TEST(ImageEffects, ColorControls)
     };
     const Case cases[] = {
         {"unchanged", 1, 0, 1, {255, 0, 0, 200}},
-        {"grey", 0, 0, 1, {54, 54, 54, 200}},           // luminance of red: 0.2125
+        {"grey", 0, 0, 1, {54, 54, 54, 200}}, // luminance of red: 0.2125
         {"brighter", 1, 0.2, 1, {255, 51, 51, 200}},
         {"flat contrast", 1, 0, 0, {128, 128, 128, 200}},
         {"half contrast", 1, 0, 0.5, {191, 64, 64, 200}},

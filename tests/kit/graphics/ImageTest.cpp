@@ -24,7 +24,8 @@ kit::Image paint(int w, int h, const std::function<kit::Pixel(int, int)>& at)
 // Within JPEG's loss: each channel no further off than tolerance.
 ::testing::AssertionResult near(kit::Pixel got, kit::Pixel want, int tolerance = 8)
 {
-    for (auto [a, b] : {std::pair{got.red, want.red}, {got.green, want.green}, {got.blue, want.blue}, {got.alpha, want.alpha}})
+    for (auto [a, b] :
+        {std::pair{got.red, want.red}, {got.green, want.green}, {got.blue, want.blue}, {got.alpha, want.alpha}})
         if (std::abs(int(a) - int(b)) > tolerance)
             return ::testing::AssertionFailure() << "got (" << int(got.red) << "," << int(got.green) << ","
                                                  << int(got.blue) << "," << int(got.alpha) << ")";

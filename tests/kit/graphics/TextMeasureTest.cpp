@@ -46,7 +46,7 @@ TEST(TextMeasure, WrappingAddsLinesWithinTheWidth)
         const char* text;
     };
     for (Case c : {Case{"words", "farmers ask questions and experts answer them"},
-                   Case{"Chinese without spaces", "农业问答农业问答农业问答农业问答"}}) {
+             Case{"Chinese without spaces", "农业问答农业问答农业问答农业问答"}}) {
         kit::Size oneLine = kit::measureText(c.text, font13, 10000);
         kit::Size wrapped = kit::measureText(c.text, font13, 100);
         EXPECT_GT(oneLine.width, 100) << c.name;

@@ -148,8 +148,17 @@ TEST(ImageCache, ADiskCopyThatIsNoPictureAnswersNoneAndGoes)
 TEST(ImageCache, HostileKeysStayInsideTheCacheFolder)
 {
     const std::vector<std::string> keys = {
-        "../../escape.png", "/tmp/absolute.png", "a/../../../b.png", "..", ".", "index.sqlite",
-        "http://host/../../x.png?y=../z", "C:\\Windows\\x.png", std::string(5000, 'k'), "名字/图片.png", "",
+        "../../escape.png",
+        "/tmp/absolute.png",
+        "a/../../../b.png",
+        "..",
+        ".",
+        "index.sqlite",
+        "http://host/../../x.png?y=../z",
+        "C:\\Windows\\x.png",
+        std::string(5000, 'k'),
+        "名字/图片.png",
+        "",
     };
     {
         kit::ImageCache cache(cacheFolder());
@@ -164,7 +173,8 @@ TEST(ImageCache, HostileKeysStayInsideTheCacheFolder)
         atRoot.push_back(entry.path().filename().string());
     EXPECT_EQ(atRoot, std::vector<std::string>{"ImageCache"});
     auto isDigest = [](const std::string& name) {
-        return name.size() == 32 && std::all_of(name.begin(), name.end(), [](char c) { return std::isdigit(c) || (c >= 'a' && c <= 'f'); });
+        return name.size() == 32 &&
+            std::all_of(name.begin(), name.end(), [](char c) { return std::isdigit(c) || (c >= 'a' && c <= 'f'); });
     };
     for (const auto& entry : std::filesystem::recursive_directory_iterator(cacheFolder())) {
         std::string name = entry.path().filename().string();

@@ -27,7 +27,8 @@ struct Outcome {
 
 kit::ImageLoader::Completion recordInto(Outcome& outcome)
 {
-    return [&outcome](kit::ImagePtr image, const std::optional<kit::Error>& error, kit::ImageCacheType from, const std::string& url) {
+    return [&outcome](kit::ImagePtr image, const std::optional<kit::Error>& error, kit::ImageCacheType from,
+               const std::string& url) {
         EXPECT_FALSE(outcome.done) << "completed twice";
         outcome.done = true;
         outcome.onMainThread = kit::RunLoop::main().isCurrentThread();
@@ -40,7 +41,8 @@ kit::ImageLoader::Completion recordInto(Outcome& outcome)
 
 kit::ImageLoader::Progress progressInto(Outcome& outcome)
 {
-    return [&outcome](std::int64_t received, std::int64_t expected) { outcome.progress.emplace_back(received, expected); };
+    return
+        [&outcome](std::int64_t received, std::int64_t expected) { outcome.progress.emplace_back(received, expected); };
 }
 
 FakeAnswer picture(std::string bytes, std::string contentType = "image/png")
@@ -162,7 +164,7 @@ TEST_F(ImageLoaderTest, AFailedAddressIsNotTriedAgainUnlessAsked)
         kit::Error error;
     };
     for (const Case& c : {Case{"/missing.png", {kit::kHttpErrorDomain, -1011, "Request failed: not found (404)"}},
-                          Case{"/page.png", {kit::kImageLoaderErrorDomain, 2, "The downloaded data is not a picture"}}}) {
+             Case{"/page.png", {kit::kImageLoaderErrorDomain, 2, "The downloaded data is not a picture"}}}) {
         SCOPED_TRACE(c.path);
         const std::string url = service.baseURL() + c.path;
         Outcome failed = load(loader, url);
@@ -215,7 +217,8 @@ TEST_F(ImageLoaderTest, ConcurrentLoadsOfOneAddressShareOneDownload)
 
     Outcome first, second, cancelled;
     loader.load(url, kit::ImageLoadOptions::None, progressInto(first), recordInto(first));
-    kit::ImageLoader::Token dropped = loader.load(url, kit::ImageLoadOptions::None, progressInto(cancelled), recordInto(cancelled));
+    kit::ImageLoader::Token dropped =
+        loader.load(url, kit::ImageLoadOptions::None, progressInto(cancelled), recordInto(cancelled));
     loader.load(url, kit::ImageLoadOptions::LowPriority, progressInto(second), recordInto(second));
     loader.cancel(dropped);
     ASSERT_TRUE(waitFor([&] { return first.done && second.done; }));
@@ -241,7 +244,8 @@ TEST_F(ImageLoaderTest, CancellingTheLastLoadFreesItsSlotAndLowPriorityWaitsBehi
     kit::ImageLoader loader(cache, 1); // one download at a time
 
     Outcome held, low, normal;
-    kit::ImageLoader::Token heldToken = loader.load(service.baseURL() + "/held.png", kit::ImageLoadOptions::None, {}, recordInto(held));
+    kit::ImageLoader::Token heldToken =
+        loader.load(service.baseURL() + "/held.png", kit::ImageLoadOptions::None, {}, recordInto(held));
     ASSERT_TRUE(waitFor([&] { return service.lastRequest("/held.png").has_value(); }));
     loader.load(service.baseURL() + "/low.png", kit::ImageLoadOptions::LowPriority, {}, recordInto(low));
     loader.load(service.baseURL() + "/normal.png", kit::ImageLoadOptions::None, {}, recordInto(normal));

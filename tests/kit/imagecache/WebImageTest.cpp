@@ -31,7 +31,8 @@ struct Completed {
 
 kit::ImageLoader::Completion countInto(Completed& completed)
 {
-    return [&completed](kit::ImagePtr image, const std::optional<kit::Error>& error, kit::ImageCacheType, const std::string&) {
+    return [&completed](
+               kit::ImagePtr image, const std::optional<kit::Error>& error, kit::ImageCacheType, const std::string&) {
         ++completed.calls;
         completed.image = std::move(image);
         completed.error = error;
@@ -56,7 +57,8 @@ TEST(WebImage, ShowsThePlaceholderThenThePicture)
 
     auto view = std::make_shared<kit::ImageView>();
     Completed completed;
-    kit::setImageWithURL(*view, service.baseURL() + "/red.png", placeholder, kit::ImageLoadOptions::None, {}, countInto(completed));
+    kit::setImageWithURL(
+        *view, service.baseURL() + "/red.png", placeholder, kit::ImageLoadOptions::None, {}, countInto(completed));
     EXPECT_EQ(view->image(), placeholder);
     ASSERT_TRUE(waitFor([&] { return completed.calls > 0; }));
     ASSERT_TRUE(completed.image);
@@ -64,7 +66,8 @@ TEST(WebImage, ShowsThePlaceholderThenThePicture)
     EXPECT_EQ(view->image()->pixel(0, 0), red);
 
     Completed failed;
-    kit::setImageWithURL(*view, service.baseURL() + "/missing.png", placeholder, kit::ImageLoadOptions::None, {}, countInto(failed));
+    kit::setImageWithURL(
+        *view, service.baseURL() + "/missing.png", placeholder, kit::ImageLoadOptions::None, {}, countInto(failed));
     ASSERT_TRUE(waitFor([&] { return failed.calls > 0; }));
     EXPECT_TRUE(failed.error);
     EXPECT_EQ(view->image(), placeholder); // a failure leaves the placeholder
@@ -82,9 +85,12 @@ TEST(WebImage, AReusedViewShowsOnlyTheNewestAddress)
 
     // Someone else wants the first picture too, so its download runs on after the view lets go of it.
     Completed elsewhere, first, second;
-    kit::ImageLoader::shared().load(service.baseURL() + "/first.png", kit::ImageLoadOptions::None, {}, countInto(elsewhere));
-    kit::setImageWithURL(*view, service.baseURL() + "/first.png", nullptr, kit::ImageLoadOptions::None, {}, countInto(first));
-    kit::setImageWithURL(*view, service.baseURL() + "/second.png", nullptr, kit::ImageLoadOptions::None, {}, countInto(second));
+    kit::ImageLoader::shared().load(
+        service.baseURL() + "/first.png", kit::ImageLoadOptions::None, {}, countInto(elsewhere));
+    kit::setImageWithURL(
+        *view, service.baseURL() + "/first.png", nullptr, kit::ImageLoadOptions::None, {}, countInto(first));
+    kit::setImageWithURL(
+        *view, service.baseURL() + "/second.png", nullptr, kit::ImageLoadOptions::None, {}, countInto(second));
     ASSERT_TRUE(waitFor([&] { return elsewhere.calls > 0 && second.calls > 0; }));
     kit::RunLoop::main().runUntilIdle();
 
@@ -94,7 +100,8 @@ TEST(WebImage, AReusedViewShowsOnlyTheNewestAddress)
 
     // Cancelling by hand leaves the view as it is.
     Completed third;
-    kit::setImageWithURL(*view, service.baseURL() + "/first.png", nullptr, kit::ImageLoadOptions::None, {}, countInto(third));
+    kit::setImageWithURL(
+        *view, service.baseURL() + "/first.png", nullptr, kit::ImageLoadOptions::None, {}, countInto(third));
     kit::cancelCurrentImageLoad(*view);
     kit::RunLoop::main().runUntilIdle();
     EXPECT_EQ(third.calls, 0);
@@ -108,9 +115,11 @@ TEST(WebImage, AViewGoneBeforeItsPictureIsLeftAlone)
     Completed forView, elsewhere;
     {
         auto view = std::make_shared<kit::ImageView>();
-        kit::setImageWithURL(*view, service.baseURL() + "/red.png", nullptr, kit::ImageLoadOptions::None, {}, countInto(forView));
+        kit::setImageWithURL(
+            *view, service.baseURL() + "/red.png", nullptr, kit::ImageLoadOptions::None, {}, countInto(forView));
     }
-    kit::ImageLoader::shared().load(service.baseURL() + "/red.png", kit::ImageLoadOptions::None, {}, countInto(elsewhere));
+    kit::ImageLoader::shared().load(
+        service.baseURL() + "/red.png", kit::ImageLoadOptions::None, {}, countInto(elsewhere));
     ASSERT_TRUE(waitFor([&] { return elsewhere.calls > 0; }));
     kit::RunLoop::main().runUntilIdle();
     EXPECT_EQ(forView.calls, 0);
@@ -126,11 +135,11 @@ TEST(WebImage, AButtonLoadsEachPartAndStateOnItsOwn)
 
     Completed image, background, selected;
     kit::setImageWithURL(*button, service.baseURL() + "/red.png", kit::ControlState::Normal, placeholder,
-                         kit::ImageLoadOptions::None, {}, countInto(image));
+        kit::ImageLoadOptions::None, {}, countInto(image));
     kit::setBackgroundImageWithURL(*button, service.baseURL() + "/blue.png", kit::ControlState::Normal, nullptr,
-                                   kit::ImageLoadOptions::None, {}, countInto(background));
+        kit::ImageLoadOptions::None, {}, countInto(background));
     kit::setImageWithURL(*button, service.baseURL() + "/blue.png", kit::ControlState::Selected, nullptr,
-                         kit::ImageLoadOptions::None, {}, countInto(selected));
+        kit::ImageLoadOptions::None, {}, countInto(selected));
     EXPECT_EQ(button->imageForState(kit::ControlState::Normal), placeholder);
     ASSERT_TRUE(waitFor([&] { return image.calls && background.calls && selected.calls; }));
 

@@ -21,19 +21,12 @@ constexpr int unsatisfiable = static_cast<int>(SolverError::UnsatisfiableConstra
 // Three views across a 375-point width: equal outer views at least 40 wide, the middle one 100
 // wide at medium strength.
 struct Row3 {
-    Variable aLeft{"a.left"}, aWidth{"a.width"}, bLeft{"b.left"}, bWidth{"b.width"}, cLeft{"c.left"},
-        cWidth{"c.width"};
+    Variable aLeft{"a.left"}, aWidth{"a.width"}, bLeft{"b.left"}, bWidth{"b.width"}, cLeft{"c.left"}, cWidth{"c.width"};
     std::vector<Variable> all() const { return {aLeft, aWidth, bLeft, bWidth, cLeft, cWidth}; }
     std::vector<Constraint> constraints() const
     {
-        return {aLeft == 10,
-                bLeft == aLeft + aWidth + 10,
-                cLeft == bLeft + bWidth + 10,
-                cLeft + cWidth == 365,
-                aWidth == cWidth,
-                (bWidth == 100) | strength::medium,
-                aWidth >= 40,
-                bWidth >= 0};
+        return {aLeft == 10, bLeft == aLeft + aWidth + 10, cLeft == bLeft + bWidth + 10, cLeft + cWidth == 365,
+            aWidth == cWidth, (bWidth == 100) | strength::medium, aWidth >= 40, bWidth >= 0};
     }
     std::vector<double> values() const
     {
@@ -109,8 +102,7 @@ TEST(SolverChanges, MisuseIsReportedAsErrors)
         {"remove unknown", solver.removeConstraint(stranger), SolverError::UnknownConstraint},
         {"change unknown", solver.setConstant(stranger, 3), SolverError::UnknownConstraint},
         {"edit twice", solver.addEditVariable(x, strength::weak), SolverError::DuplicateEditVariable},
-        {"required edit", solver.addEditVariable(Variable("y"), strength::required),
-         SolverError::RequiredEditVariable},
+        {"required edit", solver.addEditVariable(Variable("y"), strength::required), SolverError::RequiredEditVariable},
         {"suggest without edit", solver.suggestValue(Variable("z"), 1), SolverError::UnknownEditVariable},
         {"remove unknown edit", solver.removeEditVariable(Variable("z")), SolverError::UnknownEditVariable},
         {"NaN coefficient", solver.addConstraint(x * std::nan("") == 1), SolverError::NonFiniteNumber},
@@ -179,11 +171,11 @@ TEST(SolverChanges, ChangedConstantsMatchAFreshSolve)
         std::vector<double> constants;
     };
     const Case cases[] = {
-        {0, {-20, 0, -5}},         // required position
-        {1, {-25, 0, -10}},        // required gap
-        {4, {-30, 30, 0}},         // required equality of widths, made unequal
-        {5, {-40, -250, -100}},    // medium width
-        {6, {-60, -150, -40}},     // required lower bound, now and then binding
+        {0, {-20, 0, -5}}, // required position
+        {1, {-25, 0, -10}}, // required gap
+        {4, {-30, 30, 0}}, // required equality of widths, made unequal
+        {5, {-40, -250, -100}}, // medium width
+        {6, {-60, -150, -40}}, // required lower bound, now and then binding
     };
     for (const Case& c : cases) {
         for (double constant : c.constants) {

@@ -20,7 +20,7 @@ struct Kept {
     double constant;
     Constraint constraint;
     bool atWitness; // holds at the witness point (so a system of such is always satisfiable)
-    bool edit;      // an edit variable's constraint, changed through suggestValue
+    bool edit; // an edit variable's constraint, changed through suggestValue
 };
 
 Constraint make(const std::vector<Term>& terms, double constant, Relation relation, double strength)
@@ -147,8 +147,8 @@ private:
         std::vector<Term> terms = randomTerms();
         Relation relation = randomRelation();
         double constant = consistent ? witnessConstant(terms, relation) : randomConstant();
-        Kept kept{terms, relation, strength::required, constant,
-                  make(terms, constant, relation, strength::required), consistent, false};
+        Kept kept{terms, relation, strength::required, constant, make(terms, constant, relation, strength::required),
+            consistent, false};
         auto error = solver_.addConstraint(kept.constraint);
         if (consistent && allAtWitness()) {
             ASSERT_FALSE(error) << "a satisfiable constraint was refused";
@@ -196,10 +196,10 @@ private:
             return;
         bool consistent = kept.strength < strength::required || std::bernoulli_distribution(0.7)(random_);
         double constant = kept.strength < strength::required || !consistent
-                              ? randomConstant()
-                              : witnessConstant(kept.terms, kept.relation);
-        bool othersAtWitness = std::all_of(kept_.begin(), kept_.end(),
-                                           [&](const Kept& k) { return &k == &kept || k.atWitness; });
+            ? randomConstant()
+            : witnessConstant(kept.terms, kept.relation);
+        bool othersAtWitness =
+            std::all_of(kept_.begin(), kept_.end(), [&](const Kept& k) { return &k == &kept || k.atWitness; });
         auto error = solver_.setConstant(kept.constraint, constant);
         if (kept.strength < strength::required || (consistent && othersAtWitness)) {
             ASSERT_FALSE(error) << "a satisfiable constant was refused";
@@ -218,14 +218,14 @@ private:
         std::size_t at = std::uniform_int_distribution<std::size_t>(0, variables_.size() - 1)(random_);
         const Variable& variable = variables_[at];
         auto found = std::find_if(kept_.begin(), kept_.end(),
-                                  [&](const Kept& k) { return k.edit && k.terms.front().variable.sameAs(variable); });
+            [&](const Kept& k) { return k.edit && k.terms.front().variable.sameAs(variable); });
         if (found == kept_.end()) {
             static const double strengths[] = {strength::weak, strength::medium, strength::strong};
             double strength = strengths[std::uniform_int_distribution<int>(0, 2)(random_)];
             ASSERT_FALSE(solver_.addEditVariable(variable, strength));
             std::vector<Term> terms{Term(variable)};
-            kept_.push_back(Kept{terms, Relation::Equal, strength, 0, make(terms, 0, Relation::Equal, strength),
-                                 true, true});
+            kept_.push_back(
+                Kept{terms, Relation::Equal, strength, 0, make(terms, 0, Relation::Equal, strength), true, true});
             found = kept_.end() - 1;
         }
         double value = randomConstant();

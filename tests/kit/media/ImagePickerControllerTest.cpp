@@ -38,8 +38,10 @@ std::filesystem::path savePhoto(const std::string& name, int width, int height, 
     auto bytes = image.encodePNG();
     auto file = LocalPhotoLibrary::folder() / name;
     std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() - std::chrono::hours(hoursAgo));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::filesystem::last_write_time(
+        file, std::filesystem::file_time_type::clock::now() - std::chrono::hours(hoursAgo));
     return file;
 }
 
@@ -49,8 +51,8 @@ constexpr Pixel blue{0, 0, 255, 255};
 
 class Recorder : public ImagePickerControllerDelegate {
 public:
-    void imagePickerControllerDidFinishPickingMedia(ImagePickerController& picker,
-        const ImagePickerMediaInfo& info) override
+    void imagePickerControllerDidFinishPickingMedia(
+        ImagePickerController& picker, const ImagePickerMediaInfo& info) override
     {
         picked = info;
         ImagePickerControllerDelegate::imagePickerControllerDidFinishPickingMedia(picker, info);

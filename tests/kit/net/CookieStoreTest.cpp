@@ -50,7 +50,7 @@ TEST(CookieStore, NeverSendsOneHostsCookieToAnother)
     auto& store = kit::CookieStore::shared();
     store.setCookie(cookie("aid", "A1", "api.farm.test"));
     for (const char* other : {"http://farm.test/", "http://www.api.farm.test/", "http://evilapi.farm.test/",
-                              "http://api.farm.test.evil/", "http://127.0.0.1/"})
+             "http://api.farm.test.evil/", "http://127.0.0.1/"})
         EXPECT_EQ(sent(other), "") << other;
     EXPECT_EQ(sent("http://api.farm.test:8642/entrance"), "aid=A1");
     EXPECT_TRUE(store.cookiesForHost("farm.test").empty());

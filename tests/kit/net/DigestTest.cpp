@@ -30,7 +30,12 @@ TEST(Digest, MatchesPublishedVectors)
 TEST(Digest, Base64PadsAsRfc4648)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [text, encoded] : cases)
         EXPECT_EQ(kit::base64Encode(text), encoded) << text;

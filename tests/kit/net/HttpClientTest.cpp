@@ -9,8 +9,8 @@
 
 #include <thread>
 
-using tillora::test::FakeAnswer;
 using tillora::test::answer;
+using tillora::test::FakeAnswer;
 using tillora::test::FakeService;
 
 namespace {
@@ -101,8 +101,10 @@ TEST(HttpClient, RefusesBadStatusesContentTypesAndBodies)
         {answer("not found", 404), kit::kHttpErrorDomain, "Request failed: not found (404)"},
         {answer("{}", 500), kit::kHttpErrorDomain, "Request failed: internal server error (500)"},
         {answer("{}", 302), kit::kHttpErrorDomain, "Request failed: found (302)"},
-        {answer("{}", 200, "application/json"), kit::kHttpErrorDomain, "Request failed: unacceptable content-type: application/json"},
-        {answer("", 200, "application/json"), kit::kHttpErrorDomain, "Request failed: unacceptable content-type: application/json"},
+        {answer("{}", 200, "application/json"), kit::kHttpErrorDomain,
+            "Request failed: unacceptable content-type: application/json"},
+        {answer("", 200, "application/json"), kit::kHttpErrorDomain,
+            "Request failed: unacceptable content-type: application/json"},
         {answer("{}", 503, "application/json"), kit::kHttpErrorDomain, "Request failed: service unavailable (503)"},
         {answer(R"({"a":)"), kit::kJsonErrorDomain, nullptr},
         {answer("{\"a\":\"\xff\xfe\"}"), kit::kJsonErrorDomain, nullptr},
@@ -207,7 +209,8 @@ TEST(HttpClient, TimesOutOnTheMainLoopClock)
 
     Outcome outcome;
     auto request = serviceClient().post(service.baseURL() + "/never", nullptr, recordInto(outcome));
-    ASSERT_TRUE(loop.runUntil([&] { return service.lastRequest("/never").has_value(); }, tillora::test::kExchangeGuardSeconds));
+    ASSERT_TRUE(
+        loop.runUntil([&] { return service.lastRequest("/never").has_value(); }, tillora::test::kExchangeGuardSeconds));
     loop.advance(59.5);
     EXPECT_FALSE(outcome.done);
     loop.advance(0.5);
@@ -260,7 +263,7 @@ TEST(HttpClient, DefaultHeaderTexts)
 {
     EXPECT_EQ(kit::acceptLanguageHeader({"zh-Hans-CN"}), "zh-Hans-CN;q=1");
     EXPECT_EQ(kit::acceptLanguageHeader({"a", "b", "c", "d", "e", "f", "g", "h"}),
-              "a;q=1, b;q=0.9, c;q=0.8, d;q=0.7, e;q=0.6, f;q=0.5");
+        "a;q=1, b;q=0.9, c;q=0.8, d;q=0.7, e;q=0.6, f;q=0.5");
     EXPECT_EQ(kit::userAgentHeader("Tillora", "12", "iPhone", "9.3", 3), "Tillora/12 (iPhone; iOS 9.3; Scale/3.00)");
 }
 
@@ -287,7 +290,7 @@ TEST(HttpClient, GetsRawBytesWithProgressAsTheyArrive)
         kit::HttpClient client = serviceClient(); // a JSON client: a GET still hands over the bytes unparsed
         client.setAcceptableContentTypes({});
         auto request = client.get(service.baseURL() + c.path, recordInto(outcome),
-                   [&](std::int64_t received, std::int64_t expected) { reports.emplace_back(received, expected); });
+            [&](std::int64_t received, std::int64_t expected) { reports.emplace_back(received, expected); });
         ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return outcome.done; }, tillora::test::kExchangeGuardSeconds));
         ASSERT_FALSE(outcome.error) << outcome.error->description;
         EXPECT_EQ(outcome.response.body, bytes);
@@ -322,7 +325,8 @@ TEST(HttpClient, ACancelledOrDroppedRequestNeverCallsBack)
     {
         auto dropped = serviceClient().post(service.baseURL() + "/never", nullptr, recordInto(droppedPost));
     }
-    ASSERT_TRUE(loop.runUntil([&] { return service.lastRequest("/never.png").has_value(); }, tillora::test::kExchangeGuardSeconds));
+    ASSERT_TRUE(loop.runUntil(
+        [&] { return service.lastRequest("/never.png").has_value(); }, tillora::test::kExchangeGuardSeconds));
     get.cancel();
     post.cancel();
     loop.advance(120); // past the time-out, which would otherwise complete them
@@ -341,8 +345,8 @@ TEST(HttpClient, CancellingOneRequestLeavesTheOthersToDeliver)
     service.answerJSON("/refresh", R"({"errNo":0,"page":1})");
     Outcome page, refresh;
     int progressReports = 0;
-    auto nextPage = serviceClient().get(service.baseURL() + "/page", recordInto(page),
-                                        [&](std::int64_t, std::int64_t) { ++progressReports; });
+    auto nextPage = serviceClient().get(
+        service.baseURL() + "/page", recordInto(page), [&](std::int64_t, std::int64_t) { ++progressReports; });
     auto refreshed = serviceClient().post(service.baseURL() + "/refresh", nullptr, recordInto(refresh));
     nextPage.cancel();
     ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return refresh.done; }, tillora::test::kExchangeGuardSeconds));

@@ -42,7 +42,8 @@ PutOutcome put(kit::ObjectStorageClient& client, const std::string& key, const s
         },
         queue.get());
     auto future = finished.get_future();
-    EXPECT_EQ(future.wait_for(std::chrono::duration<double>(tillora::test::kExchangeGuardSeconds)), std::future_status::ready);
+    EXPECT_EQ(future.wait_for(std::chrono::duration<double>(tillora::test::kExchangeGuardSeconds)),
+        std::future_status::ready);
     return future.get();
 }
 
@@ -71,10 +72,10 @@ TEST(ObjectStorageClient, PutsASignedObjectCompletingOnTheQueueGiven)
     std::string date = request->header("Date");
     std::time_t sentAt = curl_getdate(date.c_str(), nullptr);
     EXPECT_LT(std::abs(sentAt - std::time(nullptr)), 600) << date;
-    std::string canonical = "PUT\n" + request->header("Content-MD5") + "\n" + request->header("Content-Type") + "\n" + date +
-                            "\n/tillora-pics/9e107d9d372bb6826bd81d3542a419d6";
+    std::string canonical = "PUT\n" + request->header("Content-MD5") + "\n" + request->header("Content-Type") + "\n" +
+        date + "\n/tillora-pics/9e107d9d372bb6826bd81d3542a419d6";
     EXPECT_EQ(request->header("Authorization"),
-              "OSS LTAIkeyid0000001:" + kit::base64Encode(kit::hmacSha1("secretsecretsecretsecretsecret", canonical)));
+        "OSS LTAIkeyid0000001:" + kit::base64Encode(kit::hmacSha1("secretsecretsecretsecretsecret", canonical)));
 }
 
 TEST(ObjectStorageClient, ReportsRefusalsAndUnreachableStores)

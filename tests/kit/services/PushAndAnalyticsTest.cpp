@@ -99,12 +99,14 @@ TEST_F(PushAndAnalyticsTest, AnalyticsWritesStartAndPagesAsLines)
 
     auto lines = kit::readJsonLines(kit::LocalAnalytics::eventsFile);
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], (kit::Value{{"event", "start"}, {"time", 1'700'000'000.0}, {"reportPolicy", 0},
-                                    {"channel", ""}, {"version", "1.0.0"}}));
-    EXPECT_EQ(lines[1], (kit::Value{{"event", "pageBegin"}, {"page", "问答"}, {"time", 1'700'000'000.0},
-                                    {"version", "1.0.0"}}));
-    EXPECT_EQ(lines[2], (kit::Value{{"event", "pageEnd"}, {"page", "问答"}, {"time", 1'700'000'012.5},
-                                    {"version", "1.0.0"}, {"duration", 12.5}}));
+    EXPECT_EQ(lines[0],
+        (kit::Value{{"event", "start"}, {"time", 1'700'000'000.0}, {"reportPolicy", 0}, {"channel", ""},
+            {"version", "1.0.0"}}));
+    EXPECT_EQ(lines[1],
+        (kit::Value{{"event", "pageBegin"}, {"page", "问答"}, {"time", 1'700'000'000.0}, {"version", "1.0.0"}}));
+    EXPECT_EQ(lines[2],
+        (kit::Value{{"event", "pageEnd"}, {"page", "问答"}, {"time", 1'700'000'012.5}, {"version", "1.0.0"},
+            {"duration", 12.5}}));
     EXPECT_EQ(lines[3]["page"], "never-begun");
     EXPECT_FALSE(lines[3].contains("duration"));
 

@@ -15,14 +15,14 @@ protected:
     void SetUp() override
     {
         std::filesystem::remove(kit::dataHome() / "device.json");
-        service.registerApp("share-key", {SharePlatform::SinaWeibo, SharePlatform::Wechat, SharePlatform::QQ,
-                                          static_cast<SharePlatform>(10)},
-                            [](SharePlatform platform, kit::ShareAppInfo& info) {
-                                if (platform == SharePlatform::QQ)
-                                    info = {"1104000000", "qq-key", "", "", "both"};
-                                if (platform == SharePlatform::Wechat)
-                                    info = {"wx0a1b2c3d4e5f6a7b", "", "wechat-secret", "", ""};
-                            });
+        service.registerApp("share-key",
+            {SharePlatform::SinaWeibo, SharePlatform::Wechat, SharePlatform::QQ, static_cast<SharePlatform>(10)},
+            [](SharePlatform platform, kit::ShareAppInfo& info) {
+                if (platform == SharePlatform::QQ)
+                    info = {"1104000000", "qq-key", "", "", "both"};
+                if (platform == SharePlatform::Wechat)
+                    info = {"wx0a1b2c3d4e5f6a7b", "", "wechat-secret", "", ""};
+            });
     }
 
     std::pair<ShareState, std::optional<kit::Error>> share(SharePlatform target, const kit::ShareContent& content)
@@ -30,11 +30,13 @@ protected:
         return shareWith(service, target, content);
     }
 
-    std::pair<ShareState, std::optional<kit::Error>> shareWith(kit::ShareService& through, SharePlatform target,
-                                                               const kit::ShareContent& content)
+    std::pair<ShareState, std::optional<kit::Error>> shareWith(
+        kit::ShareService& through, SharePlatform target, const kit::ShareContent& content)
     {
         std::optional<std::pair<ShareState, std::optional<kit::Error>>> report;
-        through.share(target, content, [&](ShareState state, std::optional<kit::Error> error) { report = {state, error}; });
+        through.share(target, content, [&](ShareState state, std::optional<kit::Error> error) {
+            report = {state, error};
+        });
         EXPECT_FALSE(report) << "reports come on the main loop";
         kit::RunLoop::main().runUntilIdle();
         EXPECT_TRUE(report);
@@ -85,18 +87,20 @@ TEST_F(ShareTest, EachTargetReportsWhatThePersonDid)
     };
     for (const auto& c : cases) {
         std::vector<std::string> seen;
-        service.setShareAnswerer([&](SharePlatform target, const kit::ShareContent& content,
-                                     kit::LocalShareService::ShareAnswer answer) {
-            seen.push_back(std::to_string(static_cast<int>(target)) + " " + content.title + " " + content.url.value_or("-"));
-            answer(c.state, c.reason ? std::optional(kit::Error{"share", 1, c.reason}) : std::nullopt);
-        });
+        service.setShareAnswerer(
+            [&](SharePlatform target, const kit::ShareContent& content, kit::LocalShareService::ShareAnswer answer) {
+                seen.push_back(
+                    std::to_string(static_cast<int>(target)) + " " + content.title + " " + content.url.value_or("-"));
+                answer(c.state, c.reason ? std::optional(kit::Error{"share", 1, c.reason}) : std::nullopt);
+            });
         auto [state, error] = share(c.target, {.text = "内容", .title = "标题", .url = "http://x/q?id=1"});
         EXPECT_EQ(state, c.state) << static_cast<int>(c.target);
         EXPECT_EQ(error.has_value(), c.reason != nullptr) << static_cast<int>(c.target);
         if (c.reason && error) {
             EXPECT_EQ(error->description, c.reason);
         }
-        EXPECT_EQ(seen, (std::vector<std::string>{std::to_string(static_cast<int>(c.target)) + " 标题 http://x/q?id=1"}));
+        EXPECT_EQ(
+            seen, (std::vector<std::string>{std::to_string(static_cast<int>(c.target)) + " 标题 http://x/q?id=1"}));
     }
 }
 
@@ -122,7 +126,7 @@ TEST_F(ShareTest, SignInKeepsTheAuthorisationUntilItIsCancelled)
     service.setUserAnswerer([&](SharePlatform platform, kit::LocalShareService::UserAnswer answer) {
         EXPECT_EQ(platform, SharePlatform::QQ);
         answer(ShareState::Success, kit::ShareUser{"OPENID1", "老王", kit::ShareCredential{"OPENID1", "T0K3N", raw}},
-               std::nullopt);
+            std::nullopt);
     });
     EXPECT_FALSE(service.hasAuthorized(SharePlatform::QQ));
     auto report = signIn(SharePlatform::QQ);
@@ -141,7 +145,8 @@ TEST_F(ShareTest, CancelledOrFailedSignInsKeepNothing)
 {
     for (auto state : {ShareState::Cancel, ShareState::Fail}) {
         service.setUserAnswerer([&](SharePlatform, kit::LocalShareService::UserAnswer answer) {
-            answer(state, std::nullopt, state == ShareState::Fail ? std::optional(kit::Error{"qq", 1, "拒绝"}) : std::nullopt);
+            answer(state, std::nullopt,
+                state == ShareState::Fail ? std::optional(kit::Error{"qq", 1, "拒绝"}) : std::nullopt);
         });
         auto report = signIn(SharePlatform::QQ);
         EXPECT_EQ(report.state, state);
@@ -156,7 +161,8 @@ TEST_F(ShareTest, WithoutAnAnswererTheAccountOfTheSettingsSignsIn)
     EXPECT_EQ(none.state, ShareState::Fail);
     EXPECT_TRUE(none.error);
 
-    writeDeviceJson({{"qq", {{"uid", "QQUSER"}, {"nickname", "小李"}, {"rawData", {{"access_token", "abc"}, {"ret", 0}}}}}});
+    writeDeviceJson(
+        {{"qq", {{"uid", "QQUSER"}, {"nickname", "小李"}, {"rawData", {{"access_token", "abc"}, {"ret", 0}}}}}});
     auto report = signIn(SharePlatform::QQ);
     EXPECT_EQ(report.state, ShareState::Success);
     ASSERT_TRUE(report.user && report.user->credential);

@@ -25,7 +25,7 @@ protected:
     void personAnswers(kit::WeChatAuthResponse response)
     {
         client.setAuthoriser([this, response](const kit::WeChatAuthRequest& request, bool viaWebPage,
-                                              kit::LocalWeChatClient::Answer answer) {
+                                 kit::LocalWeChatClient::Answer answer) {
             asked.push_back(request.scope + (viaWebPage ? " web" : " app"));
             answer(response);
         });
@@ -46,10 +46,9 @@ TEST_F(WeChatTest, InstalledAndSupportedFollowTheSettings)
         kit::Value settings;
         bool installed, supported;
     };
-    for (const auto& c : std::vector<Case>{{kit::Value::object(), true, true},
-                                           {{{"installed", false}}, false, false},
-                                           {{{"installed", false}, {"apiSupported", true}}, false, false},
-                                           {{{"apiSupported", false}}, true, false}}) {
+    for (const auto& c :
+        std::vector<Case>{{kit::Value::object(), true, true}, {{{"installed", false}}, false, false},
+            {{{"installed", false}, {"apiSupported", true}}, false, false}, {{{"apiSupported", false}}, true, false}}) {
         writeDeviceJson({{"wechat", c.settings}});
         EXPECT_EQ(client.isInstalled(), c.installed) << c.settings;
         EXPECT_EQ(client.isApiSupported(), c.supported) << c.settings;
@@ -69,8 +68,8 @@ TEST_F(WeChatTest, ThroughTheAppTheAnswerComesBackAsACallbackAddress)
 
     Listener receiver;
     EXPECT_TRUE(client.handleOpenURL(opened[0], receiver));
-    EXPECT_EQ(receiver.responses,
-              (std::vector<kit::WeChatAuthResponse>{{kit::WeChatSuccess, "0a1B2c", "login&1=2 三"}}));
+    EXPECT_EQ(
+        receiver.responses, (std::vector<kit::WeChatAuthResponse>{{kit::WeChatSuccess, "0a1B2c", "login&1=2 三"}}));
 }
 
 TEST_F(WeChatTest, CancelledOrRefusedAuthorisationsCarryNoCode)
@@ -111,7 +110,8 @@ TEST_F(WeChatTest, WithoutSupportTheWebPageAnswersTheDelegate)
 TEST_F(WeChatTest, OnlyTheFirstAnswerCountsAndNothingBeforeRegistration)
 {
     kit::LocalWeChatClient::Answer kept;
-    client.setAuthoriser([&](const kit::WeChatAuthRequest&, bool, kit::LocalWeChatClient::Answer answer) { kept = answer; });
+    client.setAuthoriser(
+        [&](const kit::WeChatAuthRequest&, bool, kit::LocalWeChatClient::Answer answer) { kept = answer; });
     client.sendAuthRequest({"snsapi_userinfo", ""}, landing);
     kept({kit::WeChatSuccess, "first", {}});
     kept({kit::WeChatSuccess, "second", {}});
@@ -125,8 +125,8 @@ TEST_F(WeChatTest, OnlyTheFirstAnswerCountsAndNothingBeforeRegistration)
 TEST_F(WeChatTest, OtherAddressesAreNotTaken)
 {
     Listener receiver;
-    for (const std::string address : {"tillor://q?id=1", "wx0a1b2c3d4e5f6a7b://pay?code=1",
-                                      "wxffffffffffffffff://oauth?code=1", "not an address"})
+    for (const std::string address :
+        {"tillor://q?id=1", "wx0a1b2c3d4e5f6a7b://pay?code=1", "wxffffffffffffffff://oauth?code=1", "not an address"})
         EXPECT_FALSE(client.handleOpenURL(address, receiver)) << address;
     EXPECT_TRUE(client.handleOpenURL("WX0A1B2C3D4E5F6A7B://oauth?code=9&state=", receiver)) << "schemes ignore case";
     EXPECT_EQ(receiver.responses.size(), 1u);

@@ -51,7 +51,8 @@ struct EveryKindOfText {
     {
         auto home = std::make_shared<ViewController>();
         home->setTitle("问答");
-        home->navigationItem().setRightBarButtonItem(BarButtonItem::withTitle("提问", [this](BarButtonItem&) { ++itemTaps; }));
+        home->navigationItem().setRightBarButtonItem(
+            BarButtonItem::withTitle("提问", [this](BarButtonItem&) { ++itemTaps; }));
         nav = NavigationController::initWithRootViewController(home);
         nav->tabBarItem().setTitle("首页");
         auto mine = std::make_shared<ViewController>();
@@ -114,7 +115,10 @@ TEST_F(Reach, TapFindsEachKindOfTextAPersonSees)
         {"我的", [](EveryKindOfText& s) { return s.tabs->selectedIndex() == 1; }},
         {"第2行", [](EveryKindOfText& s) { return s.rows->selected == std::vector<int>{2}; }},
         // Below the screen: the table scrolls until the row shows, then it is tapped.
-        {"第37行", [](EveryKindOfText& s) { return s.rows->selected == std::vector<int>{37} && s.table->contentOffset().y > 0; }},
+        {"第37行",
+            [](EveryKindOfText& s) {
+                return s.rows->selected == std::vector<int>{37} && s.table->contentOffset().y > 0;
+            }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -137,7 +141,8 @@ TEST_F(Reach, AnAlertInFrontTakesTheTap)
 {
     EveryKindOfText screen;
     int chosen = -1;
-    auto alert = AlertView::alert("提示", "确定删除?", "取消", {"关注"}, [&](int index, const std::string&) { chosen = index; });
+    auto alert =
+        AlertView::alert("提示", "确定删除?", "取消", {"关注"}, [&](int index, const std::string&) { chosen = index; });
     alert->show();
     RunLoop::main().runUntilIdle();
     ASSERT_EQ(play(parseScript("tap 关注")), ""); // the alert's, not the screen's behind it

@@ -119,7 +119,9 @@ TEST_F(Player, TypesIntoTheFieldATapFocused)
     auto field = std::make_shared<TextField>(area);
     window->addSubview(field);
     EXPECT_EQ(run("type 玉米"), "line 1 (type 玉米): no field has the keyboard focus");
-    ASSERT_EQ(run("screenshot " + file("empty.png") + "\ntapat 100 420\ntype 玉米 叶子\nscreenshot " + file("typed.png")), "");
+    ASSERT_EQ(
+        run("screenshot " + file("empty.png") + "\ntapat 100 420\ntype 玉米 叶子\nscreenshot " + file("typed.png")),
+        "");
     EXPECT_EQ(field->text(), "玉米 叶子");
     EXPECT_FALSE(hasDarkPixel(file("empty.png"), area));
     EXPECT_TRUE(hasDarkPixel(file("typed.png"), area));
@@ -186,8 +188,11 @@ TEST_F(Player, BackTapsTheWayBackOfTheFrontBar)
         auto pushed = std::make_shared<ViewController>();
         bool tapped = false;
         if (ownItem)
-            pushed->navigationItem().setLeftBarButtonItems({BarButtonItem::fixedSpace(-5),
-                BarButtonItem::withTitle("返回", [&](BarButtonItem&) { nav->popViewController(true); tapped = true; })});
+            pushed->navigationItem().setLeftBarButtonItems(
+                {BarButtonItem::fixedSpace(-5), BarButtonItem::withTitle("返回", [&](BarButtonItem&) {
+                     nav->popViewController(true);
+                     tapped = true;
+                 })});
         nav->pushViewController(pushed, false);
         ASSERT_EQ(run("back"), "");
         EXPECT_EQ(nav->viewControllers().size(), 1u);

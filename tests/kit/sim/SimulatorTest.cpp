@@ -20,8 +20,8 @@ int runHeadless(const std::string& script, const fs::path& screenshot)
 {
     const fs::path file = fs::path(std::getenv("TILLORA_HOME")) / "script.txt";
     std::ofstream(file) << script;
-    std::string arguments[] = {"tillora", "--headless", "--seconds", "0", "--script", file.string(), "--screenshot",
-        screenshot.string()};
+    std::string arguments[] = {
+        "tillora", "--headless", "--seconds", "0", "--script", file.string(), "--screenshot", screenshot.string()};
     char* argv[std::size(arguments)];
     for (std::size_t i = 0; i < std::size(arguments); ++i)
         argv[i] = arguments[i].data();

@@ -72,7 +72,10 @@ TEST_F(Fingers, OnlyTheViewAHitTestFindsReacts)
         void (*change)(Stage&);
     };
     const Case cases[] = {
-        {"covered by a later sibling", [](Stage& f) { f.window->addSubview(std::make_shared<View>(Rect{0, 0, 320, 200})); }},
+        {"covered by a later sibling",
+            [](Stage& f) {
+                f.window->addSubview(std::make_shared<View>(Rect{0, 0, 320, 200}));
+            }},
         {"interaction off", [](Stage& f) { f.pad->setUserInteractionEnabled(false); }},
         {"window transparent", [](Stage& f) { f.window->setAlpha(0); }},
     };

@@ -32,8 +32,8 @@ TEST_F(Animating, EndStateAtOnceCompletionAfterDelayAndDuration)
     };
     for (const Case& c : {Case{0.3, 0}, Case{0.5, 0.2}}) {
         completions.clear();
-        View::animate(c.duration, c.delay, AnimationOptions::None, [&] { view->setAlpha(view->alpha() == 1 ? 0 : 1); },
-            note());
+        View::animate(
+            c.duration, c.delay, AnimationOptions::None, [&] { view->setAlpha(view->alpha() == 1 ? 0 : 1); }, note());
         EXPECT_EQ(view->alpha(), c.delay == 0 ? 0 : 1);
         RunLoop::main().advance(c.delay + c.duration - 0.01);
         EXPECT_TRUE(completions.empty()) << c.duration;
@@ -45,7 +45,12 @@ TEST_F(Animating, EndStateAtOnceCompletionAfterDelayAndDuration)
 
 TEST_F(Animating, ZeroDurationCompletesOnTheNextTurn)
 {
-    View::animate(0, [&] { view->setCenter({1, 1}); }, note());
+    View::animate(
+        0,
+        [&] {
+            view->setCenter({1, 1});
+        },
+        note());
     EXPECT_TRUE(completions.empty());
     RunLoop::main().runUntilIdle();
     EXPECT_EQ(completions, (std::vector<bool>{true}));
@@ -83,7 +88,8 @@ TEST_F(Animating, RecordsWhatChangedFromAndTo)
 
 TEST_F(Animating, SpringsAndKeyframesKeepTheirParameters)
 {
-    View::animateWithSpring(0.8, 0, 0.5, 0, AnimationOptions::CurveLinear, [&] { view->setTransform({}); }, note());
+    View::animateWithSpring(
+        0.8, 0, 0.5, 0, AnimationOptions::CurveLinear, [&] { view->setTransform({}); }, note());
     View::animateKeyframes(0.3, 0, AnimationOptions::None, [&] {
         View::addKeyframe(0, 0.5, [&] { view->setAlpha(0.5); });
         View::addKeyframe(0.5, 0.5, [&] { view->setAlpha(1); });
@@ -106,8 +112,10 @@ TEST_F(Animating, SpringsAndKeyframesKeepTheirParameters)
 TEST_F(Animating, RemovedAnimationsCompleteUnfinishedOnceOnALaterTurn)
 {
     auto other = std::make_shared<View>();
-    View::animate(1, [&] { view->setAlpha(0); }, note());
-    View::animate(1, [&] { other->setAlpha(0); }, note());
+    View::animate(
+        1, [&] { view->setAlpha(0); }, note());
+    View::animate(
+        1, [&] { other->setAlpha(0); }, note());
     view->removeAllAnimations();
     EXPECT_TRUE(completions.empty());
     RunLoop::main().runUntilIdle();
@@ -119,7 +127,8 @@ TEST_F(Animating, RemovedAnimationsCompleteUnfinishedOnceOnALaterTurn)
 
 TEST_F(Animating, RepeatingAnimationsRunUntilRemoved)
 {
-    View::animate(0.3, 0, AnimationOptions::Repeat | AnimationOptions::Autoreverse,
+    View::animate(
+        0.3, 0, AnimationOptions::Repeat | AnimationOptions::Autoreverse,
         [&] { view->setTransform3D(Transform3D::rotation(std::numbers::pi, 0, 1, 0)); }, note());
     RunLoop::main().advance(10);
     EXPECT_TRUE(completions.empty());
@@ -131,7 +140,8 @@ TEST_F(Animating, RepeatingAnimationsRunUntilRemoved)
 TEST_F(Animating, ViewGoingAwayLeavesNoDanglingRecord)
 {
     auto doomed = std::make_shared<View>();
-    View::animate(1, [&] { doomed->setAlpha(0); }, note());
+    View::animate(
+        1, [&] { doomed->setAlpha(0); }, note());
     doomed.reset();
     EXPECT_TRUE(runningAnimations().back()->changes.empty());
     RunLoop::main().advance(1);
@@ -140,9 +150,12 @@ TEST_F(Animating, ViewGoingAwayLeavesNoDanglingRecord)
 
 TEST_F(Animating, CompletionMayStartTheNextAnimation)
 {
-    View::animate(0.2, [&] { view->setAlpha(0); }, [&](bool) {
-        View::animate(0.3, [&] { view->setAlpha(1); }, note());
-    });
+    View::animate(
+        0.2, [&] { view->setAlpha(0); },
+        [&](bool) {
+            View::animate(
+                0.3, [&] { view->setAlpha(1); }, note());
+        });
     RunLoop::main().advance(0.2);
     EXPECT_EQ(view->alpha(), 1);
     EXPECT_TRUE(completions.empty());

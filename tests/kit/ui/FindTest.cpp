@@ -44,17 +44,32 @@ TEST(Find, OnlyWhatShowsUnlessAskedOtherwise)
         {"alpha 0", [](Screenful& s) { s.child->setAlpha(0); }, false, false},
         {"parent alpha 0", [](Screenful& s) { s.panel->setAlpha(0); }, false, false},
         {"low alpha still shows", [](Screenful& s) { s.child->setAlpha(0.05); }, true, true},
-        {"below the window", [](Screenful& s) { s.panel->setFrame({0, 500, 320, 200}); }, false, true},
-        {"half in the window", [](Screenful& s) { s.panel->setFrame({-30, 0, 320, 200}); }, true, true},
+        {"below the window",
+            [](Screenful& s) {
+                s.panel->setFrame({0, 500, 320, 200});
+            },
+            false, true},
+        {"half in the window",
+            [](Screenful& s) {
+                s.panel->setFrame({-30, 0, 320, 200});
+            },
+            true, true},
         {"clipped away by its parent",
             [](Screenful& s) {
                 s.panel->setClipsToBounds(true);
                 s.child->setFrame({330, 10, 50, 50});
             },
             false, true},
-        {"outside an unclipped parent", [](Screenful& s) { s.child->setFrame({10, 250, 50, 50}); }, true, true},
+        {"outside an unclipped parent",
+            [](Screenful& s) {
+                s.child->setFrame({10, 250, 50, 50});
+            },
+            true, true},
         {"covered by a sibling still shows",
-            [](Screenful& s) { s.window->addSubview(std::make_shared<View>(Rect{0, 0, 320, 480})); }, true, true},
+            [](Screenful& s) {
+                s.window->addSubview(std::make_shared<View>(Rect{0, 0, 320, 480}));
+            },
+            true, true},
     };
     for (const auto& c : cases) {
         Screenful s;

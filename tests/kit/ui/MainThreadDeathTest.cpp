@@ -27,10 +27,14 @@ TEST(MainThreadDeathTest, ViewAndScreenMutatorsRefuseOtherThreads)
     };
     const Case cases[] = {
         {"attach", [&] { parent->addSubview(child); }},
-        {"setBounds", [&] { child->setFrame({0, 0, 10, 10}); }},
+        {"setBounds",
+            [&] {
+                child->setFrame({0, 0, 10, 10});
+            }},
         {"setHidden", [&] { child->setHidden(true); }},
         {"removeFromSuperview", [&] { child->removeFromSuperview(); }},
-        {"presentViewController", [&] { screen->presentViewController(std::make_shared<kit::ViewController>(), false); }},
+        {"presentViewController",
+            [&] { screen->presentViewController(std::make_shared<kit::ViewController>(), false); }},
         {"pushViewController", [&] { stack->pushViewController(std::make_shared<kit::ViewController>(), false); }},
     };
     parent->addSubview(child); // fine on the main thread

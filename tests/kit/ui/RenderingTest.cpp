@@ -51,10 +51,10 @@ TEST(Rendering, BackgroundsBordersAndCorners)
     card->setCornerRadius(20);
     root->addSubview(card);
     Image image = snapshot(*root);
-    EXPECT_EQ(at(image, 40, 40), redPixel);     // middle
-    EXPECT_EQ(at(image, 40, 11), bluePixel);    // border inside the top edge
-    EXPECT_EQ(at(image, 40, 15), redPixel);     // past the border
-    EXPECT_EQ(at(image, 11, 11), greenPixel);   // outside the rounded corner
+    EXPECT_EQ(at(image, 40, 40), redPixel); // middle
+    EXPECT_EQ(at(image, 40, 11), bluePixel); // border inside the top edge
+    EXPECT_EQ(at(image, 40, 15), redPixel); // past the border
+    EXPECT_EQ(at(image, 11, 11), greenPixel); // outside the rounded corner
 }
 
 TEST(Rendering, CornerRadiusClipsSubviewsOnlyWhenClipping)

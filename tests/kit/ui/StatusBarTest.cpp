@@ -20,8 +20,14 @@ private:
     StatusBarStyle style_;
 };
 
-std::shared_ptr<ViewController> light() { return std::make_shared<Styled>(StatusBarStyle::LightContent); }
-std::shared_ptr<ViewController> dark() { return std::make_shared<Styled>(StatusBarStyle::Default); }
+std::shared_ptr<ViewController> light()
+{
+    return std::make_shared<Styled>(StatusBarStyle::LightContent);
+}
+std::shared_ptr<ViewController> dark()
+{
+    return std::make_shared<Styled>(StatusBarStyle::Default);
+}
 
 // Pixels of the band's middle third that are near white, and near black.
 std::pair<int, int> inkInBand(const Image& picture)
@@ -52,12 +58,14 @@ TEST(StatusBar, DrawnByTheWindowInTheShownScreensStyle)
         {"plain screen", [] { return dark(); }, StatusBarStyle::Default},
         {"a stack, whatever its top asks", [] { return NavigationController::initWithRootViewController(light()); },
             StatusBarStyle::Default},
-        {"selected tab", [] {
-             auto tabs = std::make_shared<TabBarController>();
-             tabs->setViewControllers({dark(), light()});
-             tabs->setSelectedIndex(1);
-             return tabs;
-         }, StatusBarStyle::LightContent},
+        {"selected tab",
+            [] {
+                auto tabs = std::make_shared<TabBarController>();
+                tabs->setViewControllers({dark(), light()});
+                tabs->setSelectedIndex(1);
+                return tabs;
+            },
+            StatusBarStyle::LightContent},
     };
     NavigationBar::appearance().barTintColor = Color::white(0.5); // so that both inks show on bars too
     for (const Case& c : cases) {

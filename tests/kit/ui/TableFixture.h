@@ -20,7 +20,7 @@ namespace kit::test {
 struct TextRows : TableViewDataSource, TableViewDelegate {
     std::vector<std::vector<std::string>> sections;
     std::vector<std::string> headerTitles, footerTitles, indexTitles;
-    std::function<double(const IndexPath&)> height;   // none: the table's row height
+    std::function<double(const IndexPath&)> height; // none: the table's row height
     std::function<double(const IndexPath&)> estimate; // none: the table's estimate
     std::function<bool(const IndexPath&)> editable = [](const IndexPath&) { return false; };
     std::function<int(int)> sectionForIndex = [](int index) { return index; };
@@ -40,7 +40,10 @@ struct TextRows : TableViewDataSource, TableViewDelegate {
     std::string titleForHeaderInSection(TableView&, int s) override { return title(headerTitles, s); }
     std::string titleForFooterInSection(TableView&, int s) override { return title(footerTitles, s); }
     std::vector<std::string> sectionIndexTitles(TableView&) override { return indexTitles; }
-    int sectionForSectionIndexTitle(TableView&, const std::string&, int index) override { return sectionForIndex(index); }
+    int sectionForSectionIndexTitle(TableView&, const std::string&, int index) override
+    {
+        return sectionForIndex(index);
+    }
     bool canEditRowAtIndexPath(TableView&, const IndexPath& path) override { return editable(path); }
     void commitEditingStyle(TableView& table, TableViewCellEditingStyle, const IndexPath& path) override
     {

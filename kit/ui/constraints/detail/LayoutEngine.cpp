@@ -17,9 +17,15 @@ using layout::Relation;
 
 namespace {
 
-double strengthOf(float priority) { return layout::strength::fromPriority(priority); }
+double strengthOf(float priority)
+{
+    return layout::strength::fromPriority(priority);
+}
 
-LayoutAxis axisOf(int axis) { return axis == 0 ? LayoutAxis::Horizontal : LayoutAxis::Vertical; }
+LayoutAxis axisOf(int axis)
+{
+    return axis == 0 ? LayoutAxis::Horizontal : LayoutAxis::Vertical;
+}
 
 } // namespace
 
@@ -30,8 +36,8 @@ LayoutEngine::~LayoutEngine() = default;
 std::optional<Constraint> LayoutEngine::add(Constraint constraint)
 {
     if (auto error = solver_->addConstraint(constraint)) {
-        log::warn("constraint layout: a constraint conflicts with required ones and is left out ("
-            + error->description + ")");
+        log::warn("constraint layout: a constraint conflicts with required ones and is left out (" +
+            error->description + ")");
         return std::nullopt;
     }
     return constraint;
@@ -43,7 +49,8 @@ void LayoutEngine::setConstant(const std::optional<Constraint>& constraint, doub
         return;
     if (auto error = solver_->setConstant(*constraint, constant))
         log::warn("constraint layout: a changed constant conflicts with required constraints and is kept at "
-                  "its earlier value (" + error->description + ")");
+                  "its earlier value (" +
+            error->description + ")");
 }
 
 void LayoutEngine::remove(std::optional<Constraint>& constraint)
@@ -93,8 +100,8 @@ void LayoutEngine::include(const std::shared_ptr<LayoutConstraint>& constraint)
     if (!first)
         return;
     const LayoutAttribute firstAttribute = constraint->firstAnchor().attribute();
-    const bool positions = !isDimension(firstAttribute)
-        || (second && !isDimension(constraint->secondAnchor()->attribute()));
+    const bool positions =
+        !isDimension(firstAttribute) || (second && !isDimension(constraint->secondAnchor()->attribute()));
     View* container = constraint->container();
     // A position is measured in the container; one outside the host (the host against its own
     // superview, when measured alone) does not belong to this layout.
@@ -103,8 +110,8 @@ void LayoutEngine::include(const std::shared_ptr<LayoutConstraint>& constraint)
 
     Expression expression = anchorExpression(*first, firstAttribute, container);
     if (second)
-        expression = expression
-            - constraint->multiplier() * anchorExpression(*second, constraint->secondAnchor()->attribute(), container);
+        expression = expression -
+            constraint->multiplier() * anchorExpression(*second, constraint->secondAnchor()->attribute(), container);
     expression = expression - constraint->constant();
     const float priority = constraint->priority();
     entries_.push_back({constraint, add(Constraint(expression, constraint->relation(), strengthOf(priority))),
@@ -123,15 +130,23 @@ Expression LayoutEngine::anchorExpression(View& view, LayoutAttribute attribute,
     };
     switch (attribute) {
     case LayoutAttribute::Left:
-    case LayoutAttribute::Leading: return origin(true);
+    case LayoutAttribute::Leading:
+        return origin(true);
     case LayoutAttribute::Right:
-    case LayoutAttribute::Trailing: return origin(true) + m.width;
-    case LayoutAttribute::CenterX: return origin(true) + 0.5 * Expression(m.width);
-    case LayoutAttribute::Top: return origin(false);
-    case LayoutAttribute::Bottom: return origin(false) + m.height;
-    case LayoutAttribute::CenterY: return origin(false) + 0.5 * Expression(m.height);
-    case LayoutAttribute::Width: return Expression(m.width);
-    case LayoutAttribute::Height: return Expression(m.height);
+    case LayoutAttribute::Trailing:
+        return origin(true) + m.width;
+    case LayoutAttribute::CenterX:
+        return origin(true) + 0.5 * Expression(m.width);
+    case LayoutAttribute::Top:
+        return origin(false);
+    case LayoutAttribute::Bottom:
+        return origin(false) + m.height;
+    case LayoutAttribute::CenterY:
+        return origin(false) + 0.5 * Expression(m.height);
+    case LayoutAttribute::Width:
+        return Expression(m.width);
+    case LayoutAttribute::Height:
+        return Expression(m.height);
     }
     return Expression(0.0);
 }
@@ -144,8 +159,8 @@ int LayoutEngine::memberFor(View& view)
     const int super = isHost ? -1 : memberFor(*view.superview());
     const int at = int(members_.size());
     const bool translates = view.translatesAutoresizingMaskIntoConstraints();
-    members_.push_back(Member{.view = &view, .super = super, .fixed = isHost ? mode_ == Mode::Tree : translates,
-        .translates = translates});
+    members_.push_back(Member{
+        .view = &view, .super = super, .fixed = isHost ? mode_ == Mode::Tree : translates, .translates = translates});
     index_.emplace(&view, at);
 
     Member& m = members_.back();
@@ -271,7 +286,8 @@ void LayoutEngine::takeChanges()
 {
     // Removals first: a constraint deactivated and activated again goes out and comes back.
     for (const LayoutConstraint* gone : removed_) {
-        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.constraint.get() == gone; });
+        auto it =
+            std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.constraint.get() == gone; });
         if (it != entries_.end()) {
             remove(it->solved);
             entries_.erase(it);
@@ -287,8 +303,8 @@ void LayoutEngine::takeChanges()
     const auto added = std::move(added_);
     added_.clear();
     for (const auto& constraint : added) {
-        const bool kept = std::any_of(entries_.begin(), entries_.end(),
-            [&](const Entry& e) { return e.constraint == constraint; });
+        const bool kept =
+            std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.constraint == constraint; });
         if (constraint->isActive() && !kept)
             include(constraint);
     }

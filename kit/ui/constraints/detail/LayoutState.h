@@ -17,14 +17,17 @@ struct LayoutState {
     ~LayoutState();
 
     std::vector<std::shared_ptr<LayoutConstraint>> owned; // active, with this view as first item
-    std::vector<LayoutConstraint*> involving;             // active, with this view as second item
-    std::vector<std::shared_ptr<MadeConstraint>> made;    // installed by the builder for this view
-    std::unique_ptr<LayoutEngine> treeEngine;             // only while the view is a tree's root
-    std::unique_ptr<LayoutEngine> fittingEngine;          // for systemLayoutSizeFittingSize
+    std::vector<LayoutConstraint*> involving; // active, with this view as second item
+    std::vector<std::shared_ptr<MadeConstraint>> made; // installed by the builder for this view
+    std::unique_ptr<LayoutEngine> treeEngine; // only while the view is a tree's root
+    std::unique_ptr<LayoutEngine> fittingEngine; // for systemLayoutSizeFittingSize
 };
 
 // The view's record if it has one yet; the layout passes over views without.
-inline LayoutState* findLayoutState(const View& view) { return view.layoutState_.get(); }
+inline LayoutState* findLayoutState(const View& view)
+{
+    return view.layoutState_.get();
+}
 // The view's record, made on first use.
 LayoutState& layoutState(View& view);
 

@@ -16,8 +16,7 @@ ListView<Cell, DataSource, Delegate>::ListView(const Rect& frame, const char* ki
 {
 }
 
-template <class Cell, class DataSource, class Delegate>
-ListView<Cell, DataSource, Delegate>::~ListView() = default;
+template <class Cell, class DataSource, class Delegate> ListView<Cell, DataSource, Delegate>::~ListView() = default;
 
 template <class Cell, class DataSource, class Delegate>
 void ListView<Cell, DataSource, Delegate>::setDelegate(std::weak_ptr<Delegate> delegate)
@@ -61,8 +60,8 @@ std::shared_ptr<Cell> ListView<Cell, DataSource, Delegate>::dequeue(
 {
     auto cell = dequeue(reuseIdentifier);
     if (!cell) {
-        log::error(std::string(kind_) + ": no cell class registered for the reuse identifier \"" + reuseIdentifier
-            + "\"");
+        log::error(
+            std::string(kind_) + ": no cell class registered for the reuse identifier \"" + reuseIdentifier + "\"");
         return nullptr;
     }
     const Rect frame = frameOf(path);
@@ -118,8 +117,7 @@ void ListView<Cell, DataSource, Delegate>::showCells(const std::vector<IndexPath
     }
 }
 
-template <class Cell, class DataSource, class Delegate>
-void ListView<Cell, DataSource, Delegate>::dropAll()
+template <class Cell, class DataSource, class Delegate> void ListView<Cell, DataSource, Delegate>::dropAll()
 {
     selected_.reset();
     touched_.reset();
@@ -148,8 +146,7 @@ void ListView<Cell, DataSource, Delegate>::moveAll(const ListUpdate& change)
     }
 }
 
-template <class Cell, class DataSource, class Delegate>
-void ListView<Cell, DataSource, Delegate>::layoutOnce()
+template <class Cell, class DataSource, class Delegate> void ListView<Cell, DataSource, Delegate>::layoutOnce()
 {
     if (laying_)
         return;
@@ -158,15 +155,13 @@ void ListView<Cell, DataSource, Delegate>::layoutOnce()
     laying_ = false;
 }
 
-template <class Cell, class DataSource, class Delegate>
-void ListView<Cell, DataSource, Delegate>::layoutSubviews()
+template <class Cell, class DataSource, class Delegate> void ListView<Cell, DataSource, Delegate>::layoutSubviews()
 {
     ScrollView::layoutSubviews();
     layoutOnce();
 }
 
-template <class Cell, class DataSource, class Delegate>
-void ListView<Cell, DataSource, Delegate>::didScroll()
+template <class Cell, class DataSource, class Delegate> void ListView<Cell, DataSource, Delegate>::didScroll()
 {
     layoutOnce();
     ScrollView::didScroll();

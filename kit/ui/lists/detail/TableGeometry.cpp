@@ -24,8 +24,8 @@ void TableGeometry::place()
 
 bool TableGeometry::contains(const IndexPath& path) const
 {
-    return path.section >= 0 && std::size_t(path.section) < sections.size() && path.row >= 0
-        && std::size_t(path.row) < sections[std::size_t(path.section)].rows.size();
+    return path.section >= 0 && std::size_t(path.section) < sections.size() && path.row >= 0 &&
+        std::size_t(path.row) < sections[std::size_t(path.section)].rows.size();
 }
 
 double TableGeometry::rowTop(const IndexPath& path) const

@@ -9,7 +9,9 @@
 
 namespace kit {
 
-TableIndexStrip::TableIndexStrip(std::function<void(int)> touched) : touched_(std::move(touched)) {}
+TableIndexStrip::TableIndexStrip(std::function<void(int)> touched) : touched_(std::move(touched))
+{
+}
 
 void TableIndexStrip::setTitles(std::vector<std::string> titles)
 {
@@ -17,7 +19,10 @@ void TableIndexStrip::setTitles(std::vector<std::string> titles)
     setNeedsDisplay();
 }
 
-double TableIndexStrip::top() const { return (bounds().height() - rowHeight * double(titles_.size())) / 2; }
+double TableIndexStrip::top() const
+{
+    return (bounds().height() - rowHeight * double(titles_.size())) / 2;
+}
 
 int TableIndexStrip::indexAt(double y) const
 {
@@ -27,7 +32,10 @@ int TableIndexStrip::indexAt(double y) const
     return std::clamp(row, 0, int(titles_.size()) - 1);
 }
 
-Rect TableIndexStrip::rectForIndex(int index) const { return {0, top() + rowHeight * index, bounds().width(), rowHeight}; }
+Rect TableIndexStrip::rectForIndex(int index) const
+{
+    return {0, top() + rowHeight * index, bounds().width(), rowHeight};
+}
 
 void TableIndexStrip::draw(Canvas& canvas, const Rect&)
 {
@@ -54,6 +62,9 @@ void TableIndexStrip::touchesBegan(const Touches& touches)
     report(touches);
 }
 
-void TableIndexStrip::touchesMoved(const Touches& touches) { report(touches); }
+void TableIndexStrip::touchesMoved(const Touches& touches)
+{
+    report(touches);
+}
 
 } // namespace kit

@@ -142,9 +142,9 @@ TEST_F(BaseScreenTest, BarItemsReplaceTheirSideAndCallTheScreen)
         std::shared_ptr<DDButton> button;
         kit::ContentHorizontalAlignment alignment;
     };
-    for (const auto& side : {Side{screen->navigationItem().rightBarButtonItems(), right,
-                                  kit::ContentHorizontalAlignment::Right},
-             Side{screen->navigationItem().leftBarButtonItems(), left, kit::ContentHorizontalAlignment::Left}}) {
+    for (const auto& side :
+        {Side{screen->navigationItem().rightBarButtonItems(), right, kit::ContentHorizontalAlignment::Right},
+            Side{screen->navigationItem().leftBarButtonItems(), left, kit::ContentHorizontalAlignment::Left}}) {
         ASSERT_EQ(side.items.size(), 2u);
         EXPECT_EQ(side.items[0]->width(), -6);
         EXPECT_EQ(buttonOf(side.items[1]), side.button);
@@ -318,8 +318,7 @@ TEST_F(BaseScreenTest, FormEndsAtTheKeyboardOnlyWhenFollowingIsOn)
         screen->enableKeybordNotificationWithShowBlock(
             [&](const kit::Rect& frame, double) { shownAt.push_back(frame); }, [&](double) { ++hides; });
         const double fullHeight = screen->view()->bounds().height();
-        const double keyboardTop =
-            screen->view()->convertPointFrom({0, kit::Keyboard::shownFrame().minY()}, nullptr).y;
+        const double keyboardTop = screen->view()->convertPointFrom({0, kit::Keyboard::shownFrame().minY()}, nullptr).y;
 
         ASSERT_TRUE(screen->field->becomeFirstResponder());
         EXPECT_TRUE(screen->showingKeyBoard());
@@ -364,8 +363,8 @@ TEST_F(BaseScreenTest, OneShotLocationAnswersOnceOrShowsTheUnavailableAlert)
         {"restricted", {{"authorization", "restricted"}, {"lat", 34.75}, {"lon", 113.62}}, true, {}},
         {"granted", {{"lat", 34.75}, {"lon", 113.62}}, false, zhengzhou},
         {"asked and granted", {{"authorization", "notDetermined"}, {"lat", 34.75}, {"lon", 113.62}}, false, zhengzhou},
-        {"asked and refused", {{"authorization", "notDetermined"}, {"answer", "denied"}, {"lat", 34.75}, {"lon", 113.62}},
-            false, {}},
+        {"asked and refused",
+            {{"authorization", "notDetermined"}, {"answer", "denied"}, {"lat", 34.75}, {"lon", 113.62}}, false, {}},
         {"no fix", {{"lat", 34.75}, {"lon", 113.62}, {"fail", true}}, false, {}},
     };
     for (const auto& c : cases) {
@@ -375,8 +374,9 @@ TEST_F(BaseScreenTest, OneShotLocationAnswersOnceOrShowsTheUnavailableAlert)
         auto screen = std::make_shared<Screen>();
         show(screen);
         std::vector<Fix> answers;
-        screen->updateLocationOnceWithBlock(
-            [&](std::optional<kit::Coordinate> at, std::optional<kit::Error> error) { answers.emplace_back(at, error); });
+        screen->updateLocationOnceWithBlock([&](std::optional<kit::Coordinate> at, std::optional<kit::Error> error) {
+            answers.emplace_back(at, error);
+        });
         settle();
 
         auto title = findOnScreen("定位不可用");

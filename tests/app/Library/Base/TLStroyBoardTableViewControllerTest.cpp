@@ -21,7 +21,8 @@ public:
         tableView()->registerClass([] { return std::make_shared<kit::TableViewCell>(); }, "Cell");
     }
     int numberOfRowsInSection(kit::TableView&, int) override { return 2; }
-    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& path) override
+    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(
+        kit::TableView& table, const kit::IndexPath& path) override
     {
         auto cell = table.dequeueReusableCellWithIdentifier("Cell", path);
         cell->textLabel()->setText(path.row == 0 ? "关于我们" : "意见反馈");

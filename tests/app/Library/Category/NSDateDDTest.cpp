@@ -32,18 +32,10 @@ TEST_F(NSDateDD, RelativeTimeWithinADay)
         const char* expected;
     };
     const Case cases[] = {
-        {0, "刚刚"},
-        {1, "刚刚"},
-        {2, "2秒前"},
-        {59, "59秒前"},
-        {90, "1分钟前"},
-        {2 * minute, "2分钟前"},
-        {hour - 1, "59分钟前"},
-        {hour, "1小时前"},
-        {2 * hour - 1, "1小时前"},
-        {2 * hour, "2小时前"},
+        {0, "刚刚"}, {1, "刚刚"}, {2, "2秒前"}, {59, "59秒前"}, {90, "1分钟前"}, {2 * minute, "2分钟前"},
+        {hour - 1, "59分钟前"}, {hour, "1小时前"}, {2 * hour - 1, "1小时前"}, {2 * hour, "2小时前"},
         {23 * hour + 59 * minute, "23小时前"}, // crosses midnight, still hours
-        {-90, "1分钟前"},                        // the future reads as the past
+        {-90, "1分钟前"}, // the future reads as the past
     };
     for (const auto& c : cases)
         EXPECT_EQ(NSDate::dd_timeAgoWithTimeStamp(now - c.ago), c.expected) << c.ago;
@@ -90,13 +82,11 @@ TEST_F(NSDateDD, ConversationTime)
         const char* expected;
     };
     const Case cases[] = {
-        {at(2026, 12, 12, 0, 5), "00:05"},
-        {at(2026, 12, 12, 21, 30), "21:30"}, // later today
-        {at(2026, 12, 11, 23, 55), "昨天 23:55"},
-        {at(2026, 12, 11, 0, 0), "昨天 00:00"},
+        {at(2026, 12, 12, 0, 5), "00:05"}, {at(2026, 12, 12, 21, 30), "21:30"}, // later today
+        {at(2026, 12, 11, 23, 55), "昨天 23:55"}, {at(2026, 12, 11, 0, 0), "昨天 00:00"},
         {at(2026, 12, 10, 23, 59), "12-10 23:59"},
         {at(2025, 12, 12, 10, 0), "12-12 10:00"}, // same day last year: no year shown
-        {at(2026, 12, 13, 8, 0), "12-13 08:00"},  // tomorrow
+        {at(2026, 12, 13, 8, 0), "12-13 08:00"}, // tomorrow
     };
     for (const auto& c : cases)
         EXPECT_EQ(NSDate::dd_timeChatStrWithTimeStamp(c.time), c.expected) << c.expected;

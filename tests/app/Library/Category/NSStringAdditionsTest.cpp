@@ -71,16 +71,10 @@ TEST(NSStringTrim, RemovesBlanksAndLineBreaksAtBothEndsOnly)
         const char* expected;
     };
     const Case cases[] = {
-        {"  玉米 \n", "玉米"},
-        {" \t\r\n\v\f", ""},
-        {"", ""},
-        {"a b\nc", "a b\nc"},
-        {"\u3000全角空格\u3000", "全角空格"},
-        {"\u00A0nbsp\u2028\u2029\u0085", "nbsp"},
-        {"\u2003em\u202F", "em"},
+        {"  玉米 \n", "玉米"}, {" \t\r\n\v\f", ""}, {"", ""}, {"a b\nc", "a b\nc"},
+        {"\u3000全角空格\u3000", "全角空格"}, {"\u00A0nbsp\u2028\u2029\u0085", "nbsp"}, {"\u2003em\u202F", "em"},
         {"\u200Bzero-width", "\u200Bzero-width"}, // not white space on the platform either
-        {"x", "x"},
-        {" \xFF ", "\xFF"}, // a broken byte is kept, not swallowed
+        {"x", "x"}, {" \xFF ", "\xFF"}, // a broken byte is kept, not swallowed
     };
     for (const auto& c : cases)
         EXPECT_EQ(NSString::trim(c.text), c.expected) << c.text;

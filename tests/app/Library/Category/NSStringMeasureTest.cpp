@@ -23,8 +23,9 @@ TEST(NSStringMeasure, RoundsUpToWholePointsAndCapsTheWidth)
         const char* text;
         double maxWidth;
     };
-    for (Case c : {Case{"a short word", "Tillora", 200}, Case{"wrapped Chinese", "玉米叶子发黄是什么原因，怎么治疗？", 100.5},
-                   Case{"a box narrower than one character", "农", 5}}) {
+    for (Case c :
+        {Case{"a short word", "Tillora", 200}, Case{"wrapped Chinese", "玉米叶子发黄是什么原因，怎么治疗？", 100.5},
+            Case{"a box narrower than one character", "农", 5}}) {
         kit::Size raw = kit::measureText(c.text, font, c.maxWidth);
         kit::Size size = NSString::sizeWithMaxWidth(c.text, c.maxWidth, font);
         EXPECT_EQ(size.width, std::ceil(std::min(raw.width, c.maxWidth))) << c.name;

@@ -5,9 +5,15 @@
 namespace {
 
 // A byte over 255 in single precision, widened: how the app's palette computes components.
-double byte(int value) { return static_cast<double>(static_cast<float>(value) / 255.0f); }
+double byte(int value)
+{
+    return static_cast<double>(static_cast<float>(value) / 255.0f);
+}
 
-kit::Color rgb(int r, int g, int b, double alpha = 1) { return {byte(r), byte(g), byte(b), alpha}; }
+kit::Color rgb(int r, int g, int b, double alpha = 1)
+{
+    return {byte(r), byte(g), byte(b), alpha};
+}
 
 } // namespace
 

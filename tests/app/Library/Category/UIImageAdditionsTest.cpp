@@ -78,7 +78,7 @@ TEST(UIImageAdditions, PillIsTenWiderThanHighWithHalfCaps)
         EXPECT_EQ(pill->scale(), 2);
         EXPECT_EQ(pill->leftCapWidth(), 18);
         EXPECT_EQ(pill->topCapHeight(), 13);
-        EXPECT_EQ(at(*pill, 0.2, 0.2), clear);        // rounded away
+        EXPECT_EQ(at(*pill, 0.2, 0.2), clear); // rounded away
         EXPECT_EQ(at(*pill, 17.5, 12.5), pixelOf(red)); // filled
     }
     // The path lies one point inside; a border straddles it, none means fill up to it.
@@ -127,7 +127,7 @@ TEST(UIImageAdditions, FieldCardShowsOnlyTopAndBottomHairlines)
     EXPECT_EQ(field->topCapHeight(), 3);
     EXPECT_EQ(at(*field, 10, 0.2), pixelOf(UIColor::dd_commonBackGroundColor()));
     EXPECT_LT(at(*field, 10, 1.0).red, 250); // the top hairline
-    EXPECT_EQ(at(*field, 0.2, 10), white);   // no side line
+    EXPECT_EQ(at(*field, 0.2, 10), white); // no side line
     EXPECT_EQ(at(*field, 19.8, 10), white);
     EXPECT_EQ(at(*field, 10, 10), white);
 }

@@ -22,7 +22,8 @@ constexpr double tableHeight = 400;
 struct Rows : kit::TableViewDataSource {
     int count = 20;
     int numberOfRowsInSection(kit::TableView&, int) override { return count; }
-    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& path) override
+    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(
+        kit::TableView& table, const kit::IndexPath& path) override
     {
         return table.dequeueReusableCellWithIdentifier("Cell", path);
     }

@@ -77,19 +77,20 @@ struct Measured {
     Measured()
     {
         table->setSeparatorStyle(TableViewCellSeparatorStyle::None);
-        table->registerClass([this] {
-            ++cellsMade;
-            auto cell = std::make_shared<NoteCell>();
-            cell->build();
-            return cell;
-        }, "Note");
+        table->registerClass(
+            [this] {
+                ++cellsMade;
+                auto cell = std::make_shared<NoteCell>();
+                cell->build();
+                return cell;
+            },
+            "Note");
     }
 
     double height(const std::string& text, bool withPicture)
     {
-        return UITableView::zd_cellHeightWithReuseIdentifier(*table, "Note", [&](TableViewCell& cell) {
-            static_cast<NoteCell&>(cell).setNote(text, withPicture);
-        });
+        return UITableView::zd_cellHeightWithReuseIdentifier(
+            *table, "Note", [&](TableViewCell& cell) { static_cast<NoteCell&>(cell).setNote(text, withPicture); });
     }
 };
 
@@ -103,7 +104,8 @@ TEST(ZDAutoLayoutCell, RowsMeasuredInSequenceDoNotAffectEachOther)
         bool picture;
     };
     // Tall, short, tall again, then the short text with a picture: each answer stands on its own.
-    const Row sequence[] = {{longNote, true}, {shortNote, false}, {longNote, true}, {shortNote, true}, {longNote, false}};
+    const Row sequence[] = {
+        {longNote, true}, {shortNote, false}, {longNote, true}, {shortNote, true}, {longNote, false}};
     for (const Row& row : sequence) {
         SCOPED_TRACE(row.text + (row.picture ? " with a picture" : ""));
         EXPECT_NEAR(rows.height(row.text, row.picture), expectedHeight(row.text, row.picture, 320), 1e-6);
@@ -146,7 +148,8 @@ TEST(ZDAutoLayoutCell, SeparatorsAddOneHairlineOfTheMainScreen)
 TEST(ZDAutoLayoutCell, OneTemplatePerIdentifierForTheTablesLife)
 {
     Measured rows;
-    rows.table->registerClass([] { return std::make_shared<TableViewCell>(TableViewCellStyle::Default, "Heading"); }, "Heading");
+    rows.table->registerClass(
+        [] { return std::make_shared<TableViewCell>(TableViewCellStyle::Default, "Heading"); }, "Heading");
     auto first = UITableView::zd_templateCellWithReuseIdentifier(*rows.table, "Note");
     rows.height(longNote, true);
     rows.height(shortNote, false);
@@ -174,11 +177,13 @@ TEST(ZDAutoLayoutCell, AnIdentifierWithoutCellsIsAskedAgainLater)
     Measured rows;
     EXPECT_EQ(UITableView::zd_templateCellWithReuseIdentifier(*rows.table, "Later"), nullptr);
     EXPECT_EQ(UITableView::zd_cellHeightWithReuseIdentifier(*rows.table, "Later", {}), 0);
-    rows.table->registerClass([] {
-        auto cell = std::make_shared<NoteCell>();
-        cell->build();
-        return cell;
-    }, "Later");
+    rows.table->registerClass(
+        [] {
+            auto cell = std::make_shared<NoteCell>();
+            cell->build();
+            return cell;
+        },
+        "Later");
     EXPECT_NE(UITableView::zd_templateCellWithReuseIdentifier(*rows.table, "Later"), nullptr);
 }
 

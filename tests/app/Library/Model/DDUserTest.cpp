@@ -53,8 +53,13 @@ TEST(DDUser, UidIsTheIntegerValueOfId)
         const char* json;
         std::int64_t uid;
     } cases[] = {
-        {R"({"id": "123"})", 123}, {R"({"id": 123})", 123}, {R"({"id": "77abc"})", 77}, {R"({})", 0},
-        {R"({"id": null})", 0}, {R"({"id": "0"})", 0}, {R"({"id": -4})", -4},
+        {R"({"id": "123"})", 123},
+        {R"({"id": 123})", 123},
+        {R"({"id": "77abc"})", 77},
+        {R"({})", 0},
+        {R"({"id": null})", 0},
+        {R"({"id": "0"})", 0},
+        {R"({"id": -4})", -4},
     };
     for (const auto& c : cases) {
         auto u = user(c.json);
@@ -69,8 +74,13 @@ TEST(DDUser, SexTextFollowsSex)
         const char* json;
         const char* sexStr;
     } cases[] = {
-        {R"({"sex": 2})", "女"}, {R"({"sex": "1"})", "男"}, {R"({"sex": 0})", "保密"}, {R"({"sex": null})", "保密"},
-        {R"({"sex": 3})", "保密"}, {R"({"sex": "abc"})", "保密"}, {R"({})", ""},
+        {R"({"sex": 2})", "女"},
+        {R"({"sex": "1"})", "男"},
+        {R"({"sex": 0})", "保密"},
+        {R"({"sex": null})", "保密"},
+        {R"({"sex": 3})", "保密"},
+        {R"({"sex": "abc"})", "保密"},
+        {R"({})", ""},
     };
     for (const auto& c : cases) {
         auto u = user(c.json);

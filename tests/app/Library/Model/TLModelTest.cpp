@@ -71,9 +71,9 @@ std::shared_ptr<Sample> fullSample()
 TEST(TLModel, EachKindTakesItsValueOrFailsTheWholeMapping)
 {
     struct Case {
-        const char* input;     // one JSON object
-        const char* field;     // the field to look at, by name
-        const char* expected;  // its archived value, or nullptr when the mapping must fail
+        const char* input; // one JSON object
+        const char* field; // the field to look at, by name
+        const char* expected; // its archived value, or nullptr when the mapping must fail
     } cases[] = {
         {R"({"text": "玉米"})", "text", R"("玉米")"},
         {R"({"text": 12})", "text", R"("12")"},

@@ -6,8 +6,8 @@
 #include "kit/net/URLCache.h"
 #include "tests/app/Library/NetManager/NetManagerFixture.h"
 
-using tillora::test::FakeAnswer;
 using tillora::test::answer;
+using tillora::test::FakeAnswer;
 
 TEST_F(NetManagerTest, EnvelopeAndFailureTable)
 {
@@ -39,12 +39,12 @@ TEST_F(NetManagerTest, EnvelopeAndFailureTable)
         {answer(R"("ok")"), nullptr, "dd.error", -1, "数据格式错误"},
         {answer(""), nullptr, "dd.error", -1, "数据格式错误"},
         {answer("", 200, "application/json"), nullptr, "kit.http", -1016,
-         "Request failed: unacceptable content-type: application/json"},
+            "Request failed: unacceptable content-type: application/json"},
         {answer(R"({"errNo":0})", 200, "application/json"), nullptr, "kit.http", -1016,
-         "Request failed: unacceptable content-type: application/json"},
+            "Request failed: unacceptable content-type: application/json"},
         {answer(R"({"errNo":0})", 404), nullptr, "kit.http", -1011, "Request failed: not found (404)"},
         {answer(R"({"errNo":0})", 500, "application/json"), nullptr, "kit.http", -1011,
-         "Request failed: internal server error (500)"},
+            "Request failed: internal server error (500)"},
         {answer(R"({"errNo":0,)"), nullptr, "kit.json", 3840, "未知错误"},
         {answer("{\"errNo\":0,\"errmsg\":\"\xc3\x28\"}"), nullptr, "kit.json", 3840, "未知错误"},
         {cut, nullptr, "NSURLErrorDomain", -1005, "网络连接已中断"},
@@ -72,7 +72,8 @@ TEST_F(NetManagerTest, EnvelopeAndFailureTable)
 TEST_F(NetManagerTest, PostsTheFormWithTheDeviceCookiesFromTheFirstRequest)
 {
     service.answerJSON("/question/latest2", R"({"errNo":0,"list":[]})");
-    RequestOutcome outcome = request("/question/latest2", {{"rn", "20"}, {"pn", "0"}, {"pics", {"k1", "k2"}}, {"empty", ""}, {"none", nullptr}});
+    RequestOutcome outcome = request(
+        "/question/latest2", {{"rn", "20"}, {"pn", "0"}, {"pics", {"k1", "k2"}}, {"empty", ""}, {"none", nullptr}});
     ASSERT_TRUE(outcome.payload);
 
     auto sent = service.lastRequest("/question/latest2");
@@ -136,8 +137,10 @@ TEST_F(NetManagerTest, ASilentServiceTimesOutAfterSixtySeconds)
     service.answer("/question/detail2", never);
 
     RequestOutcome outcome;
-    auto request = DDNetManager::requestWithPath("/question/detail2", {{"qid", "1"}}, succeedInto(outcome), failInto(outcome));
-    ASSERT_TRUE(loop.runUntil([&] { return service.lastRequest("/question/detail2").has_value(); }, tillora::test::kExchangeGuardSeconds));
+    auto request =
+        DDNetManager::requestWithPath("/question/detail2", {{"qid", "1"}}, succeedInto(outcome), failInto(outcome));
+    ASSERT_TRUE(loop.runUntil(
+        [&] { return service.lastRequest("/question/detail2").has_value(); }, tillora::test::kExchangeGuardSeconds));
     loop.advance(59);
     EXPECT_FALSE(outcome.done);
     loop.advance(1);
@@ -158,12 +161,16 @@ TEST_F(NetManagerTest, ACancelledRequestNeverCallsBackWhileOthersDeliver)
     service.answerJSON("/question/refresh", R"({"errNo":0,"page":1})");
 
     RequestOutcome nextPage, dropped, refresh;
-    auto page = DDNetManager::requestWithPath("/question/latest2", {{"pn", "1"}}, succeedInto(nextPage), failInto(nextPage));
+    auto page =
+        DDNetManager::requestWithPath("/question/latest2", {{"pn", "1"}}, succeedInto(nextPage), failInto(nextPage));
     {
-        auto gone = DDNetManager::requestWithPath("/question/latest2", {{"pn", "2"}}, succeedInto(dropped), failInto(dropped));
+        auto gone =
+            DDNetManager::requestWithPath("/question/latest2", {{"pn", "2"}}, succeedInto(dropped), failInto(dropped));
     }
-    auto refreshed = DDNetManager::requestWithPath("/question/refresh", nullptr, succeedInto(refresh), failInto(refresh));
-    ASSERT_TRUE(loop.runUntil([&] { return service.lastRequest("/question/latest2").has_value(); }, tillora::test::kExchangeGuardSeconds));
+    auto refreshed =
+        DDNetManager::requestWithPath("/question/refresh", nullptr, succeedInto(refresh), failInto(refresh));
+    ASSERT_TRUE(loop.runUntil(
+        [&] { return service.lastRequest("/question/latest2").has_value(); }, tillora::test::kExchangeGuardSeconds));
     page.cancel();
     wait(refresh);
     loop.advance(120); // past the time-out, which would otherwise fail the page
@@ -177,7 +184,8 @@ TEST_F(NetManagerTest, NoClassPassesThePayloadUnchanged)
 {
     service.answerJSON("/user/expertinfo", R"({"errNo":0,"errmsg":"","user":{"id":"5"},"n":[1]})");
     RequestOutcome outcome;
-    auto request = DDNetManager::requestWithPath("/user/expertinfo", {{"uid", 5}}, nullptr, succeedInto(outcome), failInto(outcome));
+    auto request = DDNetManager::requestWithPath(
+        "/user/expertinfo", {{"uid", 5}}, nullptr, succeedInto(outcome), failInto(outcome));
     wait(outcome);
     ASSERT_TRUE(outcome.payload);
     EXPECT_EQ(*outcome.payload, kit::Value::parse(R"({"user":{"id":"5"},"n":[1]})"));

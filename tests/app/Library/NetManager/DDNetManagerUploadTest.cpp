@@ -22,7 +22,8 @@ kit::Image picture()
     kit::Image image(48, 32);
     for (int y = 0; y < image.pixelHeight(); ++y) {
         for (int x = 0; x < image.pixelWidth(); ++x)
-            image.setPixel(x, y, kit::Pixel{static_cast<std::uint8_t>(x * 5), static_cast<std::uint8_t>(y * 7), 90, 255});
+            image.setPixel(
+                x, y, kit::Pixel{static_cast<std::uint8_t>(x * 5), static_cast<std::uint8_t>(y * 7), 90, 255});
     }
     return image;
 }
@@ -40,7 +41,8 @@ UploadOutcome upload(const kit::Image& image)
             finished.set_value(UploadOutcome{std::nullopt, error, kit::RunLoop::main().isCurrentThread()});
         });
     auto future = finished.get_future();
-    EXPECT_EQ(future.wait_for(std::chrono::duration<double>(tillora::test::kExchangeGuardSeconds)), std::future_status::ready);
+    EXPECT_EQ(future.wait_for(std::chrono::duration<double>(tillora::test::kExchangeGuardSeconds)),
+        std::future_status::ready);
     return future.get();
 }
 
@@ -76,9 +78,9 @@ TEST_F(NetManagerTest, UploadStoresTheJpegUnderItsDigest)
     auto put = service.lastRequest("/" + DDSettings::ossBucket() + "/" + *first.key);
     ASSERT_TRUE(put);
     std::string canonical = "PUT\n" + put->header("Content-MD5") + "\n" + put->header("Content-Type") + "\n" +
-                            put->header("Date") + "\n/" + DDSettings::ossBucket() + "/" + *first.key;
+        put->header("Date") + "\n/" + DDSettings::ossBucket() + "/" + *first.key;
     EXPECT_EQ(put->header("Authorization"),
-              "OSS LTAI0123456789AB:" + kit::base64Encode(kit::hmacSha1("abcdefghijklmnopqrstuvwxyz0123", canonical)));
+        "OSS LTAI0123456789AB:" + kit::base64Encode(kit::hmacSha1("abcdefghijklmnopqrstuvwxyz0123", canonical)));
 }
 
 TEST_F(NetManagerTest, UploadInnerVariantAnswersThePid)
@@ -87,7 +89,8 @@ TEST_F(NetManagerTest, UploadInnerVariantAnswersThePid)
     auto request = DDNetManager::sharedInstance().uploadImageWithImage(
         picture(), [&finished](const kit::Value& answer) { finished.set_value(answer); }, {}, {});
     auto future = finished.get_future();
-    ASSERT_EQ(future.wait_for(std::chrono::duration<double>(tillora::test::kExchangeGuardSeconds)), std::future_status::ready);
+    ASSERT_EQ(future.wait_for(std::chrono::duration<double>(tillora::test::kExchangeGuardSeconds)),
+        std::future_status::ready);
     kit::Value answer = future.get();
     ASSERT_TRUE(answer.contains("pid"));
     EXPECT_EQ(answer.size(), 1u);

@@ -50,7 +50,9 @@ TEST(DDSettings, AdvertisingIdentifierIsMadeOnceAndKept)
     ASSERT_EQ(made.size(), 36u);
     for (size_t i = 0; i < made.size(); ++i) {
         bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        EXPECT_TRUE(dash ? made[i] == '-' : std::isxdigit(static_cast<unsigned char>(made[i])) && !std::islower(made[i])) << made;
+        EXPECT_TRUE(
+            dash ? made[i] == '-' : std::isxdigit(static_cast<unsigned char>(made[i])) && !std::islower(made[i]))
+            << made;
     }
     EXPECT_EQ(made[14], '4') << "a random (version 4) UUID";
     EXPECT_EQ(DDSettings::advertisingIdentifier(), made);

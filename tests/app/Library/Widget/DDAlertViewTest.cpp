@@ -37,7 +37,8 @@ protected:
         return all;
     }
     // Shows the alert, taps the button with the title and lets it close.
-    void showAndTap(const std::shared_ptr<kit::AlertView>& alert, void (*show)(kit::AlertView&), const std::string& title)
+    void showAndTap(
+        const std::shared_ptr<kit::AlertView>& alert, void (*show)(kit::AlertView&), const std::string& title)
     {
         show(*alert);
         kit::testing::runUntilIdle();
@@ -53,8 +54,14 @@ protected:
     Pressed pressed;
 };
 
-void showAlert(kit::AlertView& alert) { alert.show(); }
-void showSheet(kit::AlertView& sheet) { static_cast<DDActionSheet&>(sheet).show(); }
+void showAlert(kit::AlertView& alert)
+{
+    alert.show();
+}
+void showSheet(kit::AlertView& sheet)
+{
+    static_cast<DDActionSheet&>(sheet).show();
+}
 
 } // namespace
 

@@ -86,7 +86,8 @@ TEST_F(DDPlaceHolderTextViewTest, TheFirstDrawMakesTheLabelBehindTheText)
 
 TEST_F(DDPlaceHolderTextViewTest, ALongPlaceholderWrapsAtTheViewsWidth)
 {
-    textView->setPlaceholder("请输入反馈,我们将不断为您改进。请输入反馈,我们将不断为您改进。请输入反馈,我们将不断为您改进。");
+    textView->setPlaceholder(
+        "请输入反馈,我们将不断为您改进。请输入反馈,我们将不断为您改进。请输入反馈,我们将不断为您改进。");
     draw();
     kit::Label* label = textView->placeHolderLabel();
     ASSERT_NE(label, nullptr);

@@ -32,7 +32,8 @@ struct AvatarOnScreen {
     {
         kit::RunLoop::main().useManualClock(1'000'000);
         registerPeopleScreens();
-        tabs->setViewControllers({stack, DDNavigationController::initWithRootViewController(std::make_shared<kit::ViewController>())});
+        tabs->setViewControllers(
+            {stack, DDNavigationController::initWithRootViewController(std::make_shared<kit::ViewController>())});
         window->setRootViewController(tabs);
         window->makeKeyAndVisible();
         RootTabBarController = tabs;
@@ -126,8 +127,9 @@ TEST(DDRoundAvatarView, PictureFromItsAddressAfterADefaultAvatar)
     shown.avatar->setAvatarWithUrl(service.baseURL() + "/avatar.png");
     auto placeholder = button.imageForState(kit::ControlState::Normal);
     ASSERT_NE(placeholder, nullptr);
-    ASSERT_TRUE(kit::RunLoop::main().runUntil(
-        [&] { return button.imageForState(kit::ControlState::Normal) != placeholder; }, tillora::test::kExchangeGuardSeconds));
+    ASSERT_TRUE(
+        kit::RunLoop::main().runUntil([&] { return button.imageForState(kit::ControlState::Normal) != placeholder; },
+            tillora::test::kExchangeGuardSeconds));
     const auto shownPicture = button.imageForState(kit::ControlState::Normal);
     EXPECT_EQ(shownPicture->pixel(20, 20), (kit::Pixel{0, 0, 255, 255}));
 }

@@ -93,7 +93,10 @@ struct Scrollable : OnScreen {
         kit::testing::runUntilIdle();
     }
 
-    kit::ScrollView& scroller() const { return static_cast<kit::ScrollView&>(*storage->scrollWrapperView()->superview()); }
+    kit::ScrollView& scroller() const
+    {
+        return static_cast<kit::ScrollView&>(*storage->scrollWrapperView()->superview());
+    }
 };
 
 } // namespace

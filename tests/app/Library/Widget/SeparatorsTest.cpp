@@ -10,8 +10,8 @@
 TEST(TLSepLineView, AlwaysShowsTheSeparatorPictureStretched)
 {
     auto other = UIImage::dd_imageWithColor({1, 0, 0, 1}, {4, 4});
-    for (const auto& line : {std::make_shared<TLSepLineView>(), std::make_shared<TLSepLineView>(kit::Rect{0, 0, 320, 1}),
-             std::make_shared<TLSepLineView>(other)}) {
+    for (const auto& line : {std::make_shared<TLSepLineView>(),
+             std::make_shared<TLSepLineView>(kit::Rect{0, 0, 320, 1}), std::make_shared<TLSepLineView>(other)}) {
         EXPECT_EQ(line->image(), UIImage::dd_sepLineImage());
     }
     TLSepLineView line({0, 0, 320, 1});

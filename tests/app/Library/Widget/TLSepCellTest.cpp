@@ -18,7 +18,8 @@ constexpr kit::Pixel background{0xEE, 0xEE, 0xEE, 255};
 class Rows : public kit::TableViewDataSource {
 public:
     int numberOfRowsInSection(kit::TableView&, int) override { return 3; }
-    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& path) override
+    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(
+        kit::TableView& table, const kit::IndexPath& path) override
     {
         static const char* kinds[] = {"top", "both", "bottom"};
         return table.dequeueReusableCellWithIdentifier(kinds[path.row], path);
@@ -50,7 +51,8 @@ TEST(TLSepCell, EachKindDrawsHairlinesOnlyWhereGroupsMeet)
         const char* what;
         bool top, bottom;
     };
-    const Row expected[] = {{"top of a group", false, true}, {"between groups", true, true}, {"below a group", true, false}};
+    const Row expected[] = {
+        {"top of a group", false, true}, {"between groups", true, true}, {"below a group", true, false}};
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(expected[row].what);
         EXPECT_EQ(table->cellForRowAtIndexPath({0, row})->selectionStyle(), kit::TableViewCellSelectionStyle::None);

@@ -37,16 +37,17 @@ protected:
     // Runs the loop until the list has been asked for `count` times in all.
     void waitForListRequests(size_t count)
     {
-        EXPECT_TRUE(kit::RunLoop::main().runUntil([&] { return listRequests() >= count; },
-            tillora::test::kExchangeGuardSeconds));
+        EXPECT_TRUE(kit::RunLoop::main().runUntil(
+            [&] { return listRequests() >= count; }, tillora::test::kExchangeGuardSeconds));
     }
 
     // The root tab bar with a home stack and the message stack, `selected` in front.
     void showTabs(std::size_t selected)
     {
         auto tabs = std::make_shared<kit::TabBarController>();
-        tabs->setViewControllers({kit::NavigationController::initWithRootViewController(std::make_shared<kit::ViewController>()),
-            kit::NavigationController::initWithRootViewController(TLMessageController::sharedMessageController())});
+        tabs->setViewControllers(
+            {kit::NavigationController::initWithRootViewController(std::make_shared<kit::ViewController>()),
+                kit::NavigationController::initWithRootViewController(TLMessageController::sharedMessageController())});
         tabs->setSelectedIndex(selected);
         window->setRootViewController(tabs);
         window->makeKeyAndVisible();
@@ -64,8 +65,8 @@ TEST_F(TLMessageControllerTest, FollowsTheCurrentUser)
     EXPECT_FALSE(messages->messageModel());
 
     DDUserManager::sharedInstance().triggerUserKovWithUser(TLModel::modelOfClass<DDUser>({{"id", 8}}));
-    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return messages->messageModel().has_value(); },
-        tillora::test::kExchangeGuardSeconds));
+    ASSERT_TRUE(kit::RunLoop::main().runUntil(
+        [&] { return messages->messageModel().has_value(); }, tillora::test::kExchangeGuardSeconds));
     auto sent = service.lastRequest("/usermsg/list2");
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->field("pn"), "0");

@@ -99,8 +99,8 @@ TEST_F(TLSettingControllerTest, AcceptedSignOutSignsOutAndReturnsToTheRoot)
 
         tapSignOut("退出登录");
         EXPECT_TRUE(kit::StatusOverlay::shared().isVisible()) << "a spinner while the request is out";
-        ASSERT_TRUE(kit::RunLoop::main().runUntil([] { return !DDUserManager::sharedInstance().user(); },
-            tillora::test::kExchangeGuardSeconds));
+        ASSERT_TRUE(kit::RunLoop::main().runUntil(
+            [] { return !DDUserManager::sharedInstance().user(); }, tillora::test::kExchangeGuardSeconds));
         EXPECT_EQ(tokenCookie(), c.cookieAfter);
         EXPECT_FALSE(kit::StatusOverlay::shared().isVisible());
         kit::testing::advance(kit::TransitionDuration + 0.05);

@@ -62,14 +62,15 @@ public:
 
 TEST(DDChatModel, TimeRowsStandBetweenMessagesMoreThanTenMinutesApart)
 {
-    auto chat = conversation({message(0, "叶子发黄", 1000), message(1, "缺氮", 1500), message(0, "谢谢", 2101),
-        message(1, "不客气", 2701)});
+    auto chat = conversation(
+        {message(0, "叶子发黄", 1000), message(1, "缺氮", 1500), message(0, "谢谢", 2101), message(1, "不客气", 2701)});
     ASSERT_NE(chat, nullptr);
-    EXPECT_EQ(describe(*chat), (std::vector<std::string> {"text 叶子发黄", "text 缺氮",
-                                   "T " + NSDate::dd_timeChatStrWithTimeStamp(2101), "text 谢谢", "text 不客气"}));
+    EXPECT_EQ(describe(*chat),
+        (std::vector<std::string>{"text 叶子发黄", "text 缺氮", "T " + NSDate::dd_timeChatStrWithTimeStamp(2101),
+            "text 谢谢", "text 不客气"}));
 
     auto newestFirst = conversation({message(0, "c", 5000), message(1, "b", 3000), message(0, "a", 1000)});
-    EXPECT_EQ(describe(*newestFirst), (std::vector<std::string> {"text c", "text b", "text a"}));
+    EXPECT_EQ(describe(*newestFirst), (std::vector<std::string>{"text c", "text b", "text a"}));
 }
 
 TEST(DDChatModel, MessagesBecomeTextAndPictureRows)
@@ -83,8 +84,9 @@ TEST(DDChatModel, MessagesBecomeTextAndPictureRows)
     auto chat = conversation({pictures, message(0, "", 150), shortUrls, message(1, " ", 2000)});
     ASSERT_NE(chat, nullptr);
     // The empty message gives no rows but still counts as the previous time: 2000 - 200 makes a separator.
-    EXPECT_EQ(describe(*chat), (std::vector<std::string> {"text 看图", "pic t1 u1", "pic t2 u2", "pic t3 u3",
-                                   "pic t4 t4", "T " + NSDate::dd_timeChatStrWithTimeStamp(2000), "text  "}));
+    EXPECT_EQ(describe(*chat),
+        (std::vector<std::string>{"text 看图", "pic t1 u1", "pic t2 u2", "pic t3 u3", "pic t4 t4",
+            "T " + NSDate::dd_timeChatStrWithTimeStamp(2000), "text  "}));
     const auto& first = *chat->tableData[1];
     EXPECT_EQ(first.avatar, "http://img/r.jpg");
     EXPECT_EQ(first.uName, "农技员");
@@ -125,9 +127,9 @@ TEST(DDChatModel, RowsAreBuiltOnceBothUsersAndTheListAreThere)
     EXPECT_TRUE(chat->tableData.empty());
 
     chat->setReplier(std::make_shared<DDUser>());
-    EXPECT_EQ(describe(*chat), (std::vector<std::string> {"text 在吗"}));
+    EXPECT_EQ(describe(*chat), (std::vector<std::string>{"text 在吗"}));
     chat->setAsker(chat->asker());
-    EXPECT_EQ(describe(*chat), (std::vector<std::string> {"text 在吗"})) << "rebuilt, not appended";
+    EXPECT_EQ(describe(*chat), (std::vector<std::string>{"text 在吗"})) << "rebuilt, not appended";
 }
 
 TEST(DDChatModel, RowHeights)

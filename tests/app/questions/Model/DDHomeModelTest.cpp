@@ -54,7 +54,7 @@ TEST(DDHomeModel, EntriesThatCannotBeMappedAreLeftOut)
         else if (auto a = std::dynamic_pointer_cast<TLHomeActivityModel>(item))
             kept.push_back(a->id);
     }
-    EXPECT_EQ(kept, (std::vector<std::string> {"q1", "a1", "q3"}));
+    EXPECT_EQ(kept, (std::vector<std::string>{"q1", "a1", "q3"}));
 
     for (const char* json : {R"({})", R"({"list": null})", R"({"list": []})", R"({"list": "x"})"}) {
         auto empty = page(json);

@@ -40,7 +40,7 @@ TEST_F(Builder, UpdateChangesTheMatchingConstraintAndAddsTheRest)
     EXPECT_EQ(activeOf(*view), 4u);
 
     updateConstraints(*view, [&](ConstraintMaker& make) {
-        make.width().equalTo(150);      // same attribute, relation and target: updated
+        make.width().equalTo(150); // same attribute, relation and target: updated
         make.left().equalTo(root).offset(20);
         make.height().greaterThanOrEqualTo(30); // another relation: added
     });
@@ -100,7 +100,7 @@ TEST_F(Builder, ALineWithoutTargetOrAnEdgeNumberWithoutSuperviewIsLeftOut)
     const auto lines = makeConstraints(*loose, [&](ConstraintMaker& make) {
         make.left().equalTo(10); // no superview to be relative to
         make.width().equalTo(40);
-        make.height();           // no relation
+        make.height(); // no relation
     });
     EXPECT_EQ(lines.size(), 3u);
     EXPECT_TRUE(lines[0]->layoutConstraints().empty());
@@ -130,7 +130,7 @@ TEST_F(Builder, ARemovedViewDropsItsConstraintsWithViewsOutsideIt)
 
     view->removeFromSuperview();
     EXPECT_FALSE(bottom->isActive());
-    EXPECT_EQ(activeOf(*view), 2u);  // its size stays, the left and top to outside views go
+    EXPECT_EQ(activeOf(*view), 2u); // its size stays, the left and top to outside views go
     EXPECT_EQ(activeOf(*inner), 4u); // constraints inside the removed view stay
     EXPECT_EQ(activeOf(*sibling), 4u);
 

@@ -12,24 +12,32 @@ using kit::test::add;
 
 namespace {
 
-constexpr LayoutAttribute xAttributes[] = {LayoutAttribute::Left, LayoutAttribute::Right, LayoutAttribute::CenterX,
-    LayoutAttribute::Width};
-constexpr LayoutAttribute yAttributes[] = {LayoutAttribute::Top, LayoutAttribute::Bottom, LayoutAttribute::CenterY,
-    LayoutAttribute::Height};
+constexpr LayoutAttribute xAttributes[] = {
+    LayoutAttribute::Left, LayoutAttribute::Right, LayoutAttribute::CenterX, LayoutAttribute::Width};
+constexpr LayoutAttribute yAttributes[] = {
+    LayoutAttribute::Top, LayoutAttribute::Bottom, LayoutAttribute::CenterY, LayoutAttribute::Height};
 
 double valueOf(const Rect& r, LayoutAttribute a)
 {
     switch (a) {
     case LayoutAttribute::Left:
-    case LayoutAttribute::Leading: return r.minX();
+    case LayoutAttribute::Leading:
+        return r.minX();
     case LayoutAttribute::Right:
-    case LayoutAttribute::Trailing: return r.maxX();
-    case LayoutAttribute::CenterX: return r.midX();
-    case LayoutAttribute::Width: return r.width();
-    case LayoutAttribute::Top: return r.minY();
-    case LayoutAttribute::Bottom: return r.maxY();
-    case LayoutAttribute::CenterY: return r.midY();
-    case LayoutAttribute::Height: return r.height();
+    case LayoutAttribute::Trailing:
+        return r.maxX();
+    case LayoutAttribute::CenterX:
+        return r.midX();
+    case LayoutAttribute::Width:
+        return r.width();
+    case LayoutAttribute::Top:
+        return r.minY();
+    case LayoutAttribute::Bottom:
+        return r.maxY();
+    case LayoutAttribute::CenterY:
+        return r.midY();
+    case LayoutAttribute::Height:
+        return r.height();
     }
     return 0;
 }
@@ -74,7 +82,8 @@ TEST(ConstraintRandom, RequiredConstraintsHoldAfterEverySolve)
         std::unordered_map<View*, Rect> target; // in the root's coordinates
         target[root.get()] = root->bounds();
         for (int i = 0; i < 10; ++i) {
-            View* parent = i < 4 || views.empty() ? root.get() : views[pick(std::min<std::size_t>(views.size(), 4))].get();
+            View* parent =
+                i < 4 || views.empty() ? root.get() : views[pick(std::min<std::size_t>(views.size(), 4))].get();
             const Rect frame{uniform(0, 300), uniform(0, 600), uniform(0, 150), uniform(0, 150)};
             auto view = add(*parent, frame);
             const Rect box = target[parent];
@@ -97,8 +106,8 @@ TEST(ConstraintRandom, RequiredConstraintsHoldAfterEverySolve)
             const LayoutAttribute first = attributes[pick(4)], second = attributes[pick(4)];
             const bool lone = uniform(0, 1) < 0.15;
             const double multiplier = lone ? 1 : std::array{1.0, 1.0, 0.5, 2.0}[pick(4)];
-            const auto relation = std::array{LayoutRelation::Equal, LayoutRelation::LessOrEqual,
-                LayoutRelation::GreaterOrEqual}[pick(3)];
+            const auto relation =
+                std::array{LayoutRelation::Equal, LayoutRelation::LessOrEqual, LayoutRelation::GreaterOrEqual}[pick(3)];
             auto c = LayoutConstraint::make(LayoutAnchor(a, lone ? attributes[3] : first), relation,
                 lone ? std::nullopt : std::optional(LayoutAnchor(b, second)), multiplier, 0);
             if (uniform(0, 1) < 0.6) {

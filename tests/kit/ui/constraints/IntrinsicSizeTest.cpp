@@ -104,9 +104,9 @@ TEST(IntrinsicSize, FittingHeightFollowsTheTextWrappedAtTheWidth)
     const Case cases[] = {
         {375, 100, 170}, // 341 wide: 34 a line, 3 lines
         {200, 100, 250}, // 166 wide: 16 a line, 7 lines
-        {375, 34, 130},  // exactly one line
-        {375, 35, 150},  // one character over
-        {44, 3, 170},    // 10 wide: one character a line
+        {375, 34, 130}, // exactly one line
+        {375, 35, 150}, // one character over
+        {44, 3, 170}, // 10 wide: one character a line
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " / " + std::to_string(c.characters));

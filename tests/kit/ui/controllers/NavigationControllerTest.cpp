@@ -127,8 +127,7 @@ TEST(NavigationController, PopsAnswerWhatTheyRemoved)
     Stack s;
     auto screens = s.show({"A", "B", "C", "D"});
     EXPECT_EQ(s.nav->popViewController(false), screens[3]);
-    EXPECT_EQ(s.nav->popToViewController(*screens[0], false),
-        (NavigationController::Stack{screens[1], screens[2]}));
+    EXPECT_EQ(s.nav->popToViewController(*screens[0], false), (NavigationController::Stack{screens[1], screens[2]}));
     EXPECT_EQ(s.nav->popViewController(false), nullptr); // the root stays
     EXPECT_EQ(s.nav->popToRootViewController(false), NavigationController::Stack{});
     auto stranger = s.make("X");
@@ -161,8 +160,9 @@ TEST(NavigationController, ChangeDuringATransitionCompletesItFirst)
     s.nav->pushViewController(s.make("B"), true);
     s.nav->popViewController(true);
     kit::testing::advance(TransitionDuration);
-    EXPECT_EQ(*s.log, (CallLog{"B.load", "A.willDisappear", "B.willAppear", "A.didDisappear", "B.didAppear",
-                          "B.willDisappear", "A.willAppear", "B.didDisappear", "A.didAppear"}));
+    EXPECT_EQ(*s.log,
+        (CallLog{"B.load", "A.willDisappear", "B.willAppear", "A.didDisappear", "B.didAppear", "B.willDisappear",
+            "A.willAppear", "B.didDisappear", "A.didAppear"}));
     EXPECT_EQ(s.nav->viewControllers().size(), 1u);
     EXPECT_EQ(s.nav->topViewController()->view()->frame().minX(), 0);
 }
@@ -212,8 +212,8 @@ TEST(NavigationController, BarShowsTheTopTitleAndAWayBack)
             [](auto& below, auto&) { below.navigationItem().setBackBarButtonItem(BarButtonItem::withTitle("Up")); },
             "‹ Up"},
         {"back hidden", [](auto&, auto& top) { top.navigationItem().setHidesBackButton(true); }, ""},
-        {"own left item", [](auto&, auto& top) { top.navigationItem().setLeftBarButtonItem(BarButtonItem::withTitle("Mine")); },
-            ""},
+        {"own left item",
+            [](auto&, auto& top) { top.navigationItem().setLeftBarButtonItem(BarButtonItem::withTitle("Mine")); }, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -348,7 +348,8 @@ TEST(NavigationController, BarDrawsColourTitleAndHairline)
     int ink = 0;
     for (double x = title.minX(); x < title.maxX(); x += 0.5)
         for (double y = title.minY(); y < title.maxY(); y += 0.5)
-            if (kit::test::at(picture, x, y).red > 200 && kit::test::at(picture, x, y).blue > 200 && kit::test::at(picture, x, y).green > 200)
+            if (kit::test::at(picture, x, y).red > 200 && kit::test::at(picture, x, y).blue > 200 &&
+                kit::test::at(picture, x, y).green > 200)
                 ++ink;
     EXPECT_GT(ink, 20);
     const double last = NavigationBar::Height - 0.25;
@@ -371,7 +372,8 @@ TEST(NavigationController, SwipeFromTheLeftEdgePopsInteractively)
     };
     const Case cases[] = {
         {"far", {"A", "B"}, 300, 10,
-            {"A.load", "willShow A", "B.willDisappear", "A.willAppear", "B.didDisappear", "A.didAppear", "didShow A"}, 1},
+            {"A.load", "willShow A", "B.willDisappear", "A.willAppear", "B.didDisappear", "A.didAppear", "didShow A"},
+            1},
         {"short and slow", {"A", "B"}, 100, 40,
             {"A.load", "willShow A", "B.willDisappear", "A.willAppear", "A.willDisappear", "B.willAppear",
                 "A.didDisappear", "B.didAppear"},
@@ -432,9 +434,9 @@ TEST(NavigationController, StackChangedDuringASwipe)
     finger.moveTo({300, 300});
     finger.up();
     kit::testing::advance(TransitionDuration);
-    EXPECT_EQ(*s.log, (CallLog{"B.load", "C.willDisappear", "B.willAppear", "B.willDisappear", "C.willAppear",
-                          "B.didDisappear", "C.didAppear", "A.load", "C.willDisappear", "A.willAppear",
-                          "C.didDisappear", "A.didAppear"}));
+    EXPECT_EQ(*s.log,
+        (CallLog{"B.load", "C.willDisappear", "B.willAppear", "B.willDisappear", "C.willAppear", "B.didDisappear",
+            "C.didAppear", "A.load", "C.willDisappear", "A.willAppear", "C.didDisappear", "A.didAppear"}));
     EXPECT_EQ(s.nav->viewControllers(), NavigationController::Stack{screens[0]});
     EXPECT_EQ(s.nav->view()->subviews().size(), 2u);
     EXPECT_EQ(screens[0]->view()->frame().minX(), 0);

@@ -194,7 +194,8 @@ TEST(TabBarController, ItemsShowTheirStateInTitlesAndImages)
     t.tabs->tabBar().setTintColor(Color{1, 0, 0, 1});
     auto& a = t.screens[0]->tabBarItem();
     a.setImage(square(kit::test::bluePixel));
-    a.setSelectedImage(std::make_shared<Image>(square(kit::test::greenPixel)->withRenderingMode(ImageRenderingMode::AlwaysOriginal)));
+    a.setSelectedImage(
+        std::make_shared<Image>(square(kit::test::greenPixel)->withRenderingMode(ImageRenderingMode::AlwaysOriginal)));
     a.setTitleTextAttributes({green, Font::systemFont(12)}, true);
     a.setTitleTextAttributes({grey, Font::systemFont(12)}, false);
     a.setTitlePositionAdjustment({0, -2});
@@ -202,7 +203,9 @@ TEST(TabBarController, ItemsShowTheirStateInTitlesAndImages)
     b.setImage(square(kit::test::bluePixel));
     kit::testing::runUntilIdle();
 
-    auto title = [&](const char* text) { return std::dynamic_pointer_cast<Label>(kit::testing::findViewByText(t.tabs->tabBar(), text)); };
+    auto title = [&](const char* text) {
+        return std::dynamic_pointer_cast<Label>(kit::testing::findViewByText(t.tabs->tabBar(), text));
+    };
     EXPECT_EQ(title("A")->textColor(), green);
     EXPECT_EQ(title("B")->textColor(), Color::white(0.57));
     EXPECT_EQ(title("A")->font(), Font::systemFont(12));
@@ -211,7 +214,7 @@ TEST(TabBarController, ItemsShowTheirStateInTitlesAndImages)
     Image picture = snapshot(t.tabs->tabBar());
     const double slot = t.window->bounds().width() / 2;
     EXPECT_EQ(kit::test::at(picture, slot / 2, 18), kit::test::greenPixel); // its own selected picture
-    Pixel unselected = kit::test::at(picture, slot * 1.5, 18);                  // blue drawn as grey
+    Pixel unselected = kit::test::at(picture, slot * 1.5, 18); // blue drawn as grey
     EXPECT_EQ(unselected.red, unselected.blue);
 
     t.tapSlot("B");

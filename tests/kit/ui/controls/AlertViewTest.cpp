@@ -48,15 +48,21 @@ TEST_F(AlertViewTest, EachButtonReportsItsIndexAndTitleAndCloses)
             [](auto h) { return AlertView::alert("定位不可用", "请在 \"设置\" 里开启相应权限", "取消", {"确定"}, h); },
             {{0, "取消"}, {1, "确定"}}},
         {"alert, cancel and three more",
-            [](auto h) { return AlertView::alert("确认同意吗?", "", "取消", {"同意", "不同意", "稍后"}, h); },
+            [](auto h) {
+                return AlertView::alert("确认同意吗?", "", "取消", {"同意", "不同意", "稍后"}, h);
+            },
             {{0, "取消"}, {1, "同意"}, {2, "不同意"}, {3, "稍后"}}},
         {"alert without cancel", [](auto h) { return AlertView::alert("提示", "已发送", "", {"确定"}, h); },
             {{0, "确定"}}},
         {"action sheet with a destructive button",
-            [](auto h) { return AlertView::actionSheet("", "取消", "清空消息", {"拍照", "相册"}, h); },
+            [](auto h) {
+                return AlertView::actionSheet("", "取消", "清空消息", {"拍照", "相册"}, h);
+            },
             {{0, "清空消息"}, {1, "拍照"}, {2, "相册"}, {3, "取消"}}},
         {"action sheet with a title and no destructive button",
-            [](auto h) { return AlertView::actionSheet("选择图片", "取消", "", {"拍照", "相册"}, h); },
+            [](auto h) {
+                return AlertView::actionSheet("选择图片", "取消", "", {"拍照", "相册"}, h);
+            },
             {{0, "拍照"}, {1, "相册"}, {2, "取消"}}},
     };
     for (const auto& c : cases) {

@@ -276,7 +276,8 @@ TEST(Button, ActionsRunInTheOrderAddedUntilRemoved)
     Button button; // not even held by a shared_ptr
     std::vector<int> ran;
     button.addTarget([&](Control&) { ran.push_back(1); }, ControlEvents::TouchUpInside);
-    const auto second = button.addTarget([&](Control&) { ran.push_back(2); }, ControlEvents::TouchUpInside | ControlEvents::ValueChanged);
+    const auto second = button.addTarget(
+        [&](Control&) { ran.push_back(2); }, ControlEvents::TouchUpInside | ControlEvents::ValueChanged);
     button.addTarget([&](Control&) { ran.push_back(3); }, ControlEvents::TouchDown);
     button.sendActions(ControlEvents::TouchUpInside);
     button.removeTarget(second);

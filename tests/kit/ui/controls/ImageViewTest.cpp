@@ -83,7 +83,8 @@ TEST(ImageView, DrawsByModeHighlightAndTint)
     EXPECT_EQ(at(snapshot(*view), 50, 25), greenPixel);
 
     view->setHighlighted(false);
-    view->setImage(std::make_shared<Image>(filled(2, 2, 1, redPixel)->withRenderingMode(ImageRenderingMode::AlwaysTemplate)));
+    view->setImage(
+        std::make_shared<Image>(filled(2, 2, 1, redPixel)->withRenderingMode(ImageRenderingMode::AlwaysTemplate)));
     view->setTintColor({0, 0, 1, 1});
     EXPECT_EQ(at(snapshot(*view), 50, 25), bluePixel);
 }

@@ -52,8 +52,8 @@ TEST(ProgressBars, FillAsFarAsTheProgress)
     ring->setTrackTintColor(Color{0, 0, 1, 1});
     ring->setProgress(0.5, true);
     const Image half = snapshot(*ring);
-    EXPECT_EQ(at(half, 38, 20), redPixel);  // the right side, done
-    EXPECT_EQ(at(half, 2, 20), bluePixel);  // the left side, still to come
+    EXPECT_EQ(at(half, 38, 20), redPixel); // the right side, done
+    EXPECT_EQ(at(half, 2, 20), bluePixel); // the left side, still to come
     EXPECT_EQ(at(half, 20, 20).alpha, 0);
 }
 

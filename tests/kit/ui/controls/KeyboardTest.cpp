@@ -69,7 +69,10 @@ struct Limit : TextFieldDelegate, TextViewDelegate {
         asked.push_back({range, replacement});
         return utf16::length(text) - range.length + utf16::length(replacement) <= limit;
     }
-    bool textFieldShouldChangeCharacters(TextField& f, Range r, const std::string& s) override { return allow(f.text(), r, s); }
+    bool textFieldShouldChangeCharacters(TextField& f, Range r, const std::string& s) override
+    {
+        return allow(f.text(), r, s);
+    }
     bool textViewShouldChangeText(TextView& v, Range r, const std::string& s) override { return allow(v.text(), r, s); }
     bool textFieldShouldReturn(TextField&) override
     {
@@ -131,8 +134,9 @@ TEST_F(KeyboardTest, FocusComingBackHalfWayDownReportsOnlyTheNewerMove)
     kit::testing::advance(0.1);
     field->becomeFirstResponder();
     kit::testing::advance(0.25);
-    EXPECT_EQ(names(), (std::vector<std::string>{"UIKeyboardWillHideNotification", "UIKeyboardWillShowNotification",
-                           "UIKeyboardDidShowNotification"}));
+    EXPECT_EQ(names(),
+        (std::vector<std::string>{
+            "UIKeyboardWillHideNotification", "UIKeyboardWillShowNotification", "UIKeyboardDidShowNotification"}));
     EXPECT_FALSE(Keyboard::shared().window().isHidden());
     EXPECT_EQ(Keyboard::shared().window().frame(), up);
 }

@@ -22,7 +22,10 @@ double lineHeight(const Font& font)
     return measureTextBox(AttributedString("农"), TextStyle{font}, 1e9).height;
 }
 
-bool isWholePixel(double v) { return std::abs(v * Screen::main().scale() - std::round(v * Screen::main().scale())) < 1e-9; }
+bool isWholePixel(double v)
+{
+    return std::abs(v * Screen::main().scale() - std::round(v * Screen::main().scale())) < 1e-9;
+}
 
 // Rows of the picture (in points) that hold any ink at all.
 std::pair<double, double> inkRows(const Image& image)

@@ -36,10 +36,8 @@ TEST_F(StatusOverlayTest, MarksDismissThemselvesAfterATimeGrowingWithTheText)
         double seconds;
     };
     const Case cases[] = {
-        {"", 0.5},
-        {"提问成功!", 0.8},            // five characters
-        {repeated("a", 20), 1.7},
-        {repeated("加", 100), 5.0},    // capped
+        {"", 0.5}, {"提问成功!", 0.8}, // five characters
+        {repeated("a", 20), 1.7}, {repeated("加", 100), 5.0}, // capped
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -98,15 +98,17 @@ TEST_F(Fields, TypingAsksTheDelegateWithUtf16Ranges)
 {
     ASSERT_TRUE(field->becomeFirstResponder());
     int notices = 0;
-    auto subscription = NotificationCenter::defaultCenter().addObserver(TextFieldTextDidChangeNotification, [&](const Notification&) { ++notices; });
+    auto subscription = NotificationCenter::defaultCenter().addObserver(
+        TextFieldTextDidChangeNotification, [&](const Notification&) { ++notices; });
     field->insertText("稻瘟");
     field->insertText("😀");
     field->insertText("a");
     field->deleteBackward();
     field->deleteBackward(); // the emoji is one character of two units
     EXPECT_EQ(field->text(), "稻瘟");
-    EXPECT_EQ(log->changes, (std::vector<std::pair<Range, std::string>>{
-        {{0, 0}, "稻瘟"}, {{2, 0}, "😀"}, {{4, 0}, "a"}, {{4, 1}, ""}, {{2, 2}, ""}}));
+    EXPECT_EQ(log->changes,
+        (std::vector<std::pair<Range, std::string>>{
+            {{0, 0}, "稻瘟"}, {{2, 0}, "😀"}, {{4, 0}, "a"}, {{4, 1}, ""}, {{2, 2}, ""}}));
     EXPECT_EQ(notices, 5);
     EXPECT_EQ(std::count(events.begin(), events.end(), "changed"), 5);
 

@@ -28,7 +28,8 @@ struct ViewLog : TextViewDelegate {
     void textViewDidChange(TextView&) override { ++didChange; }
 };
 
-const std::string longQuestion = "稻叶上出现褐色病斑，边缘有黄色晕圈，病斑逐渐扩大连成一片，叶片枯黄，请问是什么病，应该怎么防治？";
+const std::string longQuestion =
+    "稻叶上出现褐色病斑，边缘有黄色晕圈，病斑逐渐扩大连成一片，叶片枯黄，请问是什么病，应该怎么防治？";
 
 } // namespace
 
@@ -60,8 +61,8 @@ TEST(TextView, UserChangesGoThroughTheHookAndAreAnnounced)
     view->setDelegate(log);
     shown.window->addSubview(view);
     int notices = 0;
-    auto subscription = NotificationCenter::defaultCenter().addObserver(TextViewTextDidChangeNotification,
-        [&](const Notification&) { ++notices; });
+    auto subscription = NotificationCenter::defaultCenter().addObserver(
+        TextViewTextDidChangeNotification, [&](const Notification&) { ++notices; });
 
     tap(*shown.window, {50, 50});
     ASSERT_TRUE(view->isEditing());
@@ -71,8 +72,8 @@ TEST(TextView, UserChangesGoThroughTheHookAndAreAnnounced)
     view->insertText("\n");
     view->deleteBackward();
     EXPECT_EQ(view->text(), "叶斑");
-    EXPECT_EQ(log->changes, (std::vector<std::pair<Range, std::string>>{
-        {{0, 0}, "叶斑"}, {{2, 0}, "\n"}, {{3, 0}, "\n"}, {{2, 1}, ""}}));
+    EXPECT_EQ(log->changes,
+        (std::vector<std::pair<Range, std::string>>{{{0, 0}, "叶斑"}, {{2, 0}, "\n"}, {{3, 0}, "\n"}, {{2, 1}, ""}}));
     EXPECT_EQ(log->didChange, 3);
     EXPECT_EQ(notices, 3);
 

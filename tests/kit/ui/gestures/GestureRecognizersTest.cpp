@@ -46,14 +46,10 @@ TEST_F(Recognisers, TapsCountTapsAndFingers)
         bool recognised;
     };
     const Case cases[] = {
-        {1, 1, 1, 1, 0, true},
-        {1, 1, 1, 1, 9, true},
-        {1, 1, 1, 1, 11, false}, // wandered
-        {2, 1, 2, 1, 0, true},
-        {2, 1, 1, 1, 0, false},  // the second tap never came
-        {1, 2, 1, 2, 0, true},
-        {1, 2, 1, 1, 0, false},  // one finger short
-        {1, 1, 1, 2, 0, false},  // one finger too many
+        {1, 1, 1, 1, 0, true}, {1, 1, 1, 1, 9, true}, {1, 1, 1, 1, 11, false}, // wandered
+        {2, 1, 2, 1, 0, true}, {2, 1, 1, 1, 0, false}, // the second tap never came
+        {1, 2, 1, 2, 0, true}, {1, 2, 1, 1, 0, false}, // one finger short
+        {1, 1, 1, 2, 0, false}, // one finger too many
     };
     for (const Case& c : cases) {
         log.clear();
@@ -193,7 +189,7 @@ TEST_F(Recognisers, ScreenEdgePanStartsOnlyAtItsEdge)
     auto edge = add<ScreenEdgePanGestureRecognizer>("edge", window.get());
     edge->setEdges(RectEdge::Left);
     swipe(*window, {150, 100}, {250, 100}); // the middle of the screen
-    swipe(*window, {5, 100}, {5, 200});     // at the edge but along it
+    swipe(*window, {5, 100}, {5, 200}); // at the edge but along it
     EXPECT_TRUE(log.empty());
     swipe(*window, {5, 100}, {105, 110});
     EXPECT_EQ(log.front(), "edge:began");

@@ -80,12 +80,18 @@ struct Recording : View {
 std::string stateName(GestureState s)
 {
     switch (s) {
-    case GestureState::Possible: return "possible";
-    case GestureState::Began: return "began";
-    case GestureState::Changed: return "changed";
-    case GestureState::Ended: return "ended";
-    case GestureState::Cancelled: return "cancelled";
-    case GestureState::Failed: return "failed";
+    case GestureState::Possible:
+        return "possible";
+    case GestureState::Began:
+        return "began";
+    case GestureState::Changed:
+        return "changed";
+    case GestureState::Ended:
+        return "ended";
+    case GestureState::Cancelled:
+        return "cancelled";
+    case GestureState::Failed:
+        return "failed";
     }
     return "?";
 }

@@ -113,18 +113,27 @@ TEST_F(Collection, FlowLayoutPlacesItemsInLines)
         {"four tiles a line on 320 points", {320, 480}, grid4((320 - 15) / 4.0), {4}, {},
             {{{0, 3}, {3 + 3 * 79.25, 3, 76.25, 76.25}}}, {320, 82.25}},
         {"a line spreads its items to both sides, the last one does not", {330, 480},
-            [](CollectionViewFlowLayout& l) { l.setItemSize({100, 50}); },
+            [](CollectionViewFlowLayout& l) {
+                l.setItemSize({100, 50});
+            },
             {5}, {},
             {{{0, 0}, {0, 0, 100, 50}}, {{0, 1}, {115, 0, 100, 50}}, {{0, 2}, {230, 0, 100, 50}},
                 {{0, 3}, {0, 60, 100, 50}}, {{0, 4}, {110, 60, 100, 50}}},
             {330, 110}},
         {"an item alone in its line is centred, but not at the end", {320, 480},
-            [](CollectionViewFlowLayout& l) { l.setItemSize({200, 50}); },
+            [](CollectionViewFlowLayout& l) {
+                l.setItemSize({200, 50});
+            },
             {2}, {}, {{{0, 0}, {60, 0, 200, 50}}, {{0, 1}, {0, 60, 200, 50}}}, {320, 110}},
-        {"a section of one item centres it", {320, 480}, [](CollectionViewFlowLayout& l) { l.setItemSize({100, 50}); },
+        {"a section of one item centres it", {320, 480},
+            [](CollectionViewFlowLayout& l) {
+                l.setItemSize({100, 50});
+            },
             {1}, {}, {{{0, 0}, {110, 0, 100, 50}}}, {320, 50}},
-        {"items of a line are centred on its middle", {320, 480}, [](CollectionViewFlowLayout&) {},
-            {2}, [](const IndexPath& p) { return p.item() == 0 ? Size{100, 40} : Size{100, 60}; },
+        {"items of a line are centred on its middle", {320, 480}, [](CollectionViewFlowLayout&) {}, {2},
+            [](const IndexPath& p) {
+                return p.item() == 0 ? Size{100, 40} : Size{100, 60};
+            },
             {{{0, 0}, {0, 10, 100, 40}}, {{0, 1}, {110, 0, 100, 60}}}, {320, 60}},
         {"headers and insets per section", {320, 480},
             [](CollectionViewFlowLayout& l) {
@@ -139,8 +148,7 @@ TEST_F(Collection, FlowLayoutPlacesItemsInLines)
                 l.setScrollDirection(CollectionViewScrollDirection::Horizontal);
                 l.setItemSize({50, 50});
             },
-            {5}, {}, {{{0, 0}, {0, 0, 50, 50}}, {{0, 2}, {0, 150, 50, 50}}, {{0, 3}, {60, 0, 50, 50}}},
-            {110, 200}},
+            {5}, {}, {{{0, 0}, {0, 0, 50, 50}}, {{0, 2}, {0, 150, 50, 50}}, {{0, 3}, {60, 0, 50, 50}}}, {110, 200}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,10 +10,12 @@ namespace kit::test {
 template <class Cell, class List, class Source>
 void setUpList(View& window, const std::shared_ptr<List>& list, const std::shared_ptr<Source>& source, int& cellsMade)
 {
-    list->registerClass([&cellsMade] {
-        ++cellsMade;
-        return std::make_shared<Cell>();
-    }, "Cell");
+    list->registerClass(
+        [&cellsMade] {
+            ++cellsMade;
+            return std::make_shared<Cell>();
+        },
+        "Cell");
     list->setDataSource(source);
     list->setDelegate(source);
     window.addSubview(list);

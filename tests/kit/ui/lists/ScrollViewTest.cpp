@@ -116,16 +116,16 @@ TEST_F(Scrolling, PagingSettlesOnWholePages)
     scroll->setPagingEnabled(true);
     struct Case {
         double startPage;
-        double fingerTravel;  // to the left is positive
-        double stepSeconds;   // slow steps release gently, quick ones flick
+        double fingerTravel; // to the left is positive
+        double stepSeconds; // slow steps release gently, quick ones flick
         double endPage;
     };
     const Case cases[] = {
-        {0, 100, 0.2, 0},    // under half a page, slowly: back
-        {0, 170, 0.2, 1},    // over half a page
-        {0, 60, 0.01, 1},    // a flick goes on
-        {2, -60, 0.01, 1},   // and back
-        {3, 200, 0.01, 3},   // no page after the last
+        {0, 100, 0.2, 0}, // under half a page, slowly: back
+        {0, 170, 0.2, 1}, // over half a page
+        {0, 60, 0.01, 1}, // a flick goes on
+        {2, -60, 0.01, 1}, // and back
+        {3, 200, 0.01, 3}, // no page after the last
     };
     for (const Case& c : cases) {
         scroll->setContentOffset({c.startPage * 320, 0});

@@ -120,10 +120,12 @@ struct Reuse : ::testing::Test, TableFixture {};
 TEST_F(Reuse, ACellIsPreparedBeforeItShowsAnotherRow)
 {
     std::vector<std::shared_ptr<MarkedCell>> made;
-    table->registerClass([&] {
-        made.push_back(std::make_shared<MarkedCell>());
-        return made.back();
-    }, "Cell");
+    table->registerClass(
+        [&] {
+            made.push_back(std::make_shared<MarkedCell>());
+            return made.back();
+        },
+        "Cell");
     rows->sections = {numberedRows(0, 40)};
     load();
     table->cellForRowAtIndexPath({0, 0})->setAccessoryType(TableViewCellAccessoryType::Checkmark);

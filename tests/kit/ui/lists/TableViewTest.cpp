@@ -231,7 +231,7 @@ TEST_F(Table, APlainTableKeepsTheCurrentSectionsHeaderAtTheTop)
     const double sectionB = 22 + 20 * 44;
     const Case cases[] = {
         {0, 0, -1},
-        {100, 100, -1},                          // pinned over the rows
+        {100, 100, -1}, // pinned over the rows
         {sectionB - 10, sectionB - 22, sectionB}, // pushed up by the next header
         {sectionB + 30, -1, sectionB + 30},
     };
@@ -285,7 +285,8 @@ TEST_F(Table, DeletingInsertingAndReloadingRows)
     texts.insert(texts.begin(), "new first");
     texts.insert(texts.begin() + 4, "new middle");
     table->insertRowsAtIndexPaths({{0, 0}, {0, 4}}, TableViewRowAnimation::Fade);
-    const char* afterInsert[] = {"new first", "Row 0.0", "Row 0.2", "Row 0.4", "new middle", "Row 0.5", "Row 0.6", "Row 0.7"};
+    const char* afterInsert[] = {
+        "new first", "Row 0.0", "Row 0.2", "Row 0.4", "new middle", "Row 0.5", "Row 0.6", "Row 0.7"};
     for (int r = 0; r < 8; ++r)
         EXPECT_EQ(shown({0, r}), afterInsert[r]);
     EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 5}));
@@ -336,7 +337,7 @@ TEST_F(Table, ScrollingToARow)
         {20, TableViewScrollPosition::Top, 0, 880},
         {20, TableViewScrollPosition::Middle, 0, 880 + 22 - 240},
         {20, TableViewScrollPosition::Bottom, 0, 924 - 480},
-        {49, TableViewScrollPosition::Top, 0, last},  // never past the end
+        {49, TableViewScrollPosition::Top, 0, last}, // never past the end
         {1, TableViewScrollPosition::Bottom, 300, 0}, // nor before the start
         {5, TableViewScrollPosition::None, 100, 100}, // already shows: stays
         {30, TableViewScrollPosition::None, 0, 31 * 44 - 480},
@@ -377,7 +378,7 @@ TEST_F(Table, SeparatorsFollowTheTablesStyleColourAndInsets)
     kit::testing::runUntilIdle();
     const Image picture = snapshot(*table);
     EXPECT_EQ(at(picture, 100, 43.8), redPixel);
-    EXPECT_NE(at(picture, 30, 43.8), redPixel);  // inset on the left
+    EXPECT_NE(at(picture, 30, 43.8), redPixel); // inset on the left
     EXPECT_NE(at(picture, 310, 43.8), redPixel); // and on the right
     EXPECT_NE(at(picture, 100, 20), redPixel);
     table->setSeparatorStyle(TableViewCellSeparatorStyle::None);
