@@ -24,7 +24,7 @@ public:
     template <class Row> static std::shared_ptr<Row> make(std::string reuseIdentifier = {})
     {
         auto row = std::make_shared<Row>(std::move(reuseIdentifier));
-        row->buildParts();
+        static_cast<ZDChatBaseCell&>(*row).buildParts();
         return row;
     }
 

@@ -32,7 +32,7 @@ public:
     bool opposite = false; // true: the other side, drawn on the left
     bool sending = false;
     bool sendFailed = false; // the screen's send of this row failed: shown with a red mark
-    std::shared_ptr<kit::Image> image; // a picture the screen added from the device
+    std::shared_ptr<const kit::Image> image; // a picture the screen added from the device
     bool isTmp = false;
     kit::Value uid; // the sender's id as the answer gives it
     std::string uName;
