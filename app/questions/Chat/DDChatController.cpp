@@ -198,18 +198,15 @@ bool DDChatController::conversationLoaded()
     return false;
 }
 
-std::shared_ptr<DDChatCellModel> DDChatController::appendOwnRow(std::uint64_t type)
+void DDChatController::appendOwnRow(const std::shared_ptr<DDChatCellModel>& row)
 {
     const auto& viewer = DDUserManager::sharedInstance().user();
-    auto row = std::make_shared<DDChatCellModel>();
-    row->type = type;
     row->avatar = viewer->portraitThumb;
     row->uid = std::to_string(viewer->uid());
     row->sending = true;
     row->opposite = false;
     model_->tableData.push_back(row);
     tableViewScrollToBottom();
-    return row;
 }
 
 bool DDChatController::didPressSendWithText(const std::string& typed)
@@ -235,8 +232,9 @@ void DDChatController::sendText(const std::string& text)
 {
     if (auto& bar = inputBar(); bar && NSString::trim(bar->text()) == text)
         bar->setText({});
-    auto row = appendOwnRow(DDChatCellModel::Text);
+    auto row = std::make_shared<DDChatCellModel>();
     row->content = text;
+    appendOwnRow(row);
     const kit::Value parameters{{"qid", qid_}, {"ruid", ruid_}, {"content", text}};
     lifetime() += DDNetManager::requestWithPath("/question/submit/sendchatmsg", parameters,
         kit::bindWeak(this,
@@ -270,8 +268,10 @@ void DDChatController::postImg(const kit::ImagePtr& image)
 
 void DDChatController::sendPicture(const kit::ImagePtr& image)
 {
-    auto row = appendOwnRow(DDChatCellModel::Picture);
+    auto row = std::make_shared<DDChatCellModel>();
+    row->type = DDChatCellModel::Picture;
     row->image = image;
+    appendOwnRow(row);
     // The upload answers on its own queue: each answer hops to the main loop, where a screen that is
     // gone by then is simply not found.
     auto uploaded = kit::bindWeak(

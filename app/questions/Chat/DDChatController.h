@@ -62,7 +62,8 @@ private:
     void registerRows();
     // A sent message can only join a loaded conversation: otherwise the load's error shows again.
     bool conversationLoaded();
-    std::shared_ptr<DDChatCellModel> appendOwnRow(std::uint64_t type);
+    // The row, filled with what it shows, joins the conversation as the viewer's, sending.
+    void appendOwnRow(const std::shared_ptr<DDChatCellModel>& row);
     void sendText(const std::string& text);
     void sendPicture(const kit::ImagePtr& image);
     void sendPictureKey(const std::shared_ptr<DDChatCellModel>& row, const std::string& key);
