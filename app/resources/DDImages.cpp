@@ -2,6 +2,7 @@
 
 #include "kit/graphics/Canvas.h"
 #include "kit/graphics/Path.h"
+#include "kit/graphics/TextBox.h"
 #include "kit/ui/Screen.h"
 
 #include <functional>
@@ -107,6 +108,25 @@ kit::Image chatPictureButton(kit::Color ink)
     return canvas.image();
 }
 
+// A list row's badge: white text on a rounded block of colour, 3-point corners.
+kit::Image badge(std::string_view text, kit::Color colour, kit::Size size)
+{
+    kit::Canvas canvas(size, kit::Screen::main().scale());
+    canvas.fill(kit::Path::roundedRect({0, 0, size.width, size.height}, 3), colour);
+    kit::TextStyle style;
+    style.font = kit::Font::systemFont(size.height - 5);
+    style.color = kit::Color{1, 1, 1, 1};
+    style.alignment = kit::TextAlignment::Center;
+    style.numberOfLines = 1;
+    const double lineHeight = kit::measureTextBox(kit::AttributedString(std::string(text)), style, size.width).height;
+    canvas.drawText(text, {0, (size.height - lineHeight) / 2, size.width, lineHeight}, style);
+    return canvas.image();
+}
+
+const kit::Color badgeGreen{0x95 / 255.0, 0xCF / 255.0, 0x58 / 255.0, 1};
+const kit::Color badgeOrange{0xF5 / 255.0, 0xA6 / 255.0, 0x23 / 255.0, 1};
+const kit::Color badgeRed{0xF0 / 255.0, 0x5A / 255.0, 0x4A / 255.0, 1};
+
 const std::map<std::string, std::function<kit::Image()>, std::less<>>& painters()
 {
     static const std::map<std::string, std::function<kit::Image()>, std::less<>> all = {
@@ -115,7 +135,12 @@ const std::map<std::string, std::function<kit::Image()>, std::less<>>& painters(
         {"chat_bubbleO", chatBubbleO},
         {"chat_btn_image", [] { return chatPictureButton(kit::Color{0.45, 0.45, 0.45, 1}); }},
         {"chat_btn_imageH", [] { return chatPictureButton(kit::Color{0.25, 0.25, 0.25, 1}); }},
+        {"home_icon_accept", [] { return badge("采", badgeOrange, {16, 16}); }},
+        {"home_icon_hot", [] { return badge("热", badgeRed, {16, 16}); }},
+        {"home_icon_recommend", [] { return badge("荐", badgeGreen, {16, 16}); }},
         {"login_close", loginClose},
+        {"qb_tag_hot", [] { return badge("热门", badgeRed, {32, 16}); }},
+        {"qb_tag_recommend", [] { return badge("推荐", badgeGreen, {32, 16}); }},
         {"refresh_arrow", refreshArrow},
     };
     return all;
