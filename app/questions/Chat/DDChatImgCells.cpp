@@ -1,6 +1,8 @@
 #include "app/questions/Chat/DDChatImgCells.h"
 
+#include "app/Library/Category/NSString+Additions.h"
 #include "app/Library/Category/UIButton+DD.h"
+#include "app/Library/Widget/ZDPictureBrowser.h"
 #include "app/Library/Widget/DDButton.h"
 #include "app/questions/Model/DDChatCellModel.h"
 #include "kit/foundation/BindWeak.h"
@@ -29,6 +31,14 @@ template <class Side> void DDChatImgCellOn<Side>::fillContentWithModel(const std
 
 template <class Side> void DDChatImgCellOn<Side>::showBigImg()
 {
+    const auto& model = this->model();
+    if (!model)
+        return;
+    // A picture just sent has no address: the viewer shows the one on the button.
+    std::optional<std::string> address;
+    if (auto url = NSString::converToURL(model->fullSizeImgUrl); url && !model->fullSizeImgUrl.empty())
+        address = url->string();
+    ZDPictureBrowser::initWithStartView(imgBtn_, imgBtn_->currentImage(), address)->show();
 }
 
 template class DDChatImgCellOn<DDChatMCell>;

@@ -3,6 +3,7 @@
 // asker is user 1, the answerer user 2.
 #include "app/Library/DDUserManager.h"
 #include "app/Library/Model/DDUser.h"
+#include "app/Library/Widget/DDButton.h"
 #include "app/Library/NetManager/DDNetManager.h"
 #include "app/questions/Chat/DDChatController.h"
 #include "app/questions/Chat/DDChatImgCells.h"
@@ -11,6 +12,7 @@
 #include "app/questions/Model/DDChatModel.h"
 #include "kit/foundation/Paths.h"
 #include "kit/ui/controllers/NavigationController.h"
+#include "kit/ui/controls/Button.h"
 #include "kit/ui/controls/InputBar.h"
 #include "kit/ui/controls/StatusOverlay.h"
 #include "kit/ui/controls/TextView.h"
@@ -29,7 +31,7 @@ inline std::string chatMessage(int uid, const std::string& content, long sendtim
         .dump();
 }
 
-inline std::string conversation(const std::string& messages)
+inline std::string chatAnswer(const std::string& messages)
 {
     return R"({"errNo":0,"asker":{"id":1,"name":"问者","portraitThumb":""},)"
            R"("replier":{"id":2,"name":"专家","portraitThumb":""},"list":[)" +
@@ -45,7 +47,7 @@ protected:
         std::ofstream(kit::dataHome() / "keys.json")
             << R"({"oss_access_key_id":"LTAI0123456789AB","oss_access_key_secret":"abcdefghijklmnopqrstuvwxyz0123"})";
         service.answerJSON("/question/chatn",
-            conversation(chatMessage(1, "叶子发黄怎么办", 1000) + "," + chatMessage(2, "先看根部", 1100)));
+            chatAnswer(chatMessage(1, "叶子发黄怎么办", 1000) + "," + chatMessage(2, "先看根部", 1100)));
         service.answerJSON("/question/submit/sendchatmsg", R"({"errNo":0})");
     }
 

@@ -121,7 +121,7 @@ TEST_F(ChatScreenTest, AskerAndResponderScrollToTheEndHalfASecondAfterTheLoad)
     std::string messages;
     for (int i = 0; i < 30; ++i)
         messages += (i ? "," : "") + chatMessage(i % 2 + 1, "第" + std::to_string(i) + "条", 1000 + i);
-    service.answerJSON("/question/chatn", conversation(messages));
+    service.answerJSON("/question/chatn", chatAnswer(messages));
     struct Case {
         const char* name;
         std::function<std::shared_ptr<DDChatController>(ChatScreenTest&)> open;
