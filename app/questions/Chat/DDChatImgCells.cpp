@@ -13,6 +13,9 @@ template <class Side> void DDChatImgCellOn<Side>::buildParts()
 {
     Side::buildParts();
     imgBtn_ = DDButton::buttonWithType(kit::ButtonType::Custom);
+    // The picture covers the whole 60 x 80, cropped rather than squeezed.
+    imgBtn_->setContentHorizontalAlignment(kit::ContentHorizontalAlignment::Fill);
+    imgBtn_->setContentVerticalAlignment(kit::ContentVerticalAlignment::Fill);
     this->bubbleWrapper().addSubview(imgBtn_);
     kit::makeConstraints(*imgBtn_, [&](kit::ConstraintMaker& make) { make.size().equalTo(pictureSize); });
     this->placeInBubble(*imgBtn_);

@@ -179,6 +179,7 @@ TEST_F(ChatSendingTest, PictureGoesToTheStoreThenAsItsKey)
     EXPECT_EQ(view->imgBtn().currentImage(), image) << "the local picture at once";
     EXPECT_TRUE(view->indicator().isAnimating());
     EXPECT_EQ(view->imgBtn().frame().size, (kit::Size{60, 80}));
+    EXPECT_EQ(view->imgBtn().imageView()->frame(), view->imgBtn().bounds()) << "a small picture still fills it";
 
     waitFor([&] { return !row->sending; });
     const auto jpeg = image->encodeJPEG(1.0);
