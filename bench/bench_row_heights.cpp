@@ -1,13 +1,14 @@
 // Row heights of 200 rows, as a list measures them for its table: conversation rows (text,
 // picture and time rows of DDChatCellModel, each text row's body measured once), and answer-like
 // rows (about 20 views, 67 constraints, multi-line Chinese text) measured one after another on one
-// template cell of the table, beside the same answer rows added up by hand with Pango. Goal: under
-// 10 ms for each 200.
+// template cell of the table, on a reload (texts shaped before) and for the first time, beside the
+// same answer rows added up by hand with Pango. Goal: under 10 ms for each 200.
 #include "AnswerRow.h"
 
 #include "app/Library/Category/UITableView+ZDAutoLayoutCell.h"
 #include "app/questions/Model/DDChatCellModel.h"
 #include "kit/graphics/PangoText.h"
+#include "kit/graphics/TextSizeCache.h"
 #include "kit/ui/Screen.h"
 
 #include <benchmark/benchmark.h>
@@ -128,8 +129,10 @@ struct AnswerList {
     }
 };
 
+// The rows measured again, as on a reload: their texts were shaped before.
 void answerHeights(benchmark::State& state)
 {
+    TextSizeCache::shared().clear();
     AnswerList list;
     const double first = list.measure();
     // The template's answer for a row with a picture is the row's own height plus the hairline.
@@ -142,6 +145,21 @@ void answerHeights(benchmark::State& state)
     state.counters["total height"] = first;
 }
 BENCHMARK(answerHeights)->Unit(benchmark::kMillisecond);
+
+// The rows measured for the first time: no text shaped before.
+void answerHeightsFreshTexts(benchmark::State& state)
+{
+    AnswerList list;
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TextSizeCache::shared().clear();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(total = list.measure());
+    }
+    state.counters["total height"] = total;
+}
+BENCHMARK(answerHeightsFreshTexts)->Unit(benchmark::kMillisecond);
 
 // The floor: the same rows added up by hand, each text laid out once with Pango and the answer
 // row's fixed parts added (avatar line, hairlines, picture, area line, tag line, button strip).
