@@ -3,6 +3,8 @@
 // its solver built) and warm (the same row measured again after one kept gap changed).
 #include "AnswerRow.h"
 
+#include "kit/graphics/TextSizeCache.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -17,6 +19,7 @@ void coldFit(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto row = std::make_unique<bench::AnswerRow>();
+        TextSizeCache::shared().clear(); // its text not measured before
         state.ResumeTiming();
         benchmark::DoNotOptimize(row->height());
         state.PauseTiming();

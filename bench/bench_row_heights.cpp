@@ -1,11 +1,14 @@
 // Row heights of 200 rows, as a list measures them for its table: conversation rows (text,
 // picture and time rows of DDChatCellModel, each text row's body measured once), and answer-like
 // rows (about 20 views, 67 constraints, multi-line Chinese text) measured one after another on one
-// template cell of the table. Goal: under 10 ms for each 200.
+// template cell of the table, on a reload (texts shaped before) and for the first time, beside the
+// same answer rows added up by hand with Pango. Goal: under 10 ms for each 200.
 #include "AnswerRow.h"
 
 #include "app/Library/Category/UITableView+ZDAutoLayoutCell.h"
 #include "app/questions/Model/DDChatCellModel.h"
+#include "kit/graphics/PangoText.h"
+#include "kit/graphics/TextSizeCache.h"
 #include "kit/ui/Screen.h"
 
 #include <benchmark/benchmark.h>
@@ -86,21 +89,33 @@ struct AnswerModel {
     double cellHeight = 0;
 };
 
-void answerHeights(benchmark::State& state)
+// Every row's text its own, so that no row is measured by a neighbour's text.
+std::vector<AnswerModel> answerModels()
 {
-    auto table = std::make_shared<TableView>(Rect{0, 0, 375, 667});
-    table->registerClass(
-        [] {
-            auto cell = std::make_shared<AnswerCell>();
-            cell->row = std::make_unique<bench::AnswerRow>(cell->contentView()->shared_from_this());
-            return cell;
-        },
-        "Cell");
     std::vector<AnswerModel> models;
     for (int i = 0; i < rowCount; ++i)
-        models.push_back({textOfRow(i) + bench::sampleAnswer, i % 3 != 0});
+        models.push_back({std::to_string(i + 1) + "楼：" + textOfRow(i) + bench::sampleAnswer, i % 3 != 0});
+    return models;
+}
 
-    auto measure = [&] {
+// A table of answer rows measured on its template cell, as a list does for its estimates.
+struct AnswerList {
+    std::shared_ptr<TableView> table = std::make_shared<TableView>(Rect{0, 0, 375, 667});
+    std::vector<AnswerModel> models = answerModels();
+
+    AnswerList()
+    {
+        table->registerClass(
+            [] {
+                auto cell = std::make_shared<AnswerCell>();
+                cell->row = std::make_unique<bench::AnswerRow>(cell->contentView()->shared_from_this());
+                return cell;
+            },
+            "Cell");
+    }
+
+    double measure()
+    {
         double total = 0;
         for (auto& model : models) {
             model.cellHeight = UITableView::zd_cellHeightWithReuseIdentifier(*table, "Cell", [&](TableViewCell& cell) {
@@ -111,17 +126,75 @@ void answerHeights(benchmark::State& state)
             total += model.cellHeight;
         }
         return total;
-    };
-    const double first = measure();
+    }
+};
+
+// The rows measured again, as on a reload: their texts were shaped before.
+void answerHeights(benchmark::State& state)
+{
+    TextSizeCache::shared().clear();
+    AnswerList list;
+    const double first = list.measure();
     // The template's answer for a row with a picture is the row's own height plus the hairline.
     bench::AnswerRow alone;
-    alone.text->setText(models[1].text);
-    if (std::abs(alone.height() + 1 / Screen::main().scale() - models[1].cellHeight) > 1e-6)
+    alone.text->setText(list.models[1].text);
+    if (std::abs(alone.height() + 1 / Screen::main().scale() - list.models[1].cellHeight) > 1e-6)
         state.SkipWithError("the template measured a row other than the row alone");
     for (auto _ : state)
-        benchmark::DoNotOptimize(measure());
+        benchmark::DoNotOptimize(list.measure());
     state.counters["total height"] = first;
 }
 BENCHMARK(answerHeights)->Unit(benchmark::kMillisecond);
+
+// The rows measured for the first time: no text shaped before.
+void answerHeightsFreshTexts(benchmark::State& state)
+{
+    AnswerList list;
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TextSizeCache::shared().clear();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(total = list.measure());
+    }
+    state.counters["total height"] = total;
+}
+BENCHMARK(answerHeightsFreshTexts)->Unit(benchmark::kMillisecond);
+
+// The floor: the same rows added up by hand, each text laid out once with Pango and the answer
+// row's fixed parts added (avatar line, hairlines, picture, area line, tag line, button strip).
+void answerHeightsByHand(benchmark::State& state)
+{
+    const auto models = answerModels();
+    const double scale = Screen::main().scale();
+    auto ceilToPixel = [&](double points) { return std::ceil(points * scale - 1e-6) / scale; };
+    PangoLayout* layout = pango_layout_new(pango::threadContext());
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    auto textHeight = [&](const std::string& text, double size, double width) {
+        pango_layout_set_font_description(layout, pango::fontDescription(Font::systemFont(size)).get());
+        pango_layout_set_width(layout, int(width * PANGO_SCALE));
+        pango_layout_set_text(layout, text.data(), int(text.size()));
+        PangoRectangle logical;
+        pango_layout_get_extents(layout, nullptr, &logical);
+        return ceilToPixel(double(logical.height) / PANGO_SCALE);
+    };
+    const std::string area = "山东省 潍坊市";
+    const double hairline = 1 / scale;
+    double total = 0;
+    for (auto _ : state) {
+        total = 0;
+        for (const auto& model : models) {
+            double height = 10 + 28 + 10 + 0.5 + 10 + textHeight(model.text, 15, 375 - 34);
+            height += (model.picture ? 10 : 0) + 80;
+            height += 10 + textHeight(area, 14, 375 - 34 - 12 - 5);
+            height += 10 + 16 + 10 + 0.5 + 40 + 8 + hairline;
+            total += height;
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    g_object_unref(layout);
+    state.counters["total height"] = total;
+}
+BENCHMARK(answerHeightsByHand)->Unit(benchmark::kMillisecond);
 
 } // namespace

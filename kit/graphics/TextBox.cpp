@@ -1,6 +1,7 @@
 #include "kit/graphics/TextBox.h"
 
 #include "kit/graphics/PangoText.h"
+#include "kit/graphics/TextSizeCache.h"
 
 #include <algorithm>
 #include <climits>
@@ -89,7 +90,14 @@ Size measureTextBox(const AttributedString& text, const TextStyle& style, double
 {
     if (text.length() == 0)
         return {};
-    return pango::layoutTextBox(text, style, maxWidth, INFINITY).shown;
+    if (std::isnan(maxWidth))
+        return pango::layoutTextBox(text, style, maxWidth, INFINITY).shown;
+    TextSizeCache& cache = TextSizeCache::shared();
+    if (const auto known = cache.find(text, style, maxWidth))
+        return *known;
+    const Size size = pango::layoutTextBox(text, style, maxWidth, INFINITY).shown;
+    cache.insert(text, style, maxWidth, size);
+    return size;
 }
 
 } // namespace kit

@@ -19,7 +19,7 @@ struct TextStyle {
 };
 
 // The size of the shown lines when wrapped at maxWidth (infinity for no wrapping), in points.
-// The empty text measures 0 x 0.
+// The empty text measures 0 x 0. Sizes once measured are kept (TextSizeCache).
 Size measureTextBox(const AttributedString& text, const TextStyle& style, double maxWidth);
 
 namespace pango {

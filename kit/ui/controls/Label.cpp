@@ -11,6 +11,8 @@ namespace kit {
 namespace {
 
 constexpr double unlimited = std::numeric_limits<double>::infinity();
+// Natural width, width in the layout, width drawn at, and one spare.
+constexpr std::size_t keptWidths = 4;
 
 // Up to the next whole pixel of the main screen, so that text is never cut by a hair.
 double ceilToPixel(double points)
@@ -61,6 +63,7 @@ void Label::setTextColor(Color color)
 void Label::setTextAlignment(TextAlignment alignment)
 {
     style_.alignment = alignment;
+    measured_.clear();
     setNeedsDisplay();
 }
 
@@ -90,6 +93,7 @@ void Label::setPreferredMaxLayoutWidth(double width)
 
 void Label::textChanged()
 {
+    measured_.clear();
     setNeedsDisplay();
     invalidateIntrinsicContentSize();
 }
@@ -107,9 +111,22 @@ AttributedString Label::content() const
     return attributed_ ? *attributed_ : AttributedString(text_);
 }
 
+Size Label::linesSize(double maxWidth) const
+{
+    for (const auto& [width, size] : measured_) {
+        if (width == maxWidth)
+            return size;
+    }
+    const Size size = measureTextBox(content(), style_, maxWidth);
+    if (measured_.size() == keptWidths)
+        measured_.erase(measured_.begin());
+    measured_.emplace_back(maxWidth, size);
+    return size;
+}
+
 Size Label::measure(double maxWidth) const
 {
-    const Size s = measureTextBox(content(), style_, maxWidth);
+    const Size s = linesSize(maxWidth);
     return {ceilToPixel(s.width), ceilToPixel(s.height)};
 }
 
@@ -140,7 +157,7 @@ Size Label::sizeThatFits(Size size) const
 Rect Label::textRect() const
 {
     const Rect& b = bounds();
-    const double height = std::min(measureTextBox(content(), style_, b.width()).height, b.height());
+    const double height = std::min(linesSize(b.width()).height, b.height());
     return {b.minX(), b.minY() + (b.height() - height) / 2, b.width(), height};
 }
 

@@ -9,6 +9,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kit {
 
@@ -52,6 +54,7 @@ protected:
 
 private:
     AttributedString content() const;
+    Size linesSize(double maxWidth) const;
     Size measure(double maxWidth) const;
     void textChanged();
 
@@ -59,6 +62,9 @@ private:
     std::optional<AttributedString> attributed_;
     TextStyle style_{Font::systemFont(17), {0, 0, 0, 1}, TextAlignment::Natural, 1, LineBreakMode::TruncateTail};
     double preferredMaxLayoutWidth_ = 0;
+    // The lines' sizes at the last few widths asked, for the text and style as they are: one
+    // layout pass asks the same width again and again.
+    mutable std::vector<std::pair<double, Size>> measured_;
 };
 
 } // namespace kit

@@ -107,6 +107,42 @@ TEST(Label, MultiLineHeightFollowsTheWidth)
     EXPECT_NEAR(label->sizeThatFits({100, 1000}).height, 2 * line, 0.5);
 }
 
+TEST(Label, ChangesOfTextOrStyleAreMeasuredAfresh)
+{
+    // A label that measured itself once at a width must not answer that size again after a change.
+    struct Case {
+        const char* name;
+        std::function<void(Label&)> change;
+    };
+    const Case cases[] = {
+        {"text", [](Label& l) { l.setText(longText + longText); }},
+        {"attributed text", [](Label& l) {
+             AttributedString text(longText);
+             text.setAttributes({0, 3}, {std::nullopt, Font::systemFont(40), {}});
+             l.setAttributedText(text);
+         }},
+        {"font", [](Label& l) { l.setFont(Font::systemFont(22)); }},
+        {"line limit", [](Label& l) { l.setNumberOfLines(2); }},
+    };
+    const auto multiLine = [] {
+        auto label = std::make_shared<Label>();
+        label->setFont(Font::systemFont(15));
+        label->setText(longText);
+        label->setNumberOfLines(0);
+        return label;
+    };
+    for (const Case& c : cases) {
+        auto label = multiLine();
+        const double before = label->intrinsicHeightForWidth(100);
+        c.change(*label);
+        auto fresh = multiLine();
+        c.change(*fresh);
+        EXPECT_EQ(label->intrinsicHeightForWidth(100), fresh->intrinsicHeightForWidth(100)) << c.name;
+        EXPECT_NE(label->intrinsicHeightForWidth(100), before) << c.name;
+        EXPECT_EQ(label->sizeThatFits({100, 1000}), fresh->sizeThatFits({100, 1000})) << c.name;
+    }
+}
+
 TEST(Label, WidthChangesOfMultiLineLabelsAskForNewNaturalSize)
 {
     auto superview = std::make_shared<View>();
