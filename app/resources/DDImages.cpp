@@ -1,5 +1,7 @@
 #include "app/resources/DDImages.h"
 
+#include "app/resources/DDImagePainters.h"
+
 #include "kit/graphics/Canvas.h"
 #include "kit/graphics/Path.h"
 #include "kit/ui/Screen.h"
@@ -56,9 +58,9 @@ kit::Image loginClose()
     return canvas.image();
 }
 
-const std::map<std::string, std::function<kit::Image()>, std::less<>>& painters()
+const Painters& painters()
 {
-    static const std::map<std::string, std::function<kit::Image()>, std::less<>> all = {
+    static const Painters all = {
         {"backward", backward},
         {"login_close", loginClose},
         {"refresh_arrow", refreshArrow},
@@ -74,8 +76,11 @@ kit::ImagePtr imageNamed(std::string_view name)
     if (auto found = made.find(name); found != made.end())
         return found->second;
     auto painter = painters().find(name);
-    if (painter == painters().end())
-        return nullptr;
+    if (painter == painters().end()) {
+        painter = questionPainters().find(name);
+        if (painter == questionPainters().end())
+            return nullptr;
+    }
     auto image = std::make_shared<const kit::Image>(painter->second());
     made.emplace(std::string(name), image);
     return image;
