@@ -17,6 +17,7 @@
 #include "kit/foundation/Value.h"
 #include "kit/imagecache/WebImage.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
+#include "kit/ui/Screen.h"
 #include "kit/ui/controls/Label.h"
 
 namespace {
@@ -132,6 +133,9 @@ void DDQBcell::build()
 
     auto areaIcon = std::make_shared<DDImageView>(DDImages::imageNamed("home_location_icon"));
     auto area = UILabel::dd_labelWithFontSize(14, UIColor::dd_textBlueColor(), 0);
+    // Its width follows its text, so it wraps at a width of its own: measured at its last width, a
+    // reused row would wrap a longer area where the shorter one ended.
+    area->setPreferredMaxLayoutWidth(kit::Screen::main().bounds().width() - 2 * kSide - 5 - areaIcon->intrinsicContentSize().width);
     card->addSubview(areaIcon);
     card->addSubview(area);
     kit::makeConstraints(*areaIcon, [&](kit::ConstraintMaker& make) {

@@ -145,6 +145,14 @@ TEST_F(AnswerRowTest, ReusedRowKeepsNothingOfTheAnswerBefore)
     EXPECT_NE(findOnScreen("小李"), nullptr);
 }
 
+TEST_F(AnswerRowTest, ReusedRowFitsALongerAreaOnOneLine)
+{
+    fill(answerWith({{"replier", {{"id", "31"}, {"area", "豫"}}}}));
+    fill(answerWith({{"replier", {{"id", "32"}, {"area", "河南省 郑州市 中牟县"}}}}));
+    auto area = cell->locationLabel();
+    EXPECT_NEAR(area->frame().height(), area->font().lineHeight(), 1);
+}
+
 TEST_F(AnswerRowTest, CountButtonsShowTheCountsAndLockOnceDecided)
 {
     struct Case {
