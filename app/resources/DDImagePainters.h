@@ -10,7 +10,7 @@ namespace DDImages {
 
 using Painters = std::map<std::string, std::function<kit::Image()>, std::less<>>;
 
-// Question detail: its bottom bar, the answer row's buttons and tags, the place icon, the app icon.
+// Question detail: its bottom bar, the answer row's buttons, the place icon, the app icon.
 const Painters& questionPainters();
 
 } // namespace DDImages

@@ -4,6 +4,7 @@
 
 #include "kit/graphics/Canvas.h"
 #include "kit/graphics/Path.h"
+#include "kit/graphics/TextBox.h"
 #include "kit/ui/Screen.h"
 
 #include <functional>
@@ -58,11 +59,35 @@ kit::Image loginClose()
     return canvas.image();
 }
 
+// A list row's badge: white text on a rounded block of colour, 3-point corners.
+kit::Image badge(std::string_view text, kit::Color colour, kit::Size size)
+{
+    kit::Canvas canvas(size, kit::Screen::main().scale());
+    canvas.fill(kit::Path::roundedRect({0, 0, size.width, size.height}, 3), colour);
+    kit::TextStyle style;
+    style.font = kit::Font::systemFont(size.height - 5);
+    style.color = kit::Color{1, 1, 1, 1};
+    style.alignment = kit::TextAlignment::Center;
+    style.numberOfLines = 1;
+    const double lineHeight = kit::measureTextBox(kit::AttributedString(std::string(text)), style, size.width).height;
+    canvas.drawText(text, {0, (size.height - lineHeight) / 2, size.width, lineHeight}, style);
+    return canvas.image();
+}
+
+const kit::Color badgeGreen{0x95 / 255.0, 0xCF / 255.0, 0x58 / 255.0, 1};
+const kit::Color badgeOrange{0xF5 / 255.0, 0xA6 / 255.0, 0x23 / 255.0, 1};
+const kit::Color badgeRed{0xF0 / 255.0, 0x5A / 255.0, 0x4A / 255.0, 1};
+
 const Painters& painters()
 {
     static const Painters all = {
         {"backward", backward},
+        {"home_icon_accept", [] { return badge("采", badgeOrange, {16, 16}); }},
+        {"home_icon_hot", [] { return badge("热", badgeRed, {16, 16}); }},
+        {"home_icon_recommend", [] { return badge("荐", badgeGreen, {16, 16}); }},
         {"login_close", loginClose},
+        {"qb_tag_hot", [] { return badge("热门", badgeRed, {32, 16}); }},
+        {"qb_tag_recommend", [] { return badge("推荐", badgeGreen, {32, 16}); }},
         {"refresh_arrow", refreshArrow},
     };
     return all;

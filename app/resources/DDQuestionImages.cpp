@@ -2,7 +2,6 @@
 
 #include "kit/graphics/Canvas.h"
 #include "kit/graphics/Path.h"
-#include "kit/graphics/TextBox.h"
 #include "kit/ui/Screen.h"
 
 #include <cmath>
@@ -137,20 +136,6 @@ kit::Image thumb(bool up, kit::Color color)
     return canvas.image();
 }
 
-// A tag of an answer: white text on a coloured pill, 36 x 18 points.
-kit::Image tag(std::string_view text, kit::Color color)
-{
-    auto canvas = canvasOf({36, 18});
-    canvas.fill(kit::Path::roundedRect({0, 0, 36, 18}, 3), color);
-    kit::TextStyle style;
-    style.font = kit::Font::systemFont(11);
-    style.color = white;
-    style.alignment = kit::TextAlignment::Center;
-    style.numberOfLines = 1;
-    canvas.drawText(text, {0, 2, 36, 14}, style);
-    return canvas.image();
-}
-
 // The place: a blue pin, 10 x 13 points.
 kit::Image locationIcon()
 {
@@ -180,8 +165,6 @@ const Painters& questionPainters()
         {"qb_faved", [] { return favourite(true); }},
         {"qb_more", more},
         {"qb_share", share},
-        {"qb_tag_hot", [] { return tag("热门", kit::Color{0xF5 / 255.0, 0x7C / 255.0, 0x3A / 255.0, 1}); }},
-        {"qb_tag_recommend", [] { return tag("推荐", green); }},
         {"qb_undig", [] { return thumb(false, grey); }},
         {"qb_undigH", [] { return thumb(false, green); }},
     };

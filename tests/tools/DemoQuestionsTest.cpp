@@ -80,8 +80,8 @@ TEST_F(DemoQuestionsTest, FeedPagesMixQuestionsWithActivitiesAndPageBackByCreati
     ASSERT_TRUE(newest.asker);
     EXPECT_EQ(newest.asker->name, "张大山");
     EXPECT_EQ(newest.replycount, "2");
-    EXPECT_EQ(newest.picThumbs.size(), 2u);
-    EXPECT_EQ(newest.picUrls.size(), 2u);
+    EXPECT_EQ(newest.picThumbs.size(), 4u);
+    EXPECT_EQ(newest.picUrls.size(), 4u);
 
     std::set<std::string> seen;
     std::int64_t previous = INT64_MAX;
@@ -119,7 +119,7 @@ TEST_F(DemoQuestionsTest, DetailGivesTheQuestionAndNewestAnswersAndRepliesPageOn
     auto next = detail("30032", "/question/replies", {{"rn", "10"}, {"prereplytime", first->replies[0]->replytime()}});
     ASSERT_EQ(next->replies.size(), 1u);
     EXPECT_EQ(next->replies[0]->id, "50001");
-    EXPECT_EQ(next->replies[0]->talkcount, 4);
+    EXPECT_EQ(next->replies[0]->talkcount, 5);
     EXPECT_EQ(next->replies[0]->istuijian, 1);
 
     auto end = detail("30032", "/question/replies", {{"rn", "10"}, {"prereplytime", next->replies[0]->replytime()}});
@@ -196,12 +196,15 @@ TEST_F(DemoQuestionsTest, ConversationStartsWithTheAnswerAndGrowsFromBothSidesOn
     kit::Value seeded = payload("/question/chatn", {{"qid", "30032"}, {"ruid", "2001"}, {"pn", "0"}, {"rn", "0"}});
     EXPECT_EQ(seeded["asker"]["name"], "张大山");
     EXPECT_EQ(seeded["replier"]["name"], "李建国");
-    ASSERT_EQ(seeded["list"].size(), 5u);
+    ASSERT_EQ(seeded["list"].size(), 6u);
     EXPECT_EQ(seeded["list"][0]["isreply"], 1);
     EXPECT_EQ(seeded["list"][1]["isreply"], 0);
     EXPECT_EQ(seeded["list"][1]["uid"], 1001);
     ASSERT_EQ(seeded["list"][3]["picThumbs"].size(), 1u);
     EXPECT_TRUE(fetch(seeded["list"][3]["picThumbs"][0].get<std::string>()));
+    // Pictures go both ways: the answerer's last message shows one too.
+    EXPECT_EQ(seeded["list"][5]["isreply"], 1);
+    ASSERT_EQ(seeded["list"][5]["picThumbs"].size(), 1u);
 
     // An expert's first message to a question is a new answer.
     signIn("13900002003", "tillora2003");

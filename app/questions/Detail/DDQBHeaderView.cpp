@@ -6,6 +6,7 @@
 #include "app/Library/Category/UIView+Additions.h"
 #include "app/Library/Widget/DDImageView.h"
 #include "app/Library/Widget/DDRoundAvatarView.h"
+#include "app/Library/Widget/FRImageBoxView.h"
 #include "app/questions/Model/TLQuestionModel.h"
 #include "app/resources/DDImages.h"
 #include "kit/foundation/Format.h"
@@ -70,6 +71,14 @@ void DDQBHeaderView::build()
         contentTopCs_ = make.top().equalTo(avatar->bottomAnchor()).offset(verticalSpace);
     });
 
+    auto grid = std::make_shared<FRImageBoxView>();
+    grid->setPreferredMaxLayoutWidth(screenWidth() - 2 * kSide - 80);
+    addSubview(grid);
+    kit::makeConstraints(*grid, [&](kit::ConstraintMaker& make) {
+        make.leading().equalTo(details);
+        imageBoxTopCs_ = make.top().equalTo(details->bottomAnchor()).offset(verticalSpace);
+    });
+
     auto placeIcon = std::make_shared<DDImageView>(DDImages::imageNamed("home_location_icon"));
     auto place = UILabel::dd_labelWithFontSize(14, UIColor::dd_textBlueColor(), 0);
     // Labels whose width follows their text wrap at a width of their own: measured at their last
@@ -84,7 +93,7 @@ void DDQBHeaderView::build()
     kit::makeConstraints(*place, [&](kit::ConstraintMaker& make) {
         make.leading().equalTo(this).offset(30);
         make.trailing().lessThanOrEqualTo(this).offset(-10);
-        make.top().equalTo(details->bottomAnchor()).offset(10);
+        make.top().equalTo(grid->bottomAnchor()).offset(10);
     });
 
     auto caption = UILabel::dd_labelWithFontSize(17, UIColor::dd_textColorA(), 0);
@@ -126,6 +135,7 @@ void DDQBHeaderView::build()
 
     titleLabel_ = title;
     avatarView_ = avatar;
+    imageBoxView_ = grid;
     timeLabel_ = time;
     contentLabel_ = details;
     locationLabel_ = place;
@@ -151,6 +161,10 @@ void DDQBHeaderView::setQuestionModel(const std::shared_ptr<TLQuestionModel>& mo
     avatar->setAvatarWithUrl(portrait ? portrait->string() : std::string());
     avatar->setUid(kit::Value(asker ? asker->uid() : 0));
     timeLabel_.lock()->setText(model->createTimeStr());
+
+    const auto& pictures = model->imageModelArray();
+    imageBoxView_.lock()->setImgModelArray(pictures);
+    imageBoxTopCs_->offset(pictures.empty() ? 0 : verticalSpace);
 
     cropNameLabel_.lock()->setText(model->crop);
     const bool hasCrop = NSString::dd_isValid(model->crop);

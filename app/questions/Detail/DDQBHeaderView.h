@@ -1,6 +1,6 @@
 #pragma once
 // The head of question detail: the question as a title, the asker's avatar and the date, the
-// details, the place, the crop and, in a grey bar at the foot, the number of answers. Details and
+// details, the grid of its pictures, the place, the crop and, in a grey bar at the foot, the number of answers. Details and
 // crop take room only when the question has them.
 #include "kit/ui/View.h"
 
@@ -11,6 +11,7 @@ class Label;
 class MadeConstraint;
 } // namespace kit
 class DDRoundAvatarView;
+class FRImageBoxView;
 class TLQuestionModel;
 
 class DDQBHeaderView : public kit::View {
@@ -31,6 +32,7 @@ public:
     std::shared_ptr<kit::Label> cropNameLabel() const { return cropNameLabel_.lock(); }
     std::shared_ptr<kit::Label> replyCountLabel() const { return replyCountLabel_.lock(); }
     std::shared_ptr<DDRoundAvatarView> avatarView() const { return avatarView_.lock(); }
+    std::shared_ptr<FRImageBoxView> imageBoxView() const { return imageBoxView_.lock(); }
 
 private:
     explicit DDQBHeaderView(const kit::Rect& frame);
@@ -45,6 +47,8 @@ private:
     std::weak_ptr<kit::Label> cropNameLabel_;
     std::weak_ptr<kit::Label> replyCountLabel_;
     std::weak_ptr<DDRoundAvatarView> avatarView_;
+    std::weak_ptr<FRImageBoxView> imageBoxView_;
     std::shared_ptr<kit::MadeConstraint> contentTopCs_;
+    std::shared_ptr<kit::MadeConstraint> imageBoxTopCs_;
     std::shared_ptr<kit::MadeConstraint> cropNameTopCs_;
 };

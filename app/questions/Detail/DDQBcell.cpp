@@ -7,6 +7,7 @@
 #include "app/Library/Category/UIImage+Additions.h"
 #include "app/Library/Category/UILabel+DD.h"
 #include "app/Library/Category/UIView+Additions.h"
+#include "app/Library/DDImageQueue.h"
 #include "app/Library/Model/TLNumbers.h"
 #include "app/Library/Widget/DDButton.h"
 #include "app/Library/Widget/DDImageView.h"
@@ -27,11 +28,6 @@ constexpr double kSide = 17;
 std::shared_ptr<kit::ImageView> sepLine()
 {
     return std::make_shared<kit::ImageView>(UIImage::dd_sepLineImage());
-}
-
-kit::ImagePtr tagImage(const char* name)
-{
-    return DDImages::imageNamed(name);
 }
 
 // The row a strip button sits in. Found at the tap rather than bound when the row is built: the
@@ -295,11 +291,11 @@ void DDQBcell::setModel(const std::shared_ptr<TLReplyModel>& model)
     tagB->setImage(nullptr);
     DDImageView* freeSlot = tagA.get();
     if (TLNumbers::integerValue(model->recommended) != 0) {
-        tagA->setImage(tagImage("qb_tag_recommend"));
+        tagA->setImage(DDImageQueue::dequeueReusableImageWithName("qb_tag_recommend"));
         freeSlot = tagB.get();
     }
     if (model->istuijian != 0)
-        freeSlot->setImage(tagImage("qb_tag_hot"));
+        freeSlot->setImage(DDImageQueue::dequeueReusableImageWithName("qb_tag_hot"));
     tagViewTopCs_->offset(tagA->image() ? verticalSpace : 0);
 
     auto dig = digBtn_.lock();

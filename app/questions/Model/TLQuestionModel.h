@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/Library/Model/DDUser.h"
-#include "app/questions/Model/FRImageItemModel.h"
+#include "app/Library/Model/FRImageItemModel.h"
 #include "app/Library/Model/TLHomeModelProtocol.h"
 
 class TLQuestionModel : public TLHomeModelProtocol {

@@ -2,6 +2,7 @@
 
 #include "app/Library/Category/UITableView+ZDAutoLayoutCell.h"
 #include "app/Library/Widget/DDRoundAvatarView.h"
+#include "app/Library/Widget/FRImageBoxView.h"
 #include "app/questions/Model/TLQuestionModel.h"
 #include "kit/ui/controls/Label.h"
 #include "tests/app/Library/Base/ScreenFixture.h"
@@ -41,20 +42,28 @@ protected:
     std::shared_ptr<DDQBHeaderView> header = DDQBHeaderView::initWithFrame({0, 0, 375, 667});
 };
 
-TEST_F(QuestionHeaderTest, DetailsAndCropTakeRoomOnlyWhenGiven)
+TEST_F(QuestionHeaderTest, DetailsPicturesAndCropTakeRoomOnlyWhenGiven)
 {
+    const kit::Value three = {"http://127.0.0.1:9/1.jpg", "http://127.0.0.1:9/2.jpg", "http://127.0.0.1:9/3.jpg"};
+    const kit::Value two = {"http://127.0.0.1:9/1.jpg", "http://127.0.0.1:9/2.jpg"};
     struct Case {
         const char* name;
         kit::Value fields;
         bool details;
+        int pictures;
         bool crop;
         const char* place;
     };
     const Case cases[] = {
-        {"bare", {{"extra", ""}}, false, false, "暂无位置信息"},
-        {"details only", {{"extra", "前几天下过雨，下面的叶子先黄"}, {"district", "河南 郑州"}}, true, false, "河南 郑州"},
-        {"crop only", {{"crop", "玉米"}}, false, true, "暂无位置信息"},
-        {"everything", {{"extra", "叶尖先黄"}, {"crop", "玉米"}, {"district", "山东 德州"}}, true, true, "山东 德州"},
+        {"bare", {{"extra", ""}}, false, 0, false, "暂无位置信息"},
+        {"details only", {{"extra", "前几天下过雨，下面的叶子先黄"}, {"district", "河南 郑州"}}, true, 0, false,
+            "河南 郑州"},
+        {"pictures only", {{"picThumbs", three}, {"picUrls", three}}, false, 3, false, "暂无位置信息"},
+        {"thumbnails without their pictures", {{"picThumbs", three}, {"picUrls", two}}, false, 0, false,
+            "暂无位置信息"},
+        {"crop only", {{"crop", "玉米"}}, false, 0, true, "暂无位置信息"},
+        {"everything", {{"extra", "叶尖先黄"}, {"picThumbs", two}, {"picUrls", two}, {"crop", "玉米"}, {"district", "山东 德州"}},
+            true, 2, true, "山东 德州"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -69,9 +78,14 @@ TEST_F(QuestionHeaderTest, DetailsAndCropTakeRoomOnlyWhenGiven)
         EXPECT_EQ(header->cropNameLabel()->text(), c.crop ? "玉米" : "");
         EXPECT_EQ(details->frame().minY() - header->avatarView()->frame().maxY(), c.details ? 10 : 0);
         EXPECT_EQ(caption->frame().minY() - place->frame().maxY(), c.crop ? 10 : 0);
+        auto grid = header->imageBoxView();
+        EXPECT_EQ(grid->imageCount(), c.pictures);
+        EXPECT_EQ(grid->frame().minY() - details->frame().maxY(), c.pictures ? 10 : 0);
+        EXPECT_EQ(grid->frame().height() > 0, c.pictures > 0);
 
         const double expected = 17 + title->frame().height() + 10 + 26 +
-                                (c.details ? 10 + details->frame().height() : 0) + 10 + place->frame().height() +
+                                (c.details ? 10 + details->frame().height() : 0) + (c.pictures ? 10 + grid->frame().height() : 0) + 10 +
+                                place->frame().height() +
                                 (c.crop ? 10 + caption->frame().height() : 0) + 10 + 45;
         EXPECT_NEAR(height, expected, 0.01);
         EXPECT_GT(place->frame().height(), 0);

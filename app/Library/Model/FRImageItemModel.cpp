@@ -1,4 +1,4 @@
-#include "app/questions/Model/FRImageItemModel.h"
+#include "app/Library/Model/FRImageItemModel.h"
 
 #include "app/Library/Model/TLField.h"
 
