@@ -140,13 +140,13 @@ kit::Image thumb(bool up, kit::Color color)
 kit::Image locationIcon()
 {
     auto canvas = canvasOf({10, 13});
-    kit::Path pin;
-    pin.moveTo({5, 13});
-    pin.curveTo({1, 8}, {0, 6.5}, {0, 5});
-    pin.addArc({5, 5}, 5, std::numbers::pi, 2 * std::numbers::pi, false);
-    pin.curveTo({10, 6.5}, {9, 8}, {5, 13});
-    pin.close();
-    canvas.fill(pin, blue);
+    canvas.fill(kit::Path::oval({0, 0, 10, 10}), blue);
+    kit::Path point;
+    point.moveTo({1.2, 7});
+    point.lineTo({5, 13});
+    point.lineTo({8.8, 7});
+    point.close();
+    canvas.fill(point, blue);
     canvas.fill(kit::Path::oval({3, 3, 4, 4}), white);
     return canvas.image();
 }

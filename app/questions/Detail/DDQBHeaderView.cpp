@@ -81,8 +81,8 @@ void DDQBHeaderView::build()
 
     auto placeIcon = std::make_shared<DDImageView>(DDImages::imageNamed("home_location_icon"));
     auto place = UILabel::dd_labelWithFontSize(14, UIColor::dd_textBlueColor(), 0);
-    // Labels whose width follows their text wrap at a width of their own: measured at their last
-    // width, a longer text would wrap where a shorter one ended.
+    // Labels whose width follows their text (place, crop, answer count) wrap at a width of their own:
+    // measured at their last width, a longer text would wrap where a shorter one ended.
     place->setPreferredMaxLayoutWidth(screenWidth() - 30 - 10);
     addSubview(placeIcon);
     addSubview(place);
@@ -127,6 +127,7 @@ void DDQBHeaderView::build()
     UIView::dd_addBorderWithType(*bar, UIView::DDBorderTop);
 
     auto count = UILabel::dd_labelWithFontSize(14, UIColor::dd_textColorB(), 0);
+    count->setPreferredMaxLayoutWidth(screenWidth() - 2 * kSide);
     bar->addSubview(count);
     kit::makeConstraints(*count, [&](kit::ConstraintMaker& make) {
         make.leading().equalTo(bar).offset(kSide);

@@ -98,7 +98,9 @@ TEST_F(QuestionHeaderTest, ShowsTheQuestionItsAskerAndTheAnswerCount)
     fill(model);
     EXPECT_EQ(header->questionModel(), model);
     EXPECT_EQ(header->titleLabel()->text(), "玉米叶子发黄是怎么回事");
-    EXPECT_EQ(header->replyCountLabel()->text(), "12个回答");
+    auto count = header->replyCountLabel();
+    EXPECT_EQ(count->text(), "12个回答");
+    EXPECT_NEAR(count->frame().height(), count->font().lineHeight(), 1) << "on one line";
     EXPECT_EQ(header->timeLabel()->text(), "2023年11月15日");
     EXPECT_EQ(*header->avatarView()->uid(), 31);
 }
