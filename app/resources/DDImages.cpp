@@ -59,6 +59,57 @@ kit::Image loginClose()
     return canvas.image();
 }
 
+// A conversation bubble, 32 x 40 points: a rounded body with a small tail 14 below the top on the
+// sender's side. Stretched with the tail's side cap 16, the other 8, top 26 and bottom 8.
+kit::Image chatBubble(bool tailRight, kit::Color fill, kit::Color border)
+{
+    const double width = 32, height = 40, tail = 6;
+    kit::Canvas canvas({width, height}, kit::Screen::main().scale());
+    const double bodyLeft = tailRight ? 0.5 : tail + 0.5;
+    const double bodyRight = tailRight ? width - tail - 0.5 : width - 0.5;
+    kit::Path body = kit::Path::roundedRect({bodyLeft, 0.5, bodyRight - bodyLeft, height - 1}, 6);
+    kit::Path point;
+    const double edge = tailRight ? bodyRight : bodyLeft;
+    const double tip = tailRight ? width - 0.5 : 0.5;
+    point.moveTo({edge, 10});
+    point.lineTo({tip, 14});
+    point.lineTo({edge, 18});
+    point.close();
+    canvas.fill(body, fill);
+    canvas.fill(point, fill);
+    canvas.stroke(body, border);
+    return canvas.image().resizable(tailRight ? kit::EdgeInsets{26, 8, 8, 16} : kit::EdgeInsets{26, 16, 8, 8});
+}
+
+kit::Image chatBubbleM()
+{
+    return chatBubble(true, kit::Color{0.62, 0.89, 0.4, 1}, kit::Color{0.52, 0.78, 0.32, 1});
+}
+
+kit::Image chatBubbleO()
+{
+    return chatBubble(false, kit::Color{1, 1, 1, 1}, kit::Color{0.82, 0.82, 0.82, 1});
+}
+
+// The conversation's picture button, 30 x 30 points: a framed landscape with a sun; darker pressed.
+kit::Image chatPictureButton(kit::Color ink)
+{
+    kit::Canvas canvas({30, 30}, kit::Screen::main().scale());
+    kit::Path frame = kit::Path::roundedRect({3, 6, 24, 18}, 3);
+    frame.lineWidth = 1.8;
+    canvas.stroke(frame, ink);
+    kit::Path hills;
+    hills.moveTo({5, 22});
+    hills.lineTo({12, 14});
+    hills.lineTo({17, 19});
+    hills.lineTo({20, 16});
+    hills.lineTo({25, 22});
+    hills.close();
+    canvas.fill(hills, ink);
+    canvas.fill(kit::Path::oval({19, 9, 4, 4}), ink);
+    return canvas.image();
+}
+
 // A list row's badge: white text on a rounded block of colour, 3-point corners.
 kit::Image badge(std::string_view text, kit::Color colour, kit::Size size)
 {
@@ -82,6 +133,10 @@ const Painters& painters()
 {
     static const Painters all = {
         {"backward", backward},
+        {"chat_bubbleM", chatBubbleM},
+        {"chat_bubbleO", chatBubbleO},
+        {"chat_btn_image", [] { return chatPictureButton(kit::Color{0.45, 0.45, 0.45, 1}); }},
+        {"chat_btn_imageH", [] { return chatPictureButton(kit::Color{0.25, 0.25, 0.25, 1}); }},
         {"home_icon_accept", [] { return badge("采", badgeOrange, {16, 16}); }},
         {"home_icon_hot", [] { return badge("热", badgeRed, {16, 16}); }},
         {"home_icon_recommend", [] { return badge("荐", badgeGreen, {16, 16}); }},

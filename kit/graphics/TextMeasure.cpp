@@ -14,6 +14,8 @@ void setWrapWidth(PangoLayout* layout, double maxWidth)
     int width = !(units < double(INT_MAX)) ? -1 : units <= 0 ? 0 : static_cast<int>(units);
     pango_layout_set_width(layout, width);
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    // The layout is shared with text boxes, which may have left a line limit on it.
+    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_NONE);
 }
 
 Size extents(PangoLayout* layout)

@@ -10,8 +10,6 @@
 namespace {
 constexpr double kTimeRowHeight = 30;
 constexpr double kPictureRowHeight = 80 + 20 + 10; // the picture, its margins and the row's gap
-constexpr double kTextInsets = 150; // avatars, bubble tails and margins on both sides
-constexpr double kTextFontSize = 15;
 } // namespace
 
 // Nothing is read from JSON, yet every value field is archived, compared and copied. The message
@@ -28,6 +26,7 @@ const TLModelInfo& DDChatCellModel::modelInfo() const
         TLField::of("avatar", &M::avatar).deviceOnly(),
         TLField::of("opposite", &M::opposite).deviceOnly(),
         TLField::of("sending", &M::sending).deviceOnly(),
+        TLField::of("sendFailed", &M::sendFailed).deviceOnly(),
         TLField::of("isTmp", &M::isTmp).deviceOnly(),
         TLField::of("uid", &M::uid).deviceOnly(),
         TLField::of("uName", &M::uName).deviceOnly(),
@@ -47,8 +46,8 @@ double DDChatCellModel::rowHeight(double screenWidth)
     if (type == Picture)
         return kPictureRowHeight;
     if (textHeight <= 0) {
-        auto font = UIFont::customFontOfSize(kTextFontSize);
-        double measured = NSString::sizeWithMaxWidth(content, screenWidth - kTextInsets, font).height;
+        auto font = UIFont::customFontOfSize(textFontSize);
+        double measured = NSString::sizeWithMaxWidth(content, screenWidth - textInsets, font).height;
         textHeight = std::max(measured, font.lineHeight() + 1) + 20;
     }
     return textHeight + 10;

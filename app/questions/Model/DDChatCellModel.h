@@ -18,6 +18,9 @@ public:
     const TLModelInfo& modelInfo() const override;
 
     enum : std::uint64_t { Text = 0, Picture = 1 };
+    // A text row's body: this font size, at most (screen width - textInsets) wide.
+    static constexpr double textFontSize = 15;
+    static constexpr double textInsets = 150; // avatars, bubble tails and margins on both sides
 
     std::uint64_t type = Text;
     std::string content;
@@ -28,7 +31,8 @@ public:
     std::string avatar;
     bool opposite = false; // true: the other side, drawn on the left
     bool sending = false;
-    std::shared_ptr<kit::Image> image; // a picture the screen added from the device
+    bool sendFailed = false; // the screen's send of this row failed: shown with a red mark
+    std::shared_ptr<const kit::Image> image; // a picture the screen added from the device
     bool isTmp = false;
     kit::Value uid; // the sender's id as the answer gives it
     std::string uName;

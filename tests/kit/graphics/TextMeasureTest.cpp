@@ -1,5 +1,7 @@
 #include "kit/graphics/TextMeasure.h"
 
+#include "kit/graphics/TextBox.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -79,4 +81,16 @@ TEST(TextMeasure, ThreadsMeasureAlike)
         t.join();
     for (const auto& r : results)
         EXPECT_EQ(r, expected);
+}
+
+TEST(TextMeasure, WrapsAfterAOneLineTextBoxMeasuredOnTheSameThread)
+{
+    const std::string text = "玉米叶子从下往上发黄，边缘干枯，最近雨水多，地里有积水";
+    const double wrapped = kit::measureText(text, font13, 100).height;
+    ASSERT_GT(wrapped, font13.lineHeight() * 2);
+    kit::TextStyle oneLine;
+    oneLine.numberOfLines = 1;
+    oneLine.lineBreakMode = kit::LineBreakMode::TruncateTail;
+    kit::measureTextBox(kit::AttributedString(text), oneLine, 100);
+    EXPECT_EQ(kit::measureText(text, font13, 100).height, wrapped);
 }

@@ -65,6 +65,7 @@ TEST(DDChatCellModel, EveryValueFieldCountsForEqualityCopyAndArchive)
             {"avatar", [](R& r) { r.avatar = ""; }},
             {"opposite", [](R& r) { r.opposite = true; }},
             {"sending", [](R& r) { r.sending = true; }},
+            {"sendFailed", [](R& r) { r.sendFailed = true; }},
             {"isTmp", [](R& r) { r.isTmp = true; }},
             {"uid as a number", [](R& r) { r.uid = 11; }},
             {"uName", [](R& r) { r.uName = "农技员"; }},

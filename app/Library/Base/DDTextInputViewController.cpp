@@ -1,0 +1,58 @@
+#include "app/Library/Base/DDTextInputViewController.h"
+
+#include "app/Library/Category/UIView+Gesture.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/ui/constraints/ConstraintMaker.h"
+#include "kit/ui/controls/InputBar.h"
+#include "kit/ui/controls/KeyboardFollower.h"
+
+DDTextInputViewController::DDTextInputViewController() = default;
+DDTextInputViewController::~DDTextInputViewController() = default;
+
+void DDTextInputViewController::viewDidLoad()
+{
+    DDBaseViewController::viewDidLoad();
+    auto& root = view();
+
+    inputBar_ = kit::InputBar::make();
+    root->addSubview(inputBar_);
+    std::shared_ptr<kit::MadeConstraint> barBottom;
+    kit::makeConstraints(*inputBar_, [&](kit::ConstraintMaker& make) {
+        make.left().right().equalTo(root);
+        barBottom = make.bottom().equalTo(root);
+    });
+    keyboardFollower_ = std::make_unique<kit::KeyboardFollower>(*root, barBottom);
+    std::weak_ptr<DDTextInputViewController> weak =
+        std::static_pointer_cast<DDTextInputViewController>(shared_from_this());
+    inputBar_->setSendHook([weak](const std::string& text) {
+        auto self = weak.lock();
+        return self && self->didPressSendWithText(text);
+    });
+
+    tableView_ = std::make_shared<kit::TableView>(root->bounds(), kit::TableViewStyle::Plain);
+    root->insertSubview(tableView_, 0);
+    kit::makeConstraints(*tableView_, [&](kit::ConstraintMaker& make) {
+        make.left().right().top().equalTo(root);
+        make.bottom().equalTo(inputBar_->topAnchor());
+    });
+    tableView_->setDataSourceAndDelegate(*this);
+    // First asked on the next turn, once the subclass has registered its cells.
+    lifetime() += kit::dispatchAsyncMain(kit::bindWeak(this, [](DDTextInputViewController& self) {
+        self.tableView_->reloadData();
+    }));
+    // Cells keep their own taps: the keyboard goes, the touch goes on.
+    auto tap = UIView::dd_addTapgestureWithTarget(
+        *tableView_, kit::bindWeak(this, [](DDTextInputViewController& self, auto&&...) { self.view()->endEditing(true); }));
+    tap->setCancelsTouchesInView(false);
+}
+
+void DDTextInputViewController::removeInputBar()
+{
+    if (!inputBar_)
+        return;
+    inputBar_->setHidden(true);
+    inputBar_->removeFromSuperview();
+    inputBar_ = nullptr;
+    keyboardFollower_ = nullptr;
+    kit::remakeConstraints(*tableView_, [&](kit::ConstraintMaker& make) { make.edges().equalTo(view()); });
+}

@@ -1,0 +1,264 @@
+#include "tests/app/questions/Chat/ChatFixture.h"
+
+#include "app/Library/DDFeatureScreens.h"
+#include "app/Library/Inline.h"
+#include "app/Library/NetManager/DDSettings.h"
+#include "app/Library/Category/UIImage+Additions.h"
+#include "app/people/PeopleScreens.h"
+#include "app/people/UserCard/DDNormalUserCardController.h"
+#include "kit/ui/controllers/TabBarController.h"
+#include "kit/net/Digest.h"
+#include "kit/ui/controls/ActivityIndicatorView.h"
+#include "kit/ui/controls/Button.h"
+#include "kit/ui/controls/Label.h"
+
+namespace {
+
+class ChatSendingTest : public ChatFixture {
+protected:
+    static std::shared_ptr<DDChatCellModel> lastRow(DDChatController& screen)
+    {
+        return screen.model()->tableData.back();
+    }
+    // The shown row view of the screen's last row.
+    static std::shared_ptr<DDChatMCell> lastRowView(DDChatController& screen)
+    {
+        const int last = screen.tableView()->numberOfRowsInSection(0) - 1;
+        return std::dynamic_pointer_cast<DDChatMCell>(screen.tableView()->cellForRowAtIndexPath({0, last}));
+    }
+    static kit::ImagePtr picture()
+    {
+        kit::Image image(48, 32);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 48; ++x)
+                image.setPixel(x, y, {std::uint8_t(x * 5), std::uint8_t(y * 7), 90, 255});
+        return std::make_shared<const kit::Image>(image);
+    }
+    static tillora::test::FakeAnswer neverAnswer()
+    {
+        tillora::test::FakeAnswer never;
+        never.mode = tillora::test::FakeAnswer::Mode::NeverAnswer;
+        return never;
+    }
+    static std::string overlayText() { return kit::StatusOverlay::shared().text(); }
+};
+
+} // namespace
+
+TEST_F(ChatSendingTest, TextGoesTrimmedAndShowsAtOnceOnTheRightWithASpinner)
+{
+    service.answer("/question/submit/sendchatmsg", neverAnswer());
+    signIn(1);
+    auto screen = open<DDChatAskerController>();
+    typeAndSend(*screen, " \n好的，谢谢\n ");
+
+    auto row = lastRow(*screen);
+    EXPECT_EQ(row->content, "好的，谢谢");
+    EXPECT_TRUE(row->sending);
+    EXPECT_FALSE(row->opposite);
+    EXPECT_EQ(row->uid, kit::Value("1"));
+    auto view = lastRowView(*screen);
+    ASSERT_TRUE(view) << "the new row shows";
+    EXPECT_TRUE(view->indicator().isAnimating());
+    EXPECT_TRUE(findOnScreen("好的，谢谢"));
+    EXPECT_GT(view->avatarBtn().frame().midX(), view->bounds().width() / 2);
+    EXPECT_EQ(screen->inputBar()->text(), "");
+    EXPECT_FALSE(screen->inputBar()->sendButton().isEnabled());
+
+    waitFor([&] { return requestsTo("/question/submit/sendchatmsg") == 1; });
+    auto sent = service.lastRequest("/question/submit/sendchatmsg");
+    EXPECT_EQ(sent->field("qid"), "77");
+    EXPECT_EQ(sent->field("ruid"), "2");
+    EXPECT_EQ(sent->field("content"), "好的，谢谢");
+    EXPECT_FALSE(sent->field("pics"));
+}
+
+TEST_F(ChatSendingTest, AnsweredSendStopsTheSpinnerAndAnEmptyPressAsksForText)
+{
+    signIn(2);
+    auto screen = open<DDChatResponderController>();
+    typeAndSend(*screen, "浇水少一些");
+    auto row = lastRow(*screen);
+    waitFor([&] { return !row->sending; });
+    EXPECT_FALSE(row->sendFailed);
+    EXPECT_FALSE(lastRowView(*screen)->indicator().isAnimating());
+    EXPECT_TRUE(lastRowView(*screen)->failedMark().isHidden());
+    EXPECT_EQ(screen->inputBar()->text(), "");
+    ASSERT_TRUE(screen->inputBar()->sendButton().isEnabled()) << "enabled after a send, whatever the text";
+
+    kit::testing::tap(screen->inputBar()->sendButton());
+    EXPECT_EQ(kit::StatusOverlay::shared().mark(), kit::StatusOverlay::Mark::Info);
+    EXPECT_EQ(overlayText(), "请输入内容!");
+    kit::testing::advance(1);
+    EXPECT_EQ(requestsTo("/question/submit/sendchatmsg"), 1u);
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 3);
+}
+
+TEST_F(ChatSendingTest, FailedTextIsMarkedAndComesBackToTheBarUnlessNewTextIsThere)
+{
+    struct Case {
+        const char* typedMeanwhile;
+        const char* barAfter;
+    };
+    const Case cases[] = {{"", "还是不行"}, {"第二句", "第二句"}};
+    auto refused = tillora::test::answer(R"({"errNo":3,"errmsg":""})");
+    refused.delaySeconds = 1; // real time for the test to look at the bar while the send is out
+    service.answer("/question/submit/sendchatmsg", refused);
+    signIn(1);
+    auto screen = open<DDChatAskerController>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typedMeanwhile);
+        typeAndSend(*screen, "还是不行");
+        EXPECT_EQ(screen->inputBar()->text(), "");
+        kit::testing::typeText(c.typedMeanwhile);
+        auto row = lastRow(*screen);
+        waitFor([&] { return !row->sending; });
+        EXPECT_TRUE(row->sendFailed);
+        auto view = lastRowView(*screen);
+        EXPECT_FALSE(view->indicator().isAnimating());
+        EXPECT_FALSE(view->failedMark().isHidden()) << "a failed message must not look sent";
+        EXPECT_EQ(overlayText(), "用户未登录");
+        EXPECT_EQ(screen->inputBar()->text(), c.barAfter);
+        EXPECT_TRUE(screen->inputBar()->sendButton().isEnabled());
+        screen->inputBar()->setText({});
+    }
+}
+
+TEST_F(ChatSendingTest, SendAfterAFailedLoadKeepsTheTextAndShowsWhy)
+{
+    service.answerJSON("/question/chatn", R"({"errNo":3,"errmsg":""})");
+    signIn(1);
+    auto screen = open<DDChatAskerController>();
+    kit::StatusOverlay::shared().dismiss();
+    typeAndSend(*screen, "在吗");
+    EXPECT_EQ(screen->inputBar()->text(), "在吗");
+    EXPECT_EQ(overlayText(), "用户未登录");
+    screen->postImg(picture());
+    kit::testing::advance(1);
+    EXPECT_EQ(requestsTo("/question/submit/sendchatmsg"), 0u) << "nothing goes that the screen cannot show";
+    EXPECT_EQ(service.requests().size(), 1u) << "no upload either";
+}
+
+TEST_F(ChatSendingTest, SignedOutSendWaitsForSignInWithTheTextKept)
+{
+    registerPeopleScreens();
+    DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr);
+    auto screen = open<DDChatController>();
+    typeAndSend(*screen, "请问");
+    settle();
+    EXPECT_TRUE(stack->presentedViewController()) << "the sign-in screen";
+    EXPECT_EQ(screen->inputBar()->text(), "请问") << "kept while the send waits";
+    EXPECT_TRUE(screen->inputBar()->sendButton().isEnabled());
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 2);
+
+    // Cancelling the sign-in leaves everything as it is; signing in later sends.
+    stack->dismissViewController(false);
+    settle();
+    EXPECT_EQ(screen->inputBar()->text(), "请问");
+    signIn(1);
+    DDUserManager::sharedInstance().callLoginFinishBLock();
+    settle();
+    EXPECT_EQ(screen->inputBar()->text(), "") << "the send went, so the bar lets go";
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 3);
+    waitFor([&] { return requestsTo("/question/submit/sendchatmsg") == 1; });
+    EXPECT_EQ(service.lastRequest("/question/submit/sendchatmsg")->field("content"), "请问");
+}
+
+TEST_F(ChatSendingTest, PictureGoesToTheStoreThenAsItsKey)
+{
+    signIn(1);
+    auto screen = open<DDChatAskerController>();
+    auto image = picture();
+    screen->postImg(image);
+    kit::testing::runUntilIdle();
+    auto row = lastRow(*screen);
+    EXPECT_EQ(row->type, DDChatCellModel::Picture);
+    EXPECT_TRUE(row->sending);
+    auto view = std::dynamic_pointer_cast<DDChatMImgCell>(lastRowView(*screen));
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->imgBtn().currentImage(), image) << "the local picture at once";
+    EXPECT_TRUE(view->indicator().isAnimating());
+    EXPECT_EQ(view->imgBtn().frame().size, (kit::Size{60, 80}));
+
+    waitFor([&] { return !row->sending; });
+    const auto jpeg = image->encodeJPEG(1.0);
+    const std::string key = kit::md5Hex(std::string(jpeg.begin(), jpeg.end()));
+    EXPECT_TRUE(service.object(DDSettings::ossBucket(), key));
+    auto sent = service.lastRequest("/question/submit/sendchatmsg");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->field("pics"), "[\"" + key + "\"]");
+    EXPECT_EQ(sent->field("qid"), "77");
+    EXPECT_EQ(sent->field("ruid"), "2");
+    EXPECT_FALSE(sent->field("content"));
+    EXPECT_FALSE(row->sendFailed);
+    EXPECT_EQ(row->imgUrl, "");
+}
+
+TEST_F(ChatSendingTest, FailedUploadStopsTheSpinnerAndSaysSo)
+{
+    service.setPutStatus(403);
+    signIn(1);
+    auto screen = open<DDChatAskerController>();
+    screen->postImg(picture());
+    auto row = lastRow(*screen);
+    waitFor([&] { return !row->sending; });
+    EXPECT_TRUE(row->sendFailed);
+    EXPECT_FALSE(lastRowView(*screen)->indicator().isAnimating());
+    EXPECT_EQ(overlayText(), "图片上传失败");
+    EXPECT_EQ(requestsTo("/question/submit/sendchatmsg"), 0u);
+}
+
+TEST_F(ChatSendingTest, AnswersArrivingAfterThePopTouchNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<void(DDChatController&)> send;
+        std::string awaited; // what the service must have seen before the pop
+    };
+    const Case cases[] = {
+        {"text", [](DDChatController& s) { typeAndSend(s, "喂"); }, "/question/submit/sendchatmsg"},
+        {"picture", [](DDChatController& s) { s.postImg(picture()); }, "PUT"},
+    };
+    signIn(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.answer("/question/submit/sendchatmsg", tillora::test::answer(R"({"errNo":0})"));
+        std::weak_ptr<DDChatController> gone;
+        {
+            auto screen = open<DDChatAskerController>();
+            gone = screen;
+            c.send(*screen);
+            waitFor([&] {
+                for (const auto& request : service.requests())
+                    if (request.path == c.awaited || request.method == c.awaited)
+                        return true;
+                return false;
+            });
+            stack->popViewController(false);
+        }
+        EXPECT_TRUE(gone.expired());
+        // Whatever was under way answers now, into nothing.
+        kit::testing::advance(1);
+        waitFor([] { return true; });
+    }
+}
+
+TEST_F(ChatSendingTest, AvatarOpensTheSendersCard)
+{
+    registerPeopleScreens();
+    auto tabs = std::make_shared<kit::TabBarController>();
+    tabs->setViewControllers({stack});
+    window->setRootViewController(tabs);
+    RootTabBarController = tabs;
+    kit::testing::runUntilIdle();
+    signIn(1);
+    auto screen = open<DDChatAskerController>();
+    auto own = std::static_pointer_cast<ZDChatBaseCell>(screen->tableView()->cellForRowAtIndexPath({0, 0}));
+    EXPECT_EQ(own->avatarBtn().currentImage(), UIImage::dd_defaultGrayAvatar()) << "an empty address: the grey avatar";
+    kit::testing::tap(own->avatarBtn());
+    settle();
+    ASSERT_EQ(stack->viewControllers().size(), 3u);
+    auto card = std::dynamic_pointer_cast<DDNormalUserCardController>(stack->viewControllers().back());
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->uid(), kit::Value(1)) << "the viewer's own card";
+}
