@@ -19,6 +19,7 @@
 #include "app/Library/Widget/DDButton.h"
 #include "app/people/Feedback/DDReportController.h"
 #include "app/people/Share/TLShareView.h"
+#include "app/questions/Chat/DDChatController.h"
 #include "app/questions/Detail/DDQBHeaderView.h"
 #include "app/questions/Model/TLQBModel.h"
 #include "app/resources/DDImages.h"
@@ -203,6 +204,23 @@ double DDQbController::heightForRowAtIndexPath(kit::TableView& table, const kit:
 void DDQbController::didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& indexPath)
 {
     table.deselectRowAtIndexPath(indexPath, true);
+    auto stack = navigationController();
+    if (!model_ || !model_->question || !stack)
+        return;
+    const auto& reply = model_->replies.at(indexPath.row);
+    const TLQuestionModel& question = *model_->question;
+    // Signed out reads uid 0, like no answerer or asker.
+    const auto user = DDUserManager::sharedInstance().user();
+    const std::int64_t uid = user ? user->uid() : 0;
+    const std::int64_t replierUid = reply->replier ? reply->replier->uid() : 0;
+    if (replierUid == uid)
+        stack->pushViewController(DDChatResponderController::initWithQid(reply->qid, std::to_string(replierUid)), true);
+    else if (question.asker && question.asker->uid() == uid)
+        stack->pushViewController(DDChatAskerController::initWithQid(reply->qid, std::to_string(replierUid)), true);
+    else
+        stack->pushViewController(DDChatTollyController::initWithQid(
+                                      question.id, reply->replier ? TLNumbers::jsonText(reply->replier->id) : ""),
+            true);
 }
 
 // Agree and disagree ----------------------------------------------------------------------------
@@ -399,6 +417,8 @@ void DDQbController::answerAs(const std::shared_ptr<DDUser>& user)
         auto form = std::make_shared<DDFirstReplyController>();
         form->setDelegate(std::static_pointer_cast<DDQbController>(shared_from_this()));
         presentViewController(DDNavigationController::initWithRootViewController(form), true);
+    } else if (auto stack = navigationController()) {
+        stack->pushViewController(DDChatResponderController::initWithQid(question.id, std::to_string(user->uid())), true);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "app/people/Login/TLLoginViewController.h"
 #include "app/people/PeopleScreens.h"
 #include "app/people/Share/TLShareView.h"
+#include "app/questions/Chat/DDChatController.h"
 #include "app/questions/Detail/DDQBHeaderView.h"
 #include "app/questions/Model/TLQBModel.h"
 #include "app/resources/DDImages.h"
@@ -343,6 +344,57 @@ TEST_F(QuestionDetailTest, AnswerArrivingAfterTheScreenHasGoneTouchesNothing)
     kit::RunLoop::main().runUntil([] { return false; }, 0.5);
     kit::testing::runUntilIdle();
     EXPECT_FALSE(kit::StatusOverlay::shared().isVisible());
+}
+
+// Conversations ------------------------------------------------------------------------------
+
+TEST_F(QuestionDetailTest, RowTapOpensTheConversationInTheUsersRole)
+{
+    struct Case {
+        const char* name;
+        const char* user; // none: signed out
+        bool onCountButton;
+        const char* screen;
+    };
+    const Case cases[] = {
+        {"answerer", kReplier, false, "DDChatResponderController"},
+        {"asker", kAsker, true, "DDChatAskerController"},
+        {"onlooker", kOnlooker, false, "DDChatTollyController"},
+        {"signed out", nullptr, true, "DDChatTollyController"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.user)
+            signIn(c.user);
+        else
+            DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr);
+        open();
+        auto cell = row(1);
+        kit::testing::tap(c.onCountButton ? static_cast<kit::View&>(*cell->reaskBtn()) : *cell->contentLabel());
+        settle();
+        auto chat = std::dynamic_pointer_cast<DDChatController>(stack->viewControllers().back());
+        ASSERT_NE(chat, nullptr);
+        EXPECT_EQ(chat->className(), c.screen);
+        EXPECT_EQ(chat->qid(), "77");
+        EXPECT_EQ(chat->ruid(), kReplier);
+        EXPECT_FALSE(cell->isSelected()) << "deselected";
+        stack->popToRootViewController(false);
+        kit::testing::runUntilIdle();
+    }
+}
+
+TEST_F(QuestionDetailTest, AnswerOnAQuestionWithoutTheFormOpensTheAnswerersConversation)
+{
+    service.answerJSON("/question/detail2", detailJSON("3", repliesJSON(0, 3), {{"isfb", false}}));
+    signIn(kOnlooker);
+    open();
+    tapBar(" 我来回答");
+    settle();
+    EXPECT_EQ(presented(), nullptr);
+    auto chat = std::dynamic_pointer_cast<DDChatResponderController>(stack->viewControllers().back());
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(chat->qid(), "77");
+    EXPECT_EQ(chat->ruid(), kOnlooker);
 }
 
 // Agree and disagree ----------------------------------------------------------------------------
