@@ -1,5 +1,7 @@
 #include "app/resources/DDImages.h"
 
+#include "app/resources/DDImagePainters.h"
+
 #include "kit/graphics/Canvas.h"
 #include "kit/graphics/Path.h"
 #include "kit/graphics/TextBox.h"
@@ -127,9 +129,9 @@ const kit::Color badgeGreen{0x95 / 255.0, 0xCF / 255.0, 0x58 / 255.0, 1};
 const kit::Color badgeOrange{0xF5 / 255.0, 0xA6 / 255.0, 0x23 / 255.0, 1};
 const kit::Color badgeRed{0xF0 / 255.0, 0x5A / 255.0, 0x4A / 255.0, 1};
 
-const std::map<std::string, std::function<kit::Image()>, std::less<>>& painters()
+const Painters& painters()
 {
-    static const std::map<std::string, std::function<kit::Image()>, std::less<>> all = {
+    static const Painters all = {
         {"backward", backward},
         {"chat_bubbleM", chatBubbleM},
         {"chat_bubbleO", chatBubbleO},
@@ -154,8 +156,11 @@ kit::ImagePtr imageNamed(std::string_view name)
     if (auto found = made.find(name); found != made.end())
         return found->second;
     auto painter = painters().find(name);
-    if (painter == painters().end())
-        return nullptr;
+    if (painter == painters().end()) {
+        painter = questionPainters().find(name);
+        if (painter == questionPainters().end())
+            return nullptr;
+    }
     auto image = std::make_shared<const kit::Image>(painter->second());
     made.emplace(std::string(name), image);
     return image;

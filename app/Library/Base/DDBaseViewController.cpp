@@ -36,6 +36,17 @@ kit::NavigationItem::Items barItems(const std::shared_ptr<DDButton>& button)
     return {kit::BarButtonItem::fixedSpace(-6), kit::BarButtonItem::withCustomView(button)};
 }
 
+// The form's content: its scroll view scrolls exactly over it, however its constraints size it.
+class FormContentView : public kit::View {
+protected:
+    void sizeDidChange(kit::Size oldSize) override
+    {
+        kit::View::sizeDidChange(oldSize);
+        if (auto* scroll = dynamic_cast<kit::ScrollView*>(superview()))
+            scroll->setContentSize(bounds().size);
+    }
+};
+
 } // namespace
 
 DDBaseViewController::DDBaseViewController()
@@ -204,7 +215,7 @@ const std::shared_ptr<kit::View>& DDBaseViewController::contentView()
 {
     if (contentView_)
         return contentView_;
-    contentView_ = std::make_shared<kit::View>();
+    contentView_ = std::make_shared<FormContentView>();
     auto scroll = std::make_shared<kit::ScrollView>();
     scroll->setAlwaysBounceHorizontal(false);
     scroll->setScrollsToTop(false);
@@ -217,7 +228,8 @@ const std::shared_ptr<kit::View>& DDBaseViewController::contentView()
     scroll->addSubview(contentView_);
     kit::makeConstraints(*contentView_, [&](kit::ConstraintMaker& make) {
         make.leading().top().trailing().equalTo(scroll);
-        make.bottom().lessThanOrEqualTo(scroll);
+        // Weak: taller content makes the form scroll.
+        make.bottom().lessThanOrEqualTo(scroll).priorityLow();
         make.width().equalTo(root);
     });
     contentScrollView_ = scroll;

@@ -6,6 +6,7 @@
 #include "kit/device/URLOpener.h"
 #include "kit/services/Analytics.h"
 #include "kit/ui/controllers/BarButtonItem.h"
+#include "kit/ui/constraints/ConstraintMaker.h"
 #include "kit/ui/controllers/NavigationController.h"
 #include "kit/ui/StatusBar.h"
 #include "kit/ui/lists/ScrollView.h"
@@ -340,6 +341,22 @@ TEST_F(BaseScreenTest, FormEndsAtTheKeyboardOnlyWhenFollowingIsOn)
             EXPECT_EQ(screen->contentScrollView()->frame().maxY(), fullHeight);
         }
     }
+}
+
+TEST_F(BaseScreenTest, FormScrollsOverItsWholeContent)
+{
+    auto screen = std::make_shared<FormScreen>(true);
+    show(screen);
+    auto& content = screen->contentView();
+    auto tall = std::make_shared<kit::View>();
+    content->addSubview(tall);
+    kit::makeConstraints(*tall, [&](kit::ConstraintMaker& make) {
+        make.edges().equalTo(content);
+        make.height().equalTo(1500);
+    });
+    kit::testing::runUntilIdle();
+    EXPECT_EQ(screen->contentScrollView()->contentSize().height, 1500);
+    EXPECT_EQ(screen->contentScrollView()->contentSize().width, screen->view()->bounds().width());
 }
 
 namespace {

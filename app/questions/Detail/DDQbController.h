@@ -1,0 +1,78 @@
+#pragma once
+// Question detail: the question on top, its answers ten a page below it, and a bottom bar to share,
+// keep as a favourite and answer it. From here the user agrees or disagrees with an answer, opens an
+// answer's conversation, answers the question and reports it. Completions hold the screen weakly:
+// one that arrives after the screen has gone does nothing.
+#include "app/Library/Base/DDTableViewController.h"
+#include "app/questions/Detail/DDFirstReplyController.h"
+#include "app/questions/Detail/DDQBcell.h"
+#include "kit/foundation/ValueFwd.h"
+
+#include <memory>
+
+class DDQBHeaderView;
+class DDUser;
+class TLQBModel;
+class TLQuestionModel;
+
+class DDQbController : public DDTableViewController,
+                       public DDQBCellDelegate,
+                       public DDFirstReplyControllerDelegate {
+public:
+    // The id as the caller holds it (a decimal text or a number), sent unchanged.
+    static std::shared_ptr<DDQbController> initWithQid(kit::Value qid);
+    // The record's id only: everything is loaded again.
+    static std::shared_ptr<DDQbController> initWithQuestionModel(const TLQuestionModel& question);
+    DDQbController();
+    ~DDQbController() override;
+
+    void viewDidLoad() override;
+
+    const kit::Value& qid() const { return *qid_; }
+    // The last first page with every later page appended; none before the first load.
+    const std::shared_ptr<TLQBModel>& model() const { return model_; }
+    void setModel(std::shared_ptr<TLQBModel> model);
+
+    // The first page; from a pull (or after a first answer) without the loading state.
+    void loadQuestionDetailFromPull(bool fromPull);
+    // The page of answers after the given one.
+    void loadQuestionDetailWithLastReply(const std::shared_ptr<TLReplyModel>& lastReply);
+
+    void setUpBottomBar();
+    void shareAction();
+    void favAction();
+    void answerNow();
+    void moreAction();
+
+    const std::shared_ptr<DDQBHeaderView>& headerView();
+    std::shared_ptr<DDButton> favBtn() const { return favBtn_.lock(); }
+    std::shared_ptr<kit::View> bottomBar() const { return bottomBar_.lock(); }
+
+    int numberOfRowsInSection(kit::TableView&, int section) override;
+    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
+    double heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
+    void didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
+
+    void qbCellDigWithReplyModel(DDQBcell&, const std::shared_ptr<TLReplyModel>&, DDButton&) override;
+    void qbCellUndigWithReplyModel(DDQBcell&, const std::shared_ptr<TLReplyModel>&, DDButton&) override;
+    void firstReplyController(DDFirstReplyController&, const std::string& text) override;
+
+private:
+    struct Vote;
+    static const Vote agree;
+    static const Vote disagree;
+    void vote(const Vote& kind, DDQBcell& cell, const std::shared_ptr<TLReplyModel>& reply);
+    void confirmVote(const Vote& kind, std::weak_ptr<DDQBcell> cell, const std::shared_ptr<TLReplyModel>& reply,
+        const std::shared_ptr<DDUser>& user);
+    void sendVote(const Vote& kind, std::weak_ptr<DDQBcell> cell, const std::shared_ptr<TLReplyModel>& reply);
+    void answerAs(const std::shared_ptr<DDUser>& user);
+    // More answers are to come, and there is a last answer to ask after.
+    bool pagingOn() const;
+    void favDone(bool selected, const char* message);
+
+    std::unique_ptr<kit::Value> qid_;
+    std::shared_ptr<TLQBModel> model_;
+    std::shared_ptr<DDQBHeaderView> headerView_;
+    std::weak_ptr<DDButton> favBtn_;
+    std::weak_ptr<kit::View> bottomBar_;
+};

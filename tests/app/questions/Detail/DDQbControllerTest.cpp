@@ -1,0 +1,626 @@
+#include "app/questions/Detail/DDQbController.h"
+
+#include "app/Library/DDNavigationController.h"
+#include "app/Library/Category/UIScrollView+DDRefresh.h"
+#include "app/Library/DDUserManager.h"
+#include "app/Library/Inline.h"
+#include "app/Library/Model/DDUser.h"
+#include "app/Library/Widget/DDButton.h"
+#include "app/Library/Widget/DDLoadMoreView.h"
+#include "app/Library/Widget/DDPlaceHolderTextView.h"
+#include "app/people/Feedback/DDReportController.h"
+#include "app/people/Login/TLLoginViewController.h"
+#include "app/people/PeopleScreens.h"
+#include "app/people/Share/TLShareView.h"
+#include "app/questions/Chat/DDChatController.h"
+#include "app/questions/Detail/DDQBHeaderView.h"
+#include "app/questions/Model/TLQBModel.h"
+#include "app/resources/DDImages.h"
+#include "kit/ui/controllers/BarButtonItem.h"
+#include "kit/ui/controllers/TabBarController.h"
+#include "kit/ui/controls/Label.h"
+#include "kit/ui/controls/StatusOverlay.h"
+#include "tests/app/Library/Base/ScreenFixture.h"
+#include "tests/support/FakeService.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace questiondetail {
+
+using tillora::test::FakeAnswer;
+using tillora::test::kExchangeGuardSeconds;
+
+constexpr const char* kAsker = "31";
+constexpr const char* kReplier = "45";
+constexpr const char* kOnlooker = "60";
+
+// Answers from index `first` on, newest first: answer i was given at 1699990000 - i.
+kit::Value repliesJSON(int first, int count, kit::Value fields = kit::Value::object())
+{
+    kit::Value replies = kit::Value::array();
+    for (int i = first; i < first + count; ++i) {
+        kit::Value reply = {{"id", std::to_string(900 + i)}, {"qid", "77"}, {"content", "答案" + std::to_string(i)},
+            {"replytime", std::to_string(1699990000 - i)}, {"zancount", "7"}, {"disapproval", "2"}, {"talkcount", 1},
+            {"replier", {{"id", kReplier}, {"name", "专家" + std::to_string(i)}}}};
+        reply.update(fields);
+        replies.push_back(reply);
+    }
+    return replies;
+}
+
+std::string detailJSON(const std::string& replycount, kit::Value replies, kit::Value question = kit::Value::object())
+{
+    kit::Value q = {{"id", "77"}, {"content", "玉米叶子发黄是怎么回事"}, {"extra", "下面的叶子先黄"},
+        {"replycount", replycount}, {"createtime", "1699990000"}, {"isfb", true}, {"asker", {{"id", kAsker}}}};
+    q.update(question);
+    return kit::Value{{"errNo", 0}, {"question", q}, {"replies", replies}}.dump();
+}
+
+std::string pageJSON(kit::Value replies)
+{
+    return kit::Value{{"errNo", 0}, {"replies", replies}}.dump();
+}
+
+const char* const kRefusal = R"({"errNo":7,"errmsg":"服务器忙"})";
+
+class QuestionDetailTest : public ScreenFixture {
+protected:
+    void SetUp() override
+    {
+        setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
+        setenv("TILLORA_WEB_BASE_URL", "http://web.example", 1);
+        registerPeopleScreens();
+        ScreenFixture::SetUp();
+        // The sign-in gate closes what is presented over the tabs.
+        tabs->setViewControllers({stack});
+        RootTabBarController = tabs;
+        show(tabs);
+        service.answerJSON("/question/detail2", detailJSON("3", repliesJSON(0, 3)));
+    }
+
+    // Pushes the screen and waits for its first page.
+    void open(kit::Value qid = "77")
+    {
+        screen = DDQbController::initWithQid(std::move(qid));
+        stack->pushViewController(screen, false);
+        kit::testing::runUntilIdle();
+        waitForRequests("/question/detail2", 1);
+        ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return !screen->showLoading(); }, kExchangeGuardSeconds));
+        kit::testing::runUntilIdle();
+    }
+
+    void waitForRequests(const std::string& path, std::size_t count)
+    {
+        ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return requests(path).size() >= count; }, kExchangeGuardSeconds))
+            << path;
+    }
+
+    // Waits until a request to the path has been answered and taken in.
+    void exchange(const std::string& path, std::size_t count)
+    {
+        waitForRequests(path, count);
+        // The answer reaches the main loop some time after the service has recorded the request.
+        kit::RunLoop::main().runUntil([] { return false; }, 0.3);
+        kit::testing::runUntilIdle();
+    }
+
+    std::vector<tillora::test::FakeRequest> requests(const std::string& path) const
+    {
+        std::vector<tillora::test::FakeRequest> found;
+        for (auto& request : service.requests())
+            if (request.path == path)
+                found.push_back(request);
+        return found;
+    }
+
+    void waitForOverlay(const std::string& text)
+    {
+        auto& overlay = kit::StatusOverlay::shared();
+        EXPECT_TRUE(kit::RunLoop::main().runUntil(
+            [&] { return overlay.isVisible() && overlay.text() == text; }, kExchangeGuardSeconds))
+            << "waiting for " << text << ", showing " << overlay.text();
+    }
+
+    static void signIn(const char* uid)
+    {
+        DDUserManager::sharedInstance().triggerUserKovWithUser(TLModel::modelOfClass<DDUser>({{"id", uid}}));
+    }
+
+    std::shared_ptr<DDQBcell> row(int index)
+    {
+        return std::dynamic_pointer_cast<DDQBcell>(screen->tableView()->cellForRowAtIndexPath({0, index}));
+    }
+
+    std::shared_ptr<DDLoadMoreView> footer() const
+    {
+        for (const auto& subview : screen->tableView()->subviews())
+            if (auto footer = std::dynamic_pointer_cast<DDLoadMoreView>(subview))
+                return footer;
+        return nullptr;
+    }
+
+    // Scrolls to the end of the list, where the footer asks for the next page.
+    void scrollToEnd()
+    {
+        auto& table = *screen->tableView();
+        table.setContentOffset({0, table.contentSize().height - table.bounds().height() + 100});
+        kit::testing::runUntilIdle();
+    }
+
+    void tapBar(const std::string& title)
+    {
+        auto button = kit::testing::findViewByText(*screen->bottomBar(), title);
+        ASSERT_NE(button, nullptr) << title;
+        kit::testing::tap(*button);
+    }
+
+    // The button of the shown alert or action sheet with the title.
+    static std::shared_ptr<kit::View> alertButton(const std::string& title)
+    {
+        for (kit::Window* window : kit::Window::windows())
+            if (window->windowLevel() == kit::WindowLevelAlert && !window->isHidden())
+                if (auto button = kit::testing::findViewByText(*window, title))
+                    return button;
+        return nullptr;
+    }
+
+    static void tapAlert(const std::string& title)
+    {
+        kit::testing::advance(1); // the alert shows
+        auto button = alertButton(title);
+        ASSERT_NE(button, nullptr) << title;
+        kit::testing::tap(*button);
+        kit::testing::runUntilIdle();
+    }
+
+    // The stack presented over the tabs, if any.
+    std::shared_ptr<kit::NavigationController> presented() const
+    {
+        return std::dynamic_pointer_cast<kit::NavigationController>(tabs->presentedViewController());
+    }
+
+    std::shared_ptr<TLShareView> shownShareSheet() const
+    {
+        for (const auto& subview : window->subviews())
+            if (auto sheet = std::dynamic_pointer_cast<TLShareView>(subview))
+                return sheet;
+        return nullptr;
+    }
+
+    tillora::test::FakeService service;
+    std::shared_ptr<kit::TabBarController> tabs = std::make_shared<kit::TabBarController>();
+    std::shared_ptr<kit::NavigationController> stack =
+        DDNavigationController::initWithRootViewController(std::make_shared<kit::ViewController>());
+    std::shared_ptr<DDQbController> screen;
+};
+
+// Loading -------------------------------------------------------------------------------------
+
+TEST_F(QuestionDetailTest, FirstLoadShowsOnlyTheLoadingStateThenTheQuestionAndItsAnswers)
+{
+    service.answer("/question/detail2", FakeAnswer{detailJSON("3", repliesJSON(0, 3)), 200, "text/html", 0.2});
+    screen = DDQbController::initWithQid(77);
+    stack->pushViewController(screen, false);
+    kit::testing::runUntilIdle();
+    EXPECT_EQ(screen->title(), "问答详情");
+    EXPECT_TRUE(screen->showLoading());
+    EXPECT_TRUE(screen->bottomBar()->isHidden());
+
+    waitForRequests("/question/detail2", 1);
+    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return !screen->showLoading(); }, kExchangeGuardSeconds));
+    kit::testing::runUntilIdle();
+    auto sent = requests("/question/detail2").at(0);
+    EXPECT_EQ(sent.field("qid"), "77");
+    EXPECT_EQ(sent.field("rn"), "10");
+    EXPECT_FALSE(screen->bottomBar()->isHidden());
+    EXPECT_TRUE(screen->bottomBar()->isUserInteractionEnabled());
+    EXPECT_EQ(screen->tableView()->tableHeaderView(), screen->headerView().get());
+    EXPECT_EQ(screen->headerView()->titleLabel()->text(), "玉米叶子发黄是怎么回事");
+    EXPECT_GT(screen->headerView()->frame().height(), 100);
+    ASSERT_EQ(screen->tableView()->numberOfRowsInSection(0), 3);
+    EXPECT_EQ(row(2)->contentLabel()->text(), "答案2");
+    EXPECT_EQ(row(0)->delegate().get(), static_cast<DDQBCellDelegate*>(screen.get()));
+    EXPECT_GT(screen->model()->replies[0]->cellHeight, 100) << "measured on the template row and kept";
+}
+
+TEST_F(QuestionDetailTest, FailedFirstLoadKeepsTheBarButLetsNothingThroughUntilAPullSucceeds)
+{
+    service.answerJSON("/question/detail2", kRefusal);
+    open();
+    waitForOverlay("服务器忙");
+    EXPECT_FALSE(screen->showLoading());
+    EXPECT_FALSE(screen->bottomBar()->isHidden());
+    EXPECT_FALSE(screen->bottomBar()->isUserInteractionEnabled());
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 0);
+
+    service.answerJSON("/question/detail2", detailJSON("3", repliesJSON(0, 3)));
+    UIScrollView::dd_beginPullToRefresh(*screen->tableView());
+    exchange("/question/detail2", 2);
+    EXPECT_TRUE(screen->bottomBar()->isUserInteractionEnabled());
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 3);
+}
+
+TEST_F(QuestionDetailTest, FailedRefreshKeepsTheAnswersAndLocksTheBar)
+{
+    open();
+    service.answerJSON("/question/detail2", kRefusal);
+    UIScrollView::dd_beginPullToRefresh(*screen->tableView());
+    waitForOverlay("服务器忙");
+    kit::testing::runUntilIdle();
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 3);
+    EXPECT_FALSE(screen->showLoading()) << "a pull never shows the loading state";
+    for (const char* item : {" 收藏", " 分享", " 我来回答"})
+        tapBar(item);
+    EXPECT_TRUE(requests("/question/submit/addfavo").empty());
+    EXPECT_EQ(shownShareSheet(), nullptr);
+}
+
+TEST_F(QuestionDetailTest, LoadMoreFollowsTheAnswerCountAndPagesByTheLastReplyTime)
+{
+    struct Step {
+        int answers; // the page's size; the first is the first page
+        bool pagingAfter;
+    };
+    struct Case {
+        const char* replycount;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"3", {{3, false}}},
+        {"25", {{10, true}, {10, true}, {5, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.replycount);
+        service.answerJSON("/question/detail2", detailJSON(c.replycount, repliesJSON(0, c.steps[0].answers)));
+        open();
+        int loaded = c.steps[0].answers;
+        EXPECT_EQ(footer()->enabled(), c.steps[0].pagingAfter);
+        for (std::size_t page = 1; page < c.steps.size(); ++page) {
+            SCOPED_TRACE(page);
+            const std::size_t asked = requests("/question/replies").size();
+            service.answerJSON("/question/replies", pageJSON(repliesJSON(loaded, c.steps[page].answers)));
+            scrollToEnd();
+            exchange("/question/replies", asked + 1);
+            auto sent = requests("/question/replies").back();
+            EXPECT_EQ(sent.field("qid"), "77");
+            EXPECT_EQ(sent.field("rn"), "10");
+            EXPECT_EQ(sent.field("prereplytime"), std::to_string(1699990000 - (loaded - 1)));
+            loaded += c.steps[page].answers;
+            ASSERT_EQ(screen->tableView()->numberOfRowsInSection(0), loaded);
+            EXPECT_EQ(screen->model()->replies.back()->content, "答案" + std::to_string(loaded - 1));
+            EXPECT_EQ(footer()->enabled(), c.steps[page].pagingAfter);
+        }
+        scrollToEnd();
+        kit::testing::runUntilIdle();
+        EXPECT_EQ(requests("/question/replies").size(), c.steps.size() - 1) << "nothing asked once all are there";
+        stack->popToRootViewController(false);
+        kit::testing::runUntilIdle();
+    }
+}
+
+TEST_F(QuestionDetailTest, FailedNextPageShowsTheErrorAndAsksAgainOnTheNextScroll)
+{
+    service.answerJSON("/question/detail2", detailJSON("25", repliesJSON(0, 10)));
+    open();
+    service.answerJSON("/question/replies", kRefusal);
+    scrollToEnd();
+    waitForOverlay("服务器忙");
+    kit::testing::runUntilIdle();
+    EXPECT_FALSE(footer()->loading());
+    EXPECT_TRUE(footer()->enabled());
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 10) << "nothing lost";
+
+    service.answerJSON("/question/replies", pageJSON(repliesJSON(10, 10)));
+    screen->tableView()->setContentOffset({0, 0});
+    scrollToEnd();
+    exchange("/question/replies", 2);
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 20);
+}
+
+TEST_F(QuestionDetailTest, AnswerCountWithoutAnswersNeverAsksWithoutACursor)
+{
+    service.answerJSON("/question/detail2", detailJSON("4", kit::Value::array()));
+    open();
+    EXPECT_FALSE(footer()->enabled());
+    scrollToEnd();
+    kit::testing::runUntilIdle();
+    EXPECT_TRUE(requests("/question/replies").empty());
+}
+
+TEST_F(QuestionDetailTest, AnswerArrivingAfterTheScreenHasGoneTouchesNothing)
+{
+    service.answer("/question/detail2", FakeAnswer{kRefusal, 200, "text/html", 0.2});
+    auto detail = DDQbController::initWithQid("77");
+    std::weak_ptr<DDQbController> gone = detail;
+    stack->pushViewController(detail, false);
+    kit::testing::runUntilIdle();
+    waitForRequests("/question/detail2", 1);
+    detail.reset();
+    stack->popViewController(false);
+    kit::testing::runUntilIdle();
+    EXPECT_TRUE(gone.expired()) << "nothing in flight keeps the screen";
+    kit::RunLoop::main().runUntil([] { return false; }, 0.5);
+    kit::testing::runUntilIdle();
+    EXPECT_FALSE(kit::StatusOverlay::shared().isVisible());
+}
+
+// Conversations ------------------------------------------------------------------------------
+
+TEST_F(QuestionDetailTest, RowTapOpensTheConversationInTheUsersRole)
+{
+    struct Case {
+        const char* name;
+        const char* user; // none: signed out
+        bool onCountButton;
+        const char* screen;
+    };
+    const Case cases[] = {
+        {"answerer", kReplier, false, "DDChatResponderController"},
+        {"asker", kAsker, true, "DDChatAskerController"},
+        {"onlooker", kOnlooker, false, "DDChatTollyController"},
+        {"signed out", nullptr, true, "DDChatTollyController"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.user)
+            signIn(c.user);
+        else
+            DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr);
+        open();
+        auto cell = row(1);
+        kit::testing::tap(c.onCountButton ? static_cast<kit::View&>(*cell->reaskBtn()) : *cell->contentLabel());
+        settle();
+        auto chat = std::dynamic_pointer_cast<DDChatController>(stack->viewControllers().back());
+        ASSERT_NE(chat, nullptr);
+        EXPECT_EQ(chat->className(), c.screen);
+        EXPECT_EQ(chat->qid(), "77");
+        EXPECT_EQ(chat->ruid(), kReplier);
+        EXPECT_FALSE(cell->isSelected()) << "deselected";
+        stack->popToRootViewController(false);
+        kit::testing::runUntilIdle();
+    }
+}
+
+TEST_F(QuestionDetailTest, AnswerOnAQuestionWithoutTheFormOpensTheAnswerersConversation)
+{
+    service.answerJSON("/question/detail2", detailJSON("3", repliesJSON(0, 3), {{"isfb", false}}));
+    signIn(kOnlooker);
+    open();
+    tapBar(" 我来回答");
+    settle();
+    EXPECT_EQ(presented(), nullptr);
+    auto chat = std::dynamic_pointer_cast<DDChatResponderController>(stack->viewControllers().back());
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(chat->qid(), "77");
+    EXPECT_EQ(chat->ruid(), kOnlooker);
+}
+
+// Agree and disagree ----------------------------------------------------------------------------
+
+TEST_F(QuestionDetailTest, AgreeAndDisagreeGoThroughTheGateAndAConfirmation)
+{
+    struct Case {
+        const char* name;
+        bool agree;
+        const char* path;
+        const char* question;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"agree", true, "/question/submit/zan", "确认同意吗?", "  同意  (8)"},
+        {"disagree", false, "/question/submit/disagree", "确认不同意吗?", "  不同意  (3)"},
+    };
+    signIn(kOnlooker);
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int index = c.agree ? 0 : 1;
+        service.answerJSON(c.path, R"({"errNo":0})");
+        auto cell = row(index);
+        auto button = c.agree ? cell->digBtn() : cell->undigBtn();
+        kit::testing::tap(*button);
+        kit::testing::advance(1);
+        ASSERT_NE(alertButton(c.question), nullptr);
+        tapAlert("取消");
+        EXPECT_TRUE(requests(c.path).empty());
+
+        kit::testing::tap(*button);
+        tapAlert("确认");
+        exchange(c.path, 1);
+        EXPECT_EQ(requests(c.path).at(0).field("replyid"), std::to_string(900 + index));
+        EXPECT_EQ(button->titleForState(kit::ControlState::Normal), c.after);
+        EXPECT_TRUE(button->isSelected());
+        EXPECT_FALSE(cell->digBtn()->isUserInteractionEnabled());
+        EXPECT_FALSE(cell->undigBtn()->isUserInteractionEnabled());
+        EXPECT_FALSE(kit::StatusOverlay::shared().isVisible()) << "success shows nothing";
+    }
+}
+
+TEST_F(QuestionDetailTest, RefusedAgreeLeavesTheAnswerAsItWas)
+{
+    signIn(kOnlooker);
+    open();
+    service.answerJSON("/question/submit/zan", kRefusal);
+    kit::testing::tap(*row(0)->digBtn());
+    tapAlert("确认");
+    waitForOverlay("服务器忙");
+    EXPECT_EQ(screen->model()->replies[0]->haszan, 0);
+    EXPECT_EQ(screen->model()->replies[0]->zancount, "7");
+    EXPECT_TRUE(row(0)->digBtn()->isUserInteractionEnabled());
+}
+
+TEST_F(QuestionDetailTest, SignedOutAgreeAsksToSignInAndOwnAnswersAreIgnored)
+{
+    open();
+    kit::testing::tap(*row(0)->digBtn());
+    settle();
+    auto login = presented();
+    ASSERT_NE(login, nullptr);
+    EXPECT_NE(dynamic_cast<TLLoginViewController*>(login->topViewController()), nullptr);
+    EXPECT_EQ(alertButton("确认"), nullptr);
+
+    // The replier signs in: the held action finds their own answer and does nothing.
+    signIn(kReplier);
+    DDUserManager::sharedInstance().callLoginFinishBLock();
+    settle();
+    EXPECT_EQ(alertButton("确认"), nullptr);
+    kit::testing::tap(*row(1)->undigBtn());
+    settle();
+    EXPECT_EQ(alertButton("确认"), nullptr);
+    EXPECT_TRUE(requests("/question/submit/zan").empty());
+    EXPECT_TRUE(requests("/question/submit/disagree").empty());
+}
+
+// The bottom bar -------------------------------------------------------------------------------
+
+TEST_F(QuestionDetailTest, FavouriteTogglesOnceAtATimeAndFollowsTheModelAgain)
+{
+    service.answerJSON("/question/detail2", detailJSON("25", repliesJSON(0, 10)));
+    open();
+    auto fav = screen->favBtn();
+    EXPECT_FALSE(fav->isSelected());
+    service.answer("/question/submit/addfavo", FakeAnswer{R"({"errNo":0})", 200, "text/html", 0.2});
+    tapBar(" 收藏");
+    EXPECT_FALSE(fav->isEnabled());
+    kit::testing::tap(*fav);
+    waitForOverlay("收藏成功!");
+    EXPECT_EQ(requests("/question/submit/addfavo").size(), 1u) << "the second tap came while the first ran";
+    EXPECT_EQ(requests("/question/submit/addfavo").at(0).field("articleid"), "77");
+    EXPECT_TRUE(fav->isEnabled());
+    EXPECT_TRUE(fav->isSelected());
+
+    service.answerJSON("/question/submit/delfavo", kRefusal);
+    tapBar(" 收藏");
+    waitForOverlay("服务器忙");
+    EXPECT_EQ(requests("/question/submit/delfavo").size(), 1u);
+    EXPECT_TRUE(fav->isEnabled());
+    EXPECT_TRUE(fav->isSelected()) << "unchanged by a failure";
+
+    // A next page redraws the button from the question as last loaded.
+    service.answerJSON("/question/replies", pageJSON(repliesJSON(10, 10)));
+    scrollToEnd();
+    exchange("/question/replies", 1);
+    EXPECT_FALSE(fav->isSelected());
+
+    service.answerJSON("/question/submit/addfavo", R"({"errNo":0})");
+    tapBar(" 收藏");
+    waitForOverlay("收藏成功!");
+    service.answerJSON("/question/submit/delfavo", R"({"errNo":0})");
+    tapBar(" 收藏");
+    waitForOverlay("取消收藏成功!");
+    EXPECT_FALSE(fav->isSelected());
+}
+
+TEST_F(QuestionDetailTest, ShareUsesTheFirstThumbnailOrTheAppIcon)
+{
+    struct Case {
+        const char* name;
+        kit::Value question;
+        bool thumbnail;
+    };
+    const Case cases[] = {
+        {"with pictures",
+            {{"picThumbs", {"http://pics.example/t1.jpg", "http://pics.example/t2.jpg"}},
+                {"picUrls", {"http://pics.example/1.jpg", "http://pics.example/2.jpg"}}},
+            true},
+        {"without pictures", kit::Value::object(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.answerJSON("/question/detail2", detailJSON("3", repliesJSON(0, 3), c.question));
+        open();
+        tapBar(" 分享");
+        settle();
+        auto sheet = shownShareSheet();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->content(), "下面的叶子先黄");
+        EXPECT_EQ(sheet->title(), "玉米叶子发黄是怎么回事");
+        EXPECT_EQ(sheet->url(), "http://web.example/q?id=77");
+        if (c.thumbnail)
+            EXPECT_EQ(sheet->image(), TLShareView::ShareImage(std::string("http://pics.example/t1.jpg")));
+        else
+            EXPECT_EQ(sheet->image(), TLShareView::ShareImage(DDImages::imageNamed("appIcon")));
+        kit::testing::tap(*sheet->bgView());
+        settle();
+        stack->popToRootViewController(false);
+        kit::testing::runUntilIdle();
+    }
+}
+
+TEST_F(QuestionDetailTest, ReportPushesTheFormWithAnIdEvenBeforeTheFirstLoad)
+{
+    FakeAnswer never;
+    never.mode = FakeAnswer::Mode::NeverAnswer;
+    service.answer("/question/detail2", never);
+    screen = DDQbController::initWithQid(77);
+    stack->pushViewController(screen, false);
+    kit::testing::runUntilIdle();
+    auto more = screen->navigationItem().rightBarButtonItems().back()->customView();
+    ASSERT_NE(more, nullptr);
+    kit::testing::tap(*more);
+    tapAlert("举报");
+    settle();
+    auto report = dynamic_cast<DDReportController*>(stack->topViewController());
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->qid(), 77);
+}
+
+// Answering ------------------------------------------------------------------------------------
+
+TEST_F(QuestionDetailTest, AnswerOpensTheFormOnlyForOthersOnAnOpenQuestion)
+{
+    open();
+    tapBar(" 我来回答");
+    settle();
+    auto login = presented();
+    ASSERT_NE(login, nullptr) << "signed out: the sign-in screen first";
+    EXPECT_NE(dynamic_cast<TLLoginViewController*>(login->topViewController()), nullptr);
+    // The asker signs in: their own question, nothing happens.
+    signIn(kAsker);
+    DDUserManager::sharedInstance().callLoginFinishBLock();
+    settle();
+    EXPECT_EQ(presented(), nullptr);
+
+    signIn(kOnlooker);
+    tapBar(" 我来回答");
+    settle();
+    auto shown = presented();
+    ASSERT_NE(shown, nullptr);
+    auto form = dynamic_cast<DDFirstReplyController*>(shown->topViewController());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->delegate().get(), static_cast<DDFirstReplyControllerDelegate*>(screen.get()));
+}
+
+TEST_F(QuestionDetailTest, FirstAnswerClosesTheFormAndReloadsOrKeepsTheTextWhenRefused)
+{
+    signIn(kOnlooker);
+    open();
+    tapBar(" 我来回答");
+    settle();
+    kit::testing::typeText("  多浇水  ");
+
+    service.answerJSON("/question/submit/sendchatmsg", kRefusal);
+    kit::testing::tap(*findOnScreen("提交"));
+    waitForOverlay("服务器忙");
+    auto sent = requests("/question/submit/sendchatmsg").at(0);
+    EXPECT_EQ(sent.field("qid"), "77");
+    EXPECT_EQ(sent.field("ruid"), kOnlooker);
+    EXPECT_EQ(sent.field("content"), "多浇水");
+    settle();
+    auto shown = presented();
+    ASSERT_NE(shown, nullptr) << "the form stays open";
+    auto form = dynamic_cast<DDFirstReplyController*>(shown->topViewController());
+    EXPECT_EQ(form->textView()->text(), "  多浇水  ");
+
+    service.answerJSON("/question/submit/sendchatmsg", R"({"errNo":0})");
+    kit::testing::tap(*findOnScreen("提交"));
+    waitForOverlay("回复成功");
+    exchange("/question/detail2", 2);
+    settle();
+    EXPECT_EQ(presented(), nullptr);
+    EXPECT_FALSE(screen->showLoading());
+}
+
+} // namespace questiondetail
