@@ -1,6 +1,6 @@
 #pragma once
-// The application's root screen: the tab bar of the storyboard "Main". Its slots come with the root
-// tab bar's own work; for now it is the launched window's root on the theme's background.
+// The application's root screen: the tab bar of the storyboard "Main". For now it holds one slot,
+// the newest questions; the other slots come with the root tab bar's own work.
 #include "kit/ui/controllers/TabBarController.h"
 
 class DDTabBarController : public kit::TabBarController, public kit::TabBarControllerDelegate {
