@@ -5,6 +5,7 @@
 #include "app/Library/DDUserManager.h"
 #include "app/Library/Inline.h"
 #include "app/Library/Model/DDUser.h"
+#include "app/Library/NetManager/DDNetManager.h"
 #include "app/Library/Widget/DDButton.h"
 #include "app/Library/Widget/DDLoadMoreView.h"
 #include "app/Library/Widget/DDPlaceHolderTextView.h"
@@ -24,6 +25,7 @@
 #include "tests/support/FakeService.h"
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,14 +99,16 @@ protected:
             << path;
     }
 
-    // Waits until a request to the path has been answered and taken in.
-    void exchange(const std::string& path, std::size_t count)
+    // Waits until a request to the path has been sent and its answer taken in, which the screen
+    // shows as `taken`.
+    void exchange(const std::string& path, std::size_t count, const std::function<bool()>& taken)
     {
         waitForRequests(path, count);
-        // The answer reaches the main loop some time after the service has recorded the request.
-        kit::RunLoop::main().runUntil([] { return false; }, 0.3);
+        EXPECT_TRUE(kit::RunLoop::main().runUntil(taken, kExchangeGuardSeconds)) << path;
         kit::testing::runUntilIdle();
     }
+
+    int rows() const { return screen->tableView()->numberOfRowsInSection(0); }
 
     std::vector<tillora::test::FakeRequest> requests(const std::string& path) const
     {
@@ -237,7 +241,7 @@ TEST_F(QuestionDetailTest, FailedFirstLoadKeepsTheBarButLetsNothingThroughUntilA
 
     service.answerJSON("/question/detail2", detailJSON("3", repliesJSON(0, 3)));
     UIScrollView::dd_beginPullToRefresh(*screen->tableView());
-    exchange("/question/detail2", 2);
+    exchange("/question/detail2", 2, [&] { return rows() == 3; });
     EXPECT_TRUE(screen->bottomBar()->isUserInteractionEnabled());
     EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 3);
 }
@@ -282,7 +286,8 @@ TEST_F(QuestionDetailTest, LoadMoreFollowsTheAnswerCountAndPagesByTheLastReplyTi
             const std::size_t asked = requests("/question/replies").size();
             service.answerJSON("/question/replies", pageJSON(repliesJSON(loaded, c.steps[page].answers)));
             scrollToEnd();
-            exchange("/question/replies", asked + 1);
+            exchange("/question/replies", asked + 1,
+                [&] { return rows() == static_cast<int>(loaded + c.steps[page].answers); });
             auto sent = requests("/question/replies").back();
             EXPECT_EQ(sent.field("qid"), "77");
             EXPECT_EQ(sent.field("rn"), "10");
@@ -315,7 +320,7 @@ TEST_F(QuestionDetailTest, FailedNextPageShowsTheErrorAndAsksAgainOnTheNextScrol
     service.answerJSON("/question/replies", pageJSON(repliesJSON(10, 10)));
     screen->tableView()->setContentOffset({0, 0});
     scrollToEnd();
-    exchange("/question/replies", 2);
+    exchange("/question/replies", 2, [&] { return rows() == 20; });
     EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 20);
 }
 
@@ -341,7 +346,12 @@ TEST_F(QuestionDetailTest, AnswerArrivingAfterTheScreenHasGoneTouchesNothing)
     stack->popViewController(false);
     kit::testing::runUntilIdle();
     EXPECT_TRUE(gone.expired()) << "nothing in flight keeps the screen";
-    kit::RunLoop::main().runUntil([] { return false; }, 0.5);
+    // A later request answered later still: once its answer is in, the screen's would have been.
+    service.answer("/later", FakeAnswer{R"({"errNo":0})", 200, "text/html", 0.4});
+    bool later = false;
+    auto token = DDNetManager::requestWithPath(
+        "/later", kit::Value::object(), [&](const kit::Value&) { later = true; }, nullptr);
+    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return later; }, kExchangeGuardSeconds));
     kit::testing::runUntilIdle();
     EXPECT_FALSE(kit::StatusOverlay::shared().isVisible());
 }
@@ -428,7 +438,7 @@ TEST_F(QuestionDetailTest, AgreeAndDisagreeGoThroughTheGateAndAConfirmation)
 
         kit::testing::tap(*button);
         tapAlert("确认");
-        exchange(c.path, 1);
+        exchange(c.path, 1, [&] { return button->titleForState(kit::ControlState::Normal) == c.after; });
         EXPECT_EQ(requests(c.path).at(0).field("replyid"), std::to_string(900 + index));
         EXPECT_EQ(button->titleForState(kit::ControlState::Normal), c.after);
         EXPECT_TRUE(button->isSelected());
@@ -501,7 +511,7 @@ TEST_F(QuestionDetailTest, FavouriteTogglesOnceAtATimeAndFollowsTheModelAgain)
     // A next page redraws the button from the question as last loaded.
     service.answerJSON("/question/replies", pageJSON(repliesJSON(10, 10)));
     scrollToEnd();
-    exchange("/question/replies", 1);
+    exchange("/question/replies", 1, [&] { return !fav->isSelected(); });
     EXPECT_FALSE(fav->isSelected());
 
     service.answerJSON("/question/submit/addfavo", R"({"errNo":0})");
@@ -615,9 +625,10 @@ TEST_F(QuestionDetailTest, FirstAnswerClosesTheFormAndReloadsOrKeepsTheTextWhenR
     EXPECT_EQ(form->textView()->text(), "  多浇水  ");
 
     service.answerJSON("/question/submit/sendchatmsg", R"({"errNo":0})");
+    auto before = screen->model();
     kit::testing::tap(*findOnScreen("提交"));
     waitForOverlay("回复成功");
-    exchange("/question/detail2", 2);
+    exchange("/question/detail2", 2, [&] { return screen->model() != before; });
     settle();
     EXPECT_EQ(presented(), nullptr);
     EXPECT_FALSE(screen->showLoading());
