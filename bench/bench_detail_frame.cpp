@@ -102,7 +102,7 @@ void detailFirstFrame(benchmark::State& state)
     state.counters["layout ms"] = mean(layout);
     state.counters["draw ms"] = mean(draw);
     state.counters["processor ms"] = mean(processor);
-    state.counters["rows drawn"] = double(rows);
+    state.counters["rows shown"] = double(rows);
 }
 BENCHMARK(detailFirstFrame)->Unit(benchmark::kMillisecond);
 
