@@ -1,6 +1,7 @@
 // Question detail with 10 answers, pictures cached: from the detail answer's arrival (its body
-// text) to the first drawn frame: the body parsed and mapped, handed to the screen, the cached
-// pictures landed, the window laid out and drawn into a picture. Goal: under 16 ms. The screen is
+// text) to the first drawn frame: the body parsed and mapped, handed to the screen (which fits its
+// header and measures its rows), the cached pictures landed, the window laid out and drawn into a
+// picture. Goal: under 16 ms. The screen is
 // shown in a window under a navigation controller before the clock starts, its own first load failed
 // (the service address points at a closed port), and no text is shaped before. Counters: each
 // phase's mean wall time, and this thread's processor time for the whole, which leaves out what
@@ -55,7 +56,7 @@ void detailFirstFrame(benchmark::State& state)
 
     std::shared_ptr<Window> window;
     std::shared_ptr<DDQbController> screen;
-    double map = 0, handOver = 0, pictures = 0, layout = 0, draw = 0, processor = 0;
+    double map = 0, handOver = 0, settle = 0, draw = 0, processor = 0;
     std::size_t rows = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -80,8 +81,8 @@ void detailFirstFrame(benchmark::State& state)
         const auto mapped = Clock::now();
         screen->setModel(std::move(detail));
         const auto handed = Clock::now();
+        // The cached pictures land in this turn of the loop, which also runs the pending layout.
         loop.runUntilIdle();
-        const auto landed = Clock::now();
         window->layoutIfNeeded();
         const auto laidOut = Clock::now();
         benchmark::DoNotOptimize(snapshot(*window));
@@ -90,16 +91,14 @@ void detailFirstFrame(benchmark::State& state)
 
         map += millisecondsBetween(start, mapped);
         handOver += millisecondsBetween(mapped, handed);
-        pictures += millisecondsBetween(handed, landed);
-        layout += millisecondsBetween(landed, laidOut);
+        settle += millisecondsBetween(handed, laidOut);
         draw += millisecondsBetween(laidOut, drawn);
         rows = screen->tableView()->indexPathsForVisibleRows().size();
     }
     const auto mean = [&](double total) { return benchmark::Counter(total, benchmark::Counter::kAvgIterations); };
     state.counters["map ms"] = mean(map);
     state.counters["setModel ms"] = mean(handOver);
-    state.counters["pictures ms"] = mean(pictures);
-    state.counters["layout ms"] = mean(layout);
+    state.counters["pictures and layout ms"] = mean(settle);
     state.counters["draw ms"] = mean(draw);
     state.counters["processor ms"] = mean(processor);
     state.counters["rows shown"] = double(rows);
