@@ -2,6 +2,8 @@
 
 #include "kit/foundation/Value.h"
 
+#include <iterator>
+
 namespace SamplePages {
 
 namespace {
@@ -29,11 +31,11 @@ kit::Value asker(int i)
         {"isFans", 0}};
 }
 
-kit::Value question(int i, std::int64_t createtime)
+kit::Value question(int i, std::int64_t createtime, int pictures)
 {
     kit::Value thumbs = kit::Value::array();
     kit::Value urls = kit::Value::array();
-    for (int p = 0; p < i % 4; ++p) {
+    for (int p = 0; p < pictures; ++p) {
         std::string key = std::to_string(i) + "_" + std::to_string(p);
         thumbs.push_back("http://img.tillora.example/q/t_" + key + ".jpg");
         urls.push_back("http://img.tillora.example/q/" + key + ".jpg");
@@ -48,6 +50,34 @@ kit::Value question(int i, std::int64_t createtime)
         {"lon", 114.65}, {"a_plants", crop}, {"category", "0"}, {"crop", crop}, {"deed", ""}, {"delete", "0"},
         {"filltime", ""}, {"needinfo", "0"}, {"plantmode", "露地"}, {"scope", "10亩"}, {"state", "1"},
         {"viewcount", std::to_string(40 + i)}, {"weather", "多雨"}, {"asker", asker(i)}};
+}
+
+const char* const advice[] = {"老叶先黄多半是缺氮，", "新叶发黄要看看土壤是不是太湿，", "可以追施尿素，",
+    "浇水后注意排涝；", "叶面喷施磷酸二氢钾，", "连喷两到三次，每次间隔七天，", "发病初期用多菌灵防治，",
+    "注意通风透光，", "过几天再观察一下，有变化再拍照片上来。"};
+
+// Answer i: from one to nine pieces of advice and a dose of its own, so that no two texts are alike;
+// a picture on every third, the recommended tag on every fifth, the hot tag on every seventh.
+kit::Value reply(int i, const std::string& qid, std::int64_t replytime)
+{
+    std::string content;
+    for (int j = 0; j < 1 + i % 9; ++j)
+        content += advice[(i + j) % int(std::size(advice))];
+    content += "每亩用量" + std::to_string(10 + i) + "克。";
+    kit::Value thumbs = kit::Value::array();
+    kit::Value urls = kit::Value::array();
+    for (int p = 0; p < (i % 3 == 0 ? 1 + i % 2 : 0); ++p) {
+        std::string key = std::to_string(i) + "_" + std::to_string(p);
+        thumbs.push_back("http://img.tillora.example/r/t_" + key + ".jpg");
+        urls.push_back("http://img.tillora.example/r/" + key + ".jpg");
+    }
+    return {{"isofficial", false}, {"hasdisapproval", 0}, {"haszan", i % 11 == 0 ? 1 : 0},
+        {"istuijian", i % 7 == 0 ? 1 : 0}, {"talkcount", i % 6}, {"content", content},
+        {"disapproval", std::to_string(i % 4)}, {"evalue", ""}, {"fangan", ""}, {"hdexpert", ""}, {"is_good", "0"},
+        {"tjtime", ""}, {"yiju", ""}, {"zhengzhuang", ""}, {"id", std::to_string(700000 + i)}, {"qid", qid},
+        {"recommended", i % 5 == 0 ? "1" : "0"}, {"replytime", std::to_string(replytime)},
+        {"zancount", std::to_string(i * 3 % 40)}, {"links", kit::Value::array()}, {"linkWords", kit::Value::array()},
+        {"replier", asker(1000 + i)}, {"picThumbs", thumbs}, {"picUrls", urls}, {"talks", kit::Value::object()}};
 }
 
 kit::Value activity(int i)
@@ -68,12 +98,24 @@ std::string latestQuestionPage(int questions)
     kit::Value list = kit::Value::array();
     std::int64_t createtime = 1797040800;
     for (int i = 0; i < questions; ++i) {
-        list.push_back(question(i, createtime - i * 611));
+        list.push_back(question(i, createtime - i * 611, i % 4));
         if (i % 10 == 9)
             list.push_back(activity(i));
     }
     kit::Value page = {{"errNo", 0}, {"errmsg", ""}, {"list", list}, {"has_crops", 1}};
     return page.dump();
+}
+
+std::string questionDetail(int replies)
+{
+    kit::Value asked = question(0, detailAskedAt, 4);
+    asked["replycount"] = std::to_string(replies);
+    const std::string qid = asked.at("id").get<std::string>();
+    kit::Value list = kit::Value::array();
+    for (int i = 0; i < replies; ++i)
+        list.push_back(reply(i, qid, detailAskedAt + 86400 - i * 377));
+    kit::Value detail = {{"errNo", 0}, {"errmsg", ""}, {"question", asked}, {"replies", list}};
+    return detail.dump();
 }
 
 } // namespace SamplePages

@@ -1,12 +1,20 @@
 // Row heights of 200 rows, as a list measures them for its table: conversation rows (text,
-// picture and time rows of DDChatCellModel, each text row's body measured once), and answer-like
-// rows (about 20 views, 67 constraints, multi-line Chinese text) measured one after another on one
-// template cell of the table, on a reload (texts shaped before) and for the first time, beside the
-// same answer rows added up by hand with Pango. Goal: under 10 ms for each 200.
+// picture and time rows of DDChatCellModel, each text row's body measured once), answer-like
+// rows (about 20 views, 67 constraints, multi-line Chinese text) and question detail's own answer
+// rows (DDQBcell filled with answers mapped from the service's detail answer, their pictures
+// cached) measured one after another on one template cell of the table, on a reload (texts shaped
+// before) and for the first time, beside the answer-like rows added up by hand with Pango. Goal:
+// under 10 ms for each 200.
 #include "AnswerRow.h"
+#include "CachedPictures.h"
+#include "SamplePages.h"
 
 #include "app/Library/Category/UITableView+ZDAutoLayoutCell.h"
+#include "app/questions/Detail/DDQBcell.h"
 #include "app/questions/Model/DDChatCellModel.h"
+#include "app/questions/Model/TLQBModel.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/foundation/Value.h"
 #include "kit/graphics/PangoText.h"
 #include "kit/graphics/TextSizeCache.h"
 #include "kit/ui/Screen.h"
@@ -161,7 +169,69 @@ void answerHeightsFreshTexts(benchmark::State& state)
 }
 BENCHMARK(answerHeightsFreshTexts)->Unit(benchmark::kMillisecond);
 
-// The floor: the same rows added up by hand, each text laid out once with Pango and the answer
+// Question detail's answers, measured as the screen measures a row: its template cell under "Cell"
+// filled with the answer, the height kept in the answer.
+struct DetailAnswerList {
+    std::shared_ptr<TableView> table = std::make_shared<TableView>(Rect{0, 0, 375, 667});
+    std::shared_ptr<TLQBModel> detail;
+
+    DetailAnswerList()
+    {
+        // A day after the last answer, so that every answer's time reads the same on every run.
+        RunLoop::main().useManualClock(double(SamplePages::detailAskedAt + 2 * 86400));
+        detail = TLModel::modelOfClass<TLQBModel>(Value::parse(SamplePages::questionDetail(rowCount)));
+        bench::cachePicturesOf(*detail);
+        table->registerClass([] { return std::make_shared<DDQBcell>(TableViewCellStyle::Default, "Cell"); }, "Cell");
+    }
+
+    double measure()
+    {
+        double total = 0;
+        for (const auto& reply : detail->replies) {
+            reply->cellHeight = UITableView::zd_cellHeightWithReuseIdentifier(
+                *table, "Cell", [&](TableViewCell& cell) { static_cast<DDQBcell&>(cell).setModel(reply); });
+            total += reply->cellHeight;
+        }
+        return total;
+    }
+};
+
+// The rows measured again, as on a reload: their texts were shaped before.
+void detailAnswerHeights(benchmark::State& state)
+{
+    TextSizeCache::shared().clear();
+    DetailAnswerList list;
+    if (list.detail->replies.size() != rowCount)
+        state.SkipWithError("the detail answer did not map into its answers");
+    const double first = list.measure();
+    for (auto _ : state) {
+        // The rows' pictures come from the cache in a later turn of the loop: let them land, untimed.
+        state.PauseTiming();
+        RunLoop::main().runUntilIdle();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(list.measure());
+    }
+    state.counters["total height"] = first;
+}
+BENCHMARK(detailAnswerHeights)->Unit(benchmark::kMillisecond);
+
+// The rows measured for the first time: no text shaped before.
+void detailAnswerHeightsFreshTexts(benchmark::State& state)
+{
+    DetailAnswerList list;
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        RunLoop::main().runUntilIdle();
+        TextSizeCache::shared().clear();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(total = list.measure());
+    }
+    state.counters["total height"] = total;
+}
+BENCHMARK(detailAnswerHeightsFreshTexts)->Unit(benchmark::kMillisecond);
+
+// The floor: the answer-like rows added up by hand, each text laid out once with Pango and the answer
 // row's fixed parts added (avatar line, hairlines, picture, area line, tag line, button strip).
 void answerHeightsByHand(benchmark::State& state)
 {
