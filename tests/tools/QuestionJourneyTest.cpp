@@ -41,20 +41,9 @@ protected:
         return kit::RunLoop::main().runUntil(done, tillora::test::kExchangeGuardSeconds);
     }
 
-    // The front-most shown view with the text, in any window.
-    static std::shared_ptr<kit::View> onScreen(const std::string& text)
-    {
-        auto windows = kit::Window::windows();
-        for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-            if (!(*it)->isHidden())
-                if (auto found = kit::testing::findViewByText(**it, text))
-                    return found;
-        return nullptr;
-    }
-
     static void tapText(const std::string& text)
     {
-        auto view = onScreen(text);
+        auto view = kit::findTextOnScreen(text);
         ASSERT_NE(view, nullptr) << text;
         kit::testing::tap(*view);
         kit::testing::advance(1); // animations end
@@ -83,7 +72,7 @@ TEST_F(QuestionJourneyTest, AnExpertAgreesAnswersAndSendsATextAndAPicture)
     kit::testing::runUntilIdle();
     tapText("  同意  (1)");
     tapText("确认");
-    ASSERT_TRUE(waitFor([] { return onScreen("  同意  (2)") != nullptr; }));
+    ASSERT_TRUE(waitFor([] { return kit::findTextOnScreen("  同意  (2)") != nullptr; }));
 
     // Answering a question without the one-shot form opens the answerer's own conversation.
     tapText(" 我来回答");
@@ -106,7 +95,7 @@ TEST_F(QuestionJourneyTest, AnExpertAgreesAnswersAndSendsATextAndAPicture)
     EXPECT_EQ(rows[0]->content, "先排水，再喷三环唑。");
     EXPECT_EQ(rows[1]->type, 1u);
     EXPECT_FALSE(rows[0]->opposite || rows[1]->opposite) << "both on the own side";
-    EXPECT_NE(onScreen("先排水，再喷三环唑。"), nullptr);
+    EXPECT_NE(kit::findTextOnScreen("先排水，再喷三环唑。"), nullptr);
 
     // The service keeps both: the text made a new answer, the picture follows it.
     kit::Value conversation = payload("/question/chatn", {{"qid", "30032"}, {"ruid", "2003"}, {"pn", "0"}, {"rn", "0"}});
