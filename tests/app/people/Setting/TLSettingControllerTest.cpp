@@ -90,7 +90,9 @@ TEST_F(TLSettingControllerTest, AcceptedSignOutSignsOutAndReturnsToTheRoot)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
-        service.answerJSON("/user/submit/logout", c.answer);
+        // Answered a moment later, so the spinner is still up when the test looks, however fast
+        // the tap lets the loop run.
+        service.answer("/user/submit/logout", tillora::test::FakeAnswer{c.answer, 200, "text/html", 0.5});
         DDCookieManager::sharedInstance().setCookieWithName("token", "session");
         DDUserManager::sharedInstance().triggerUserKovWithUser(TLModel::modelOfClass<DDUser>({{"id", "31"}}));
         if (mine->viewControllers().size() == 1)
