@@ -118,4 +118,23 @@ std::string questionDetail(int replies)
     return detail.dump();
 }
 
+std::string chatText(int i)
+{
+    static const char* const phrases[] = {
+        "玉米叶子发黄可能是缺氮。",
+        "建议先看看新叶还是老叶发黄，",
+        "老叶先黄多半缺氮，",
+        "可以追施尿素每亩10公斤左右，",
+        "浇水后注意排涝；",
+        "新叶发黄就要检查土壤是否过湿，",
+        "过几天再观察。",
+        "谢谢专家！",
+        "好的",
+    };
+    std::string text;
+    for (int j = 0; j < 1 + i % 7; ++j)
+        text += phrases[(i + j) % std::size(phrases)];
+    return text;
+}
+
 } // namespace SamplePages

@@ -18,4 +18,8 @@ inline constexpr std::int64_t detailAskedAt = 1797040800;
 // lines, a picture on every third answer, some recommended, hot or agreed to).
 std::string questionDetail(int replies);
 
+// The i-th message of a conversation: one to seven short phrases, so that lengths differ from one to
+// the next.
+std::string chatText(int i);
+
 } // namespace SamplePages

@@ -2,6 +2,8 @@
 // mapped into a DDChatModel (the rows are built during the mapping: time rows, sides, one row per
 // text and per picture), then every row's height, as the table asks for them. Each text row's body
 // is measured once and kept in the row. Goal: under 10 ms for the 200 messages.
+#include "SamplePages.h"
+
 #include "app/Library/Model/TLModel.h"
 #include "app/questions/Model/DDChatCellModel.h"
 #include "app/questions/Model/DDChatModel.h"
@@ -16,17 +18,6 @@ namespace {
 
 constexpr int messageCount = 200;
 
-const char* const phrases[] = {
-    "玉米叶子发黄可能是缺氮。",
-    "建议先看看新叶还是老叶发黄，",
-    "老叶先黄多半缺氮，",
-    "可以追施尿素每亩10公斤左右，",
-    "浇水后注意排涝；",
-    "新叶发黄就要检查土壤是否过湿，",
-    "过几天再观察。",
-    "谢谢专家！",
-    "好的",
-};
 
 // Asker and answerer take turns; every seventh message carries a picture, and every tenth comes
 // more than ten minutes after the one before, so a time row stands before it.
@@ -35,9 +26,7 @@ kit::Value conversationAnswer()
     kit::Value list = kit::Value::array();
     long sendtime = 1'700'000'000;
     for (int i = 0; i < messageCount; ++i) {
-        std::string text;
-        for (int j = 0; j < 1 + i % 7; ++j)
-            text += phrases[(i + j) % std::size(phrases)];
+        std::string text = SamplePages::chatText(i);
         sendtime += i % 10 == 0 ? 900 : 30;
         kit::Value message{{"id", i}, {"isreply", i % 2}, {"uid", i % 2 ? 2 : 1}, {"content", text},
             {"sendtime", std::to_string(sendtime)}};

@@ -32,27 +32,6 @@ using namespace kit;
 
 constexpr int rowCount = 200;
 
-const char* const phrases[] = {
-    "玉米叶子发黄可能是缺氮。",
-    "建议先看看新叶还是老叶发黄，",
-    "老叶先黄多半缺氮，",
-    "可以追施尿素每亩10公斤左右，",
-    "浇水后注意排涝；",
-    "新叶发黄就要检查土壤是否过湿，",
-    "过几天再观察。",
-    "谢谢专家！",
-    "好的",
-};
-constexpr int phraseCount = int(std::size(phrases));
-
-// Row i's text: from one to seven phrases, so that heights differ from row to row.
-std::string textOfRow(int i)
-{
-    std::string text;
-    for (int j = 0; j < 1 + i % 7; ++j)
-        text += phrases[(i + j) % phraseCount];
-    return text;
-}
 
 std::vector<std::shared_ptr<DDChatCellModel>> conversationRows()
 {
@@ -61,7 +40,7 @@ std::vector<std::shared_ptr<DDChatCellModel>> conversationRows()
         auto row = std::make_shared<DDChatCellModel>();
         row->isTimeType = i % 10 == 0;
         row->type = i % 10 == 5 ? DDChatCellModel::Picture : DDChatCellModel::Text;
-        row->content = textOfRow(i);
+        row->content = SamplePages::chatText(i);
         row->opposite = i % 2 == 1;
         rows.push_back(row);
     }
@@ -102,7 +81,7 @@ std::vector<AnswerModel> answerModels()
 {
     std::vector<AnswerModel> models;
     for (int i = 0; i < rowCount; ++i)
-        models.push_back({std::to_string(i + 1) + "楼：" + textOfRow(i) + bench::sampleAnswer, i % 3 != 0});
+        models.push_back({std::to_string(i + 1) + "楼：" + SamplePages::chatText(i) + bench::sampleAnswer, i % 3 != 0});
     return models;
 }
 
