@@ -155,15 +155,15 @@ kit::ImagePtr imageNamed(std::string_view name)
     static std::map<std::string, kit::ImagePtr, std::less<>> made;
     if (auto found = made.find(name); found != made.end())
         return found->second;
-    auto painter = painters().find(name);
-    if (painter == painters().end()) {
-        painter = questionPainters().find(name);
-        if (painter == questionPainters().end())
-            return nullptr;
+    for (const Painters* table : {&painters(), &questionPainters(), &homePainters()}) {
+        auto painter = table->find(name);
+        if (painter == table->end())
+            continue;
+        auto image = std::make_shared<const kit::Image>(painter->second());
+        made.emplace(std::string(name), image);
+        return image;
     }
-    auto image = std::make_shared<const kit::Image>(painter->second());
-    made.emplace(std::string(name), image);
-    return image;
+    return nullptr;
 }
 
 } // namespace DDImages

@@ -119,6 +119,13 @@ const std::map<std::string, Store::Route>& Store::routes()
         {"/question/submit/disagree", {&Store::disagree, true}},
         {"/question/submit/addfavo", {&Store::addFavourite, true}},
         {"/question/submit/delfavo", {&Store::removeFavourite, true}},
+        {"/question/visited", {&Store::visitedQuestions, true}},
+        {"/user/qfavo", {&Store::favouriteQuestions, true}},
+        {"/question/userquestion", {&Store::ownQuestions, true}},
+        {"/question/expertquestion", {&Store::userQuestions, false}},
+        {"/question/userreply", {&Store::ownAnswers, true}},
+        {"/question/expertreply", {&Store::userAnswers, false}},
+        {"/question/userhotreply", {&Store::userHotAnswers, false}},
         {"/user/submit/login", {&Store::login, false}},
         {"/user/submit/logout", {&Store::logout, true}},
     };
@@ -229,6 +236,11 @@ Reply Store::detail(const Call& call, std::int64_t viewer)
     if (!question)
         return failure(100201);
     ++question->viewcount;
+    if (viewer != 0) {
+        auto& visits = visited_[viewer];
+        std::erase(visits, question->id);
+        visits.insert(visits.begin(), question->id);
+    }
     Viewpoint view = viewpoint(viewer);
     auto answers = data_.answersOf(question->id);
     answers.resize(std::min(answers.size(), pageSize(call, "rn", 10, 50)));
@@ -400,6 +412,124 @@ Reply Store::removeFavourite(const Call& call, std::int64_t viewer)
         return failure(100201);
     data_.favourites[viewer].erase(question->id);
     return success();
+}
+
+// One user's lists -----------------------------------------------------------------------------
+
+std::vector<const Question*> Store::questionsAskedBy(std::int64_t asker) const
+{
+    std::vector<const Question*> found;
+    for (const auto& question : data_.questions) {
+        if (question.asker == asker)
+            found.push_back(&question);
+    }
+    std::sort(found.begin(), found.end(), [](const Question* a, const Question* b) { return a->createtime > b->createtime; });
+    return found;
+}
+
+std::vector<const Answer*> Store::answersBy(std::int64_t replier) const
+{
+    std::vector<const Answer*> found;
+    for (const auto& answer : data_.answers) {
+        if (answer.replier == replier)
+            found.push_back(&answer);
+    }
+    std::sort(found.begin(), found.end(), [](const Answer* a, const Answer* b) { return a->replytime > b->replytime; });
+    return found;
+}
+
+kit::Value Store::questionPage(const Call& call, std::int64_t viewer, const std::vector<const Question*>& ordered) const
+{
+    std::size_t offset = 0;
+    if (auto cursor = integer(field(call, "precreatetime"))) {
+        offset = std::find_if(ordered.begin(), ordered.end(), [&](const Question* q) { return q->createtime < *cursor; }) -
+            ordered.begin();
+    } else if (auto pn = integer(field(call, "pn")); pn && *pn > 0) {
+        offset = static_cast<std::size_t>(std::min<std::int64_t>(*pn, static_cast<std::int64_t>(ordered.size())));
+    }
+    std::size_t rn = pageSize(call, "rn", 20, 50);
+    Viewpoint view = viewpoint(viewer);
+    kit::Value list = kit::Value::array();
+    for (std::size_t i = offset; i < ordered.size() && i < offset + rn; ++i)
+        list.push_back(questionJSON(view, *ordered[i]));
+    return list;
+}
+
+kit::Value Store::answerPage(const Call& call, std::int64_t viewer, const std::vector<const Answer*>& ordered) const
+{
+    auto pn = integer(field(call, "pn")).value_or(0);
+    auto offset = static_cast<std::size_t>(std::clamp<std::int64_t>(pn, 0, static_cast<std::int64_t>(ordered.size())));
+    std::size_t rn = pageSize(call, "rn", 20, 50);
+    Viewpoint view = viewpoint(viewer);
+    kit::Value list = kit::Value::array();
+    for (std::size_t i = offset; i < ordered.size() && i < offset + rn; ++i) {
+        kit::Value answer = answerJSON(view, *ordered[i]);
+        if (const Question* question = data_.question(ordered[i]->qid))
+            answer["question"] = questionJSON(view, *question);
+        list.push_back(std::move(answer));
+    }
+    return list;
+}
+
+Reply Store::visitedQuestions(const Call& call, std::int64_t viewer)
+{
+    // Last opened first: there is no creation-time cursor in this order, so only "pn" pages.
+    std::vector<const Question*> ordered;
+    for (const auto& id : visited_[viewer]) {
+        if (const Question* question = data_.question(id))
+            ordered.push_back(question);
+    }
+    Call byCount = call;
+    byCount.params.erase("precreatetime");
+    return success({{"list", questionPage(byCount, viewer, ordered)}});
+}
+
+Reply Store::favouriteQuestions(const Call& call, std::int64_t viewer)
+{
+    std::vector<const Question*> ordered;
+    for (const auto& id : data_.favourites[viewer]) {
+        if (const Question* question = data_.question(id))
+            ordered.push_back(question);
+    }
+    std::sort(ordered.begin(), ordered.end(), [](const Question* a, const Question* b) { return a->createtime > b->createtime; });
+    return success({{"favolist", questionPage(call, viewer, ordered)}});
+}
+
+Reply Store::ownQuestions(const Call& call, std::int64_t viewer)
+{
+    return success({{"list", questionPage(call, viewer, questionsAskedBy(viewer))}});
+}
+
+Reply Store::userQuestions(const Call& call, std::int64_t viewer)
+{
+    auto uid = integer(field(call, "uid"));
+    if (!uid || !data_.user(*uid))
+        return failure(100603);
+    return success({{"list", questionPage(call, viewer, questionsAskedBy(*uid))}});
+}
+
+Reply Store::ownAnswers(const Call& call, std::int64_t viewer)
+{
+    return success({{"list", answerPage(call, viewer, answersBy(viewer))}});
+}
+
+Reply Store::userAnswers(const Call& call, std::int64_t viewer)
+{
+    auto uid = integer(field(call, "uid"));
+    if (!uid || !data_.user(*uid))
+        return failure(100603);
+    return success({{"list", answerPage(call, viewer, answersBy(*uid))}});
+}
+
+Reply Store::userHotAnswers(const Call& call, std::int64_t viewer)
+{
+    auto uid = integer(field(call, "uid"));
+    if (!uid || !data_.user(*uid))
+        return failure(100603);
+    auto ordered = answersBy(*uid);
+    // Most agreed first; the newer of two equally agreed answers first.
+    std::stable_sort(ordered.begin(), ordered.end(), [](const Answer* a, const Answer* b) { return a->zancount > b->zancount; });
+    return success({{"list", answerPage(call, viewer, ordered)}});
 }
 
 Reply Store::login(const Call& call, std::int64_t)

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace demo {
 
@@ -58,6 +59,14 @@ private:
     Reply disagree(const Call& call, std::int64_t viewer);
     Reply addFavourite(const Call& call, std::int64_t viewer);
     Reply removeFavourite(const Call& call, std::int64_t viewer);
+    // The paged lists of one user's questions and answers.
+    Reply visitedQuestions(const Call& call, std::int64_t viewer);
+    Reply favouriteQuestions(const Call& call, std::int64_t viewer);
+    Reply ownQuestions(const Call& call, std::int64_t viewer);
+    Reply userQuestions(const Call& call, std::int64_t viewer);
+    Reply ownAnswers(const Call& call, std::int64_t viewer);
+    Reply userAnswers(const Call& call, std::int64_t viewer);
+    Reply userHotAnswers(const Call& call, std::int64_t viewer);
     Reply login(const Call& call, std::int64_t viewer);
     Reply logout(const Call& call, std::int64_t viewer);
 
@@ -66,12 +75,21 @@ private:
     // Pictures named by a "pics" field: a JSON array of object keys the app uploaded; none when invalid.
     std::optional<std::vector<Picture>> uploadedPictures(const std::string& field) const;
     std::string newSession(std::int64_t uid);
+    // The questions of one asker, newest first.
+    std::vector<const Question*> questionsAskedBy(std::int64_t asker) const;
+    // The answers of one replier, newest first.
+    std::vector<const Answer*> answersBy(std::int64_t replier) const;
+    // A page of questions: from "precreatetime" when given (the order must be newest first), else from "pn".
+    kit::Value questionPage(const Call& call, std::int64_t viewer, const std::vector<const Question*>& ordered) const;
+    // A page of answers from "pn", each with its question.
+    kit::Value answerPage(const Call& call, std::int64_t viewer, const std::vector<const Answer*>& ordered) const;
 
     std::mutex mutex_;
     Seed data_;
     StoreOptions options_;
     std::map<std::string, std::int64_t> sessions_; // token -> signed-in user
     int createdMessages_ = 0;
+    std::map<std::int64_t, std::vector<std::string>> visited_; // viewer -> question ids, last opened first
 };
 
 } // namespace demo

@@ -20,6 +20,7 @@
 #include "app/people/Feedback/DDReportController.h"
 #include "app/people/Share/TLShareView.h"
 #include "app/questions/Chat/DDChatController.h"
+#include "app/questions/Chat/DDChatRole.h"
 #include "app/questions/Detail/DDQBHeaderView.h"
 #include "app/questions/Model/TLQBModel.h"
 #include "app/resources/DDImages.h"
@@ -208,19 +209,7 @@ void DDQbController::didSelectRowAtIndexPath(kit::TableView& table, const kit::I
     if (!model_ || !model_->question || !stack)
         return;
     const auto& reply = model_->replies.at(indexPath.row);
-    const TLQuestionModel& question = *model_->question;
-    // Signed out reads uid 0, like no answerer or asker.
-    const auto user = DDUserManager::sharedInstance().user();
-    const std::int64_t uid = user ? user->uid() : 0;
-    const std::int64_t replierUid = reply->replier ? reply->replier->uid() : 0;
-    if (replierUid == uid)
-        stack->pushViewController(DDChatResponderController::initWithQid(reply->qid, std::to_string(replierUid)), true);
-    else if (question.asker && question.asker->uid() == uid)
-        stack->pushViewController(DDChatAskerController::initWithQid(reply->qid, std::to_string(replierUid)), true);
-    else
-        stack->pushViewController(DDChatTollyController::initWithQid(
-                                      question.id, reply->replier ? TLNumbers::jsonText(reply->replier->id) : ""),
-            true);
+    stack->pushViewController(DDChatControllerForViewer(*reply, model_->question->asker.get()), true);
 }
 
 // Agree and disagree ----------------------------------------------------------------------------

@@ -46,11 +46,9 @@ const TLModelInfo& TLQuestionModel::modelInfo() const
     return info;
 }
 
-const std::string& TLQuestionModel::district()
+std::string TLQuestionModel::district() const
 {
-    if (district_.empty())
-        district_ = "暂无位置信息";
-    return district_;
+    return district_.empty() ? "暂无位置信息" : district_;
 }
 
 std::string TLQuestionModel::createTimeStr() const

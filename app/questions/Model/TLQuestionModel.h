@@ -46,9 +46,9 @@ public:
     std::string weather;
     std::shared_ptr<DDUser> asker;
 
-    // The stored district; an empty one is replaced by "暂无位置信息" at this reading, so the fallback
-    // is also what the stored feed keeps.
-    const std::string& district();
+    // The stored district, or "暂无位置信息" for an empty one. The fallback is only read, never stored,
+    // so an archive keeps the district the service sent.
+    std::string district() const;
     void setDistrict(std::string district) { district_ = std::move(district); }
 
     // The creation date ("yyyy年MM月dd日") of createtime, computed at every reading.

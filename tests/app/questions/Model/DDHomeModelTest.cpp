@@ -85,7 +85,8 @@ TEST(DDHomeModel, TheStoredFeedRestoresEveryItemAsItWas)
     ASSERT_TRUE(rq && ra);
     EXPECT_EQ(rq->cellHeight, 132.5);
     EXPECT_EQ(ra->cellHeight, 88);
-    EXPECT_EQ(rq->archive()["district"], "暂无位置信息");
+    EXPECT_EQ(rq->archive()["district"], "");
+    EXPECT_EQ(rq->district(), "暂无位置信息");
     ASSERT_EQ(rq->imageModelArray().size(), 2u);
     EXPECT_EQ(rq->imageModelArray()[1]->url, "u2");
     EXPECT_EQ(rq->createTimeStr(), "2025年12月12日");

@@ -37,14 +37,16 @@ TEST(TLQuestionModel, MapsAQuestionWithItsAsker)
     EXPECT_EQ(question(R"({"lat": null})"), nullptr);
 }
 
-TEST(TLQuestionModel, DistrictFallsBackAndTheFallbackIsStored)
+TEST(TLQuestionModel, DistrictFallsBackWithoutStoringTheFallback)
 {
     for (const char* json : {R"({"district": ""})", R"({})", R"({"district": null})", R"({"district": {}})"}) {
         auto q = question(json);
         ASSERT_NE(q, nullptr) << json;
-        EXPECT_EQ(q->archive()["district"], "") << json; // not read yet
         EXPECT_EQ(q->district(), "暂无位置信息") << json;
-        EXPECT_EQ(q->archive()["district"], "暂无位置信息") << json;
+        EXPECT_EQ(q->archive()["district"], "") << json;
+        auto restored = TLModel::unarchive<TLQuestionModel>(q->archive());
+        ASSERT_NE(restored, nullptr) << json;
+        EXPECT_EQ(restored->district(), "暂无位置信息") << json;
     }
     EXPECT_EQ(question(R"({"district": "周口"})")->district(), "周口");
 }
