@@ -12,5 +12,7 @@ using Painters = std::map<std::string, std::function<kit::Image()>, std::less<>>
 
 // Question detail: its bottom bar, the answer row's buttons, the place icon, the app icon.
 const Painters& questionPainters();
+// The root tab bar: its slot icons (grey, and green when selected) and the quick-ask button.
+const Painters& tabPainters();
 
 } // namespace DDImages
