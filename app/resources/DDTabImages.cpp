@@ -36,7 +36,7 @@ kit::Image askIcon(kit::Color ink)
     tail.lineWidth = kIconLine;
     canvas.stroke(tail, ink);
     kit::Path mark;
-    mark.addArc({12.5, 8.5}, 2.6, std::numbers::pi, 2.4 * std::numbers::pi, false);
+    mark.addArc({12.5, 8.5}, 2.6, std::numbers::pi, 2.4 * std::numbers::pi, true);
     mark.lineTo({12.5, 12.5});
     mark.lineWidth = 1.6;
     canvas.stroke(mark, ink);
