@@ -12,5 +12,7 @@ using Painters = std::map<std::string, std::function<kit::Image()>, std::less<>>
 
 // Question detail: its bottom bar, the answer row's buttons, the place icon, the app icon.
 const Painters& questionPainters();
+// The question form: the photo grid's tiles, the photo row's delete button, the form bar's buttons.
+const Painters& askPainters();
 
 } // namespace DDImages

@@ -155,13 +155,13 @@ kit::ImagePtr imageNamed(std::string_view name)
     static std::map<std::string, kit::ImagePtr, std::less<>> made;
     if (auto found = made.find(name); found != made.end())
         return found->second;
-    auto painter = painters().find(name);
-    if (painter == painters().end()) {
-        painter = questionPainters().find(name);
-        if (painter == questionPainters().end())
-            return nullptr;
-    }
-    auto image = std::make_shared<const kit::Image>(painter->second());
+    const Painters* found = nullptr;
+    for (const Painters* table : {&painters(), &questionPainters(), &askPainters()})
+        if (table->count(name))
+            found = table;
+    if (!found)
+        return nullptr;
+    auto image = std::make_shared<const kit::Image>(found->find(name)->second());
     made.emplace(std::string(name), image);
     return image;
 }
