@@ -12,6 +12,8 @@ using Painters = std::map<std::string, std::function<kit::Image()>, std::less<>>
 
 // Question detail: its bottom bar, the answer row's buttons, the place icon, the app icon.
 const Painters& questionPainters();
+// The question form: the photo grid's tiles, the photo row's delete button, the form bar's buttons.
+const Painters& askPainters();
 // The root tab bar: its slot icons (grey, and green when selected) and the quick-ask button.
 const Painters& tabPainters();
 

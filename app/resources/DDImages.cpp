@@ -156,7 +156,7 @@ kit::ImagePtr imageNamed(std::string_view name)
     if (auto found = made.find(name); found != made.end())
         return found->second;
     const Painters* found = nullptr;
-    for (const Painters* table : {&painters(), &questionPainters(), &tabPainters()})
+    for (const Painters* table : {&painters(), &questionPainters(), &askPainters(), &tabPainters()})
         if (table->contains(name))
             found = table;
     if (!found)
