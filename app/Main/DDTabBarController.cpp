@@ -7,6 +7,7 @@
 #include "app/Library/DDNavigationController.h"
 #include "app/Library/DDRedDotManager.h"
 #include "app/Library/DDUserManager.h"
+#include "app/Library/Widget/DDAssetView.h"
 #include "app/Library/Widget/DDButton.h"
 #include "app/Main/DDArcLineView.h"
 #include "app/discovery/Search/TLSearchController.h"
@@ -14,7 +15,9 @@
 #include "app/questions/Ask/TLAskController.h"
 #include "app/questions/Home/TLHomeController.h"
 #include "app/resources/DDImages.h"
+#include "kit/device/PhotoLibrary.h"
 #include "kit/foundation/BindWeak.h"
+#include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/controllers/Storyboard.h"
 #include "kit/ui/Screen.h"
 
@@ -71,6 +74,16 @@ void DDTabBarController::viewDidLoad()
     tabBar().addSubview(dome);
     addQuickAsk(width);
     addRedDots(width);
+
+    lifetime() += kit::NotificationCenter::defaultCenter().addObserver(
+        kit::PhotoLibrary::changedNotification, kit::weakCallback(this, &DDTabBarController::assetsChanged));
+    assetsChanged();
+}
+
+void DDTabBarController::assetsChanged()
+{
+    if (DDAssetView::backCameraIsReady())
+        DDAssetView::loadPhotos();
 }
 
 void DDTabBarController::installSlots()

@@ -23,6 +23,9 @@ public:
 
     std::shared_ptr<kit::ViewController> blankController() const { return blankController_.lock(); }
 
+    // Fills the photo cache when the app may read the saved photos; at launch and on every change.
+    void assetsChanged();
+
 protected:
     void viewDidLoad() override;
 

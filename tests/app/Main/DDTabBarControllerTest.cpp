@@ -6,6 +6,7 @@
 #include "app/Library/DDUserManager.h"
 #include "app/Library/Inline.h"
 #include "app/Library/Model/DDUser.h"
+#include "app/Library/Widget/DDAssetView.h"
 #include "app/Library/Widget/DDButton.h"
 #include "app/Main/DDArcLineView.h"
 #include "app/Main/MainStoryboard.h"
@@ -16,6 +17,7 @@
 #include "app/people/PeopleScreens.h"
 #include "app/questions/Ask/TLAskController.h"
 #include "app/questions/Home/TLHomeController.h"
+#include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/testing/Find.h"
 #include "kit/testing/Finger.h"
@@ -24,6 +26,7 @@
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/Window.h"
+#include "tests/app/Library/Base/ScreenFixture.h"
 #include "tests/support/FakeService.h"
 
 #include <gtest/gtest.h>
@@ -36,31 +39,46 @@ namespace roottabs {
 
 using Slot = DDTabBarController::Slot;
 
-class DDTabBarControllerTest : public ::testing::Test {
+// The saved photos as the app reads them, counting every reading.
+class CountingPhotoLibrary : public kit::LocalPhotoLibrary {
+public:
+    kit::Cancellable enumerateSavedPhotos(EnumerationCallback done) override
+    {
+        ++enumerations;
+        return kit::LocalPhotoLibrary::enumerateSavedPhotos(std::move(done));
+    }
+    int enumerations = 0;
+};
+
+class DDTabBarControllerTest : public ScreenFixture {
 protected:
-    DDTabBarControllerTest()
+    void SetUp() override
     {
         setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
         service.answerJSON("/question/latest2", R"({"errNo":0,"list":[]})");
         service.answerJSON("/usermsg/list2", R"({"errNo":0,"list":[]})");
         registerMainStoryboard();
         registerPeopleScreens();
-        kit::RunLoop::main().useManualClock(1'700'000'000);
+        kit::PhotoLibrary::setCurrent(photoLibrary);
+        ScreenFixture::SetUp();
     }
-    ~DDTabBarControllerTest() override { RootTabBarController.reset(); }
+    void TearDown() override
+    {
+        RootTabBarController.reset();
+        kit::PhotoLibrary::setCurrent(nullptr);
+    }
 
     // The root screen as launch makes it, on a phone of that kind.
     void showTabs(const char* device = "iphone6")
     {
         ASSERT_TRUE(kit::Screen::main().selectDevice(device));
         window = std::make_shared<kit::Window>();
+        window->makeKeyAndVisible();
         tabs = std::dynamic_pointer_cast<DDTabBarController>(
             kit::Storyboard::named("Main").instantiateInitialViewController());
         ASSERT_NE(tabs, nullptr);
         RootTabBarController = tabs;
-        window->setRootViewController(tabs);
-        window->makeKeyAndVisible();
-        kit::testing::runUntilIdle();
+        show(tabs);
     }
 
     // Slots are laid out anew after every change of selection.
@@ -71,8 +89,6 @@ protected:
         settle();
     }
 
-    // Lets every presentation, dismissal and animation finish.
-    static void settle() { kit::testing::advance(kit::TransitionDuration + 0.05); }
 
     // What every sign-in path does once the service has accepted the user.
     static void signIn()
@@ -100,7 +116,7 @@ protected:
     }
 
     tillora::test::FakeService service;
-    std::shared_ptr<kit::Window> window;
+    std::shared_ptr<CountingPhotoLibrary> photoLibrary = std::make_shared<CountingPhotoLibrary>();
     std::shared_ptr<DDTabBarController> tabs;
 };
 
@@ -263,6 +279,32 @@ TEST_F(DDTabBarControllerTest, On320PointsTheDotsDomeAndButtonSitOverTheirSlots)
     EXPECT_EQ((std::set<kit::View*>{order.end()[-2], order.end()[-1]}),
         (std::set<kit::View*>{domes[0].get(), quickAskButton().get()}))
         << "the dome and the button are drawn above everything else in the bar";
+}
+
+// The photo cache is filled at launch and after every change of the saved photos, only with access.
+TEST_F(DDTabBarControllerTest, WithPhotoAccessThePhotoCacheFillsAtLaunchAndAfterEveryChange)
+{
+    savePhoto("a.png", 40, 40);
+    showTabs();
+    EXPECT_EQ(photoLibrary->enumerations, 1);
+    EXPECT_EQ(DDAssetView::allAssets().size(), 1u);
+
+    savePhoto("b.png", 40, 40);
+    photoLibrary->checkForChanges();
+    kit::testing::runUntilIdle();
+    EXPECT_EQ(photoLibrary->enumerations, 2);
+    EXPECT_EQ(DDAssetView::allAssets().size(), 2u);
+}
+
+TEST_F(DDTabBarControllerTest, WithoutPhotoAccessNoPhotoIsRead)
+{
+    writeDeviceJson({{"photos", {{"authorization", "denied"}}}});
+    savePhoto("a.png", 40, 40);
+    showTabs();
+    kit::NotificationCenter::defaultCenter().post(kit::PhotoLibrary::changedNotification);
+    kit::testing::runUntilIdle();
+    EXPECT_EQ(photoLibrary->enumerations, 0);
+    EXPECT_TRUE(DDAssetView::allAssets().empty());
 }
 
 } // namespace roottabs
