@@ -573,7 +573,7 @@ void TLAskController::keyboardShown(const kit::Rect& frame, double duration)
     lifetime() += kit::dispatchAsyncMain(kit::bindWeak(this, [frame, duration](TLAskController& self) {
         self.placeScrollBottom(frame.height());
         self.setCurrentBottomSpace(frame.height());
-        kit::View::animate(duration, [weak = self.view()] { weak->layoutIfNeeded(); });
+        kit::View::animate(duration, [root = self.view()] { root->layoutIfNeeded(); });
     }));
 }
 
