@@ -104,10 +104,14 @@ FakeService::FakeService() : server_(std::make_unique<httplib::Server>())
     server_->Get(".*", [this](const httplib::Request& req, httplib::Response& res) { respond(req, res); });
     server_->Put("/([^/]+)/(.+)", [this](const httplib::Request& req, httplib::Response& res) {
         record(describe(req));
-        std::lock_guard lock(mutex_);
-        res.status = putStatus_;
-        if (putStatus_ >= 200 && putStatus_ < 300)
-            objects_[std::string(req.matches[1]) + "/" + std::string(req.matches[2])] = req.body;
+        const std::string key(req.matches[2]);
+        std::unique_lock lock(mutex_);
+        stopping_.wait(lock, [&] { return !holdingPuts_ || releasedPuts_.count(key) || stopped_; });
+        const auto keyed = keyPutStatus_.find(key);
+        const int status = keyed == keyPutStatus_.end() ? putStatus_ : keyed->second;
+        res.status = status;
+        if (status >= 200 && status < 300)
+            objects_[std::string(req.matches[1]) + "/" + key] = req.body;
     });
 
     // One request per connection, so stopping never waits out an idle keep-alive connection.
@@ -153,6 +157,27 @@ void FakeService::setPutStatus(int status)
 {
     std::lock_guard lock(mutex_);
     putStatus_ = status;
+}
+
+void FakeService::setPutStatus(const std::string& key, int status)
+{
+    std::lock_guard lock(mutex_);
+    keyPutStatus_[key] = status;
+}
+
+void FakeService::holdPuts()
+{
+    std::lock_guard lock(mutex_);
+    holdingPuts_ = true;
+}
+
+void FakeService::releasePut(const std::string& key)
+{
+    {
+        std::lock_guard lock(mutex_);
+        releasedPuts_.insert(key);
+    }
+    stopping_.notify_all();
 }
 
 std::vector<FakeRequest> FakeService::requests() const

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -79,6 +80,11 @@ public:
     void answerJSON(const std::string& path, const std::string& body);
     // PUTs to "/<bucket>/<key>" answer with this status (200 unless set).
     void setPutStatus(int status);
+    // PUTs of this object key answer with this status instead.
+    void setPutStatus(const std::string& key, int status);
+    // From now on each PUT waits until its key is released (or the service stops).
+    void holdPuts();
+    void releasePut(const std::string& key);
 
     std::vector<FakeRequest> requests() const;
     std::optional<FakeRequest> lastRequest(const std::string& path) const;
@@ -101,6 +107,9 @@ private:
     std::vector<FakeRequest> requests_;
     std::map<std::string, std::string> objects_;
     int putStatus_ = 200;
+    std::map<std::string, int> keyPutStatus_;
+    bool holdingPuts_ = false;
+    std::set<std::string> releasedPuts_;
 };
 
 } // namespace tillora::test

@@ -5,6 +5,7 @@
 #include "app/Library/Category/UIButton+DD.h"
 #include "app/Library/Category/UIColor+Hex.h"
 #include "app/Library/Widget/DDButton.h"
+#include "app/Library/Widget/DDScrollContentView.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/NotificationCenter.h"
@@ -35,17 +36,6 @@ kit::NavigationItem::Items barItems(const std::shared_ptr<DDButton>& button)
 {
     return {kit::BarButtonItem::fixedSpace(-6), kit::BarButtonItem::withCustomView(button)};
 }
-
-// The form's content: its scroll view scrolls exactly over it, however its constraints size it.
-class FormContentView : public kit::View {
-protected:
-    void sizeDidChange(kit::Size oldSize) override
-    {
-        kit::View::sizeDidChange(oldSize);
-        if (auto* scroll = dynamic_cast<kit::ScrollView*>(superview()))
-            scroll->setContentSize(bounds().size);
-    }
-};
 
 } // namespace
 
@@ -215,7 +205,7 @@ const std::shared_ptr<kit::View>& DDBaseViewController::contentView()
 {
     if (contentView_)
         return contentView_;
-    contentView_ = std::make_shared<FormContentView>();
+    contentView_ = std::make_shared<DDScrollContentView>();
     auto scroll = std::make_shared<kit::ScrollView>();
     scroll->setAlwaysBounceHorizontal(false);
     scroll->setScrollsToTop(false);

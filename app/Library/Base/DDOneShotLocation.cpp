@@ -39,10 +39,16 @@ void DDOneShotLocation::showUnavailableAlert()
     alert->show();
 }
 
+bool DDOneShotLocation::canLocate()
+{
+    auto location = kit::Location::current();
+    return location->servicesEnabled() && !deniedOrRestricted(location->authorizationStatus());
+}
+
 void DDOneShotLocation::updateLocationOnceWithBlock(LocationBlock block)
 {
     auto location = kit::Location::current();
-    if (!location->servicesEnabled() || deniedOrRestricted(location->authorizationStatus())) {
+    if (!canLocate()) {
         showUnavailableAlert();
         return;
     }

@@ -22,6 +22,8 @@ public:
     void updateLocationOnceWithBlock(LocationBlock block);
     // Services on and the permission granted.
     static bool locationServiceAvailable();
+    // Services on and the permission not refused: a request may locate; otherwise it only alerts.
+    static bool canLocate();
     void clear();
 
 private:

@@ -10,6 +10,7 @@
 #include "kit/net/Digest.h"
 #include "kit/ui/controls/ActivityIndicatorView.h"
 #include "kit/ui/controls/Button.h"
+#include "kit/ui/controls/ImageView.h"
 #include "kit/ui/controls/Label.h"
 
 namespace {

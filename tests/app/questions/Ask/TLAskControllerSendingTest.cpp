@@ -1,0 +1,241 @@
+#include "app/people/PeopleScreens.h"
+#include "tests/app/questions/Ask/AskFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AskSendingTest : public AskFixture {
+protected:
+    void SetUp() override
+    {
+        AskFixture::SetUp();
+        signIn();
+    }
+};
+
+} // namespace
+
+TEST_F(AskSendingTest, BlankTitleIsRefusedAndNothingGoes)
+{
+    for (const char* title : {"", " \n\u3000 "}) {
+        SCOPED_TRACE(title);
+        auto form = open();
+        typeTitle(*form, title);
+        pressSubmit(*form);
+        EXPECT_EQ(overlay().mark(), kit::StatusOverlay::Mark::Error);
+        EXPECT_EQ(overlay().text(), "请填写提问内容");
+        EXPECT_TRUE(form->titleField()->isFirstResponder());
+        EXPECT_TRUE(form->submitButton()->isEnabled());
+        base->dismissViewController(false);
+        settle();
+    }
+    EXPECT_TRUE(service.requests().empty());
+}
+
+TEST_F(AskSendingTest, TitleOnlyQuestionSendsEmptyTextsAndBareKeys)
+{
+    auto form = open();
+    typeTitle(*form, "  叶子发黄怎么办 \n");
+    pressSubmit(*form);
+    waitFor([&] { return requestsTo(TLAskController::createPath) == 1; });
+    auto sent = service.lastRequest(TLAskController::createPath);
+    EXPECT_EQ(sent->field("content"), "叶子发黄怎么办");
+    const auto parts = sentParts();
+    for (const char* part : {"extra=", "crop=", "district", "lat", "lon", "pics"})
+        EXPECT_NE(std::find(parts.begin(), parts.end(), part), parts.end()) << part;
+    EXPECT_EQ(parts.size(), 7u);
+    EXPECT_EQ(requestsTo("PUT"), 0u) << "no photos, no upload";
+}
+
+TEST_F(AskSendingTest, SuccessKeepsSubmitOffUntilTheFormHasGone)
+{
+    auto form = open();
+    typeTitle(*form, "番茄裂果");
+    pressSubmit(*form);
+    waitFor([&] { return overlay().mark() == kit::StatusOverlay::Mark::Success; });
+    EXPECT_EQ(overlay().text(), "提问成功");
+    EXPECT_TRUE(form->hasSubmit());
+    EXPECT_FALSE(form->submitButton()->isEnabled());
+    form->submit(); // however it is asked, within the 0.7 s
+    kit::testing::advance(0.5);
+    EXPECT_TRUE(base->presentedViewController());
+    kit::testing::advance(0.5);
+    settle();
+    EXPECT_FALSE(base->presentedViewController()) << "dismissed 0.7 s after success";
+    EXPECT_EQ(requestsTo(TLAskController::createPath), 1u);
+
+    std::weak_ptr<TLAskController> gone = form;
+    form.reset();
+    kit::testing::runUntilIdle();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_FALSE(stored()) << "a sent question is no longer kept";
+}
+
+TEST_F(AskSendingTest, FailedCreateShowsWhyAndLetsTheUserRetry)
+{
+    service.answerJSON(TLAskController::createPath, R"({"errNo":1,"errmsg":"服务器忙"})");
+    auto form = open();
+    typeTitle(*form, "玉米叶斑");
+    pressSubmit(*form);
+    waitFor([&] { return form->submitButton()->isEnabled(); });
+    EXPECT_EQ(overlay().mark(), kit::StatusOverlay::Mark::Error);
+    EXPECT_EQ(overlay().text(), "服务器忙");
+    EXPECT_TRUE(base->presentedViewController());
+    EXPECT_EQ(form->titleField()->text(), "玉米叶斑");
+
+    service.answerJSON(TLAskController::createPath, R"({"errNo":0})");
+    pressSubmit(*form);
+    waitFor([&] { return form->hasSubmit(); });
+    EXPECT_EQ(requestsTo(TLAskController::createPath), 2u);
+}
+
+TEST_F(AskSendingTest, ThreePhotosGoToTheStoreThenAsTheirKeys)
+{
+    auto form = open(3);
+    pick(*form, {1, 2, 3});
+    ASSERT_EQ(form->imageContainerView()->images().size(), 3u);
+    for (const auto& image : form->imageContainerView()->images())
+        EXPECT_LE(std::max(image->size().width, image->size().height), 960);
+    typeTitle(*form, "三张照片");
+    pressSubmit(*form);
+    EXPECT_FALSE(form->submitButton()->isEnabled());
+    EXPECT_TRUE(overlay().isVisible()) << "the spinner while uploading";
+    waitFor([&] { return form->hasSubmit(); });
+
+    auto keys = rowKeys(*form);
+    for (const auto& key : keys)
+        EXPECT_TRUE(service.object(DDSettings::ossBucket(), key)) << key;
+    auto pics = kit::Value::parse(*service.lastRequest(TLAskController::createPath)->field("pics"));
+    auto sentKeys = pics.get<std::vector<std::string>>();
+    std::sort(keys.begin(), keys.end());
+    std::sort(sentKeys.begin(), sentKeys.end());
+    EXPECT_EQ(sentKeys, keys) << "every photo, in the order the uploads completed";
+}
+
+TEST_F(AskSendingTest, FailedUploadSaysHowManyAndCreatesNothing)
+{
+    auto form = open(3);
+    pick(*form, {1, 2, 3});
+    const auto keys = rowKeys(*form);
+    service.setPutStatus(keys[1], 403);
+    typeTitle(*form, "一张传不上去");
+    pressSubmit(*form);
+    waitFor([&] { return form->submitButton()->isEnabled(); });
+    EXPECT_EQ(overlay().mark(), kit::StatusOverlay::Mark::Error);
+    EXPECT_EQ(overlay().text(), "1张图片上传失败，请重新提交");
+    EXPECT_EQ(requestsTo(TLAskController::createPath), 0u);
+    EXPECT_EQ(form->imageContainerView()->images().size(), 3u) << "the form stays as it was";
+    EXPECT_FALSE(form->askContentModel()->pics);
+
+    service.setPutStatus(keys[1], 200);
+    pressSubmit(*form);
+    waitFor([&] { return form->hasSubmit(); });
+    auto pics = kit::Value::parse(*service.lastRequest(TLAskController::createPath)->field("pics"));
+    EXPECT_EQ(pics.size(), 3u);
+}
+
+TEST_F(AskSendingTest, OnlyThePhotosTheFormShowsAreSent)
+{
+    // An earlier attempt left keys behind; the user then removed every photo.
+    auto form = open(1);
+    pick(*form, {1});
+    typeTitle(*form, "换了照片");
+    form->askContentModel()->pics = R"(["0123456789abcdef0123456789abcdef"])";
+    pick(*form, {1}); // unpicked: the row is empty again
+    ASSERT_TRUE(form->imageContainerView()->images().empty());
+    pressSubmit(*form);
+    waitFor([&] { return form->hasSubmit(); });
+    const auto parts = sentParts();
+    EXPECT_NE(std::find(parts.begin(), parts.end(), "pics"), parts.end()) << "no photos, no keys";
+}
+
+TEST_F(AskSendingTest, UnwritableQuestionIsNotSent)
+{
+    auto form = open();
+    typeTitle(*form, "标题");
+    form->askContentModel()->extra = std::string("\xff\xfe");
+    pressSubmit(*form);
+    kit::testing::runUntilIdle();
+    EXPECT_EQ(overlay().mark(), kit::StatusOverlay::Mark::Error);
+    EXPECT_EQ(overlay().text(), "提问内容有误，无法提交");
+    EXPECT_TRUE(form->submitButton()->isEnabled());
+    kit::testing::advance(1);
+    EXPECT_EQ(requestsTo(TLAskController::createPath), 0u);
+}
+
+TEST_F(AskSendingTest, CancelledFormBehindTheSignInGateSendsNothing)
+{
+    registerPeopleScreens();
+    DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr);
+    auto form = open();
+    typeTitle(*form, "没登录就提问");
+    pressSubmit(*form);
+    settle();
+    ASSERT_TRUE(form->presentedViewController()) << "the sign-in screen";
+    EXPECT_TRUE(form->submitButton()->isEnabled());
+    form->dismissViewController(false); // sign-in closed without signing in
+    settle();
+    form->cancel();
+    settle();
+    EXPECT_FALSE(base->presentedViewController());
+    std::weak_ptr<TLAskController> gone = form;
+    form.reset();
+    EXPECT_TRUE(gone.expired()) << "the held action lets go of a cancelled form";
+
+    signIn();
+    DDUserManager::sharedInstance().callLoginFinishBLock();
+    settle();
+    EXPECT_TRUE(service.requests().empty());
+    ASSERT_TRUE(stored());
+    EXPECT_EQ((*stored())["content"], "没登录就提问") << "the unsent question is kept";
+}
+
+TEST_F(AskSendingTest, UnsentQuestionIsRestoredIntoTheFields)
+{
+    writeDeviceJson({{"location", {{"enabled", true}, {"authorization", "notDetermined"}}}});
+    auto first = open();
+    typeTitle(*first, "旧问题");
+    first->contentTextView()->becomeFirstResponder();
+    kit::testing::typeText("详细");
+    first->askContentModel()->lat = "34.75";
+    first->askContentModel()->lon = "113.62";
+    first->askContentModel()->district = "河南省 金水区";
+    first->askContentModel()->pics = R"(["0123456789abcdef0123456789abcdef"])";
+    first->cancel();
+    settle();
+    first.reset();
+    kit::testing::runUntilIdle();
+    ASSERT_TRUE(stored());
+
+    auto form = open();
+    EXPECT_EQ(form->titleField()->text(), "旧问题");
+    EXPECT_EQ(form->contentTextView()->text(), "详细");
+    EXPECT_EQ(form->cropField()->text(), "");
+    EXPECT_EQ(form->locationLabel()->currentTitle(), TLAskController::locationTitle) << "the line is not restored";
+    pressSubmit(*form);
+    waitFor([&] { return form->hasSubmit(); });
+    auto sent = service.lastRequest(TLAskController::createPath);
+    EXPECT_EQ(sent->field("content"), "旧问题");
+    EXPECT_EQ(sent->field("lat"), "34.75") << "the old position goes with it";
+    EXPECT_EQ(sent->field("district"), "河南省 金水区");
+    const auto parts = sentParts();
+    EXPECT_NE(std::find(parts.begin(), parts.end(), "pics"), parts.end()) << "not the old keys";
+}
+
+TEST_F(AskSendingTest, DamagedStoredQuestionIsRemoved)
+{
+    for (const kit::Value& damaged : {kit::Value("not a question"), kit::Value::array({1, 2}), kit::Value(42)}) {
+        SCOPED_TRACE(damaged.dump());
+        kit::UserDefaults::standard().set(TLAskController::storeKey, damaged);
+        auto form = open();
+        EXPECT_EQ(form->titleField()->text(), "");
+        EXPECT_FALSE(form->askContentModel()->content.value_or("").size());
+        EXPECT_FALSE(stored());
+        base->dismissViewController(false);
+        settle();
+        std::weak_ptr<TLAskController> gone = form;
+        form.reset();
+        ASSERT_TRUE(gone.expired()) << "its store of the unsent question is done before the next case";
+    }
+}
