@@ -3,6 +3,7 @@
 #include "app/Library/Widget/DDButton.h"
 #include "app/Library/Widget/DDImageView.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
+#include "kit/ui/lists/ScrollView.h"
 #include "tests/app/Library/Base/ScreenFixture.h"
 
 #include <gtest/gtest.h>
