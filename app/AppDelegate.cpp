@@ -1,23 +1,34 @@
 #include "app/AppDelegate.h"
 
 #include "app/Library/DDResourceManager.h"
+#include "app/Library/DDTopMostScreen.h"
 #include "app/Library/DDUserManager.h"
 #include "app/Library/Inline.h"
 #include "app/Library/Model/DDUser.h"
 #include "app/Library/NetManager/DDSettings.h"
 #include "app/Library/Category/NSString+trim.h"
+#include "app/people/Login/TLLoginViewController.h"
+#include "app/people/Message/TLMessageController.h"
+#include "app/people/UserCard/DDNormalUserCardController.h"
+#include "app/questions/Detail/DDQbController.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Log.h"
+#include "kit/foundation/RunLoop.h"
 #include "kit/foundation/Settings.h"
+#include "kit/foundation/URL.h"
 #include "kit/foundation/Value.h"
 #include "kit/services/Analytics.h"
 #include "kit/services/Push.h"
 #include "kit/services/Share.h"
+#include "kit/services/WeChat.h"
+#include "kit/ui/controllers/NavigationController.h"
 #include "kit/ui/controllers/Storyboard.h"
 #include "kit/ui/controllers/TabBarController.h"
+#include "kit/ui/IncomingURL.h"
 #include "kit/ui/Window.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -55,6 +66,28 @@ void configureSharePlatform(kit::SharePlatform platform, kit::ShareAppInfo& info
     }
 }
 
+std::string lowercase(std::string text)
+{
+    std::ranges::transform(text, text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+// Ids in links are decimal numbers; anything else would be sent to the service as it stands.
+bool isDecimalId(const std::optional<std::string>& id)
+{
+    return id && !id->empty() && std::ranges::all_of(*id, [](unsigned char c) { return std::isdigit(c); });
+}
+
+// The screen a "tillor" link opens, by its path; none for any other path.
+std::shared_ptr<kit::ViewController> linkedScreen(const std::string& path, const std::string& id)
+{
+    if (path == "/q")
+        return DDQbController::initWithQid(id);
+    if (path == "/u")
+        return DDNormalUserCardController::initWithUid(id);
+    return nullptr;
+}
+
 } // namespace
 
 std::shared_ptr<AppDelegate> AppDelegate::launch(const kit::Value& launchOptions)
@@ -76,8 +109,18 @@ std::shared_ptr<AppDelegate> AppDelegate::launch(const kit::Value& launchOptions
                 if (auto self = weak.lock())
                     self->didFailToRegisterForRemoteNotificationsWithError(error);
             },
-        .received = nullptr,
+        .received =
+            [weak](const kit::Value& payload) {
+                if (auto self = weak.lock())
+                    self->didReceiveRemoteNotification(payload);
+            },
     });
+    kit::IncomingURL::setHandler([weak](const std::string& address) {
+        auto self = weak.lock();
+        return self && self->openURL(address);
+    });
+    if (auto wechat = std::dynamic_pointer_cast<kit::LocalWeChatClient>(kit::WeChatClient::current()))
+        wechat->setCallbackOpener([](const std::string& address) { kit::IncomingURL::open(address); });
     delegate->didFinishLaunchingWithOptions(launchOptions);
     return delegate;
 }
@@ -113,6 +156,7 @@ void AppDelegate::appSetupWithApplication(const kit::Value&)
     for (int code : kShareCodes)
         platforms.push_back(static_cast<kit::SharePlatform>(code));
     kit::ShareService::current()->registerApp(credential("share_app_key"), platforms, configureSharePlatform);
+    kit::WeChatClient::current()->registerApp(credential("wechat_app_id"));
 }
 
 void AppDelegate::applyToken()
@@ -151,4 +195,45 @@ std::string AppDelegate::convertTokenFromData(const kit::DeviceToken& token)
     text = NSString::trim(text);
     std::erase(text, ' ');
     return text;
+}
+
+bool AppDelegate::openURL(const std::string& address)
+{
+    handelUrl(address);
+    return true;
+}
+
+void AppDelegate::handelUrl(const std::string& address)
+{
+    auto url = kit::URL::parse(address);
+    if (!url)
+        return;
+    const std::string wechatId = credential("wechat_app_id");
+    if (!wechatId.empty() && lowercase(url->scheme()) == lowercase(wechatId)) {
+        auto top = DDTopMostScreen();
+        if (auto* login = dynamic_cast<TLLoginViewController*>(top.get()))
+            kit::WeChatClient::current()->handleOpenURL(address, *login);
+        return;
+    }
+    if (url->scheme() != "tillor")
+        return;
+    auto id = valueWithUrlComponents(*url, "id");
+    auto screen = isDecimalId(id) ? linkedScreen(url->path(), *id) : nullptr;
+    if (!screen)
+        return;
+    kit::dispatchAsyncMain([screen] {
+        if (auto stack = CurrentNavigationController())
+            stack->pushViewController(screen, true);
+    }).detach();
+}
+
+std::optional<std::string> AppDelegate::valueWithUrlComponents(const kit::URL& components, const std::string& key)
+{
+    return components.queryItem(key);
+}
+
+void AppDelegate::didReceiveRemoteNotification(const kit::Value& payload)
+{
+    kit::PushService::current()->didReceiveRemoteNotification(payload);
+    TLMessageController::sharedMessageController()->didReceiveRemotNotificationWithInfo(payload);
 }

@@ -1,18 +1,20 @@
 #pragma once
 // The application object: the launch in its set order, the remote-notification registration and the
-// push alias of every signed-in user.
+// push alias of every signed-in user, and the entries of links and push messages.
 #include "kit/device/RemoteNotifications.h"
 #include "kit/foundation/Error.h"
 #include "kit/foundation/Observable.h"
 #include "kit/foundation/ValueFwd.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace kit {
+class URL;
 class Window;
-}
+} // namespace kit
 
 class AppDelegate {
 public:
@@ -28,6 +30,18 @@ public:
 
     // The token's bytes as the service's text: lower-case hexadecimal without brackets or spaces.
     static std::string convertTokenFromData(const kit::DeviceToken& token);
+
+    // An address opened into the app: handed to handelUrl, and taken whatever it is.
+    bool openURL(const std::string& address);
+    // WeChat's call-back (its scheme is the app's WeChat identifier) reaches the sign-in screen when
+    // that is in front; "tillor" links open a question ("/q?id=") or a user card ("/u?id=") on the
+    // selected tab's stack, on a later turn. Anything else, and an id that is no decimal number,
+    // opens nothing.
+    void handelUrl(const std::string& address);
+    // The value of the first query item of that exact name.
+    static std::optional<std::string> valueWithUrlComponents(const kit::URL& components, const std::string& key);
+    // A push message while the app runs: the push library, then the message list.
+    void didReceiveRemoteNotification(const kit::Value& payload);
 
 private:
     void appSetupWithApplication(const kit::Value& launchOptions);

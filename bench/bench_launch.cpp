@@ -1,6 +1,10 @@
 // Launch of `tillora --headless` against a loopback service: from process start to "/entrance"
 // received by the service, and to the first frame drawn (the process runs no time after launching,
 // draws its screen once into a PNG and exits, so that is an upper bound of the first frame).
+#include "app/questions/Model/DDHomeModel.h"
+#include "kit/foundation/UserDefaults.h"
+#include "kit/foundation/Value.h"
+
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
@@ -114,5 +118,51 @@ void BM_Launch(benchmark::State& state)
     state.counters["first_frame_ms"] = frameTotal / runs;
 }
 BENCHMARK(BM_Launch)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// A stored home feed of 40 questions, each with a picture and its measured row height, as a user
+// who has read the feed before starts the app with.
+kit::Value storedFeed()
+{
+    kit::Value list = kit::Value::array();
+    for (int i = 0; i < 40; ++i)
+        list.push_back({{"item_type", 1}, {"id", std::to_string(30000 + i)},
+            {"content", "早稻叶片上出现褐色梭形病斑，中间灰白色，这是什么病" + std::to_string(i)},
+            {"extra", "田里一半的稻子都这样，前几天下过大雨，用过一次多菌灵没有效果"}, {"district", "湖南省 长沙市"},
+            {"createtime", std::to_string(1700000000 - i * 600)}, {"replycount", std::to_string(i % 7)},
+            {"good", i % 3 == 0}, {"hascn", i % 2 == 0}, {"hastj", i % 5 == 0},
+            {"picThumbs", {"http://127.0.0.1:9/t.jpg", "http://127.0.0.1:9/u.jpg"}}});
+    auto feed = TLModel::modelOfClass<DDHomeModel>({{"list", list}});
+    for (auto& item : feed->list)
+        item->cellHeight = 158;
+    return feed->archive();
+}
+
+// From process start to the first frame drawn with a stored feed of 40 rows on the first tab.
+void BM_LaunchWithStoredFeed(benchmark::State& state)
+{
+    LoopbackService service;
+    const auto home = std::filesystem::temp_directory_path() / ("tillora-bench-feed-" + std::to_string(getpid()));
+    const std::vector<std::string> environment{
+        "TILLORA_HOME=" + home.string(), "TILLORA_BASE_URL=" + service.baseURL()};
+    const kit::Value feed = storedFeed();
+    double frameTotal = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(home);
+        std::filesystem::create_directories(home);
+        kit::UserDefaults(home / "defaults.sqlite").set("homeListModle", feed);
+        state.ResumeTiming();
+
+        const auto frameStart = Clock::now();
+        if (!runTillora({"--headless", "--seconds", "0", "--screenshot", (home / "first.png").string()}, environment)) {
+            state.SkipWithError("tillora did not draw its first frame");
+            break;
+        }
+        frameTotal += std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
+    }
+    std::filesystem::remove_all(home);
+    state.counters["first_frame_ms"] = frameTotal / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_LaunchWithStoredFeed)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -14,5 +14,9 @@ using Painters = std::map<std::string, std::function<kit::Image()>, std::less<>>
 const Painters& questionPainters();
 // The home feed's rows: the arrow and the more-pictures mark.
 const Painters& homePainters();
+// The question form: the photo grid's tiles, the photo row's delete button, the form bar's buttons.
+const Painters& askPainters();
+// The root tab bar: its slot icons (grey, and green when selected) and the quick-ask button.
+const Painters& tabPainters();
 
 } // namespace DDImages

@@ -62,6 +62,7 @@ constexpr Command commands[] = {
     {"swipe", StepKind::Swipe, 4},
     {"screenshot", StepKind::Screenshot, -1},
     {"back", StepKind::Back, 0},
+    {"open", StepKind::Open, -1},
 };
 
 } // namespace

@@ -2,18 +2,18 @@
 // The simulator's scripts: one step per line, "#" starts a comment.
 //   tap <text>             tapat <x> <y>             type <text>           wait <seconds>
 //   waitfor <text> [<seconds>]                       swipe <x1> <y1> <x2> <y2>
-//   screenshot <file>      back
+//   screenshot <file>      back                      open <address>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kit::sim {
 
-enum class StepKind { Tap, TapAt, Type, Wait, WaitFor, Swipe, Screenshot, Back };
+enum class StepKind { Tap, TapAt, Type, Wait, WaitFor, Swipe, Screenshot, Back, Open };
 
 struct Step {
     StepKind kind;
-    std::string text; // tap, type, waitfor, screenshot
+    std::string text; // tap, type, waitfor, screenshot, open
     std::vector<double> numbers; // tapat, wait, waitfor (the longest wait), swipe
     int line = 0; // for messages
     std::string source; // the line as written, for messages

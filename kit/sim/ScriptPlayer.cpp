@@ -6,6 +6,7 @@
 #include "kit/ui/controllers/NavigationBar.h"
 #include "kit/ui/Find.h"
 #include "kit/ui/Finger.h"
+#include "kit/ui/IncomingURL.h"
 #include "kit/ui/Rendering.h"
 #include "kit/ui/Window.h"
 
@@ -124,6 +125,10 @@ std::string perform(const Step& step, Waiting waiting)
             return {};
         }
         return "no way back shown";
+    case StepKind::Open:
+        if (!IncomingURL::hasHandler())
+            return "the app opens no addresses";
+        return IncomingURL::open(step.text) ? "" : "the app did not take " + step.text;
     }
     return {};
 }

@@ -182,8 +182,10 @@ std::optional<std::string> FakeService::object(const std::string& bucket, const 
 
 void FakeService::respond(const httplib::Request& req, httplib::Response& res)
 {
-    record(describe(req));
+    // The script is read before the request shows as received: a test that rescripts once it sees
+    // the request never changes that request's answer.
     FakeAnswer answer = scriptFor(req.path);
+    record(describe(req));
     if (answer.mode == FakeAnswer::Mode::NeverAnswer) {
         waitUnlessStopping(3600);
         res.status = 503;

@@ -2,9 +2,15 @@
 
 #include "app/Library/Category/UIButton+DD.h"
 #include "app/Library/Category/UIImage+Additions.h"
+#include "app/Library/DDUserManager.h"
+#include "app/Library/Model/DDUser.h"
+#include "app/Library/NetManager/DDNetManager.h"
+#include "app/Library/NetManager/NSError+dd.h"
 #include "app/resources/DDImages.h"
 #include "kit/ui/controls/Button.h"
 #include "kit/ui/controllers/NavigationController.h"
+#include "kit/foundation/Value.h"
+#include "kit/ui/controls/StatusOverlay.h"
 
 void TLLoginViewController::viewDidLoad()
 {
@@ -38,4 +44,26 @@ void TLLoginViewController::viewWillDisappear(bool animated)
 void TLLoginViewController::closeAction()
 {
     dismissViewController(true);
+}
+
+void TLLoginViewController::onAuthResponse(const kit::WeChatAuthResponse& response)
+{
+    if (response.errCode != kit::WeChatSuccess)
+        return;
+    lifetime() += DDNetManager::requestWithPath("/user/sns/weixin", kit::Value{{"code", response.code}},
+        kit::weakCallback(this, &TLLoginViewController::signedIn),
+        [](const kit::Error& error) { kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error)); });
+}
+
+void TLLoginViewController::signedIn(const kit::Value& payload)
+{
+    auto found = payload.find("userinfo");
+    auto user = found == payload.end() ? nullptr : TLModel::modelOfClass<DDUser>(*found);
+    if (!user) {
+        kit::StatusOverlay::shared().showError("登录失败");
+        return;
+    }
+    auto& users = DDUserManager::sharedInstance();
+    users.triggerUserKovWithUser(user);
+    users.callLoginFinishBLock();
 }

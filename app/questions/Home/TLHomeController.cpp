@@ -1,83 +1,229 @@
 #include "app/questions/Home/TLHomeController.h"
 
+#include "app/discovery/DDActivityWebViewController.h"
+#include "app/discovery/DDFollowCropController.h"
+#include "app/Library/Category/UIButton+DD.h"
 #include "app/Library/Category/UIColor+Hex.h"
-#include "app/Library/Category/UIFont+customFontOfSize.h"
+#include "app/Library/Category/UIImage+Additions.h"
+#include "app/Library/Category/UILabel+DD.h"
+#include "app/Library/Category/UIScrollView+DDRefresh.h"
+#include "app/Library/Category/UITableView+ZDAutoLayoutCell.h"
+#include "app/Library/Category/UIView+Additions.h"
+#include "app/Library/DDUserManager.h"
+#include "app/Library/Model/DDUser.h"
+#include "app/Library/Model/TLHomeActivityModel.h"
 #include "app/Library/NetManager/DDNetManager.h"
 #include "app/Library/NetManager/NSError+dd.h"
+#include "app/Library/Widget/DDButton.h"
 #include "app/questions/Detail/DDQbController.h"
+#include "app/questions/Home/TLHomeActivityCell.h"
+#include "app/questions/Home/TLHomeCell.h"
 #include "app/questions/Model/DDHomeModel.h"
 #include "app/questions/Model/TLQuestionModel.h"
+#include "app/resources/DDImages.h"
 #include "kit/foundation/BindWeak.h"
+#include "kit/foundation/Value.h"
+#include "kit/ui/constraints/ConstraintMaker.h"
 #include "kit/ui/controllers/NavigationController.h"
+#include "kit/ui/controls/ImageView.h"
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/controls/StatusOverlay.h"
-#include "kit/ui/lists/TableViewCell.h"
 
 namespace {
-const char* const cellIdentifier = "Cell";
+
+const char* const questionCell = "Cell";
+const char* const activityCell = "AcitvityCell";
+
+// Fills a row of either kind with its item; a plain row stays empty.
+void fillRow(kit::TableViewCell& cell, const std::shared_ptr<TLHomeModelProtocol>& item)
+{
+    if (auto* row = dynamic_cast<TLHomeCell*>(&cell))
+        row->setModel(std::dynamic_pointer_cast<TLQuestionModel>(item));
+    else if (auto* activityRow = dynamic_cast<TLHomeActivityCell*>(&cell))
+        activityRow->setActivityModel(std::dynamic_pointer_cast<TLHomeActivityModel>(item));
 }
+
+} // namespace
 
 TLHomeController::TLHomeController()
 {
     setHidesBottomBarWhenPushed(false);
 }
 
+TLHomeController::~TLHomeController() = default;
+
 void TLHomeController::viewDidLoad()
 {
     DDTableViewController::viewDidLoad();
     setTitle("问答");
-    tableView()->registerClass(
-        [] { return std::make_shared<kit::TableViewCell>(kit::TableViewCellStyle::Subtitle, cellIdentifier); },
-        cellIdentifier);
-    loadLatest();
+    auto& table = *tableView();
+    table.registerClass(
+        [] { return std::make_shared<TLHomeCell>(kit::TableViewCellStyle::Default, questionCell); }, questionCell);
+    table.registerClass(
+        [] { return std::make_shared<TLHomeActivityCell>(kit::TableViewCellStyle::Default, activityCell); }, activityCell);
+    UIScrollView::dd_addPullToRefreshWithHandler(
+        table, kit::bindWeak(this, [](TLHomeController& self, kit::ScrollView&) { self.loadDataWithLastObject(nullptr); }));
+    // The stored feed shows while the first page loads.
+    model();
+    table.reloadData();
+    UIScrollView::dd_beginPullToRefresh(table);
+    UIScrollView::dd_addLoadMoreWithHandler(table, kit::bindWeak(this, [](TLHomeController& self, kit::ScrollView&) {
+        const auto& list = self.model()->list;
+        self.loadDataWithLastObject(list.empty() ? nullptr : list.back());
+    }));
+    userObservation_ = DDUserManager::sharedInstance().observeUser(kit::weakCallback(this, &TLHomeController::userChanged));
 }
 
-void TLHomeController::loadLatest()
+const std::shared_ptr<DDHomeModel>& TLHomeController::model()
 {
-    showLoading(true);
-    lifetime() += DDNetManager::requestWithPath<DDHomeModel>(
-        "/question/latest2", kit::Value{{"category", "0"}, {"rn", "20"}},
+    if (!model_)
+        model_ = DDHomeFeedStore::load();
+    return model_;
+}
+
+void TLHomeController::setModel(std::shared_ptr<DDHomeModel> model)
+{
+    model_ = std::move(model);
+    tableView()->reloadData();
+    store_.save(*model_);
+}
+
+// Loading -------------------------------------------------------------------------------------
+
+void TLHomeController::loadDataWithLastObject(const std::shared_ptr<TLHomeModelProtocol>& lastObject)
+{
+    kit::Value parameters{{"category", "0"}, {"rn", "20"}};
+    const bool nextPage = lastObject != nullptr;
+    if (nextPage) {
+        auto* question = dynamic_cast<const TLQuestionModel*>(lastObject.get());
+        parameters["precreatetime"] =
+            question && !question->createtime.empty() ? question->createtime : model()->lastCreatetime();
+    } else {
+        pageRequest_.cancel();
+    }
+    auto request = DDNetManager::requestWithPath<DDHomeModel>(
+        "/question/latest2", parameters,
         kit::bindWeak(this,
-            [](TLHomeController& self, std::shared_ptr<DDHomeModel> page) {
-                self.showLoading(false);
-                self.questions_.clear();
-                for (const auto& item : page->list)
-                    if (auto question = std::dynamic_pointer_cast<TLQuestionModel>(item))
-                        self.questions_.push_back(question);
-                self.tableView()->reloadData();
+            [nextPage](TLHomeController& self, std::shared_ptr<DDHomeModel> page) {
+                self.pageArrived(std::move(page), nextPage);
             }),
-        kit::bindWeak(this, [](TLHomeController& self, const kit::Error& error) {
-            self.showLoading(false);
-            kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
-        }));
+        kit::weakCallback(this, &TLHomeController::pageFailed));
+    (nextPage ? pageRequest_ : refreshRequest_) = std::move(request);
+}
+
+void TLHomeController::pageArrived(std::shared_ptr<DDHomeModel> page, bool nextPage)
+{
+    auto& table = *tableView();
+    UIScrollView::dd_setLoadMoreEnabled(table, true);
+    if (!nextPage) {
+        UIScrollView::dd_endPullToRefresh(table);
+        setModel(std::move(page));
+        return;
+    }
+    auto& list = model()->list;
+    list.insert(list.end(), page->list.begin(), page->list.end());
+    setModel(model_);
+}
+
+void TLHomeController::pageFailed(const kit::Error& error)
+{
+    auto& table = *tableView();
+    UIScrollView::dd_endPullToRefresh(table);
+    UIScrollView::dd_setLoadMoreEnabled(table, false);
+    kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
+}
+
+// The follow-crops header --------------------------------------------------------------------------
+
+void TLHomeController::userChanged(const std::shared_ptr<DDUser>& user)
+{
+    if (!user)
+        return;
+    tableView()->setTableHeaderView(user->gzzuowu.empty() ? followCropView() : nullptr);
+}
+
+const std::shared_ptr<kit::View>& TLHomeController::followCropView()
+{
+    if (followCropView_)
+        return followCropView_;
+    auto header = std::make_shared<kit::View>(kit::Rect{0, 0, tableView()->bounds().width(), 49});
+    header->setBackgroundColor(kit::Color::white(1));
+    UIView::dd_addBottomBorder(*header);
+
+    auto button = DDButton::buttonWithType(kit::ButtonType::Custom);
+    button->setBackgroundImage(UIImage::dd_imageWithColor(UIColor::dd_highLightColor()), kit::ControlState::Highlighted);
+    UIButton::dd_addTarget(*button, kit::weakCallback(this, &TLHomeController::followAction));
+    header->addSubview(button);
+    kit::makeConstraints(*button, [&](kit::ConstraintMaker& make) { make.edges().equalTo(header); });
+
+    auto label = UILabel::dd_labelWithFontSize(15, UIColor::dd_textColorA(), 1);
+    label->setText("您还没有关注任何作物, 请点击去关注");
+    // The button under it takes the tap.
+    label->setUserInteractionEnabled(false);
+    header->addSubview(label);
+    kit::makeConstraints(*label, [&](kit::ConstraintMaker& make) {
+        make.leading().equalTo(header).offset(18);
+        make.centerY().equalTo(header);
+    });
+
+    auto arrow = std::make_shared<kit::ImageView>(DDImages::imageNamed("home_icon_arrow"));
+    header->addSubview(arrow);
+    kit::makeConstraints(*arrow, [&](kit::ConstraintMaker& make) {
+        make.trailing().equalTo(header).offset(-15);
+        make.centerY().equalTo(header);
+    });
+    followCropView_ = header;
+    return followCropView_;
+}
+
+void TLHomeController::followAction()
+{
+    if (auto stack = navigationController())
+        stack->pushViewController(std::make_shared<DDFollowCropController>(), true);
+}
+
+// Rows ----------------------------------------------------------------------------------------
+
+const char* TLHomeController::cellIdentiferWithItemTpye(std::int64_t itemType)
+{
+    return itemType == 1 ? questionCell : activityCell;
 }
 
 int TLHomeController::numberOfRowsInSection(kit::TableView&, int)
 {
-    return static_cast<int>(questions_.size());
+    return static_cast<int>(model()->list.size());
 }
 
 std::shared_ptr<kit::TableViewCell> TLHomeController::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& indexPath)
 {
-    auto cell = table.dequeueReusableCellWithIdentifier(cellIdentifier, indexPath);
-    const auto& question = *questions_.at(indexPath.row);
-    cell->textLabel()->setText(question.content);
-    cell->textLabel()->setFont(UIFont::customFontOfSize(16));
-    cell->textLabel()->setTextColor(UIColor::dd_textColorA());
-    cell->detailTextLabel()->setText(question.createTimeStr());
-    cell->detailTextLabel()->setTextColor(UIColor::dd_textColorB());
+    const auto& item = model()->list.at(indexPath.row);
+    if (item->item_type != 1 && item->item_type != 2)
+        return std::make_shared<kit::TableViewCell>();
+    auto cell = table.dequeueReusableCellWithIdentifier(cellIdentiferWithItemTpye(item->item_type), indexPath);
+    fillRow(*cell, item);
     return cell;
 }
 
-double TLHomeController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&)
+double TLHomeController::heightForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& indexPath)
 {
-    return 64;
+    // Measured once on a template row and kept in the item, which the stored feed carries along.
+    const auto& item = model()->list.at(indexPath.row);
+    if (item->cellHeight <= 0)
+        item->cellHeight = UITableView::zd_cellHeightWithReuseIdentifier(table, cellIdentiferWithItemTpye(item->item_type),
+            [&](kit::TableViewCell& cell) { fillRow(cell, item); });
+    return item->cellHeight;
 }
 
 void TLHomeController::didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& indexPath)
 {
     table.deselectRowAtIndexPath(indexPath, true);
-    auto detail = DDQbController::initWithQuestionModel(*questions_.at(indexPath.row));
-    navigationController()->pushViewController(detail, true);
+    auto stack = navigationController();
+    if (!stack)
+        return;
+    const auto& item = model()->list.at(indexPath.row);
+    if (auto question = std::dynamic_pointer_cast<TLQuestionModel>(item))
+        stack->pushViewController(DDQbController::initWithQuestionModel(*question), true);
+    else if (auto activity = std::dynamic_pointer_cast<TLHomeActivityModel>(item))
+        stack->pushViewController(DDActivityWebViewController::initWithActivityModel(activity), true);
 }

@@ -1,19 +1,47 @@
 #pragma once
-// The first tab: the newest questions of the service, one row each, a tap opening question detail.
-// For now a plain list of their titles, one page, no stored feed and no activities.
+// The first tab: the newest questions of the service mixed with promoted activities, one row each.
+// It shows the feed it stored last at once and refreshes it from the service, pages further back on
+// demand, stores every change for the next start, and while the signed-in user follows no crop
+// offers a header leading to the crop picker. A question row opens question detail, an activity row
+// the activity's page.
 #include "app/Library/Base/DDTableViewController.h"
+#include "app/questions/Home/DDHomeFeedStore.h"
+#include "kit/foundation/Cancellable.h"
 
+#include <cstdint>
 #include <memory>
-#include <vector>
 
-class TLQuestionModel;
+namespace kit {
+struct Error;
+}
+class DDHomeModel;
+class DDUser;
+class TLHomeModelProtocol;
 
 class TLHomeController : public DDTableViewController {
 public:
     TLHomeController();
+    ~TLHomeController() override;
+
     void viewDidLoad() override;
 
-    const std::vector<std::shared_ptr<TLQuestionModel>>& questions() const { return questions_; }
+    // The feed shown; at the first reading the stored feed (an empty one when none can be read back).
+    const std::shared_ptr<DDHomeModel>& model();
+    // Shows the feed and stores it.
+    void setModel(std::shared_ptr<DDHomeModel> model);
+
+    // Without a last item a refresh (the first page); with one, the page after it. A refresh drops
+    // the page still on its way: that page belonged to the feed the refresh replaces.
+    void loadDataWithLastObject(const std::shared_ptr<TLHomeModelProtocol>& lastObject);
+
+    // "Cell" for questions (kind 1), "AcitvityCell" for everything else.
+    static const char* cellIdentiferWithItemTpye(std::int64_t itemType);
+
+    // The follow-crops header, made on first use.
+    const std::shared_ptr<kit::View>& followCropView();
+    void followAction();
+
+    DDHomeFeedStore& feedStore() { return store_; }
 
     int numberOfRowsInSection(kit::TableView&, int section) override;
     std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
@@ -21,7 +49,14 @@ public:
     void didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
 
 private:
-    void loadLatest();
+    void pageArrived(std::shared_ptr<DDHomeModel> page, bool nextPage);
+    void pageFailed(const kit::Error& error);
+    void userChanged(const std::shared_ptr<DDUser>& user);
 
-    std::vector<std::shared_ptr<TLQuestionModel>> questions_;
+    std::shared_ptr<DDHomeModel> model_;
+    std::shared_ptr<kit::View> followCropView_;
+    DDHomeFeedStore store_;
+    kit::Cancellable refreshRequest_;
+    kit::Cancellable pageRequest_;
+    kit::Cancellable userObservation_;
 };

@@ -28,3 +28,11 @@ const TLModelInfo& DDHomeModel::modelInfo() const
     });
     return info;
 }
+
+std::string DDHomeModel::lastCreatetime() const
+{
+    for (auto item = list.rbegin(); item != list.rend(); ++item)
+        if (auto* question = dynamic_cast<const TLQuestionModel*>(item->get()); question && !question->createtime.empty())
+            return question->createtime;
+    return {};
+}

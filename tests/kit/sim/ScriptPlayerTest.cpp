@@ -3,6 +3,7 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/graphics/Image.h"
 #include "kit/ui/controls/Label.h"
+#include "kit/ui/IncomingURL.h"
 #include "kit/ui/controllers/NavigationController.h"
 #include "kit/ui/controls/TextField.h"
 #include "kit/ui/Window.h"
@@ -199,6 +200,20 @@ TEST_F(Player, BackTapsTheWayBackOfTheFrontBar)
         EXPECT_EQ(tapped, ownItem);
         EXPECT_EQ(run("back"), "line 1 (back): no way back shown");
     }
+}
+
+// The address goes to the app's handler as written; without a handler, or refused, the script stops.
+TEST_F(Player, OpenHandsTheAddressToTheApp)
+{
+    EXPECT_EQ(run("open tillor://x/q?id=1"), "line 1 (open tillor://x/q?id=1): the app opens no addresses");
+    std::vector<std::string> opened;
+    IncomingURL::setHandler([&](const std::string& address) {
+        opened.push_back(address);
+        return address.starts_with("tillor:");
+    });
+    EXPECT_EQ(run("open tillor://x/q?id=1\nopen other://y"), "line 2 (open other://y): the app did not take other://y");
+    EXPECT_EQ(opened, (std::vector<std::string>{"tillor://x/q?id=1", "other://y"}));
+    IncomingURL::setHandler({});
 }
 
 } // namespace

@@ -26,6 +26,7 @@ TEST(Script, ReadsEachKindOfStep)
         {"swipe 0 300 200\t300", StepKind::Swipe, "", {0, 300, 200, 300}},
         {"screenshot out/first.png", StepKind::Screenshot, "out/first.png", {}},
         {"back", StepKind::Back, "", {}},
+        {"open tillor://x/q?id=1 ", StepKind::Open, "tillor://x/q?id=1", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -64,6 +65,7 @@ TEST(Script, NamesTheFirstLineItCannotRead)
         {"waitfor", "line 1: cannot read \"waitfor\""},
         {"waitfor 登录 -1", "line 1: cannot read \"waitfor 登录 -1\""},
         {"screenshot", "line 1: cannot read \"screenshot\""},
+        {"open", "line 1: cannot read \"open\""},
         {"Tap Go", "line 1: unknown step \"Tap\""},
     };
     for (const auto& [text, error] : cases) {

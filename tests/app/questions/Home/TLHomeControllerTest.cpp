@@ -1,84 +1,369 @@
 #include "app/questions/Home/TLHomeController.h"
 
+#include "app/discovery/DDActivityWebViewController.h"
+#include "app/discovery/DDFollowCropController.h"
+#include "app/Library/Category/UIScrollView+DDRefresh.h"
+#include "app/Library/DDNavigationController.h"
+#include "app/Library/DDUserManager.h"
+#include "app/Library/Model/DDUser.h"
+#include "app/Library/Model/TLHomeActivityModel.h"
+#include "app/Library/Widget/DDLoadMoreView.h"
 #include "app/questions/Detail/DDQbController.h"
-#include "kit/foundation/RunLoop.h"
-#include "kit/testing/Find.h"
-#include "kit/testing/Finger.h"
-#include "kit/testing/Loop.h"
-#include "kit/ui/controllers/NavigationController.h"
+#include "app/questions/Home/TLHomeCell.h"
+#include "app/questions/Model/DDHomeModel.h"
+#include "app/questions/Model/TLQuestionModel.h"
+#include "kit/foundation/UserDefaults.h"
 #include "kit/ui/controls/StatusOverlay.h"
-#include "kit/ui/Window.h"
+#include "kit/ui/lists/PullToRefreshView.h"
+#include "tests/app/Library/Base/ScreenFixture.h"
 #include "tests/support/FakeService.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <string>
+#include <vector>
 
-namespace {
+namespace homefeed {
 
-// One page: two questions with an activity between them, as the feed mixes them.
-const char* const latestPage = R"({"errNo": 0, "has_crops": 1, "list": [
-    {"item_type": 1, "id": "30032", "content": "早稻叶片上出现褐色梭形病斑", "createtime": "1700000000", "replycount": "2"},
-    {"item_type": 2, "id": "7001", "title": "春耕备耕专家直播", "url": "/h5/activity?id=7001"},
-    {"item_type": 1, "id": "30031", "content": "大棚黄瓜叶片背面有白霉", "createtime": "1699990000", "replycount": "1"}]})";
+using tillora::test::FakeAnswer;
+using tillora::test::kExchangeGuardSeconds;
 
-class TLHomeControllerTest : public ::testing::Test {
+// Questions `first` to `first + count - 1`, newest first: question i was asked at 1700000000 - i.
+kit::Value questionsJSON(int first, int count)
+{
+    kit::Value list = kit::Value::array();
+    for (int i = first; i < first + count; ++i)
+        list.push_back({{"item_type", 1}, {"id", std::to_string(30000 + i)}, {"content", "问题" + std::to_string(i)},
+            {"createtime", std::to_string(1700000000 - i)}, {"replycount", "1"}});
+    return list;
+}
+
+const kit::Value kActivity = {{"item_type", 2}, {"id", "7001"}, {"title", "春耕备耕专家直播"}, {"url", "http://web.example/h5/7001"}};
+
+std::string feedJSON(kit::Value list)
+{
+    return kit::Value{{"errNo", 0}, {"has_crops", 1}, {"list", std::move(list)}}.dump();
+}
+
+// The first page: two questions with an activity at the end.
+std::string firstPageJSON()
+{
+    auto list = questionsJSON(0, 2);
+    list.push_back(kActivity);
+    return feedJSON(list);
+}
+
+class HomeFeedTest : public ScreenFixture {
 protected:
-    TLHomeControllerTest()
+    void SetUp() override
     {
         setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
-        kit::testing::advance(0);
+        ScreenFixture::SetUp();
     }
 
     void open()
     {
-        window->setRootViewController(navigation);
-        window->makeKeyAndVisible();
+        show(stack);
         kit::testing::runUntilIdle();
     }
 
-    bool waitFor(const std::function<bool()>& done)
+    // Opens the feed and waits for its first page.
+    void openWithFirstPage(const std::string& body = firstPageJSON())
     {
-        return kit::RunLoop::main().runUntil(done, tillora::test::kExchangeGuardSeconds);
+        service.answerJSON("/question/latest2", body);
+        open();
+        const auto rows = kit::Value::parse(body)["list"].size();
+        ASSERT_TRUE(waitFor([&] { return std::size_t(this->rows()) == rows && footer()->enabled(); }));
+    }
+
+    static bool waitFor(const std::function<bool()>& done)
+    {
+        const bool held = kit::RunLoop::main().runUntil(
+            [&] {
+                kit::testing::runUntilIdle();
+                return done();
+            },
+            kExchangeGuardSeconds);
+        kit::testing::runUntilIdle();
+        return held;
+    }
+
+    std::vector<tillora::test::FakeRequest> feedRequests() const
+    {
+        std::vector<tillora::test::FakeRequest> found;
+        for (auto& request : service.requests())
+            if (request.path == "/question/latest2")
+                found.push_back(request);
+        return found;
+    }
+
+    int rows() const { return home->tableView()->numberOfRowsInSection(0); }
+
+    std::vector<std::string> ids()
+    {
+        std::vector<std::string> found;
+        for (const auto& item : home->model()->list) {
+            if (auto question = std::dynamic_pointer_cast<TLQuestionModel>(item))
+                found.push_back(question->id);
+            else if (auto activity = std::dynamic_pointer_cast<TLHomeActivityModel>(item))
+                found.push_back(activity->id);
+        }
+        return found;
+    }
+
+    std::shared_ptr<DDLoadMoreView> footer() const
+    {
+        for (const auto& subview : home->tableView()->subviews())
+            if (auto found = std::dynamic_pointer_cast<DDLoadMoreView>(subview))
+                return found;
+        return nullptr;
+    }
+
+    kit::PullToRefreshState refreshState() const
+    {
+        for (const auto& subview : home->tableView()->subviews())
+            if (auto header = std::dynamic_pointer_cast<kit::PullToRefreshView>(subview))
+                return header->state();
+        return kit::PullToRefreshState::Idle;
+    }
+
+    // The page after the last row, as the footer asks for it; waits for the request.
+    void askNextPage()
+    {
+        const auto before = feedRequests().size();
+        home->loadDataWithLastObject(home->model()->list.back());
+        ASSERT_TRUE(waitFor([&] { return feedRequests().size() > before; }));
+    }
+
+    // The stored record once every write asked for has landed.
+    std::optional<kit::Value> stored()
+    {
+        home->feedStore().waitForWrites();
+        return kit::UserDefaults::standard().get("homeListModle");
+    }
+
+    static void signInFollowing(kit::Value crops)
+    {
+        DDUserManager::sharedInstance().triggerUserKovWithUser(
+            TLModel::modelOfClass<DDUser>({{"id", "31"}, {"gzzuowu", std::move(crops)}}));
     }
 
     tillora::test::FakeService service;
-    std::shared_ptr<kit::Window> window = std::make_shared<kit::Window>();
     std::shared_ptr<TLHomeController> home = std::make_shared<TLHomeController>();
-    std::shared_ptr<kit::NavigationController> navigation = kit::NavigationController::initWithRootViewController(home);
+    std::shared_ptr<DDNavigationController> stack = DDNavigationController::initWithRootViewController(home);
 };
 
-TEST_F(TLHomeControllerTest, ListsTheNewestQuestionsAndOpensTheTappedOne)
+TEST_F(HomeFeedTest, TheFirstStartFillsAndStoresTheFeedWhichTheNextStartShowsAtOnce)
 {
-    service.answerJSON("/question/latest2", latestPage);
+    FakeAnswer held;
+    held.mode = FakeAnswer::Mode::NeverAnswer;
+    service.answer("/question/latest2", held);
     open();
-    ASSERT_TRUE(waitFor([&] { return home->questions().size() == 2; }));
-    kit::testing::runUntilIdle();
-    auto request = service.lastRequest("/question/latest2");
-    ASSERT_TRUE(request);
-    EXPECT_EQ(request->field("category"), "0");
-    EXPECT_EQ(request->field("rn"), "20");
-    EXPECT_EQ(kit::testing::findViewByText(*window, "春耕备耕专家直播"), nullptr);
+    EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(refreshState(), kit::PullToRefreshState::Refreshing);
+    EXPECT_FALSE(footer()->enabled());
+    ASSERT_TRUE(waitFor([&] { return !feedRequests().empty(); }));
+    EXPECT_EQ(feedRequests()[0].field("category"), "0");
+    EXPECT_EQ(feedRequests()[0].field("rn"), "20");
+    EXPECT_EQ(feedRequests()[0].field("precreatetime"), std::nullopt);
 
-    auto row = kit::testing::findViewByText(*window, "大棚黄瓜叶片背面有白霉");
-    ASSERT_NE(row, nullptr);
-    kit::testing::tap(*row);
-    kit::testing::runUntilIdle();
-    auto* detail = dynamic_cast<DDQbController*>(navigation->topViewController());
-    ASSERT_NE(detail, nullptr);
-    EXPECT_EQ(detail->qid(), kit::Value("30031"));
+    // The next start: this time the service answers.
+    home = std::make_shared<TLHomeController>();
+    stack = DDNavigationController::initWithRootViewController(home);
+    openWithFirstPage();
+    EXPECT_EQ(ids(), (std::vector<std::string>{"30000", "30001", "7001"}));
+    EXPECT_EQ(refreshState(), kit::PullToRefreshState::Idle);
+    auto record = stored();
+    ASSERT_TRUE(record);
+    auto restored = TLModel::unarchive<DDHomeModel>(*record);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_TRUE(restored->isEqual(*home->model()));
+
+    // And the one after: the stored rows show while the refresh is out.
+    service.answer("/question/latest2", held);
+    home = std::make_shared<TLHomeController>();
+    stack = DDNavigationController::initWithRootViewController(home);
+    open();
+    EXPECT_EQ(rows(), 3);
+    EXPECT_NE(kit::testing::findViewByText(*window, "问题1"), nullptr);
 }
 
-TEST_F(TLHomeControllerTest, AFailedLoadShowsTheServiceErrorAndAnEmptyList)
+TEST_F(HomeFeedTest, PagesAppendByTheLastCreationTimeAndARefreshReplacesThemAll)
 {
-    service.answerJSON("/question/latest2", R"({"errNo": 2, "errmsg": "服务繁忙"})");
-    open();
+    openWithFirstPage();
+
+    // The last row is an activity: the cursor is the last question's time.
+    service.answerJSON("/question/latest2", feedJSON(questionsJSON(2, 2)));
+    askNextPage();
+    EXPECT_EQ(feedRequests().back().field("precreatetime"), "1699999999");
+    EXPECT_EQ(feedRequests().back().field("rn"), "20");
+    ASSERT_TRUE(waitFor([&] { return rows() == 5; }));
+    EXPECT_EQ(ids(), (std::vector<std::string>{"30000", "30001", "7001", "30002", "30003"}));
+    EXPECT_EQ(TLModel::unarchive<DDHomeModel>(*stored())->list.size(), 5u);
+
+    // An empty page changes nothing and leaves paging on.
+    service.answerJSON("/question/latest2", feedJSON(kit::Value::array()));
+    askNextPage();
+    EXPECT_EQ(feedRequests().back().field("precreatetime"), "1699999997");
+    ASSERT_TRUE(waitFor([&] { return footer()->enabled(); }));
+    EXPECT_EQ(rows(), 5);
+
+    service.answerJSON("/question/latest2", feedJSON(questionsJSON(10, 1)));
+    UIScrollView::dd_beginPullToRefresh(*home->tableView());
+    ASSERT_TRUE(waitFor([&] { return rows() == 1; }));
+    EXPECT_EQ(ids(), (std::vector<std::string>{"30010"}));
+    EXPECT_EQ(feedRequests().back().field("precreatetime"), std::nullopt);
+    EXPECT_EQ(TLModel::unarchive<DDHomeModel>(*stored())->list.size(), 1u);
+}
+
+TEST_F(HomeFeedTest, AFailureShowsItsTextAndStopsPagingUntilARefreshSucceeds)
+{
+    struct Case {
+        const char* name;
+        bool nextPage;
+        FakeAnswer answer;
+        const char* text;
+    } cases[] = {
+        {"refused refresh", false, tillora::test::answer(R"({"errNo": 2, "errmsg": "服务繁忙"})"), "服务繁忙"},
+        {"refused page", true, tillora::test::answer(R"({"errNo": 2, "errmsg": "服务繁忙"})"), "服务繁忙"},
+        {"unmappable page", true, tillora::test::answer(R"({"errNo": 0, "has_crops": null})"), "本地数据解析错误!"},
+    };
+    openWithFirstPage();
     auto& overlay = kit::StatusOverlay::shared();
-    ASSERT_TRUE(waitFor([&] { return overlay.isVisible(); }));
-    EXPECT_EQ(overlay.mark(), kit::StatusOverlay::Mark::Error);
-    EXPECT_EQ(overlay.text(), "服务繁忙");
-    EXPECT_TRUE(home->questions().empty());
-    EXPECT_FALSE(home->showLoading());
+    for (const auto& c : cases) {
+        service.answer("/question/latest2", c.answer);
+        if (c.nextPage)
+            askNextPage();
+        else
+            UIScrollView::dd_beginPullToRefresh(*home->tableView());
+        ASSERT_TRUE(waitFor([&] { return overlay.isVisible() && overlay.text() == c.text; })) << c.name;
+        EXPECT_EQ(overlay.mark(), kit::StatusOverlay::Mark::Error) << c.name;
+        EXPECT_FALSE(footer()->enabled()) << c.name;
+        EXPECT_EQ(refreshState(), kit::PullToRefreshState::Idle) << c.name;
+        EXPECT_EQ(rows(), 3) << c.name;
+        EXPECT_EQ(TLModel::unarchive<DDHomeModel>(*stored())->list.size(), 3u) << c.name;
+
+        service.answerJSON("/question/latest2", firstPageJSON());
+        UIScrollView::dd_beginPullToRefresh(*home->tableView());
+        ASSERT_TRUE(waitFor([&] { return footer()->enabled(); })) << c.name;
+        settle();
+    }
 }
 
-} // namespace
+TEST_F(HomeFeedTest, APageAskedBeforeARefreshIsDroppedWhenTheRefreshComes)
+{
+    openWithFirstPage();
+    FakeAnswer held;
+    held.mode = FakeAnswer::Mode::NeverAnswer;
+    service.answer("/question/latest2", held);
+    askNextPage();
+
+    service.answerJSON("/question/latest2", feedJSON(questionsJSON(10, 2)));
+    UIScrollView::dd_beginPullToRefresh(*home->tableView());
+    ASSERT_TRUE(waitFor([&] { return rows() == 2; }));
+
+    // The held page runs out of time on the screen's clock: the refreshed feed neither hears of it
+    // nor stops paging for it.
+    kit::testing::advance(120);
+    kit::testing::runUntilIdle();
+    EXPECT_FALSE(kit::StatusOverlay::shared().isVisible());
+    EXPECT_TRUE(footer()->enabled());
+    EXPECT_EQ(ids(), (std::vector<std::string>{"30010", "30011"}));
+}
+
+TEST_F(HomeFeedTest, ADamagedStoredFeedStartsEmpty)
+{
+    const kit::Value damaged[] = {
+        "\x01\x02 not an archive \xff",
+        kit::Value::array({1, 2, 3}),
+        {{"list", "many"}},
+        {{"list", {{{"item_type", 1}, {"good", "perhaps"}}}}, {"has_crops", {1, 2}}},
+    };
+    for (const auto& value : damaged) {
+        kit::UserDefaults::standard().set("homeListModle", value);
+        auto screen = std::make_shared<TLHomeController>();
+        EXPECT_TRUE(screen->model()->list.empty()) << value.dump(-1, ' ', false, kit::Value::error_handler_t::replace);
+    }
+}
+
+TEST_F(HomeFeedTest, TheStoredFeedIsTheFeedAsItWasSet)
+{
+    open();
+    auto model = TLModel::modelOfClass<DDHomeModel>(kit::Value::parse(firstPageJSON()));
+    ASSERT_NE(model, nullptr);
+    home->setModel(model);
+    // Changed on the main thread while the write may still be on its way.
+    model->list.clear();
+    auto record = stored();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(TLModel::unarchive<DDHomeModel>(*record)->list.size(), 3u);
+}
+
+TEST_F(HomeFeedTest, TheHeaderLeadsToTheCropPickerWhileTheUserFollowsNoCrop)
+{
+    openWithFirstPage();
+    auto& table = *home->tableView();
+    EXPECT_EQ(table.tableHeaderView(), nullptr) << "nobody signed in yet";
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool header;
+    } steps[] = {
+        {"signed in without crops", [] { signInFollowing(kit::Value::array()); }, true},
+        {"signed out", [] { DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr); }, true},
+        {"a crop followed", [] { signInFollowing({{{"key", "3"}, {"name", "水稻"}}}); }, false},
+        {"signed out again", [] { DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr); }, false},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        kit::testing::runUntilIdle();
+        EXPECT_EQ(table.tableHeaderView(), step.header ? home->followCropView().get() : nullptr) << step.name;
+    }
+
+    signInFollowing(kit::Value::array());
+    kit::testing::runUntilIdle();
+    auto prompt = kit::testing::findViewByText(*window, "您还没有关注任何作物, 请点击去关注");
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(home->followCropView()->frame().height(), 49);
+    kit::testing::tap(*prompt);
+    settle();
+    auto* picker = dynamic_cast<DDFollowCropController*>(stack->topViewController());
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->title(), "关注作物");
+}
+
+TEST_F(HomeFeedTest, ARowTapOpensTheQuestionOrTheActivity)
+{
+    openWithFirstPage();
+    struct Case {
+        const char* text;
+        std::function<void(kit::ViewController*)> check;
+    } cases[] = {
+        {"问题1",
+            [](kit::ViewController* top) {
+                auto* detail = dynamic_cast<DDQbController*>(top);
+                ASSERT_NE(detail, nullptr);
+                EXPECT_EQ(detail->qid(), kit::Value("30001"));
+            }},
+        {"春耕备耕专家直播",
+            [this](kit::ViewController* top) {
+                auto* page = dynamic_cast<DDActivityWebViewController*>(top);
+                ASSERT_NE(page, nullptr);
+                EXPECT_EQ(page->model(), home->model()->list[2]);
+                EXPECT_EQ(page->title(), "活动");
+                EXPECT_NE(kit::testing::findViewByText(*page->view(), "http://web.example/h5/7001"), nullptr);
+            }},
+    };
+    for (const auto& c : cases) {
+        auto row = kit::testing::findViewByText(*window, c.text);
+        ASSERT_NE(row, nullptr) << c.text;
+        kit::testing::tap(*row);
+        settle();
+        c.check(stack->topViewController());
+        stack->popToRootViewController(false);
+        settle();
+    }
+    EXPECT_EQ(stack->topViewController(), home.get());
+}
+
+} // namespace homefeed

@@ -98,3 +98,22 @@ TEST(DDHomeModel, TheStoredFeedRestoresEveryItemAsItWas)
     q->cellHeight = 1;
     EXPECT_EQ(snapshot->list[0]->cellHeight, 132.5);
 }
+
+TEST(DDHomeModel, TheNextPageCursorIsTheLastKnownCreationTime)
+{
+    struct Case {
+        const char* json;
+        const char* cursor;
+    } cases[] = {
+        {R"({"list": [{"item_type": 1, "createtime": "200"}, {"item_type": 1, "createtime": "100"}]})", "100"},
+        {R"({"list": [{"item_type": 1, "createtime": "200"}, {"item_type": 2, "title": "活动"}]})", "200"},
+        {R"({"list": [{"item_type": 1, "createtime": "200"}, {"item_type": 1}, {"item_type": 2}]})", "200"},
+        {R"({"list": [{"item_type": 2}, {"item_type": 1, "createtime": ""}]})", ""},
+        {R"({"list": []})", ""},
+    };
+    for (const auto& c : cases) {
+        auto home = page(c.json);
+        ASSERT_NE(home, nullptr) << c.json;
+        EXPECT_EQ(home->lastCreatetime(), c.cursor) << c.json;
+    }
+}

@@ -1,0 +1,310 @@
+#include "app/Library/Widget/DDAssetView.h"
+
+#include "app/Library/Widget/DDButton.h"
+#include "kit/foundation/NotificationCenter.h"
+#include "kit/ui/controls/ImageView.h"
+#include "kit/ui/controls/StatusOverlay.h"
+#include "tests/app/Library/Base/ScreenFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Remembers every call of the grid.
+struct RecordingDelegate : DDAssetViewDelegate {
+    struct Call {
+        std::shared_ptr<DDAssetObj> obj;
+        bool selected;
+        kit::ImagePtr image;
+    };
+    std::vector<Call> calls;
+    void assetView(DDAssetView&, const std::shared_ptr<DDAssetObj>& obj, const kit::ImagePtr& image) override
+    {
+        calls.push_back({obj, obj && obj->selected, image});
+    }
+};
+
+class AssetViewTest : public ScreenFixture {
+protected:
+    void SetUp() override
+    {
+        ScreenFixture::SetUp();
+        show(screen);
+    }
+
+    // A library of `count` photos, oldest first, and a camera that takes the newest.
+    void photos(int count, bool camera = true)
+    {
+        writeDeviceJson({{"camera", {{"available", camera}}}});
+        for (int i = 0; i < count; ++i)
+            savePhoto("photo" + std::to_string(i) + ".png", 200 + i, 100);
+    }
+
+    // A grid over the whole screen, filled, with the limit and the delegate given.
+    std::shared_ptr<DDAssetView> grid(std::uint64_t max, bool withDelegate = true)
+    {
+        auto view = DDAssetView::initWithFrame({0, 0, 375, 600});
+        view->setMaxSelection(max);
+        if (withDelegate)
+            view->setDelegate(delegate);
+        view->setController(screen);
+        screen->view()->addSubview(view);
+        settle();
+        return view;
+    }
+
+    static void tapItem(DDAssetView& view, int item)
+    {
+        auto cell = view.collectionView().cellForItemAtIndexPath({0, item});
+        ASSERT_TRUE(cell) << "item " << item << " shows";
+        kit::testing::tap(*cell); // no clock moves: a refusal's message is still up
+    }
+
+    static bool marked(DDAssetView& view, int item)
+    {
+        auto cell = std::dynamic_pointer_cast<DDImageCell>(view.collectionView().cellForItemAtIndexPath({0, item}));
+        return cell && cell->selectionBtn()->isSelected();
+    }
+
+    // Takes a picture with the camera the grid presents.
+    void shoot(DDAssetView& view)
+    {
+        tapItem(view, 0);
+        settle();
+        ASSERT_TRUE(screen->presentedViewController()) << "the camera shows";
+        kit::testing::tap(*findOnScreen("拍照"));
+        settle();
+    }
+
+    static std::string overlayInfo()
+    {
+        auto& overlay = kit::StatusOverlay::shared();
+        return overlay.isVisible() && overlay.mark() == kit::StatusOverlay::Mark::Info ? overlay.text() : "";
+    }
+
+    std::shared_ptr<kit::ViewController> screen = std::make_shared<kit::ViewController>();
+    std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+};
+
+} // namespace
+
+TEST_F(AssetViewTest, FillsTheCacheNewestFirstAndTellsEveryone)
+{
+    photos(3);
+    EXPECT_TRUE(DDAssetView::allAssets().empty()) << "no list before the first fill";
+    int notices = 0;
+    auto token = kit::NotificationCenter::defaultCenter().addObserver(
+        DDAssetView::refreshedNotification, [&](const kit::Notification&) { ++notices; });
+
+    DDAssetView::loadPhotos();
+    DDAssetView::loadPhotos(); // while the first fill runs: nothing more
+    EXPECT_TRUE(DDAssetView::allAssets().empty()) << "the fill runs in a later turn";
+    kit::testing::runUntilIdle();
+
+    EXPECT_EQ(notices, 1);
+    const auto& assets = DDAssetView::allAssets();
+    ASSERT_EQ(assets.size(), 3u);
+    EXPECT_EQ(assets[0]->asset.file.filename(), "photo2.png");
+    EXPECT_EQ(assets[0]->index, 2);
+    EXPECT_EQ(assets[2]->index, 0);
+    ASSERT_TRUE(assets[0]->thumbNailImage);
+    EXPECT_EQ(assets[0]->thumbNailImage->size(), (kit::Size{90, 90}));
+    EXPECT_TRUE(DDAssetView::backCameraIsReady());
+}
+
+TEST_F(AssetViewTest, RefusedAccessFillsNothingAndPostsNothing)
+{
+    writeDeviceJson({{"photos", {{"authorization", "denied"}}}, {"camera", {{"available", true}}}});
+    savePhoto("photo.png", 100, 100);
+    int notices = 0;
+    auto token = kit::NotificationCenter::defaultCenter().addObserver(
+        DDAssetView::refreshedNotification, [&](const kit::Notification&) { ++notices; });
+    EXPECT_FALSE(DDAssetView::backCameraIsReady());
+
+    auto view = grid(6); // an empty cache: the grid starts the fill itself
+    EXPECT_EQ(notices, 0);
+    EXPECT_EQ(view->collectionView().numberOfItemsInSection(0), 1) << "the camera tile alone";
+    DDAssetView::loadPhotos();
+    kit::testing::runUntilIdle();
+    EXPECT_EQ(notices, 0) << "a failed fill cleared its flag, so a new one could start";
+}
+
+TEST_F(AssetViewTest, CameraTileOnlyWhereTheDeviceHasACamera)
+{
+    struct Case {
+        bool camera;
+        int photos;
+        int items;
+    };
+    const Case cases[] = {{true, 0, 1}, {true, 2, 3}, {false, 0, 0}, {false, 2, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "camera " << c.camera << ", photos " << c.photos);
+        std::filesystem::remove_all(kit::LocalPhotoLibrary::folder());
+        photos(c.photos, c.camera);
+        DDAssetView::loadPhotos();
+        kit::testing::runUntilIdle();
+        auto view = grid(6);
+        EXPECT_EQ(view->offersCamera(), c.camera);
+        EXPECT_EQ(view->collectionView().numberOfItemsInSection(0), c.items);
+        if (c.camera) {
+            EXPECT_TRUE(std::dynamic_pointer_cast<DDImageCameraCell>(
+                view->collectionView().cellForItemAtIndexPath({0, 0})));
+        }
+        view->removeFromSuperview();
+    }
+}
+
+TEST_F(AssetViewTest, TilesOfAThreeHundredSeventyFivePointScreen)
+{
+    photos(5);
+    auto view = grid(6);
+    EXPECT_EQ(view->preferredMaxLayoutWidth(), 375);
+    EXPECT_EQ(view->lineSpace(), 3);
+    EXPECT_EQ(view->columnCount(), 4u);
+    auto& collection = view->collectionView();
+    const kit::Rect first = collection.cellForItemAtIndexPath({0, 0})->frame();
+    EXPECT_EQ(first, (kit::Rect{3, 3, 90, 90}));
+    EXPECT_EQ(collection.cellForItemAtIndexPath({0, 1})->frame().minX(), 96) << "3 points between tiles";
+    EXPECT_EQ(collection.cellForItemAtIndexPath({0, 4})->frame(), (kit::Rect{3, 96, 90, 90})) << "the second line";
+    auto tile = std::dynamic_pointer_cast<DDImageCell>(collection.cellForItemAtIndexPath({0, 1}));
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->imgView().image(), DDAssetView::allAssets()[0]->thumbNailImage) << "newest photo after the camera";
+    EXPECT_EQ(tile->selectionBtn()->frame().maxX(), 95) << "the mark stands 5 points out to the right";
+}
+
+TEST_F(AssetViewTest, PickingAndUnpickingTellTheDelegate)
+{
+    photos(2);
+    auto view = grid(6);
+    tapItem(*view, 1);
+    ASSERT_EQ(delegate->calls.size(), 1u);
+    EXPECT_EQ(delegate->calls[0].obj, DDAssetView::allAssets()[0]);
+    EXPECT_TRUE(delegate->calls[0].selected);
+    ASSERT_TRUE(delegate->calls[0].image);
+    EXPECT_EQ(delegate->calls[0].image->size(), (kit::Size{201, 100})) << "the full picture";
+    EXPECT_TRUE(marked(*view, 1));
+    EXPECT_EQ(view->currentSelectedCount(), 1);
+
+    tapItem(*view, 1);
+    ASSERT_EQ(delegate->calls.size(), 2u);
+    EXPECT_FALSE(delegate->calls[1].selected);
+    EXPECT_FALSE(marked(*view, 1));
+    EXPECT_EQ(view->currentSelectedCount(), 0);
+}
+
+TEST_F(AssetViewTest, LimitRefusesPicksAndTheCameraButNeverAnUnpick)
+{
+    struct Case {
+        std::uint64_t max;
+        int picksFirst;
+        std::string message;
+    };
+    const Case cases[] = {{0, 0, "最多选择0张图片"}, {2, 2, "最多选择2张图片"}};
+    photos(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.max);
+        delegate->calls.clear();
+        auto view = grid(c.max);
+        for (int i = 1; i <= c.picksFirst; ++i)
+            tapItem(*view, i);
+        delegate->calls.clear();
+
+        tapItem(*view, c.picksFirst + 1);
+        EXPECT_EQ(overlayInfo(), c.message);
+        EXPECT_FALSE(marked(*view, c.picksFirst + 1));
+        kit::StatusOverlay::shared().dismiss();
+        tapItem(*view, 0);
+        EXPECT_EQ(overlayInfo(), c.message) << "the camera is refused too";
+        EXPECT_FALSE(screen->presentedViewController());
+        EXPECT_TRUE(delegate->calls.empty());
+
+        if (c.picksFirst > 0) {
+            tapItem(*view, 1);
+            ASSERT_EQ(delegate->calls.size(), 1u) << "a picked photo can always be unpicked";
+            EXPECT_FALSE(delegate->calls[0].selected);
+        }
+        view->removeFromSuperview();
+        kit::StatusOverlay::shared().dismiss();
+    }
+}
+
+TEST_F(AssetViewTest, WithoutADelegateATapChangesNothing)
+{
+    photos(1);
+    auto view = grid(6, false);
+    tapItem(*view, 1);
+    EXPECT_FALSE(marked(*view, 1));
+    EXPECT_FALSE(DDAssetView::allAssets()[0]->selected);
+    EXPECT_EQ(view->currentSelectedCount(), 0);
+}
+
+TEST_F(AssetViewTest, CameraShotReachesTheDelegateFittedAndCounts)
+{
+    photos(1);
+    writeDeviceJson({{"camera", {{"available", true}}}});
+    savePhoto("big.png", 2000, 1500); // the newest photo: what the camera gives
+    DDAssetView::loadPhotos();
+    kit::testing::runUntilIdle();
+    auto view = grid(6);
+    shoot(*view);
+    ASSERT_EQ(delegate->calls.size(), 1u);
+    EXPECT_FALSE(delegate->calls[0].obj);
+    ASSERT_TRUE(delegate->calls[0].image);
+    EXPECT_EQ(delegate->calls[0].image->size(), (kit::Size{960, 720}));
+    EXPECT_EQ(view->currentSelectedCount(), 1);
+    EXPECT_FALSE(screen->presentedViewController()) << "the camera is dismissed";
+    EXPECT_EQ(DDAssetView::allAssets().size(), 2u) << "a shot is not put into the cache";
+}
+
+TEST_F(AssetViewTest, CountHoldsThroughShotsRemovalsAndRefills)
+{
+    photos(3);
+    auto view = grid(2);
+    shoot(*view);
+    tapItem(*view, 1);
+    EXPECT_EQ(view->currentSelectedCount(), 2);
+
+    // The owner removes the library photo: the shot still counts.
+    DDAssetView::allAssets()[0]->selected = false;
+    view->reloadData();
+    EXPECT_EQ(view->currentSelectedCount(), 1);
+    tapItem(*view, 2);
+    EXPECT_EQ(view->currentSelectedCount(), 2);
+    tapItem(*view, 3);
+    EXPECT_EQ(overlayInfo(), "最多选择2张图片") << "the limit holds";
+
+    // A refill keeps the picks of photos still in the album, with their marks.
+    DDAssetView::loadPhotos();
+    kit::testing::runUntilIdle();
+    EXPECT_TRUE(DDAssetView::allAssets()[1]->selected);
+    EXPECT_TRUE(marked(*view, 2));
+    EXPECT_EQ(view->currentSelectedCount(), 2);
+
+    view->cameraPhotoRemoved();
+    EXPECT_EQ(view->currentSelectedCount(), 1);
+    view->cameraPhotoRemoved(); // more removals than shots never go below the picks
+    EXPECT_EQ(view->currentSelectedCount(), 1);
+}
+
+TEST_F(AssetViewTest, TapOnATileBeyondARefillingCacheIsIgnored)
+{
+    photos(2);
+    auto view = grid(6);
+    DDAssetView::loadPhotos(); // the list empties at once; the grid still shows the earlier one
+    tapItem(*view, 2);
+    EXPECT_TRUE(delegate->calls.empty());
+    kit::testing::runUntilIdle();
+    EXPECT_EQ(DDAssetView::allAssets().size(), 2u);
+}
+
+TEST_F(AssetViewTest, ReleaseClearsEveryMark)
+{
+    photos(2);
+    auto view = grid(6);
+    tapItem(*view, 1);
+    tapItem(*view, 2);
+    view->removeFromSuperview();
+    view.reset();
+    for (const auto& entry : DDAssetView::allAssets())
+        EXPECT_FALSE(entry->selected);
+}
