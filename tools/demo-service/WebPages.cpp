@@ -4,7 +4,7 @@ namespace demo {
 namespace {
 
 // The look every page shares and the bridge helpers they call.
-const char* const kHead = R"(<!DOCTYPE html><html><head><meta charset="utf-8">
+const char* const kHead = R"HTML(<!DOCTYPE html><html><head><meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <style>
 body { margin: 0; font-family: sans-serif; color: #333; background: #eee; }
@@ -26,7 +26,7 @@ function send(message) {
     document.getElementById('reply').textContent = '应用回复：' + answer;
   });
 }
-</script>)";
+</script>)HTML";
 
 std::string escapedHtml(const std::string& text)
 {
@@ -44,16 +44,16 @@ std::string escapedHtml(const std::string& text)
     return out;
 }
 
-const char* const kTerms = R"(<title>用户协议</title></head><body>
+const char* const kTerms = R"HTML(<title>用户协议</title></head><body>
 <header><h1>Tillora 用户协议</h1><p>请在注册前仔细阅读</p></header>
 <section>一、Tillora 为农户提供种植问答服务，专家的回答仅供参考，用药请遵照农药标签。</section>
 <section>二、请勿发布虚假信息或广告；您上传的照片仅用于问题解答。</section>
 <section>三、我们保护您的手机号码和位置等个人信息，不会向第三方出售。</section>
 <section><button class="green" onclick="send({page: 'terms', read: true})">我已阅读</button>
 <p id="reply"></p></section>
-</body></html>)";
+</body></html>)HTML";
 
-const char* const kMarket = R"(<title>商城</title></head><body>
+const char* const kMarket = R"HTML(<title>商城</title></head><body>
 <header><h1>金币商城</h1><p>用回答问题赚的金币换农资</p></header>
 <section>
 <div class="item"><span>有机肥 5公斤</span><span class="price">800 金币</span></div>
@@ -63,7 +63,7 @@ const char* const kMarket = R"(<title>商城</title></head><body>
 </section>
 <section><button onclick="tillora.postMessage('tillor://closeWebView')">返回应用</button>
 <p id="reply"></p></section>
-</body></html>)";
+</body></html>)HTML";
 
 } // namespace
 
