@@ -150,9 +150,8 @@ TEST_F(WebPageTest, TheActivityPageCarriesTheDeviceCookiesSharesTheActivityAndIg
     EXPECT_EQ(sheet->image(), TLShareView::ShareImage()) << "an activity without pictures shares none";
 
     // A load that another replaces is no error to show.
-    auto slow = answer("<html>late</html>");
-    slow.delaySeconds = 30;
-    pages.answer("/slow", slow);
+    pages.answer("/slow", answer("<html>late</html>"));
+    pages.hold("/slow"); // never released: the load stays out until another replaces it
     screen->webView()->loadRequest(*kit::URL::parse(pages.baseURL() + "/slow"));
     ASSERT_TRUE(waitFor([&] { return screen->webView()->isLoading(); }));
     screen->webView()->loadRequest(*kit::URL::parse(pages.baseURL() + "/elsewhere?again"));

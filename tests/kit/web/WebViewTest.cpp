@@ -156,11 +156,8 @@ TEST_F(WebViewTest, TapsTypingAndDragsReachThePage)
 
 TEST_F(WebViewTest, AFailedLoadReportsItsErrorAndNoFinish)
 {
-    service.answer("/slow", [] {
-        auto slow = answer("<html>late</html>");
-        slow.delaySeconds = 30;
-        return slow;
-    }());
+    service.answer("/slow", answer("<html>late</html>"));
+    service.hold("/slow"); // never released: the load stays out until another replaces it
     const std::string nobody = closedAddress();
     load(nobody + "/");
     ASSERT_TRUE(waitFor([&] { return !failures.empty(); }));
