@@ -1,6 +1,7 @@
 #include "kit/graphics/CairoImage.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -30,6 +31,7 @@ cairo_surface_t* createSurface(const Image& image)
 
 Image imageFromSurface(cairo_surface_t* surface, double scale)
 {
+    static_assert(std::endian::native == std::endian::little, "the swap below writes R, G, B, A as a little-endian word");
     cairo_surface_flush(surface);
     const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
     Image image(w, h, scale);
@@ -37,24 +39,29 @@ Image imageFromSurface(cairo_surface_t* surface, double scale)
     if (!base || image.isEmpty())
         return image;
     const int stride = cairo_image_surface_get_stride(surface);
-    std::uint8_t* dst = image.data();
     for (int y = 0; y < h; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(base + std::ptrdiff_t(y) * stride);
-        for (int x = 0; x < w; ++x, dst += 4) {
-            std::uint32_t p = row[x], a = p >> 24;
-            // Most of a screen is opaque or empty: neither needs the divisions.
-            if (a == 255 || a == 0) {
-                dst[0] = static_cast<std::uint8_t>(p >> 16);
-                dst[1] = static_cast<std::uint8_t>(p >> 8);
-                dst[2] = static_cast<std::uint8_t>(p);
-                dst[3] = static_cast<std::uint8_t>(a);
+        std::uint8_t* dst = image.data() + std::ptrdiff_t(y) * w * 4;
+        // Most of a screen is opaque or empty, where premultiplied and straight are the same: a
+        // plain byte swap the compiler vectorises, then a second look only at the translucent pixels.
+        std::uint32_t translucent = 0;
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t p = row[x];
+            const std::uint32_t rgba = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+            std::memcpy(dst + std::ptrdiff_t(x) * 4, &rgba, 4);
+            translucent |= ((p >> 24) + 1) & 0xFEu; // non-zero for alphas 1 to 254
+        }
+        if (translucent == 0)
+            continue;
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t p = row[x], a = p >> 24;
+            if (a == 255 || a == 0)
                 continue;
-            }
             auto straight = [a](std::uint32_t c) { return std::min<std::uint32_t>((c * 255 + a / 2) / a, 255); };
-            dst[0] = static_cast<std::uint8_t>(straight((p >> 16) & 0xFF));
-            dst[1] = static_cast<std::uint8_t>(straight((p >> 8) & 0xFF));
-            dst[2] = static_cast<std::uint8_t>(straight(p & 0xFF));
-            dst[3] = static_cast<std::uint8_t>(a);
+            std::uint8_t* out = dst + std::ptrdiff_t(x) * 4;
+            out[0] = static_cast<std::uint8_t>(straight((p >> 16) & 0xFF));
+            out[1] = static_cast<std::uint8_t>(straight((p >> 8) & 0xFF));
+            out[2] = static_cast<std::uint8_t>(straight(p & 0xFF));
         }
     }
     return image;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <vector>
 
 using namespace kit;
 
@@ -42,6 +43,32 @@ TEST(Canvas, SizeInPixelsFollowsScaleRoundingUp)
     EXPECT_EQ(image.pixelHeight(), 10);
     EXPECT_EQ(image.scale(), 2);
     EXPECT_EQ(image.pixel(0, 0), clearPixel);
+}
+
+TEST(Canvas, ReadsPixelsBackInStraightColoursWhateverTheRowHolds)
+{
+    // Opaque and empty pixels take a plain swap, translucent ones a division; a row may hold any mix.
+    constexpr Pixel opaque{200, 100, 50, 255}, faint{200, 100, 50, 128}, thin{40, 220, 160, 64};
+    const std::vector<std::vector<Pixel>> rows{
+        {opaque, clearPixel, opaque, opaque},
+        {faint, faint, thin, faint},
+        {opaque, faint, clearPixel, thin},
+    };
+    for (const auto& row : rows) {
+        Image picture(int(row.size()), 1);
+        for (std::size_t x = 0; x < row.size(); ++x)
+            picture.setPixel(int(x), 0, row[x]);
+        const Image back = Canvas(picture).image();
+        for (std::size_t x = 0; x < row.size(); ++x) {
+            const Pixel want = row[x], got = back.pixel(int(x), 0);
+            EXPECT_EQ(got.alpha, want.alpha) << x;
+            // Premultiplying loses the low bits of a colour under alpha.
+            const int slack = want.alpha == 255 || want.alpha == 0 ? 0 : 255 / want.alpha + 1;
+            EXPECT_NEAR(got.red, want.red, slack) << x;
+            EXPECT_NEAR(got.green, want.green, slack) << x;
+            EXPECT_NEAR(got.blue, want.blue, slack) << x;
+        }
+    }
 }
 
 TEST(Canvas, DrawsOverAnUprightPicture)
