@@ -207,6 +207,27 @@ TEST(Canvas, StretchableImageKeepsItsCapsSharp)
     EXPECT_NE(plain.image().pixel(5, 50), white);
 }
 
+TEST(Canvas, PlainStretchedMiddleStillBlendsIntoDifferentCaps)
+{
+    // Columns black, grey | white | grey, black: the white middle is one colour, but smoothing
+    // blends the caps' grey into its first and last pixels, as for any stretched part.
+    constexpr Pixel black{0, 0, 0, 255}, grey{128, 128, 128, 255}, white{255, 255, 255, 255};
+    const Pixel columns[] = {black, grey, white, grey, black};
+    Image picture(5, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 5; ++x)
+            picture.setPixel(x, y, columns[x]);
+    Canvas canvas({50, 5}, 1);
+    canvas.drawImage(picture.resizable({0, 2, 0, 2}), {0, 0, 50, 5});
+    const Image out = canvas.image();
+    EXPECT_EQ(out.pixel(1, 2), grey);
+    EXPECT_GE(out.pixel(25, 2).red, white.red - 1); // smoothing may round a pure colour down a step
+    for (int x : {2, 47}) {
+        EXPECT_GT(out.pixel(x, 2).red, grey.red) << x;
+        EXPECT_LT(out.pixel(x, 2).red, white.red) << x;
+    }
+}
+
 TEST(Canvas, TextInkStaysInItsLinesAndTruncates)
 {
     TextStyle style;
