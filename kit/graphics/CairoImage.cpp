@@ -7,6 +7,9 @@
 
 namespace kit::cairo {
 
+// Both directions swap red and blue within a word: R, G, B, A in memory is a little-endian word.
+static_assert(std::endian::native == std::endian::little);
+
 cairo_surface_t* createSurface(const Image& image)
 {
     const int w = image.pixelWidth(), h = image.pixelHeight();
@@ -16,13 +19,30 @@ cairo_surface_t* createSurface(const Image& image)
     cairo_surface_flush(surface);
     unsigned char* base = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
-    const std::uint8_t* src = image.rgba().data();
+    const std::uint8_t* pixels = image.rgba().data();
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(base + std::ptrdiff_t(y) * stride);
-        for (int x = 0; x < w; ++x, src += 4) {
-            std::uint32_t a = src[3];
+        const std::uint8_t* src = pixels + std::ptrdiff_t(y) * w * 4;
+        // As when reading back: a vectorised swap for the opaque and empty pixels, then the
+        // multiplications only where a row has translucent ones.
+        std::uint32_t translucent = 0;
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t p;
+            std::memcpy(&p, src + std::ptrdiff_t(x) * 4, 4);
+            const std::uint32_t a = p >> 24;
+            // An empty pixel is all zero premultiplied, whatever colour it kept.
+            row[x] = a == 0 ? 0 : (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+            translucent |= (a + 1) & 0xFEu; // non-zero for alphas 1 to 254
+        }
+        if (translucent == 0)
+            continue;
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t* px = src + std::ptrdiff_t(x) * 4;
+            const std::uint32_t a = px[3];
+            if (a == 255 || a == 0)
+                continue;
             auto pre = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-            row[x] = (a << 24) | (pre(src[0]) << 16) | (pre(src[1]) << 8) | pre(src[2]);
+            row[x] = (a << 24) | (pre(px[0]) << 16) | (pre(px[1]) << 8) | pre(px[2]);
         }
     }
     cairo_surface_mark_dirty(surface);
@@ -31,7 +51,6 @@ cairo_surface_t* createSurface(const Image& image)
 
 Image imageFromSurface(cairo_surface_t* surface, double scale)
 {
-    static_assert(std::endian::native == std::endian::little, "the swap below writes R, G, B, A as a little-endian word");
     cairo_surface_flush(surface);
     const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
     Image image(w, h, scale);
