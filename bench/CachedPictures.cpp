@@ -60,4 +60,12 @@ void cachePicturesOf(const TLQBModel& detail)
     }
 }
 
+void cachePictures(const std::vector<std::string>& addresses, int side)
+{
+    useTemporaryHome();
+    int number = 0;
+    for (const auto& address : addresses)
+        store(address, side, number);
+}
+
 } // namespace bench

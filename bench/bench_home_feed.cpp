@@ -2,10 +2,13 @@
 // tenth row), heights measured once on template rows and kept in the items, scrolled in steps of a
 // tenth of the screen through three screens; each step is laid out and drawn as the screen's
 // picture. Goal: every step under 8 ms. Counters: the mean and the slowest step, the slowest step of
-// the first pass (which makes the cells) and the rows' measuring when the feed is set.
+// the first pass (which makes the cells) and the rows' measuring when the feed is set. Every row has
+// thumbnails of its own, in the image cache's memory as for a feed read before; each step turns the
+// run loop first, as a frame does, so the pictures asked for by reused rows land and are drawn.
 #include "app/Library/DDNavigationController.h"
 #include "app/questions/Home/TLHomeController.h"
 #include "app/questions/Model/DDHomeModel.h"
+#include "CachedPictures.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Rendering.h"
@@ -18,6 +21,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -26,13 +30,28 @@ double millisecondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The row's n-th thumbnail.
+std::string thumbOf(int row, int n)
+{
+    return "http://127.0.0.1:9/t" + std::to_string(row) + "_" + std::to_string(n) + ".jpg";
+}
+
+// Thumbnails as the service sends them (200 pixels a side) for every row, kept in memory beforehand.
+void cacheThumbsOf(int rows)
+{
+    std::vector<std::string> addresses;
+    for (int i = 0; i < rows; ++i)
+        addresses.push_back(thumbOf(i, 1));
+    bench::cachePictures(addresses, 200);
+}
+
 std::shared_ptr<DDHomeModel> feedOf(int rows)
 {
     kit::Value list = kit::Value::array();
     for (int i = 0; i < rows; ++i) {
         if (i % 10 == 9) {
             list.push_back({{"item_type", 2}, {"id", std::to_string(7000 + i)}, {"title", "春耕备耕专家直播"},
-                {"description", "十位农技专家在线答疑，教你科学备耕"}, {"picThumbs", {"http://127.0.0.1:9/a.jpg"}}});
+                {"description", "十位农技专家在线答疑，教你科学备耕"}, {"picThumbs", {thumbOf(i, 1)}}});
             continue;
         }
         list.push_back({{"item_type", 1}, {"id", std::to_string(30000 + i)},
@@ -40,7 +59,7 @@ std::shared_ptr<DDHomeModel> feedOf(int rows)
             {"extra", std::string("田里一半的稻子都这样，前几天下过大雨").substr(0, std::size_t(24 + i % 3 * 12))},
             {"district", i % 4 ? "湖南省 长沙市" : ""}, {"createtime", std::to_string(1700000000 - i * 600)},
             {"replycount", std::to_string(i % 7)}, {"good", i % 3 == 0}, {"hascn", i % 2 == 0}, {"hastj", i % 5 == 0},
-            {"picThumbs", {"http://127.0.0.1:9/t.jpg", "http://127.0.0.1:9/u.jpg"}}});
+            {"picThumbs", {thumbOf(i, 1), thumbOf(i, 2)}}});
     }
     return TLModel::modelOfClass<DDHomeModel>({{"list", list}});
 }
@@ -50,6 +69,7 @@ void BM_homeFeedScroll(benchmark::State& state)
     // Nothing listens there: the feed's own refresh fails at once and leaves the rows as set.
     setenv("TILLORA_BASE_URL", "http://127.0.0.1:9", 1);
     kit::RunLoop::main().useManualClock(1'000'000);
+    cacheThumbsOf(200);
     const kit::Rect screen = kit::Screen::main().bounds();
     auto window = std::make_shared<kit::Window>(screen);
     auto home = std::make_shared<TLHomeController>();
@@ -70,6 +90,7 @@ void BM_homeFeedScroll(benchmark::State& state)
         for (int i = 1; i <= 30; ++i) {
             const auto start = std::chrono::steady_clock::now();
             table.setContentOffset({0, step * i});
+            kit::RunLoop::main().runUntilIdle();
             window->layoutIfNeeded();
             benchmark::DoNotOptimize(kit::snapshot(*window));
             const double took = millisecondsSince(start);

@@ -1,10 +1,14 @@
 #include "kit/graphics/CairoImage.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
 namespace kit::cairo {
+
+// Both directions swap red and blue within a word: R, G, B, A in memory is a little-endian word.
+static_assert(std::endian::native == std::endian::little);
 
 cairo_surface_t* createSurface(const Image& image)
 {
@@ -15,13 +19,30 @@ cairo_surface_t* createSurface(const Image& image)
     cairo_surface_flush(surface);
     unsigned char* base = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
-    const std::uint8_t* src = image.rgba().data();
+    const std::uint8_t* pixels = image.rgba().data();
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(base + std::ptrdiff_t(y) * stride);
-        for (int x = 0; x < w; ++x, src += 4) {
-            std::uint32_t a = src[3];
+        const std::uint8_t* src = pixels + std::ptrdiff_t(y) * w * 4;
+        // As when reading back: a vectorised swap for the opaque and empty pixels, then the
+        // multiplications only where a row has translucent ones.
+        std::uint32_t translucent = 0;
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t p;
+            std::memcpy(&p, src + std::ptrdiff_t(x) * 4, 4);
+            const std::uint32_t a = p >> 24;
+            // An empty pixel is all zero premultiplied, whatever colour it kept.
+            row[x] = a == 0 ? 0 : (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+            translucent |= (a + 1) & 0xFEu; // non-zero for alphas 1 to 254
+        }
+        if (translucent == 0)
+            continue;
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t* px = src + std::ptrdiff_t(x) * 4;
+            const std::uint32_t a = px[3];
+            if (a == 255 || a == 0)
+                continue;
             auto pre = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-            row[x] = (a << 24) | (pre(src[0]) << 16) | (pre(src[1]) << 8) | pre(src[2]);
+            row[x] = (a << 24) | (pre(px[0]) << 16) | (pre(px[1]) << 8) | pre(px[2]);
         }
     }
     cairo_surface_mark_dirty(surface);
@@ -37,24 +58,29 @@ Image imageFromSurface(cairo_surface_t* surface, double scale)
     if (!base || image.isEmpty())
         return image;
     const int stride = cairo_image_surface_get_stride(surface);
-    std::uint8_t* dst = image.data();
     for (int y = 0; y < h; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(base + std::ptrdiff_t(y) * stride);
-        for (int x = 0; x < w; ++x, dst += 4) {
-            std::uint32_t p = row[x], a = p >> 24;
-            // Most of a screen is opaque or empty: neither needs the divisions.
-            if (a == 255 || a == 0) {
-                dst[0] = static_cast<std::uint8_t>(p >> 16);
-                dst[1] = static_cast<std::uint8_t>(p >> 8);
-                dst[2] = static_cast<std::uint8_t>(p);
-                dst[3] = static_cast<std::uint8_t>(a);
+        std::uint8_t* dst = image.data() + std::ptrdiff_t(y) * w * 4;
+        // Most of a screen is opaque or empty, where premultiplied and straight are the same: a
+        // plain byte swap the compiler vectorises, then a second look only at the translucent pixels.
+        std::uint32_t translucent = 0;
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t p = row[x];
+            const std::uint32_t rgba = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+            std::memcpy(dst + std::ptrdiff_t(x) * 4, &rgba, 4);
+            translucent |= ((p >> 24) + 1) & 0xFEu; // non-zero for alphas 1 to 254
+        }
+        if (translucent == 0)
+            continue;
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t p = row[x], a = p >> 24;
+            if (a == 255 || a == 0)
                 continue;
-            }
             auto straight = [a](std::uint32_t c) { return std::min<std::uint32_t>((c * 255 + a / 2) / a, 255); };
-            dst[0] = static_cast<std::uint8_t>(straight((p >> 16) & 0xFF));
-            dst[1] = static_cast<std::uint8_t>(straight((p >> 8) & 0xFF));
-            dst[2] = static_cast<std::uint8_t>(straight(p & 0xFF));
-            dst[3] = static_cast<std::uint8_t>(a);
+            std::uint8_t* out = dst + std::ptrdiff_t(x) * 4;
+            out[0] = static_cast<std::uint8_t>(straight((p >> 16) & 0xFF));
+            out[1] = static_cast<std::uint8_t>(straight((p >> 8) & 0xFF));
+            out[2] = static_cast<std::uint8_t>(straight(p & 0xFF));
         }
     }
     return image;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace kit {
 namespace {
@@ -35,6 +36,27 @@ void keepPictureMemory()
         return true;
     }();
     (void)kept;
+}
+
+// The one opaque or empty pixel a picture's part is made of, with a pixel's margin round it (a part
+// stretched smoothly blends in its neighbours' edge); none when the pixels differ or are translucent.
+std::optional<Pixel> plainPixel(const Image& image, const Rect& part)
+{
+    const double s = image.scale();
+    const int x0 = std::max(0, static_cast<int>(std::floor(part.minX() * s)) - 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(part.minY() * s)) - 1);
+    const int x1 = std::min(image.pixelWidth(), static_cast<int>(std::ceil(part.maxX() * s)) + 1);
+    const int y1 = std::min(image.pixelHeight(), static_cast<int>(std::ceil(part.maxY() * s)) + 1);
+    if (x0 >= x1 || y0 >= y1)
+        return std::nullopt;
+    const Pixel first = image.pixel(x0, y0);
+    if (first.alpha != 0 && first.alpha != 255)
+        return std::nullopt;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (image.pixel(x, y) != first)
+                return std::nullopt;
+    return first;
 }
 
 } // namespace
@@ -199,6 +221,27 @@ void Canvas::paintImagePart(
     cairo_restore(cr_);
 }
 
+bool Canvas::paintPlainPart(const Image& image, const Rect& from, const Rect& to, double opacity)
+{
+    if (from.isEmpty() || to.isEmpty())
+        return true;
+    // Smoothing only reaches a pixel past the part while it grows; shrunk, the filter reaches further.
+    double wx = to.width(), wy = 0, hx = 0, hy = to.height();
+    cairo_user_to_device_distance(cr_, &wx, &wy);
+    cairo_user_to_device_distance(cr_, &hx, &hy);
+    if (std::hypot(wx, wy) < from.width() * image.scale() || std::hypot(hx, hy) < from.height() * image.scale())
+        return false;
+    const std::optional<Pixel> pixel = plainPixel(image, from);
+    if (!pixel)
+        return false;
+    if (pixel->alpha == 0)
+        return true;
+    if (opacity < 1)
+        return false;
+    fill(to, Color{pixel->red / 255.0, pixel->green / 255.0, pixel->blue / 255.0, 1});
+    return true;
+}
+
 void Canvas::drawImage(const Image& image, const Rect& rect, double opacity)
 {
     if (image.isEmpty() || rect.isEmpty() || opacity <= 0)
@@ -223,7 +266,9 @@ void Canvas::drawImage(const Image& image, const Rect& rect, double opacity)
             const Rect from{inX[column], inY[row], inX[column + 1] - inX[column], inY[row + 1] - inY[row]};
             const Rect to{rect.minX() + outX[column], rect.minY() + outY[row], outX[column + 1] - outX[column],
                 outY[row + 1] - outY[row]};
-            paintImagePart(source, image.scale(), from, to, opacity);
+            // A stretched card is mostly one colour: filling it costs far less than smoothing it.
+            if (!paintPlainPart(image, from, to, opacity))
+                paintImagePart(source, image.scale(), from, to, opacity);
         }
     }
     cairo_surface_destroy(source);

@@ -64,6 +64,8 @@ private:
     void setColor(Color color);
     void setPath(const Path& path);
     void paintImagePart(cairo_surface_t* source, double imageScale, const Rect& from, const Rect& to, double opacity);
+    // Paints a part of one opaque or empty colour as a fill; false when the part is not such.
+    bool paintPlainPart(const Image& image, const Rect& from, const Rect& to, double opacity);
 
     Size size_;
     double scale_;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <vector>
 
 using namespace kit;
 
@@ -42,6 +43,32 @@ TEST(Canvas, SizeInPixelsFollowsScaleRoundingUp)
     EXPECT_EQ(image.pixelHeight(), 10);
     EXPECT_EQ(image.scale(), 2);
     EXPECT_EQ(image.pixel(0, 0), clearPixel);
+}
+
+TEST(Canvas, ReadsPixelsBackInStraightColoursWhateverTheRowHolds)
+{
+    // Opaque and empty pixels take a plain swap, translucent ones a division; a row may hold any mix.
+    constexpr Pixel opaque{200, 100, 50, 255}, faint{200, 100, 50, 128}, thin{40, 220, 160, 64};
+    const std::vector<std::vector<Pixel>> rows{
+        {opaque, clearPixel, opaque, opaque},
+        {faint, faint, thin, faint},
+        {opaque, faint, clearPixel, thin},
+    };
+    for (const auto& row : rows) {
+        Image picture(int(row.size()), 1);
+        for (std::size_t x = 0; x < row.size(); ++x)
+            picture.setPixel(int(x), 0, row[x]);
+        const Image back = Canvas(picture).image();
+        for (std::size_t x = 0; x < row.size(); ++x) {
+            const Pixel want = row[x], got = back.pixel(int(x), 0);
+            EXPECT_EQ(got.alpha, want.alpha) << x;
+            // Premultiplying loses the low bits of a colour under alpha.
+            const int slack = want.alpha == 255 || want.alpha == 0 ? 0 : 255 / want.alpha + 1;
+            EXPECT_NEAR(got.red, want.red, slack) << x;
+            EXPECT_NEAR(got.green, want.green, slack) << x;
+            EXPECT_NEAR(got.blue, want.blue, slack) << x;
+        }
+    }
 }
 
 TEST(Canvas, DrawsOverAnUprightPicture)
@@ -178,6 +205,27 @@ TEST(Canvas, StretchableImageKeepsItsCapsSharp)
     Canvas plain({100, 60}, 2);
     plain.drawImage(framed(20, 20, 2, white, black), {0, 0, 100, 60});
     EXPECT_NE(plain.image().pixel(5, 50), white);
+}
+
+TEST(Canvas, PlainStretchedMiddleStillBlendsIntoDifferentCaps)
+{
+    // Columns black, grey | white | grey, black: the white middle is one colour, but smoothing
+    // blends the caps' grey into its first and last pixels, as for any stretched part.
+    constexpr Pixel black{0, 0, 0, 255}, grey{128, 128, 128, 255}, white{255, 255, 255, 255};
+    const Pixel columns[] = {black, grey, white, grey, black};
+    Image picture(5, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 5; ++x)
+            picture.setPixel(x, y, columns[x]);
+    Canvas canvas({50, 5}, 1);
+    canvas.drawImage(picture.resizable({0, 2, 0, 2}), {0, 0, 50, 5});
+    const Image out = canvas.image();
+    EXPECT_EQ(out.pixel(1, 2), grey);
+    EXPECT_GE(out.pixel(25, 2).red, white.red - 1); // smoothing may round a pure colour down a step
+    for (int x : {2, 47}) {
+        EXPECT_GT(out.pixel(x, 2).red, grey.red) << x;
+        EXPECT_LT(out.pixel(x, 2).red, white.red) << x;
+    }
 }
 
 TEST(Canvas, TextInkStaysInItsLinesAndTruncates)
