@@ -1,10 +1,15 @@
 // Rows are measured in bulk while a list loads; every picked photo is fitted and encoded before upload.
 #include "app/Library/Category/NSString+Highlight.h"
 #include "app/Library/Category/NSString+Measure.h"
+#include "app/Library/Category/UIImage+Compression.h"
 #include "app/Library/Category/UIFont+customFontOfSize.h"
 #include "kit/graphics/Image.h"
 
 #include <benchmark/benchmark.h>
+#include <turbojpeg.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -44,6 +49,62 @@ void BM_fitCameraPhotoTo960(benchmark::State& state)
         benchmark::DoNotOptimize(image.resized({960, 720}));
 }
 BENCHMARK(BM_fitCameraPhotoTo960)->Unit(benchmark::kMillisecond);
+
+// Smooth light and shade with some grain, so the JPEG weighs what a camera's does.
+kit::Image cameraScene(int w, int h)
+{
+    kit::Image image(w, h);
+    std::uint8_t* p = image.data();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x, p += 4) {
+            const double shade = 0.5 + 0.5 * std::sin(x * 0.004) * std::cos(y * 0.006);
+            const int grain = int((x * 7919 + y * 104729) % 23) - 11;
+            p[0] = std::uint8_t(std::clamp(int(200 * shade) + grain, 0, 255));
+            p[1] = std::uint8_t(std::clamp(int(160 * shade + 40 * (y % 256) / 255.0) + grain, 0, 255));
+            p[2] = std::uint8_t(std::clamp(int(90 + 80 * shade) - grain, 0, 255));
+            p[3] = 255;
+        }
+    return image;
+}
+
+// As a phone camera writes it: 4000 x 3000, colour at half resolution (4:2:0), quality 92.
+const std::vector<std::uint8_t>& twelveMegapixelJPEG()
+{
+    static const std::vector<std::uint8_t> jpeg = [] {
+        const kit::Image scene = cameraScene(4000, 3000);
+        tjhandle handle = tjInitCompress();
+        unsigned char* bytes = nullptr;
+        unsigned long size = 0;
+        tjCompress2(handle, scene.rgba().data(), 4000, 0, 3000, TJPF_RGBA, &bytes, &size, TJSAMP_420, 92, 0);
+        std::vector<std::uint8_t> out(bytes, bytes + size);
+        tjFree(bytes);
+        tjDestroy(handle);
+        return out;
+    }();
+    return jpeg;
+}
+
+// A camera photo as the picker reads it (decoded when used), fitted for the form and the upload.
+void BM_fitTwelveMegapixelJPEGTo960(benchmark::State& state)
+{
+    twelveMegapixelJPEG(); // made once, before the timing
+    for (auto _ : state) {
+        auto picture = kit::Image::decodeWhenUsed(twelveMegapixelJPEG());
+        benchmark::DoNotOptimize(UIImage::dd_defaultCompressedImage(*picture));
+    }
+}
+BENCHMARK(BM_fitTwelveMegapixelJPEGTo960)->Unit(benchmark::kMillisecond);
+
+// The same photo decoded in full first: the road of pictures that no longer have their bytes.
+void BM_fitTwelveMegapixelDecodedTo960(benchmark::State& state)
+{
+    twelveMegapixelJPEG();
+    for (auto _ : state) {
+        auto picture = kit::Image::decode(twelveMegapixelJPEG());
+        benchmark::DoNotOptimize(UIImage::dd_defaultCompressedImage(*picture));
+    }
+}
+BENCHMARK(BM_fitTwelveMegapixelDecodedTo960)->Unit(benchmark::kMillisecond);
 
 void BM_encodeJPEGForUpload(benchmark::State& state)
 {

@@ -1,20 +1,23 @@
 #pragma once
-// The page of a promoted activity, in its least version: it keeps the activity and shows its title
-// and address as text under the title "活动"; the web page itself comes later.
-#include "app/Library/Base/DDBaseViewController.h"
+// The page of one promoted activity, titled "活动", with a "分享" bar button that shares the
+// activity itself (its link, not the address the page shows now). Its page's messages go through
+// the base hook.
+#include "app/discovery/DDWebViewController.h"
 
 #include <memory>
 
 class TLHomeActivityModel;
 
-class DDActivityWebViewController : public DDBaseViewController {
+class DDActivityWebViewController : public DDWebViewController {
 public:
     static std::shared_ptr<DDActivityWebViewController> initWithActivityModel(std::shared_ptr<TLHomeActivityModel> model);
 
     void viewDidLoad() override;
+    // Opens the share sheet for the activity; nothing without one.
+    void share();
 
-    const std::shared_ptr<TLHomeActivityModel>& model() const { return model_; }
+    const std::shared_ptr<TLHomeActivityModel>& activityModel() const { return activityModel_; }
 
 private:
-    std::shared_ptr<TLHomeActivityModel> model_;
+    std::shared_ptr<TLHomeActivityModel> activityModel_;
 };

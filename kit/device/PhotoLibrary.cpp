@@ -98,7 +98,7 @@ std::optional<Image> readPictureFile(const std::filesystem::path& file)
     if (!in)
         return std::nullopt;
     std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return Image::decode(bytes);
+    return Image::decodeWhenUsed(std::move(bytes));
 }
 
 LocalPhotoLibrary::LocalPhotoLibrary(double checkInterval) : watch_(std::make_shared<Watch>())

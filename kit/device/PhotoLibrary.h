@@ -74,7 +74,7 @@ private:
 
 // The album order of the picture files in a folder, oldest first (by modification time, then name).
 std::vector<std::filesystem::path> photoFiles(const std::filesystem::path& folder);
-// A picture file decoded, with its orientation; none when it cannot be read.
+// A picture file read, with its orientation (a JPEG decodes on first use); none when it cannot be read.
 std::optional<Image> readPictureFile(const std::filesystem::path& file);
 
 } // namespace kit

@@ -2,7 +2,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <limits>
+#include <vector>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace kit {
 namespace {
@@ -15,7 +21,7 @@ double realNow()
 
 } // namespace
 
-RunLoop::RunLoop() : owner_(std::this_thread::get_id())
+RunLoop::RunLoop() : owner_(std::this_thread::get_id()), wakeFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
 {
 }
 
@@ -62,25 +68,38 @@ void RunLoop::advance(double seconds)
     runUntilIdle();
 }
 
+void RunLoop::wakeIfWaiting(bool waiting)
+{
+    // Only a loop blocked in poll needs the write; work posted while it runs is seen anyway.
+    if (waiting) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] auto written = write(wakeFd_, &one, sizeof one);
+    }
+}
+
 void RunLoop::post(Task task)
 {
+    bool waiting;
     {
         std::lock_guard lock(mutex_);
         posted_.push_back(std::move(task));
+        waiting = waiting_;
     }
-    wake_.notify_all();
+    wakeIfWaiting(waiting);
 }
 
 RunLoop::TimerId RunLoop::schedule(double delay, Task task, double repeatInterval)
 {
     TimerId id;
+    bool waiting;
     {
         std::lock_guard lock(mutex_);
         id = nextTimerId_++;
         double base = manual_ ? manualNow_ : realNow();
         timers_.emplace(id, Timer{base + std::max(0.0, delay), repeatInterval, std::move(task)});
+        waiting = waiting_;
     }
-    wake_.notify_all();
+    wakeIfWaiting(waiting);
     return id;
 }
 
@@ -88,6 +107,49 @@ void RunLoop::cancel(TimerId id)
 {
     std::lock_guard lock(mutex_);
     timers_.erase(id);
+}
+
+RunLoop::WatchId RunLoop::watch(int fd, short events, Ready ready)
+{
+    WatchId id = nextWatchId_++;
+    watches_.emplace(id, Watch{fd, events, std::move(ready)});
+    return id;
+}
+
+void RunLoop::unwatch(WatchId id)
+{
+    watches_.erase(id);
+}
+
+bool RunLoop::pollWatches(int timeoutMs, bool waiting)
+{
+    std::vector<pollfd> fds;
+    std::vector<WatchId> ids;
+    fds.reserve(watches_.size() + 1);
+    ids.reserve(watches_.size());
+    for (const auto& [id, w] : watches_) {
+        fds.push_back({w.fd, w.events, 0});
+        ids.push_back(id);
+    }
+    if (waiting)
+        fds.push_back({wakeFd_, POLLIN, 0});
+    if (poll(fds.data(), fds.size(), timeoutMs) <= 0)
+        return false;
+    if (waiting && fds.back().revents) {
+        std::uint64_t count;
+        [[maybe_unused]] auto read = ::read(wakeFd_, &count, sizeof count);
+    }
+    bool ran = false;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        // An earlier callback may have dropped this watch.
+        auto it = watches_.find(ids[i]);
+        if (fds[i].revents == 0 || it == watches_.end())
+            continue;
+        Ready ready = it->second.ready; // the callback may unwatch itself
+        ready(fds[i].revents);
+        ran = true;
+    }
+    return ran;
 }
 
 // Runs the earliest timer due at or before `at`; with a manual clock, the clock moves to its time.
@@ -130,6 +192,8 @@ bool RunLoop::runReadyWork()
         task();
         ran = true;
     }
+    if (!watches_.empty() && pollWatches(0, false))
+        ran = true;
     if (runOneDueTimer(now()))
         ran = true;
     return ran;
@@ -154,8 +218,15 @@ void RunLoop::waitForWork(double maxSeconds)
     double wait = maxSeconds;
     if (!hasManualClock())
         wait = std::min(wait, std::max(0.0, nextFireTime() - realNow()));
-    std::unique_lock lock(mutex_);
-    wake_.wait_for(lock, std::chrono::duration<double>(wait), [&] { return !posted_.empty() || quit_; });
+    {
+        std::lock_guard lock(mutex_);
+        if (!posted_.empty() || quit_)
+            return;
+        waiting_ = true;
+    }
+    pollWatches(static_cast<int>(std::min(std::ceil(wait * 1000), 3'600'000.0)), true);
+    std::lock_guard lock(mutex_);
+    waiting_ = false;
 }
 
 bool RunLoop::runUntil(const std::function<bool()>& done, double limitSeconds)
@@ -192,11 +263,13 @@ void RunLoop::run()
 
 void RunLoop::quit()
 {
+    bool waiting;
     {
         std::lock_guard lock(mutex_);
         quit_ = true;
+        waiting = waiting_;
     }
-    wake_.notify_all();
+    wakeIfWaiting(waiting);
 }
 
 Cancellable dispatchAsyncMain(RunLoop::Task task)

@@ -27,15 +27,11 @@ ImageOrientation orientationFromExif(int exifValue)
     }
 }
 
-namespace {
-
 bool isSideways(ImageOrientation o)
 {
     return o == ImageOrientation::Left || o == ImageOrientation::Right || o == ImageOrientation::LeftMirrored ||
         o == ImageOrientation::RightMirrored;
 }
-
-} // namespace
 
 Image::Image(int pixelWidth, int pixelHeight, double scale, ImageOrientation orientation)
     : width_(std::max(pixelWidth, 0)),
@@ -58,7 +54,7 @@ Pixel Image::pixel(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return {};
-    const std::uint8_t* p = &pixels_[(std::size_t(y) * std::size_t(width_) + std::size_t(x)) * 4];
+    const std::uint8_t* p = &rgba()[(std::size_t(y) * std::size_t(width_) + std::size_t(x)) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
@@ -66,7 +62,7 @@ void Image::setPixel(int x, int y, Pixel p)
 {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return;
-    std::uint8_t* d = &pixels_[(std::size_t(y) * std::size_t(width_) + std::size_t(x)) * 4];
+    std::uint8_t* d = data() + (std::size_t(y) * std::size_t(width_) + std::size_t(x)) * 4;
     d[0] = p.red;
     d[1] = p.green;
     d[2] = p.blue;
@@ -76,6 +72,7 @@ void Image::setPixel(int x, int y, Pixel p)
 Image Image::redrawnUpright() const
 {
     const int w = width_, h = height_;
+    const std::uint8_t* stored = rgba().data();
     const bool sideways = isSideways(orientation_);
     Image out(sideways ? h : w, sideways ? w : h, scale_);
     for (int y = 0; y < out.height_; ++y) {
@@ -113,7 +110,7 @@ Image Image::redrawnUpright() const
                 break;
             }
             std::memcpy(&out.pixels_[(std::size_t(y) * std::size_t(out.width_) + std::size_t(x)) * 4],
-                &pixels_[(std::size_t(sy) * std::size_t(w) + std::size_t(sx)) * 4], 4);
+                stored + (std::size_t(sy) * std::size_t(w) + std::size_t(sx)) * 4, 4);
         }
     }
     return out;

@@ -16,6 +16,8 @@ enum class ImageOrientation { Up, Down, Left, Right, UpMirrored, DownMirrored, L
 
 // EXIF orientation 1..8; anything else is Up.
 ImageOrientation orientationFromExif(int exifValue);
+// Left and right turns (mirrored or not): shown, width and height swap.
+bool isSideways(ImageOrientation orientation);
 
 // How a view that tints (tab bar, button) draws the image: in its own colours, or its alpha as a mask
 // of the tint colour. Automatic leaves it to the view, which draws its own colours.
@@ -37,6 +39,10 @@ public:
 
     // JPEG (with its EXIF orientation) or PNG; none for anything else or damaged data.
     static std::optional<Image> decode(std::span<const std::uint8_t> bytes);
+    // As decode, but a JPEG is read only as far as its size and orientation and keeps its bytes:
+    // the pixels are decoded on first use, and decodedAtLeast can decode it straight at a fraction
+    // of its size. For camera photos, which are mostly made smaller before anything shows them.
+    static std::optional<Image> decodeWhenUsed(std::vector<std::uint8_t> bytes);
 
     int pixelWidth() const { return width_; }
     int pixelHeight() const { return height_; }
@@ -48,8 +54,8 @@ public:
 
     Pixel pixel(int x, int y) const;
     void setPixel(int x, int y, Pixel p);
-    const std::vector<std::uint8_t>& rgba() const { return pixels_; }
-    std::uint8_t* data() { return pixels_.data(); }
+    const std::vector<std::uint8_t>& rgba() const;
+    std::uint8_t* data();
 
     // Both encode the picture as shown (upright); JPEG drops alpha. Quality 0..1 maps to 1..100.
     // An empty image encodes to no bytes.
@@ -61,6 +67,11 @@ public:
     // The stored pixels scaled to the given pixel size (fractions round up) with smooth filtering;
     // orientation and scale stay. A size of zero or less gives an empty image.
     Image resized(Size pixels) const;
+    // A picture that still has its JPEG bytes, decoded at the smallest of the codec's scales
+    // (1/8, 1/4, 3/8 .. 7/8) that keeps at least `uprightPixels` (width and height as shown). Its
+    // scale shrinks by the same factor, so its size in points stays within a pixel of the original;
+    // orientation stays. None for other pictures, or when no smaller scale is large enough.
+    std::optional<Image> decodedAtLeast(Size uprightPixels) const;
 
     // Stretching, in points: drawn larger, the caps stay as they are and the middle stretches.
     const EdgeInsets& capInsets() const { return capInsets_; }
@@ -76,11 +87,15 @@ public:
     Image withRenderingMode(ImageRenderingMode mode) const;
 
 private:
+    struct Encoded;
+
     int width_ = 0;
     int height_ = 0;
     double scale_ = 1;
     ImageOrientation orientation_ = ImageOrientation::Up;
     std::vector<std::uint8_t> pixels_;
+    // Set while the pixels are still to be decoded from these bytes; copies share the decoding.
+    std::shared_ptr<Encoded> encoded_;
     EdgeInsets capInsets_;
     ImageRenderingMode renderingMode_ = ImageRenderingMode::Automatic;
 };

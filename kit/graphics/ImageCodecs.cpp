@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 namespace kit {
 namespace {
@@ -41,24 +42,55 @@ int exifOrientation(std::span<const std::uint8_t> bytes)
     return value;
 }
 
+// One TurboJPEG decompressor for the length of a call.
+class Decompressor {
+public:
+    explicit Decompressor(std::span<const std::uint8_t> bytes)
+        : handle_(tjInitDecompress()),
+          data_(const_cast<unsigned char*>(bytes.data())), // TurboJPEG 2.1 takes non-const but only reads
+          size_(static_cast<unsigned long>(bytes.size()))
+    {
+    }
+    ~Decompressor()
+    {
+        if (handle_)
+            tjDestroy(handle_);
+    }
+    Decompressor(const Decompressor&) = delete;
+    Decompressor& operator=(const Decompressor&) = delete;
+
+    // The stored size, if the header reads and the size is allowed.
+    bool readSize(int& width, int& height)
+    {
+        int subsampling = 0, colorspace = 0;
+        return handle_ && tjDecompressHeader3(handle_, data_, size_, &width, &height, &subsampling, &colorspace) == 0 &&
+            sizeAllowed(width, height);
+    }
+
+    // RGBA rows of width x height, one of the codec's scaled sizes of the stored picture.
+    bool decodeInto(std::uint8_t* rgba, int width, int height)
+    {
+        // A warning (say, a cut-off file) still leaves a picture, as the platform shows partial JPEGs.
+        return tjDecompress2(handle_, data_, size_, rgba, width, 0, height, TJPF_RGBA, 0) == 0 ||
+            tjGetErrorCode(handle_) == TJERR_WARNING;
+    }
+
+private:
+    tjhandle handle_;
+    unsigned char* data_;
+    unsigned long size_;
+};
+
 std::optional<Image> decodeJPEG(std::span<const std::uint8_t> bytes)
 {
-    tjhandle handle = tjInitDecompress();
-    if (!handle)
+    Decompressor jpeg(bytes);
+    int w = 0, h = 0;
+    if (!jpeg.readSize(w, h))
         return std::nullopt;
-    std::optional<Image> image;
-    int w = 0, h = 0, subsampling = 0, colorspace = 0;
-    auto* data = const_cast<unsigned char*>(bytes.data()); // TurboJPEG 2.1 takes non-const but only reads
-    auto size = static_cast<unsigned long>(bytes.size());
-    if (tjDecompressHeader3(handle, data, size, &w, &h, &subsampling, &colorspace) == 0 && sizeAllowed(w, h)) {
-        Image decoded(w, h, 1, orientationFromExif(exifOrientation(bytes)));
-        // A warning (say, a cut-off file) still leaves a picture, as the platform shows partial JPEGs.
-        if (tjDecompress2(handle, data, size, decoded.data(), w, 0, h, TJPF_RGBA, 0) == 0 ||
-            tjGetErrorCode(handle) == TJERR_WARNING)
-            image = std::move(decoded);
-    }
-    tjDestroy(handle);
-    return image;
+    Image decoded(w, h, 1, orientationFromExif(exifOrientation(bytes)));
+    if (!jpeg.decodeInto(decoded.data(), w, h))
+        return std::nullopt;
+    return decoded;
 }
 
 std::optional<Image> decodePNG(std::span<const std::uint8_t> bytes)
@@ -92,6 +124,75 @@ std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes)
     return std::nullopt;
 }
 
+struct Image::Encoded {
+    std::vector<std::uint8_t> bytes;
+    std::once_flag decoded;
+    std::vector<std::uint8_t> pixels;
+};
+
+std::optional<Image> Image::decodeWhenUsed(std::vector<std::uint8_t> bytes)
+{
+    if (!isJPEG(bytes))
+        return decode(bytes);
+    int w = 0, h = 0;
+    if (!Decompressor(bytes).readSize(w, h))
+        return std::nullopt;
+    Image image(0, 0, 1, orientationFromExif(exifOrientation(bytes)));
+    image.width_ = w;
+    image.height_ = h;
+    image.encoded_ = std::make_shared<Encoded>();
+    image.encoded_->bytes = std::move(bytes);
+    return image;
+}
+
+const std::vector<std::uint8_t>& Image::rgba() const
+{
+    if (!encoded_)
+        return pixels_;
+    std::call_once(encoded_->decoded, [this] {
+        // Data damaged past the header leaves the pixels it could not decode transparent.
+        encoded_->pixels.assign(std::size_t(width_) * std::size_t(height_) * 4, 0);
+        Decompressor(encoded_->bytes).decodeInto(encoded_->pixels.data(), width_, height_);
+    });
+    return encoded_->pixels;
+}
+
+std::uint8_t* Image::data()
+{
+    if (encoded_) {
+        // Changed pixels no longer match the bytes: this picture takes its own copy.
+        pixels_ = rgba();
+        encoded_.reset();
+    }
+    return pixels_.data();
+}
+
+std::optional<Image> Image::decodedAtLeast(Size uprightPixels) const
+{
+    if (!encoded_)
+        return std::nullopt;
+    const bool sideways = isSideways(orientation_);
+    const double needWidth = sideways ? uprightPixels.height : uprightPixels.width;
+    const double needHeight = sideways ? uprightPixels.width : uprightPixels.height;
+    auto scaled = [](int dimension, tjscalingfactor f) { return TJSCALED(dimension, f); };
+    int count = 0;
+    const tjscalingfactor* factors = tjGetScalingFactors(&count);
+    std::optional<tjscalingfactor> best;
+    for (int i = 0; factors && i < count; ++i) {
+        const tjscalingfactor f = factors[i];
+        if (f.num >= f.denom || scaled(width_, f) < needWidth || scaled(height_, f) < needHeight)
+            continue;
+        if (!best || scaled(width_, f) < scaled(width_, *best))
+            best = f;
+    }
+    if (!best)
+        return std::nullopt;
+    Image smaller(scaled(width_, *best), scaled(height_, *best), scale_ * best->num / best->denom, orientation_);
+    if (!Decompressor(encoded_->bytes).decodeInto(smaller.data(), smaller.width_, smaller.height_))
+        return std::nullopt;
+    return smaller;
+}
+
 std::vector<std::uint8_t> Image::encodeJPEG(double quality) const
 {
     if (isEmpty())
@@ -105,7 +206,7 @@ std::vector<std::uint8_t> Image::encodeJPEG(double quality) const
     unsigned char* jpeg = nullptr;
     unsigned long size = 0;
     std::vector<std::uint8_t> out;
-    if (tjCompress2(handle, pixels_.data(), width_, 0, height_, TJPF_RGBA, &jpeg, &size, TJSAMP_444, std::max(q, 1),
+    if (tjCompress2(handle, rgba().data(), width_, 0, height_, TJPF_RGBA, &jpeg, &size, TJSAMP_444, std::max(q, 1),
             TJFLAG_ACCURATEDCT) == 0)
         out.assign(jpeg, jpeg + size);
     tjFree(jpeg);
@@ -126,10 +227,10 @@ std::vector<std::uint8_t> Image::encodePNG() const
     png.height = static_cast<png_uint_32>(height_);
     png.format = PNG_FORMAT_RGBA;
     png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&png, nullptr, &size, 0, pixels_.data(), 0, nullptr))
+    if (!png_image_write_to_memory(&png, nullptr, &size, 0, rgba().data(), 0, nullptr))
         return {};
     std::vector<std::uint8_t> out(size);
-    if (!png_image_write_to_memory(&png, out.data(), &size, 0, pixels_.data(), 0, nullptr))
+    if (!png_image_write_to_memory(&png, out.data(), &size, 0, rgba().data(), 0, nullptr))
         return {};
     out.resize(size);
     return out;

@@ -69,13 +69,17 @@ void CookieStore::setCookie(Cookie cookie)
     if (cookie.name.empty() || !safeForHeader(cookie.name, true) || !safeForHeader(cookie.value, false))
         return;
     cookie.domain = lowercase(cookie.domain);
-    std::lock_guard lock(mutex_);
-    auto same = std::find_if(cookies_.begin(), cookies_.end(),
-        [&](const Cookie& c) { return c.name == cookie.name && c.domain == cookie.domain && c.path == cookie.path; });
-    if (same != cookies_.end())
-        *same = std::move(cookie);
-    else
-        cookies_.push_back(std::move(cookie));
+    {
+        std::lock_guard lock(mutex_);
+        auto same = std::find_if(cookies_.begin(), cookies_.end(), [&](const Cookie& c) {
+            return c.name == cookie.name && c.domain == cookie.domain && c.path == cookie.path;
+        });
+        if (same != cookies_.end())
+            *same = std::move(cookie);
+        else
+            cookies_.push_back(std::move(cookie));
+    }
+    changed();
 }
 
 std::vector<Cookie> CookieStore::cookiesForHost(std::string_view host) const
@@ -127,6 +131,8 @@ void CookieStore::takeSetCookie(std::string_view header, const URL& from)
                 cookie.path = value;
             } else if (attribute == "secure") {
                 cookie.secure = true;
+            } else if (attribute == "httponly") {
+                cookie.httpOnly = true;
             } else if (attribute == "max-age") {
                 expiredByAge = std::atoll(value.c_str()) <= 0;
             } else if (attribute == "expires") {
@@ -141,9 +147,13 @@ void CookieStore::takeSetCookie(std::string_view header, const URL& from)
         setCookie(std::move(cookie));
         return;
     }
-    std::lock_guard lock(mutex_);
-    std::erase_if(cookies_,
-        [&](const Cookie& c) { return c.name == cookie.name && c.domain == cookie.domain && c.path == cookie.path; });
+    {
+        std::lock_guard lock(mutex_);
+        std::erase_if(cookies_, [&](const Cookie& c) {
+            return c.name == cookie.name && c.domain == cookie.domain && c.path == cookie.path;
+        });
+    }
+    changed();
 }
 
 std::string CookieStore::cookieHeaderFor(const URL& url) const
@@ -161,6 +171,30 @@ std::string CookieStore::cookieHeaderFor(const URL& url) const
         header += cookie.name + "=" + cookie.value;
     }
     return header;
+}
+
+
+std::vector<Cookie> CookieStore::allCookies() const
+{
+    std::lock_guard lock(mutex_);
+    return cookies_;
+}
+
+void CookieStore::setChangeObserver(std::function<void()> observer)
+{
+    std::lock_guard lock(mutex_);
+    changeObserver_ = std::move(observer);
+}
+
+void CookieStore::changed() const
+{
+    std::function<void()> observer;
+    {
+        std::lock_guard lock(mutex_);
+        observer = changeObserver_;
+    }
+    if (observer)
+        observer();
 }
 
 } // namespace kit

@@ -1,5 +1,6 @@
 #pragma once
 // The process-wide cookie store: what the app writes and what answers set, sent back to their host.
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -19,6 +20,8 @@ struct Cookie {
     std::string path = "/";
     std::string version = "0";
     bool secure = false;
+    // Sent with requests but hidden from page scripts.
+    bool httpOnly = false;
 
     bool operator==(const Cookie&) const = default;
 };
@@ -36,12 +39,18 @@ public:
     void takeSetCookie(std::string_view header, const URL& from);
     // "a=1; b=2" for a request to `url`, or "" when no cookie goes there.
     std::string cookieHeaderFor(const URL& url) const;
+    // Every cookie kept, in the order they were first set.
+    std::vector<Cookie> allCookies() const;
+    // Told after every change, on the thread that made it (one observer: the web engine's copy).
+    void setChangeObserver(std::function<void()> observer);
 
 private:
     CookieStore() = default;
 
     mutable std::mutex mutex_;
     std::vector<Cookie> cookies_;
+    std::function<void()> changeObserver_;
+    void changed() const;
 };
 
 } // namespace kit

@@ -5,6 +5,8 @@
 #include "kit/foundation/URL.h"
 #include "kit/net/CookieStore.h"
 #include "kit/net/FormEncoding.h"
+#include "kit/net/LoopTransfers.h"
+#include "kit/net/TransferWorker.h"
 
 #include <curl/curl.h>
 
@@ -17,10 +19,15 @@
 namespace kit {
 namespace {
 
-TransferWorker& sharedWorker()
+// Requests with progress reports keep a thread of their own; the rest run on the main loop, where
+// their answers are wanted, so they need no hop.
+Transfers& transfersFor(bool withProgress)
 {
-    static TransferWorker worker;
-    return worker;
+    if (withProgress) {
+        static TransferWorker worker;
+        return worker;
+    }
+    return LoopTransfers::shared();
 }
 
 std::string lowercase(std::string_view text)
@@ -128,7 +135,7 @@ struct Outcome {
     std::optional<Error> error;
 };
 
-// Runs on the worker thread, so the JSON parse stays off the main loop.
+// Runs on the transfers' thread.
 Outcome evaluate(TransferResult result, const std::set<std::string>& acceptable, bool parseJson)
 {
     Outcome outcome;
@@ -170,7 +177,8 @@ struct Pending {
     HttpClient::Completion completion;
     HttpClient::Progress progress;
     RunLoop::TimerId timer = 0;
-    std::atomic<TransferWorker::Id> transfer{0};
+    Transfers* road = nullptr;
+    std::atomic<Transfers::Id> transfer{0};
     std::atomic<bool> done = false;
 
     bool finish() { return !done.exchange(true); }
@@ -237,11 +245,12 @@ Cancellable HttpClient::send(Transfer transfer, bool parseJson, Completion compl
     auto pending = std::make_shared<Pending>();
     pending->completion = std::move(completion);
     pending->progress = std::move(progress);
+    pending->road = &transfersFor(bool(pending->progress));
     RunLoop& main = RunLoop::main();
     pending->timer = main.schedule(timeout_, [pending] {
         if (!pending->finish())
             return;
-        sharedWorker().cancel(pending->transfer.load());
+        pending->road->cancel(pending->transfer.load());
         if (pending->completion)
             pending->completion(HttpResponse{}, timeoutError());
     });
@@ -256,7 +265,7 @@ Cancellable HttpClient::send(Transfer transfer, bool parseJson, Completion compl
 
     auto acceptable = acceptableContentTypes_;
     pending->transfer =
-        sharedWorker().start(std::move(transfer), [pending, acceptable, address, parseJson](TransferResult result) {
+        pending->road->start(std::move(transfer), [pending, acceptable, address, parseJson](TransferResult result) {
             if (address) {
                 for (const auto& [name, value] : result.headers) {
                     if (lowercase(name) == "set-cookie")
@@ -264,13 +273,17 @@ Cancellable HttpClient::send(Transfer transfer, bool parseJson, Completion compl
                 }
             }
             auto outcome = std::make_shared<Outcome>(evaluate(std::move(result), acceptable, parseJson));
-            RunLoop::main().post([pending, outcome] {
+            auto deliver = [pending, outcome] {
                 if (!pending->finish())
                     return;
                 RunLoop::main().cancel(pending->timer);
                 if (pending->completion)
                     pending->completion(std::move(outcome->response), outcome->error);
-            });
+            };
+            if (RunLoop::main().isCurrentThread())
+                deliver();
+            else
+                RunLoop::main().post(std::move(deliver));
         });
     std::weak_ptr<Pending> weak = pending;
     return Cancellable(weak, [weak] {
@@ -278,7 +291,7 @@ Cancellable HttpClient::send(Transfer transfer, bool parseJson, Completion compl
         if (!pending || !pending->finish())
             return;
         RunLoop::main().cancel(pending->timer);
-        sharedWorker().cancel(pending->transfer.load());
+        pending->road->cancel(pending->transfer.load());
     });
 }
 

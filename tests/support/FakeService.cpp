@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <stdexcept>
 
 namespace tillora::test {
@@ -103,7 +102,10 @@ FakeService::FakeService() : server_(std::make_unique<httplib::Server>())
     server_->Post(".*", [this](const httplib::Request& req, httplib::Response& res) { respond(req, res); });
     server_->Get(".*", [this](const httplib::Request& req, httplib::Response& res) { respond(req, res); });
     server_->Put("/([^/]+)/(.+)", [this](const httplib::Request& req, httplib::Response& res) {
+        const auto ticket = holdTicket(req.path);
         record(describe(req));
+        if (ticket && !waitForRelease(req.path, *ticket))
+            return;
         const std::string key(req.matches[2]);
         std::unique_lock lock(mutex_);
         stopping_.wait(lock, [&] { return !holdingPuts_ || releasedPuts_.count(key) || stopped_; });
@@ -112,6 +114,12 @@ FakeService::FakeService() : server_(std::make_unique<httplib::Server>())
         res.status = status;
         if (status >= 200 && status < 300)
             objects_[std::string(req.matches[1]) + "/" + key] = req.body;
+    });
+
+    // Called once an answer has been written out.
+    server_->set_logger([this](const httplib::Request& req, const httplib::Response&) {
+        std::lock_guard lock(mutex_);
+        ++answered_[req.path];
     });
 
     // One request per connection, so stopping never waits out an idle keep-alive connection.
@@ -144,6 +152,8 @@ void FakeService::answer(const std::string& path, FakeAnswer answer)
 {
     std::lock_guard lock(mutex_);
     answers_[path] = std::move(answer);
+    if (auto held = holds_.find(path); held != holds_.end())
+        held->second.holding = false;
 }
 
 void FakeService::answerJSON(const std::string& path, const std::string& body)
@@ -180,6 +190,28 @@ void FakeService::releasePut(const std::string& key)
     stopping_.notify_all();
 }
 
+void FakeService::hold(const std::string& path)
+{
+    std::lock_guard lock(mutex_);
+    holds_[path].holding = true;
+}
+
+void FakeService::release(const std::string& path)
+{
+    {
+        std::lock_guard lock(mutex_);
+        ++holds_[path].released;
+    }
+    stopping_.notify_all();
+}
+
+std::size_t FakeService::answered(const std::string& path) const
+{
+    std::lock_guard lock(mutex_);
+    auto it = answered_.find(path);
+    return it == answered_.end() ? 0 : it->second;
+}
+
 std::vector<FakeRequest> FakeService::requests() const
 {
     std::lock_guard lock(mutex_);
@@ -210,14 +242,15 @@ void FakeService::respond(const httplib::Request& req, httplib::Response& res)
     // The script is read before the request shows as received: a test that rescripts once it sees
     // the request never changes that request's answer.
     FakeAnswer answer = scriptFor(req.path);
+    const auto ticket = holdTicket(req.path);
     record(describe(req));
+    if (ticket && !waitForRelease(req.path, *ticket))
+        return;
     if (answer.mode == FakeAnswer::Mode::NeverAnswer) {
-        waitUnlessStopping(3600);
+        waitUntilStopping();
         res.status = 503;
         return;
     }
-    if (answer.delaySeconds > 0 && !waitUnlessStopping(answer.delaySeconds))
-        return;
     res.status = answer.status;
     for (const auto& [name, value] : answer.headers)
         res.set_header(name, value);
@@ -262,11 +295,28 @@ FakeAnswer FakeService::scriptFor(const std::string& path) const
     return missing;
 }
 
-// Answers false when the service began stopping before the time was up.
-bool FakeService::waitUnlessStopping(double seconds)
+// The request's place among the path's held requests, or nothing when the path is not held.
+std::optional<std::size_t> FakeService::holdTicket(const std::string& path)
+{
+    std::lock_guard lock(mutex_);
+    auto held = holds_.find(path);
+    if (held == holds_.end() || !held->second.holding)
+        return std::nullopt;
+    return held->second.arrived++;
+}
+
+// Answers false when the service began stopping before the request was released.
+bool FakeService::waitForRelease(const std::string& path, std::size_t ticket)
 {
     std::unique_lock lock(mutex_);
-    return !stopping_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopped_; });
+    stopping_.wait(lock, [&] { return holds_[path].released > ticket || stopped_; });
+    return !stopped_;
+}
+
+void FakeService::waitUntilStopping()
+{
+    std::unique_lock lock(mutex_);
+    stopping_.wait(lock, [this] { return stopped_; });
 }
 
 } // namespace tillora::test

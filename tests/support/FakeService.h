@@ -34,7 +34,6 @@ struct FakeAnswer {
     std::string body;
     int status = 200;
     std::string contentType = "text/html";
-    double delaySeconds = 0; // real seconds before answering
     Mode mode = Mode::Normal;
     // Extra headers, such as Set-Cookie.
     std::vector<std::pair<std::string, std::string>> headers;
@@ -85,6 +84,14 @@ public:
     // From now on each PUT waits until its key is released (or the service stops).
     void holdPuts();
     void releasePut(const std::string& key);
+    // From now on each request to the path (an upload's too) waits, with the answer scripted when it
+    // came, until it is released (or the service stops), so a test can look at a screen while its
+    // request is out. Scripting the path again ends the hold for requests still to come.
+    void hold(const std::string& path);
+    // Lets the earliest waiting request to the path answer; with none waiting, the next to come.
+    void release(const std::string& path);
+    // How many answers to the path have been written out, held ones included once released.
+    std::size_t answered(const std::string& path) const;
 
     std::vector<FakeRequest> requests() const;
     std::optional<FakeRequest> lastRequest(const std::string& path) const;
@@ -94,7 +101,9 @@ private:
     void respond(const httplib::Request& req, httplib::Response& res);
     void record(FakeRequest request);
     FakeAnswer scriptFor(const std::string& path) const;
-    bool waitUnlessStopping(double seconds);
+    void waitUntilStopping();
+    std::optional<std::size_t> holdTicket(const std::string& path);
+    bool waitForRelease(const std::string& path, std::size_t ticket);
 
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
@@ -110,6 +119,13 @@ private:
     std::map<std::string, int> keyPutStatus_;
     bool holdingPuts_ = false;
     std::set<std::string> releasedPuts_;
+    struct Hold {
+        bool holding = false;
+        std::size_t arrived = 0; // held requests so far, each waiting for its own release
+        std::size_t released = 0;
+    };
+    std::map<std::string, Hold> holds_;
+    std::map<std::string, std::size_t> answered_;
 };
 
 } // namespace tillora::test

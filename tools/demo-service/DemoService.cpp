@@ -3,6 +3,7 @@
 #include "tools/demo-service/Objects.h"
 #include "tools/demo-service/Pictures.h"
 #include "tools/demo-service/Store.h"
+#include "tools/demo-service/WebPages.h"
 
 #include <httplib.h>
 
@@ -59,6 +60,7 @@ DemoService::DemoService(DemoOptions options) : server_(std::make_unique<httplib
 
     pictures_ = std::make_unique<Pictures>(seed.pictureLabels);
     objects_ = std::make_unique<Objects>();
+    pages_ = std::make_unique<WebPages>(seed.activities, baseURL());
     store_ = std::make_unique<Store>(std::move(seed), StoreOptions{baseURL(), options.bucket, options.signedIn});
     route();
 }
@@ -107,6 +109,14 @@ void DemoService::route()
     server_->Get("/img/([^/]+)\\.jpg", [this](const httplib::Request& req, httplib::Response& res) {
         if (auto bytes = pictures_->jpeg(req.matches[1]))
             res.set_content(*bytes, "image/jpeg");
+        else
+            res.status = 404;
+    });
+
+    // Before the stored objects, which would take any two-part path.
+    server_->Get("/(h5/.+|market)", [this](const httplib::Request& req, httplib::Response& res) {
+        if (auto html = pages_->page(req.path, req.get_param_value("id")))
+            res.set_content(*html, "text/html; charset=utf-8");
         else
             res.status = 404;
     });

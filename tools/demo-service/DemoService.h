@@ -15,6 +15,7 @@ namespace demo {
 class Store;
 class Pictures;
 class Objects;
+class WebPages;
 
 // The app's default base address is this port on 127.0.0.1 (DDSettings).
 inline constexpr int kDefaultPort = 8642;
@@ -51,6 +52,7 @@ private:
     std::unique_ptr<Store> store_;
     std::unique_ptr<Pictures> pictures_;
     std::unique_ptr<Objects> objects_;
+    std::unique_ptr<WebPages> pages_;
     std::thread thread_;
 };
 

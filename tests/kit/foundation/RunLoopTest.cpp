@@ -5,6 +5,9 @@
 #include <thread>
 #include <vector>
 
+#include <poll.h>
+#include <unistd.h>
+
 using kit::RunLoop;
 
 class RunLoopTest : public ::testing::Test {
@@ -64,4 +67,83 @@ TEST_F(RunLoopTest, WorkPostedFromAnotherThreadRunsOnTheLoopThread)
 TEST_F(RunLoopTest, RunUntilGivesUpAfterItsLimit)
 {
     EXPECT_FALSE(loop.runUntil([] { return false; }, 0.01));
+}
+
+// Watching file descriptors ---------------------------------------------------------------------
+
+class RunLoopWatchTest : public RunLoopTest {
+protected:
+    struct Pipe {
+        int read = -1, write = -1;
+    };
+    Pipe makePipe()
+    {
+        int ends[2];
+        EXPECT_EQ(pipe(ends), 0);
+        pipes.push_back({ends[0], ends[1]});
+        return pipes.back();
+    }
+    void TearDown() override
+    {
+        for (auto [r, w] : pipes) {
+            close(r);
+            close(w);
+        }
+    }
+    std::vector<Pipe> pipes;
+};
+
+TEST_F(RunLoopWatchTest, DataWrittenByAnotherThreadWakesTheLoopAndIsTakenOnIt)
+{
+    const Pipe p = makePipe();
+    std::thread::id ranOn;
+    short seen = 0;
+    auto id = loop.watch(p.read, POLLIN, [&](short events) {
+        ranOn = std::this_thread::get_id();
+        seen = events;
+        char byte;
+        EXPECT_EQ(read(p.read, &byte, 1), 1);
+    });
+    std::thread writer([&] { EXPECT_EQ(write(p.write, "x", 1), 1); });
+    EXPECT_TRUE(loop.runUntil([&] { return seen != 0; }, 5));
+    writer.join();
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    EXPECT_TRUE(seen & POLLIN);
+    loop.unwatch(id);
+}
+
+TEST_F(RunLoopWatchTest, RunUntilIdleTakesWhatIsReadyAndUnwatchedDescriptorsStayQuiet)
+{
+    const Pipe p = makePipe();
+    int calls = 0;
+    auto id = loop.watch(p.read, POLLIN, [&](short) {
+        ++calls;
+        char byte;
+        EXPECT_EQ(read(p.read, &byte, 1), 1);
+    });
+    loop.runUntilIdle();
+    EXPECT_EQ(calls, 0) << "nothing to read yet";
+    ASSERT_EQ(write(p.write, "ab", 2), 2);
+    loop.runUntilIdle();
+    EXPECT_EQ(calls, 2) << "one byte per call, until nothing is left";
+    loop.unwatch(id);
+    ASSERT_EQ(write(p.write, "c", 1), 1);
+    loop.runUntilIdle();
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(RunLoopWatchTest, AWatchDroppedByAnEarlierOneInTheSameRoundDoesNotRun)
+{
+    const Pipe first = makePipe(), second = makePipe();
+    ASSERT_EQ(write(first.write, "x", 1), 1);
+    ASSERT_EQ(write(second.write, "x", 1), 1);
+    bool secondRan = false;
+    RunLoop::WatchId secondId = 0;
+    RunLoop::WatchId firstId = loop.watch(first.read, POLLIN, [&](short) {
+        loop.unwatch(secondId);
+        loop.unwatch(firstId);
+    });
+    secondId = loop.watch(second.read, POLLIN, [&](short) { secondRan = true; });
+    loop.runUntilIdle();
+    EXPECT_FALSE(secondRan);
 }

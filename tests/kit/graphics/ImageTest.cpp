@@ -161,27 +161,105 @@ TEST(Image, ExifOrientationTurnsThePicture)
 
 TEST(Image, RefusesDamagedOrHostileData)
 {
-    EXPECT_FALSE(kit::Image::decode({}));
-    const std::vector<std::uint8_t> text{'h', 'e', 'l', 'l', 'o'};
-    EXPECT_FALSE(kit::Image::decode(text));
-
     kit::Image small = paint(16, 16, [](int, int) { return blue; });
-    auto png = small.encodePNG();
-    png.resize(png.size() / 2);
-    EXPECT_FALSE(kit::Image::decode(png)) << "a cut-off PNG";
-
+    auto cutPNG = small.encodePNG();
+    cutPNG.resize(cutPNG.size() / 2);
     // A JPEG whose header claims 60000 x 60000 pixels is refused before anything is allocated.
-    auto jpeg = small.encodeJPEG(1.0);
-    std::size_t sof = findSegment(jpeg, 0xC0);
+    auto hugeJPEG = small.encodeJPEG(1.0);
+    std::size_t sof = findSegment(hugeJPEG, 0xC0);
     ASSERT_NE(sof, 0u);
     for (std::size_t i : {sof + 5, sof + 7}) {
-        jpeg[i] = 60000 >> 8;
-        jpeg[i + 1] = 60000 & 0xFF;
+        hugeJPEG[i] = 60000 >> 8;
+        hugeJPEG[i + 1] = 60000 & 0xFF;
     }
-    EXPECT_FALSE(kit::Image::decode(jpeg));
+    const std::pair<const char*, std::vector<std::uint8_t>> refused[] = {
+        {"nothing", {}},
+        {"text", {'h', 'e', 'l', 'l', 'o'}},
+        {"a cut-off PNG", cutPNG},
+        {"a huge JPEG", hugeJPEG},
+    };
+    for (const auto& [what, bytes] : refused) {
+        EXPECT_FALSE(kit::Image::decode(bytes)) << what;
+        EXPECT_FALSE(kit::Image::decodeWhenUsed(bytes)) << what << ", decoded when used";
+    }
 
     EXPECT_TRUE(kit::Image().encodeJPEG(1).empty());
     EXPECT_TRUE(kit::Image().encodePNG().empty());
+}
+
+TEST(Image, DecodedWhenUsedShowsWhatDecodingAtOnceShows)
+{
+    const kit::Image stored = paint(40, 24, [](int x, int y) { return kit::Pixel{std::uint8_t(x * 6), std::uint8_t(y * 10), 90, 255}; });
+    const std::pair<const char*, std::vector<std::uint8_t>> files[] = {
+        {"jpeg", withExifOrientation(stored.encodeJPEG(0.9), 8)},
+        {"png", stored.encodePNG()},
+    };
+    for (const auto& [what, bytes] : files) {
+        auto now = kit::Image::decode(bytes);
+        auto later = kit::Image::decodeWhenUsed(bytes);
+        ASSERT_TRUE(now && later) << what;
+        EXPECT_EQ(later->size(), now->size()) << what;
+        EXPECT_EQ(later->orientation(), now->orientation()) << what;
+        EXPECT_EQ(later->pixel(39, 23), now->pixel(39, 23)) << what;
+        EXPECT_EQ(later->rgba(), now->rgba()) << what;
+        EXPECT_EQ(later->redrawnUpright().rgba(), now->redrawnUpright().rgba()) << what;
+        EXPECT_EQ(later->encodePNG(), now->encodePNG()) << what;
+    }
+}
+
+TEST(Image, ChangingACopyOfAPictureDecodedWhenUsedLeavesTheOthersAlone)
+{
+    const kit::Image stored = paint(32, 16, [](int, int) { return blue; });
+    const auto original = kit::Image::decodeWhenUsed(stored.encodeJPEG(1.0));
+    ASSERT_TRUE(original);
+    kit::Image changed = *original;
+    changed.setPixel(0, 0, red);
+    EXPECT_TRUE(near(changed.pixel(0, 0), red));
+    EXPECT_TRUE(near(changed.pixel(1, 0), blue));
+    EXPECT_TRUE(near(original->pixel(0, 0), blue));
+    // Its bytes no longer show the changed picture, so no reduced decoding comes from them.
+    EXPECT_FALSE(changed.decodedAtLeast({8, 4}));
+    EXPECT_TRUE(original->decodedAtLeast({8, 4}));
+}
+
+TEST(Image, DecodedAtLeastPicksTheSmallestScaleThatStillCovers)
+{
+    struct Case {
+        int exif;
+        kit::Size need; // upright pixels
+        int width, height; // stored pixels of the answer, 0: none
+    };
+    const Case cases[] = {
+        {1, {80, 60}, 80, 60}, // a quarter exactly
+        {1, {81, 60}, 120, 90}, // one more pixel: three eighths
+        {1, {10, 10}, 40, 30}, // an eighth at the least
+        {1, {300, 200}, 0, 0}, // nothing below full size covers it
+        {1, {320, 240}, 0, 0},
+        {6, {60, 80}, 80, 60}, // shown on its side: the need turns with it
+        {6, {80, 60}, 120, 90},
+    };
+    const kit::Image stored = paint(320, 240, [](int x, int y) { return kit::Pixel{std::uint8_t(x), std::uint8_t(y), 40, 255}; });
+    for (const auto& c : cases) {
+        auto picture = kit::Image::decodeWhenUsed(withExifOrientation(stored.encodeJPEG(0.9), c.exif));
+        ASSERT_TRUE(picture);
+        auto smaller = picture->decodedAtLeast(c.need);
+        const std::string label = std::to_string(c.exif) + ": " + std::to_string(c.need.width) + "x" +
+            std::to_string(c.need.height);
+        if (c.width == 0) {
+            EXPECT_FALSE(smaller) << label;
+            continue;
+        }
+        ASSERT_TRUE(smaller) << label;
+        EXPECT_EQ(smaller->pixelWidth(), c.width) << label;
+        EXPECT_EQ(smaller->pixelHeight(), c.height) << label;
+        EXPECT_EQ(smaller->orientation(), picture->orientation()) << label;
+        EXPECT_EQ(smaller->size(), picture->size()) << label;
+        // The middle of the reduced picture shows the middle of the original.
+        EXPECT_TRUE(near(smaller->pixel(c.width / 2, c.height / 2), stored.pixel(160, 120), 6)) << label;
+    }
+    // Pictures decoded at once have no bytes left to decode again.
+    EXPECT_FALSE(kit::Image::decode(stored.encodeJPEG(0.9))->decodedAtLeast({80, 60}));
+    EXPECT_FALSE(kit::Image(320, 240).decodedAtLeast({80, 60}));
 }
 
 TEST(Image, ResizesSmoothlyKeepingEdgesOpaque)

@@ -87,6 +87,8 @@ TEST(CookieStore, TakesSetCookieHeadersOfAnswers)
     EXPECT_EQ(sent("https://api.example.test/"), "sid=abc; shared=1; secret=1");
     EXPECT_EQ(sent("http://www.example.test/"), "shared=1");
     EXPECT_TRUE(store.cookiesForHost("other.test").empty());
+    EXPECT_TRUE(cookies[0].httpOnly);
+    EXPECT_FALSE(cookies[1].httpOnly);
 }
 
 TEST(CookieStore, AnExpiredSetCookieRemovesItsNamesake)
@@ -100,4 +102,22 @@ TEST(CookieStore, AnExpiredSetCookieRemovesItsNamesake)
     store.takeSetCookie("b=; Expires=Thu, 01 Jan 1970 00:00:00 GMT", from);
     store.takeSetCookie("c=2; Expires=Thu, 01 Jan 1970 00:00:00 GMT; Max-Age=3600", from);
     EXPECT_EQ(sent("http://expiry.test/"), "c=2");
+}
+
+TEST(CookieStore, TellsItsObserverOfEveryChange)
+{
+    auto& store = kit::CookieStore::shared();
+    kit::URL from = url("http://observed.test/");
+    int changes = 0;
+    store.setChangeObserver([&] { ++changes; });
+    store.setCookie(cookie("a", "1", "observed.test"));
+    store.takeSetCookie("b=1", from);
+    store.takeSetCookie("a=; Max-Age=0", from);
+    store.setCookie(cookie("bad;name", "1", "observed.test")); // refused: no change
+    store.setChangeObserver({});
+    store.setCookie(cookie("c", "1", "observed.test"));
+    EXPECT_EQ(changes, 3);
+    std::vector<kit::Cookie> kept = store.allCookies();
+    std::erase_if(kept, [](const kit::Cookie& c) { return c.domain != "observed.test"; });
+    EXPECT_EQ(kept, (std::vector<kit::Cookie>{cookie("b", "1", "observed.test"), cookie("c", "1", "observed.test")}));
 }

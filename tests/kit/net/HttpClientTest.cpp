@@ -356,3 +356,24 @@ TEST(HttpClient, CancellingOneRequestLeavesTheOthersToDeliver)
     EXPECT_FALSE(page.done);
     EXPECT_EQ(progressReports, 0);
 }
+
+// A list asks for its next page from the answer of the first; the client is in the middle of
+// completing transfers when the next one starts.
+TEST(HttpClient, AnAnswerMayStartTheNextRequestFromItsCompletion)
+{
+    FakeService service;
+    service.answerJSON("/first", R"({"errNo":0,"page":1})");
+    service.answerJSON("/second", R"({"errNo":0,"page":2})");
+    const kit::HttpClient client = serviceClient();
+    Outcome second;
+    kit::Cancellable next;
+    auto first = client.post(service.baseURL() + "/first", nullptr,
+        [&](const kit::HttpResponse&, const std::optional<kit::Error>& error) {
+            EXPECT_FALSE(error);
+            next = client.post(service.baseURL() + "/second", nullptr, recordInto(second));
+        });
+    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return second.done; }, tillora::test::kExchangeGuardSeconds));
+    EXPECT_TRUE(second.onMainThread);
+    ASSERT_TRUE(second.response.json);
+    EXPECT_EQ((*second.response.json)["page"], 2);
+}

@@ -1,8 +1,10 @@
 #include "app/Library/Category/UIImage+Compression.h"
 #include "app/Library/Category/UIImage+Resize.h"
+#include "tests/support/ExifJpeg.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -100,4 +102,38 @@ TEST(UIImageCompression, EveryOrientationComesOutUpright)
 TEST(UIImageCompression, NothingToDrawGivesNone)
 {
     EXPECT_EQ(UIImage::dd_defaultCompressedImage(kit::Image{}), nullptr);
+}
+
+TEST(UIImageCompression, CameraJPEGDecodedSmallerMatchesTheFullDecode)
+{
+    // Red grows to the right and green downwards, so a wrong turn shows at once.
+    kit::Image stored(2000, 1500);
+    std::uint8_t* p = stored.data();
+    for (int y = 0; y < 1500; ++y)
+        for (int x = 0; x < 2000; ++x, p += 4) {
+            p[0] = std::uint8_t(x * 255 / 1999);
+            p[1] = std::uint8_t(y * 255 / 1499);
+            p[2] = std::uint8_t(128 + ((x / 40 + y / 40) % 2) * 60);
+            p[3] = 255;
+        }
+    const std::vector<std::uint8_t> jpeg = stored.encodeJPEG(0.9);
+    for (int exif : {1, 3, 6, 7}) {
+        const auto bytes = tillora::test::withExifOrientation(jpeg, exif);
+        auto old = UIImage::dd_defaultCompressedImage(*kit::Image::decode(bytes));
+        auto fast = UIImage::dd_defaultCompressedImage(*kit::Image::decodeWhenUsed(bytes));
+        ASSERT_TRUE(old && fast);
+        ASSERT_EQ(fast->pixelWidth(), old->pixelWidth()) << exif;
+        ASSERT_EQ(fast->pixelHeight(), old->pixelHeight()) << exif;
+        EXPECT_EQ(fast->scale(), 1);
+        EXPECT_EQ(fast->orientation(), kit::ImageOrientation::Up);
+        long total = 0;
+        int worst = 0;
+        for (std::size_t i = 0; i < old->rgba().size(); ++i) {
+            const int off = std::abs(int(fast->rgba()[i]) - int(old->rgba()[i]));
+            total += off;
+            worst = std::max(worst, off);
+        }
+        EXPECT_LT(double(total) / double(old->rgba().size()), 1.0) << "mean off, exif " << exif;
+        EXPECT_LE(worst, 16) << "exif " << exif;
+    }
 }

@@ -90,9 +90,9 @@ TEST_F(TLSettingControllerTest, AcceptedSignOutSignsOutAndReturnsToTheRoot)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
-        // Answered a moment later, so the spinner is still up when the test looks, however fast
-        // the tap lets the loop run.
-        service.answer("/user/submit/logout", tillora::test::FakeAnswer{c.answer, 200, "text/html", 0.5});
+        // Held until the test has seen the spinner, however fast the tap lets the loop run.
+        service.answerJSON("/user/submit/logout", c.answer);
+        service.hold("/user/submit/logout");
         DDCookieManager::sharedInstance().setCookieWithName("token", "session");
         DDUserManager::sharedInstance().triggerUserKovWithUser(TLModel::modelOfClass<DDUser>({{"id", "31"}}));
         if (mine->viewControllers().size() == 1)
@@ -101,6 +101,7 @@ TEST_F(TLSettingControllerTest, AcceptedSignOutSignsOutAndReturnsToTheRoot)
 
         tapSignOut("退出登录");
         EXPECT_TRUE(kit::StatusOverlay::shared().isVisible()) << "a spinner while the request is out";
+        service.release("/user/submit/logout");
         ASSERT_TRUE(kit::RunLoop::main().runUntil(
             [] { return !DDUserManager::sharedInstance().user(); }, tillora::test::kExchangeGuardSeconds));
         EXPECT_EQ(tokenCookie(), c.cookieAfter);

@@ -35,6 +35,12 @@ protected:
                 image.setPixel(x, y, {std::uint8_t(x * 5), std::uint8_t(y * 7), 90, 255});
         return std::make_shared<const kit::Image>(image);
     }
+    // Where the picture goes up: "/<bucket>/<the key of its JPEG>".
+    static std::string uploadPath(const kit::ImagePtr& image)
+    {
+        const auto jpeg = image->encodeJPEG(1.0);
+        return "/" + DDSettings::ossBucket() + "/" + kit::md5Hex(std::string(jpeg.begin(), jpeg.end()));
+    }
     static tillora::test::FakeAnswer neverAnswer()
     {
         tillora::test::FakeAnswer never;
@@ -102,9 +108,8 @@ TEST_F(ChatSendingTest, FailedTextIsMarkedAndComesBackToTheBarUnlessNewTextIsThe
         const char* barAfter;
     };
     const Case cases[] = {{"", "还是不行"}, {"第二句", "第二句"}};
-    auto refused = tillora::test::answer(R"({"errNo":3,"errmsg":""})");
-    refused.delaySeconds = 1; // real time for the test to look at the bar while the send is out
-    service.answer("/question/submit/sendchatmsg", refused);
+    service.answerJSON("/question/submit/sendchatmsg", R"({"errNo":3,"errmsg":""})");
+    service.hold("/question/submit/sendchatmsg"); // the bar is looked at while the send is out
     signIn(1);
     auto screen = open<DDChatAskerController>();
     for (const Case& c : cases) {
@@ -112,6 +117,7 @@ TEST_F(ChatSendingTest, FailedTextIsMarkedAndComesBackToTheBarUnlessNewTextIsThe
         typeAndSend(*screen, "还是不行");
         EXPECT_EQ(screen->inputBar()->text(), "");
         kit::testing::typeText(c.typedMeanwhile);
+        service.release("/question/submit/sendchatmsg");
         auto row = lastRow(*screen);
         waitFor([&] { return !row->sending; });
         EXPECT_TRUE(row->sendFailed);
@@ -170,6 +176,9 @@ TEST_F(ChatSendingTest, PictureGoesToTheStoreThenAsItsKey)
     signIn(1);
     auto screen = open<DDChatAskerController>();
     auto image = picture();
+    const auto jpeg = image->encodeJPEG(1.0);
+    const std::string key = kit::md5Hex(std::string(jpeg.begin(), jpeg.end()));
+    service.holdPuts(); // the row is looked at while the picture is still going up
     screen->postImg(image);
     kit::testing::runUntilIdle();
     auto row = lastRow(*screen);
@@ -182,9 +191,8 @@ TEST_F(ChatSendingTest, PictureGoesToTheStoreThenAsItsKey)
     EXPECT_EQ(view->imgBtn().frame().size, (kit::Size{60, 80}));
     EXPECT_EQ(view->imgBtn().imageView()->frame(), view->imgBtn().bounds()) << "a small picture still fills it";
 
+    service.releasePut(key);
     waitFor([&] { return !row->sending; });
-    const auto jpeg = image->encodeJPEG(1.0);
-    const std::string key = kit::md5Hex(std::string(jpeg.begin(), jpeg.end()));
     EXPECT_TRUE(service.object(DDSettings::ossBucket(), key));
     auto sent = service.lastRequest("/question/submit/sendchatmsg");
     ASSERT_TRUE(sent);
@@ -215,33 +223,29 @@ TEST_F(ChatSendingTest, AnswersArrivingAfterThePopTouchNothing)
     struct Case {
         const char* name;
         std::function<void(DDChatController&)> send;
-        std::string awaited; // what the service must have seen before the pop
+        std::string path; // held until the screen has gone
     };
     const Case cases[] = {
         {"text", [](DDChatController& s) { typeAndSend(s, "喂"); }, "/question/submit/sendchatmsg"},
-        {"picture", [](DDChatController& s) { s.postImg(picture()); }, "PUT"},
+        {"picture", [](DDChatController& s) { s.postImg(picture()); }, uploadPath(picture())},
     };
     signIn(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        service.answer("/question/submit/sendchatmsg", tillora::test::answer(R"({"errNo":0})"));
+        service.hold(c.path);
         std::weak_ptr<DDChatController> gone;
         {
             auto screen = open<DDChatAskerController>();
             gone = screen;
             c.send(*screen);
-            waitFor([&] {
-                for (const auto& request : service.requests())
-                    if (request.path == c.awaited || request.method == c.awaited)
-                        return true;
-                return false;
-            });
+            waitFor([&] { return requestsTo(c.path) == 1; });
             stack->popViewController(false);
         }
         EXPECT_TRUE(gone.expired());
-        // Whatever was under way answers now, into nothing.
+        // What was under way answers now, into nothing.
+        service.release(c.path);
+        waitFor([&] { return service.answered(c.path) == 1; });
         kit::testing::advance(1);
-        waitFor([] { return true; });
     }
 }
 

@@ -204,7 +204,8 @@ protected:
 
 TEST_F(QuestionDetailTest, FirstLoadShowsOnlyTheLoadingStateThenTheQuestionAndItsAnswers)
 {
-    service.answer("/question/detail2", FakeAnswer{detailJSON("3", repliesJSON(0, 3)), 200, "text/html", 0.2});
+    service.answerJSON("/question/detail2", detailJSON("3", repliesJSON(0, 3)));
+    service.hold("/question/detail2");
     screen = DDQbController::initWithQid(77);
     stack->pushViewController(screen, false);
     kit::testing::runUntilIdle();
@@ -213,6 +214,7 @@ TEST_F(QuestionDetailTest, FirstLoadShowsOnlyTheLoadingStateThenTheQuestionAndIt
     EXPECT_TRUE(screen->bottomBar()->isHidden());
 
     waitForRequests("/question/detail2", 1);
+    service.release("/question/detail2");
     ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return !screen->showLoading(); }, kExchangeGuardSeconds));
     kit::testing::runUntilIdle();
     auto sent = requests("/question/detail2").at(0);
@@ -336,7 +338,8 @@ TEST_F(QuestionDetailTest, AnswerCountWithoutAnswersNeverAsksWithoutACursor)
 
 TEST_F(QuestionDetailTest, AnswerArrivingAfterTheScreenHasGoneTouchesNothing)
 {
-    service.answer("/question/detail2", FakeAnswer{kRefusal, 200, "text/html", 0.2});
+    service.answerJSON("/question/detail2", kRefusal);
+    service.hold("/question/detail2");
     auto detail = DDQbController::initWithQid("77");
     std::weak_ptr<DDQbController> gone = detail;
     stack->pushViewController(detail, false);
@@ -346,8 +349,12 @@ TEST_F(QuestionDetailTest, AnswerArrivingAfterTheScreenHasGoneTouchesNothing)
     stack->popViewController(false);
     kit::testing::runUntilIdle();
     EXPECT_TRUE(gone.expired()) << "nothing in flight keeps the screen";
-    // A later request answered later still: once its answer is in, the screen's would have been.
-    service.answer("/later", FakeAnswer{R"({"errNo":0})", 200, "text/html", 0.4});
+    // The screen's answer goes out now; a request sent once it has is answered after it, so once
+    // that answer is in, the screen's would have been.
+    service.release("/question/detail2");
+    ASSERT_TRUE(kit::RunLoop::main().runUntil(
+        [&] { return service.answered("/question/detail2") == 1; }, kExchangeGuardSeconds));
+    service.answerJSON("/later", R"({"errNo":0})");
     bool later = false;
     auto token = DDNetManager::requestWithPath(
         "/later", kit::Value::object(), [&](const kit::Value&) { later = true; }, nullptr);
@@ -491,10 +498,12 @@ TEST_F(QuestionDetailTest, FavouriteTogglesOnceAtATimeAndFollowsTheModelAgain)
     open();
     auto fav = screen->favBtn();
     EXPECT_FALSE(fav->isSelected());
-    service.answer("/question/submit/addfavo", FakeAnswer{R"({"errNo":0})", 200, "text/html", 0.2});
+    service.answerJSON("/question/submit/addfavo", R"({"errNo":0})");
+    service.hold("/question/submit/addfavo");
     tapBar(" 收藏");
     EXPECT_FALSE(fav->isEnabled());
     kit::testing::tap(*fav);
+    service.release("/question/submit/addfavo");
     waitForOverlay("收藏成功!");
     EXPECT_EQ(requests("/question/submit/addfavo").size(), 1u) << "the second tap came while the first ran";
     EXPECT_EQ(requests("/question/submit/addfavo").at(0).field("articleid"), "77");

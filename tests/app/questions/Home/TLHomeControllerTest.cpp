@@ -349,9 +349,9 @@ TEST_F(HomeFeedTest, ARowTapOpensTheQuestionOrTheActivity)
             [this](kit::ViewController* top) {
                 auto* page = dynamic_cast<DDActivityWebViewController*>(top);
                 ASSERT_NE(page, nullptr);
-                EXPECT_EQ(page->model(), home->model()->list[2]);
+                EXPECT_EQ(page->activityModel(), home->model()->list[2]);
                 EXPECT_EQ(page->title(), "活动");
-                EXPECT_NE(kit::testing::findViewByText(*page->view(), "http://web.example/h5/7001"), nullptr);
+                EXPECT_EQ(page->url(), "http://web.example/h5/7001");
             }},
     };
     for (const auto& c : cases) {

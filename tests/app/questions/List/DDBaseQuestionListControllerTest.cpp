@@ -13,8 +13,6 @@
 
 namespace questionlists {
 
-using tillora::test::FakeAnswer;
-
 constexpr std::int64_t kViewer = 1001;
 
 // Questions from index `first` on, newest first: question i was asked at 1699990000 - i.
@@ -79,12 +77,14 @@ TEST_F(QuestionListTest, EachListAsksItsPathForTheUserAndReadsItsKey)
 {
     for (const QuestionList& list : {kVisited, kFavourites, kOwn, kUsers}) {
         SCOPED_TRACE(list.name);
-        service.answer(list.path, FakeAnswer{questionsJSON(0, 3, list.key), 200, "text/html", 0.2});
+        service.answerJSON(list.path, questionsJSON(0, 3, list.key));
+        service.hold(list.path);
         auto made = list.make();
         stack->pushViewController(made, false);
         kit::testing::runUntilIdle();
         EXPECT_TRUE(made->showLoading()) << "the first load shows the loading state";
         screen = made;
+        service.release(list.path);
         exchange(list.path, 1, [&] { return rows() == 3; });
         EXPECT_EQ(made->title(), list.title);
         EXPECT_FALSE(made->showLoading());
@@ -138,9 +138,11 @@ TEST_F(QuestionListTest, PullReplacesEveryPageWithoutTheLoadingState)
     scrollToEnd();
     exchange(kUsers.path, 2, [&] { return rows() == 20; });
 
-    service.answer(kUsers.path, FakeAnswer{questionsJSON(100, 2), 200, "text/html", 0.2});
+    service.answerJSON(kUsers.path, questionsJSON(100, 2));
+    service.hold(kUsers.path);
     pull();
     EXPECT_FALSE(screen->showLoading());
+    service.release(kUsers.path);
     exchange(kUsers.path, 3, [&] { return rows() == 2; });
     EXPECT_EQ(requests(kUsers.path).back().field("pn"), "0");
     EXPECT_EQ(questions().front()->content, "问题100");

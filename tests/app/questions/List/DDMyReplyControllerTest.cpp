@@ -14,8 +14,6 @@
 
 namespace answerlists {
 
-using tillora::test::FakeAnswer;
-
 constexpr std::int64_t kAsker = 31;
 constexpr std::int64_t kReplier = 45;
 constexpr std::int64_t kOnlooker = 60;
@@ -70,12 +68,14 @@ protected:
         return std::dynamic_pointer_cast<DDQBcell>(screen->tableView()->cellForRowAtIndexPath({0, index}));
     }
 
-    // Scrolls to the end with the next page answered a moment later, so the loading state shows.
+    // Scrolls to the end with the next page held back until the loading state has been seen.
     void pageOn(const AnswerList& list, std::string page, std::size_t requestsBefore, int rowsAfter)
     {
-        service.answer(list.path, FakeAnswer{std::move(page), 200, "text/html", 0.2});
+        service.answerJSON(list.path, std::move(page));
+        service.hold(list.path);
         scrollToEnd();
         EXPECT_TRUE(screen->showLoading()) << "paging shows the loading state";
+        service.release(list.path);
         exchange(list.path, requestsBefore + 1, [&] { return rows() == rowsAfter; });
     }
 };
@@ -114,9 +114,11 @@ TEST_F(AnswerListTest, PullReplacesEveryPageWithoutTheLoadingState)
     pageOn(kUsers, answersJSON(20, 20), 1, 40);
     EXPECT_TRUE(footer()->enabled());
 
-    service.answer(kUsers.path, FakeAnswer{answersJSON(100, 3), 200, "text/html", 0.2});
+    service.answerJSON(kUsers.path, answersJSON(100, 3));
+    service.hold(kUsers.path);
     pull();
     EXPECT_FALSE(screen->showLoading());
+    service.release(kUsers.path);
     exchange(kUsers.path, 3, [&] { return rows() == 3; });
     EXPECT_EQ(requests(kUsers.path).at(2).field("pn"), "0");
     EXPECT_EQ(answers().front()->content, "答案100");

@@ -1,0 +1,157 @@
+#include "app/discovery/DDWebViewController.h"
+
+#include "app/Library/Category/NSString+Additions.h"
+#include "app/Library/NetManager/DDSettings.h"
+#include "app/Library/NetManager/NSError+dd.h"
+#include "app/people/Share/TLShareView.h"
+#include "kit/foundation/Format.h"
+#include "kit/foundation/Log.h"
+#include "kit/foundation/PercentEscape.h"
+#include "kit/foundation/URL.h"
+#include "kit/net/HttpClient.h"
+#include "kit/ui/constraints/ConstraintMaker.h"
+#include "kit/ui/controls/StatusOverlay.h"
+#include "kit/web/WebView.h"
+
+#include <cstdio>
+
+namespace {
+
+// "scheme://host[:port]", as a page's own location.origin says it.
+std::string originOf(const kit::URL& url)
+{
+    std::string origin = url.scheme() + "://" + url.host();
+    if (url.port() != 0)
+        origin += ":" + std::to_string(url.port());
+    return origin;
+}
+
+std::string originOf(const std::string& address)
+{
+    auto url = kit::URL::parse(address);
+    return url ? originOf(*url) : std::string();
+}
+
+} // namespace
+
+std::shared_ptr<DDWebViewController> DDWebViewController::initWithUrl(std::string url, std::string title)
+{
+    return make<DDWebViewController>(std::move(url), std::move(title));
+}
+
+void DDWebViewController::viewDidLoad()
+{
+    DDBaseViewController::viewDidLoad();
+    setTitle(titleStr_);
+    auto& root = view();
+    webView_ = std::make_shared<kit::WebView>(root->bounds());
+    root->addSubview(webView_);
+    kit::makeConstraints(*webView_, [&](kit::ConstraintMaker& make) { make.edges().equalTo(root); });
+
+    std::weak_ptr<DDWebViewController> weak = std::static_pointer_cast<DDWebViewController>(shared_from_this());
+    webView_->setLoadHandler([weak](kit::WebLoadEvent event) {
+        if (auto self = weak.lock(); self && event == kit::WebLoadEvent::Finished)
+            self->webViewDidFinishLoad();
+    });
+    webView_->setFailureHandler([weak](const kit::Error& error) {
+        if (auto self = weak.lock())
+            self->didFailLoadWithError(error);
+    });
+    webView_->setMessageHandler([weak](const kit::Value& data, const std::string& origin, kit::WebView::Reply reply) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (!self->acceptsMessagesFrom(origin)) {
+            kit::log::warn("web page message from " + logLineOfMessage(origin) + " ignored");
+            return;
+        }
+        self->handelJSBridgeWithData(data, std::move(reply));
+    });
+
+    showLoading(true);
+    auto address = NSString::converToURL(url_);
+    if (!address) {
+        didFailLoadWithError(kit::Error{kit::kURLErrorDomain, -1000, "网址无效"});
+        return;
+    }
+    pageOrigin_ = originOf(*address);
+    webView_->loadRequest(*address);
+}
+
+void DDWebViewController::webViewDidFinishLoad()
+{
+    showLoading(false);
+}
+
+void DDWebViewController::didFailLoadWithError(const kit::Error& error)
+{
+    // A load that another took over is no failure the user needs to hear of.
+    if (error.domain == kit::kURLErrorDomain && error.code == kit::kWebLoadCancelled)
+        return;
+    showLoading(false);
+    kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
+}
+
+bool DDWebViewController::acceptsMessagesFrom(const std::string& origin) const
+{
+    return !origin.empty() && (origin == pageOrigin_ || origin == originOf(DDSettings::webBaseURL()));
+}
+
+void DDWebViewController::handelJSBridgeWithData(const kit::Value& data, CallBackBlock callBackBlock)
+{
+    if (callBackBlock)
+        callBackBlock(kit::Value("data recived"));
+    if (data.is_object())
+        return;
+    const std::string text = textOfMessage(data);
+    kit::log::error(kit::format("webpage handel url :%@", {logLineOfMessage(text)}));
+    auto components = kit::URL::parse(text);
+    if (!components || components->host() != "share")
+        return;
+    auto h = valueWithUrlComponents(*components, "h");
+    auto t = valueWithUrlComponents(*components, "t");
+    auto p = valueWithUrlComponents(*components, "p");
+    auto link = valueWithUrlComponents(*components, "url");
+    TLShareView::ShareImage image;
+    if (p)
+        image = *p;
+    auto sheet = TLShareView::initWithShareContent(t.value_or(""), h.value_or(""), link.value_or(""), image);
+    sheet->showInView(*view());
+}
+
+std::optional<std::string> DDWebViewController::valueWithUrlComponents(const kit::URL& components, const std::string& key)
+{
+    for (const auto& [name, value] : components.queryItems())
+        if (name == key)
+            return kit::percentUnescape(value);
+    return std::nullopt;
+}
+
+std::string DDWebViewController::textOfMessage(const kit::Value& data)
+{
+    if (data.is_string())
+        return data.get<std::string>();
+    return data.dump();
+}
+
+std::string DDWebViewController::logLineOfMessage(const std::string& text)
+{
+    std::string line;
+    for (unsigned char c : kit::percentUnescape(text)) {
+        if (c == '\n')
+            line += "\\n";
+        else if (c == '\r')
+            line += "\\r";
+        else if (c == '\t')
+            line += "\\t";
+        else if (c == '\\')
+            line += "\\\\";
+        else if (c < 0x20 || c == 0x7f) {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02X", c);
+            line += escape;
+        } else
+            line += char(c);
+    }
+    return line;
+}

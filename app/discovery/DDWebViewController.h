@@ -1,0 +1,65 @@
+#pragma once
+// The in-app web page: one address full size in the kit's web view, with the page bridge. Every
+// page message passes through handelJSBridgeWithData, which subclasses replace (the shop) or keep
+// (the activity page). Messages are taken only from the page this screen opened (its origin) and
+// from the service's web site; any other frame is ignored. The loading state shows until the first
+// load ends; a failure shows its tip, a load replaced by another shows nothing. Main thread only.
+#include "app/Library/Base/DDBaseViewController.h"
+#include "kit/foundation/Value.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace kit {
+class URL;
+class WebView;
+struct Error;
+} // namespace kit
+
+class DDWebViewController : public DDBaseViewController {
+public:
+    using CallBackBlock = std::function<void(const kit::Value&)>;
+
+    static std::shared_ptr<DDWebViewController> initWithUrl(std::string url, std::string title);
+
+    void viewDidLoad() override;
+
+    const std::string& titleStr() const { return titleStr_; }
+    void setTitleStr(std::string title) { titleStr_ = std::move(title); }
+    const std::string& url() const { return url_; }
+    void setUrl(std::string url) { url_ = std::move(url); }
+    std::shared_ptr<kit::WebView> webView() const { return webView_; }
+
+    // Answers "data recived", logs a message that is not a JSON object, and opens the share sheet
+    // for a "share" address.
+    virtual void handelJSBridgeWithData(const kit::Value& data, CallBackBlock callBackBlock);
+
+    // The first query item of that name, percent-unescaped once more; none without one.
+    static std::optional<std::string> valueWithUrlComponents(const kit::URL& components, const std::string& key);
+    // A message's text form: a text unchanged, a number in decimal, anything else as JSON.
+    static std::string textOfMessage(const kit::Value& data);
+    // The log line of a message text: unescaped once, control characters written as escapes so a
+    // page cannot forge or break log lines.
+    static std::string logLineOfMessage(const std::string& text);
+
+protected:
+    template <typename Screen> static std::shared_ptr<Screen> make(std::string url, std::string title)
+    {
+        auto screen = std::make_shared<Screen>();
+        screen->url_ = std::move(url);
+        screen->titleStr_ = std::move(title);
+        return screen;
+    }
+
+private:
+    void webViewDidFinishLoad();
+    void didFailLoadWithError(const kit::Error& error);
+    bool acceptsMessagesFrom(const std::string& origin) const;
+
+    std::string titleStr_;
+    std::string url_;
+    std::string pageOrigin_;
+    std::shared_ptr<kit::WebView> webView_;
+};

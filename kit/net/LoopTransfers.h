@@ -1,0 +1,54 @@
+#pragma once
+// libcurl's multi interface driven by the main run loop: the loop watches the transfers' sockets and
+// curl's timer, so transfers move whenever the loop runs or waits, and each completes right there,
+// with no thread to hop from. start and cancel are safe from any thread (others hand them to the
+// loop); completions and progress run on the main loop.
+#include "kit/foundation/RunLoop.h"
+#include "kit/net/Transfer.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace kit {
+
+struct TransferJob;
+
+class LoopTransfers final : public Transfers {
+public:
+    // One for the process, on the main loop.
+    static LoopTransfers& shared();
+    ~LoopTransfers() override;
+
+    Id start(Transfer transfer, Completion completion) override;
+    void cancel(Id id) override;
+
+private:
+    LoopTransfers();
+    // Callbacks of the multi handle, with curl's own argument types (CURL and CURLM are void).
+    static int onSocket(void* easy, int socket, int what, void* self, void* socketData);
+    static int onTimer(void* multi, long timeoutMs, void* self);
+
+    // The loop's thread only, from here on.
+    void takeRequests();
+    void takeRequestsOnTheLoop();
+    // Lets curl act on a ready socket (or on its timer) and completes the transfers that are done.
+    void act(int socket, int events);
+    void armTimer(long timeoutMs);
+
+    void* multi_ = nullptr;
+    int timerFd_ = -1;
+    RunLoop::WatchId timerWatch_ = 0;
+    bool timeoutPosted_ = false;
+    std::map<int, RunLoop::WatchId> sockets_;
+    std::map<Id, std::unique_ptr<TransferJob>> running_;
+
+    std::mutex mutex_;
+    std::vector<std::pair<Id, std::unique_ptr<TransferJob>>> toStart_;
+    std::vector<Id> toCancel_;
+    Id nextId_ = 1;
+};
+
+} // namespace kit

@@ -1,0 +1,96 @@
+#pragma once
+// A web page in a view: a real browser engine (WebKitGTK in an offscreen GTK window, drawn into this
+// view) behind a small interface: load an address, hear of load events, failures and the title,
+// answer the page's bridge messages, and pass taps, drags and typing on to the page.
+//
+// The page bridge: every page gets `window.tillora.postMessage(data[, callback])`, which sends a
+// text or a JSON object and answers a promise (and calls the callback) with the app's reply. Each
+// message reaches the handler with the origin of the frame that sent it, read by the engine's own
+// script, which pages cannot change. Cookies of kit's CookieStore are copied into the engine before
+// every load and kept in step while pages are shown. Main thread only.
+#include "kit/foundation/Error.h"
+#include "kit/foundation/Value.h"
+#include "kit/graphics/Image.h"
+#include "kit/ui/View.h"
+#include "kit/ui/controls/TextInput.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace kit {
+
+class URL;
+
+// A load that stopped because another took its place (the platform's "cancelled" code).
+inline constexpr std::int64_t kWebLoadCancelled = -999;
+
+enum class WebLoadEvent { Started, Committed, Finished };
+
+class WebView : public View, public TextInput {
+public:
+    using Reply = std::function<void(const Value& answer)>;
+    // The data as the page sent it (a text, a number, an object...), the sending frame's origin
+    // ("http://host:port"), and the reply, which answers the page's promise once.
+    using MessageHandler = std::function<void(const Value& data, const std::string& origin, Reply reply)>;
+    using ScriptResult = std::function<void(std::optional<Value>, std::optional<Error>)>;
+
+    explicit WebView(const Rect& frame = {});
+    ~WebView() override;
+
+    // True once the engine runs; false where it cannot start (no display): loads then fail.
+    static bool engineAvailable();
+
+    void loadRequest(const URL& url);
+    void stopLoading();
+    bool isLoading() const;
+    // The address shown now, "" before the first load.
+    std::string currentURL() const;
+    const std::string& title() const { return title_; }
+
+    // A failed load reports Error{kURLErrorDomain, code, description} and no Finished event.
+    void setLoadHandler(std::function<void(WebLoadEvent)> handler) { loadHandler_ = std::move(handler); }
+    void setFailureHandler(std::function<void(const Error&)> handler) { failureHandler_ = std::move(handler); }
+    void setTitleHandler(std::function<void(const std::string&)> handler) { titleHandler_ = std::move(handler); }
+    void setMessageHandler(MessageHandler handler) { messageHandler_ = std::move(handler); }
+    // The page drew something new into the view.
+    void setPictureHandler(std::function<void()> handler) { pictureHandler_ = std::move(handler); }
+
+    // Runs a script in the page's own world; the result comes back as JSON.
+    void evaluateJavaScript(const std::string& script, ScriptResult done);
+
+    // The page as last drawn, at the view's size; empty before anything was drawn.
+    const Image& picture();
+
+    void draw(Canvas& canvas, const Rect& rect) override;
+    void touchesBegan(const Touches& touches) override;
+    void touchesMoved(const Touches& touches) override;
+    void touchesEnded(const Touches& touches) override;
+    bool canBecomeFirstResponder() override { return true; }
+    void insertText(std::string_view text) override;
+    void deleteBackward() override;
+    bool hasText() const override { return true; }
+
+protected:
+    void sizeDidChange(Size oldSize) override;
+
+private:
+    struct Engine;
+    friend struct Engine;
+    void runInBridgeWorld(const std::string& script, ScriptResult done);
+
+    std::shared_ptr<Engine> engine_;
+    std::string title_;
+    std::optional<Image> picture_;
+    bool pictureStale_ = true;
+    Point lastTouch_;
+    bool dragged_ = false;
+    std::function<void(WebLoadEvent)> loadHandler_;
+    std::function<void(const Error&)> failureHandler_;
+    std::function<void(const std::string&)> titleHandler_;
+    MessageHandler messageHandler_;
+    std::function<void()> pictureHandler_;
+};
+
+} // namespace kit

@@ -1,0 +1,229 @@
+#include "app/discovery/DDWebViewController.h"
+
+#include "app/Library/DDNavigationController.h"
+#include "app/Library/Model/TLHomeActivityModel.h"
+#include "app/Library/NetManager/DDCookieManager.h"
+#include "app/discovery/DDActivityWebViewController.h"
+#include "app/discovery/DDShopController.h"
+#include "app/people/Share/TLShareView.h"
+#include "kit/foundation/URL.h"
+#include "kit/ui/controls/StatusOverlay.h"
+#include "kit/web/WebView.h"
+#include "tests/app/Library/Base/ScreenFixture.h"
+#include "tests/support/FakeService.h"
+
+#include <cstdlib>
+#include <set>
+
+namespace webpage {
+
+using tillora::test::answer;
+using tillora::test::kExchangeGuardSeconds;
+
+// A phone with a navigation stack; pages come from a fake service on loopback, and the service's
+// web site is another.
+class WebPageTest : public ScreenFixture {
+protected:
+    void SetUp() override
+    {
+        setenv("TILLORA_BASE_URL", pages.baseURL().c_str(), 1);
+        setenv("TILLORA_WEB_BASE_URL", site.baseURL().c_str(), 1);
+        ScreenFixture::SetUp();
+        show(stack);
+    }
+
+    template <typename Screen> std::shared_ptr<Screen> push(std::shared_ptr<Screen> screen)
+    {
+        stack->pushViewController(screen, false);
+        settle();
+        return screen;
+    }
+
+    static bool waitFor(const std::function<bool()>& done)
+    {
+        return kit::RunLoop::main().runUntil(done, kExchangeGuardSeconds);
+    }
+
+    std::vector<std::shared_ptr<TLShareView>> sheets() const
+    {
+        return kit::testing::findViews<TLShareView>(*window, kit::testing::Visibility::Any);
+    }
+
+    tillora::test::FakeService pages;
+    tillora::test::FakeService site;
+    std::shared_ptr<DDNavigationController> stack =
+        DDNavigationController::initWithRootViewController(std::make_shared<kit::ViewController>());
+};
+
+// A page that sends a share message from an iframe of its own and replies after it has loaded.
+std::string framePage(const std::string& share)
+{
+    return "<html><body><script>tillora.postMessage('" + share + "');</script></body></html>";
+}
+
+TEST_F(WebPageTest, MessagesAreAnsweredAndShareTheirDecodedValuesOnlyFromTrustedOrigins)
+{
+    tillora::test::FakeService stranger;
+    site.answer("/frame", answer(framePage("tillor://share?t=site")));
+    stranger.answer("/frame", answer(framePage("tillor://share?t=stranger")));
+    // "t" twice (the first wins), values encoded twice, no "p"; then a host of another case, and a
+    // JSON object whose answer the page shows once both frames have spoken.
+    pages.answer("/page", answer(R"(<html><head><meta charset="utf-8"><title>活动</title></head><body>
+<iframe src=")" + site.baseURL() + R"(/frame"></iframe><iframe src=")" + stranger.baseURL() + R"(/frame"></iframe>
+<script>
+var loaded = 0;
+function both() {
+  if (++loaded < 2) return;
+  tillora.postMessage('tillor://share?h=%25E7%258E%2589%25E7%25B1%25B3&t=%25E5%258F%25B6%2520%25E5%25AD%2590&t=later&url=http%253A%252F%252Fweb.example%252Fa%253Fid%253D1');
+  tillora.postMessage('tillor://Share?t=ignored');
+  tillora.postMessage({kind: 'json'}).then(function (r) { document.title = 'got ' + r; });
+}
+document.querySelectorAll('iframe').forEach(function (f) { f.onload = both; });
+</script></body></html>)"));
+
+    auto screen = push(DDWebViewController::initWithUrl(pages.baseURL() + "/page", "网页"));
+    ASSERT_TRUE(waitFor([&] { return screen->webView()->title() == "got data recived"; }))
+        << screen->webView()->title();
+    kit::testing::runUntilIdle();
+    settle();
+
+    std::set<std::string> contents;
+    for (const auto& sheet : sheets())
+        contents.insert(sheet->content());
+    EXPECT_EQ(contents, (std::set<std::string>{"site", "叶 子"}));
+    for (const auto& sheet : sheets()) {
+        if (sheet->content() != "叶 子")
+            continue;
+        EXPECT_EQ(sheet->title(), "玉米");
+        EXPECT_EQ(sheet->url(), "http://web.example/a?id=1");
+        EXPECT_EQ(sheet->image(), TLShareView::ShareImage());
+    }
+    EXPECT_FALSE(screen->showLoading());
+    EXPECT_EQ(screen->title(), "网页");
+}
+
+TEST_F(WebPageTest, TheShopClosesOnlyOnTheExactCommandAndAnswersNothing)
+{
+    pages.answer("/market", answer(R"(<html><body><script>
+function send(m) { return tillora.postMessage(m).then(function (r) { return r === undefined ? 'unanswered' : r; }); }
+Promise.all([send('tillor://share?t=a&h=b'), send('tillor://closeWebView '), send({a: 1})]).then(function (r) {
+  document.title = r.join(',');
+  tillora.postMessage('tillor://closeWebView');
+});
+</script></body></html>)"));
+    auto shop = push(DDShopController::initWithUrl(pages.baseURL() + "/market", "商城"));
+    EXPECT_TRUE(stack->isNavigationBarHidden());
+    ASSERT_TRUE(waitFor([&] { return stack->topViewController() != shop.get(); }));
+    settle();
+    EXPECT_EQ(shop->webView()->title(), "unanswered,unanswered,unanswered");
+    EXPECT_TRUE(sheets().empty());
+    EXPECT_FALSE(stack->isNavigationBarHidden());
+}
+
+TEST_F(WebPageTest, TheActivityPageCarriesTheDeviceCookiesSharesTheActivityAndIgnoresAReplacedLoad)
+{
+    DDCookieManager::sharedInstance().setCookieWithName("fr", "ios");
+    DDCookieManager::sharedInstance().setCookieWithName("token", "t-1");
+    pages.answer("/h5/activity", answer("<html><head><meta charset=\"utf-8\"><title>春耕</title></head><body>直播</body></html>"));
+    auto activity = std::make_shared<TLHomeActivityModel>();
+    activity->title = "春耕备耕专家直播";
+    activity->descriptionStr = "十位农技专家在线答疑";
+    activity->url = pages.baseURL() + "/h5/activity?id=7001";
+    auto screen = push(DDActivityWebViewController::initWithActivityModel(activity));
+    ASSERT_TRUE(waitFor([&] { return !screen->showLoading(); }));
+    auto request = pages.lastRequest("/h5/activity");
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->cookies.at("fr"), "ios");
+    EXPECT_EQ(request->cookies.at("token"), "t-1");
+
+    // The page wanders off; "分享" still shares the activity.
+    pages.answer("/elsewhere", answer("<html><head><meta charset=\"utf-8\"><title>别处</title></head></html>"));
+    screen->webView()->loadRequest(*kit::URL::parse(pages.baseURL() + "/elsewhere"));
+    ASSERT_TRUE(waitFor([&] { return screen->webView()->title() == "别处"; }));
+    kit::testing::tap(*kit::testing::findViewByText(*window, "分享"));
+    settle();
+    ASSERT_EQ(sheets().size(), 1u);
+    const auto sheet = sheets().front();
+    EXPECT_EQ(sheet->content(), "十位农技专家在线答疑");
+    EXPECT_EQ(sheet->title(), "春耕备耕专家直播");
+    EXPECT_EQ(sheet->url(), activity->url);
+    EXPECT_EQ(sheet->image(), TLShareView::ShareImage()) << "an activity without pictures shares none";
+
+    // A load that another replaces is no error to show.
+    auto slow = answer("<html>late</html>");
+    slow.delaySeconds = 30;
+    pages.answer("/slow", slow);
+    screen->webView()->loadRequest(*kit::URL::parse(pages.baseURL() + "/slow"));
+    ASSERT_TRUE(waitFor([&] { return screen->webView()->isLoading(); }));
+    screen->webView()->loadRequest(*kit::URL::parse(pages.baseURL() + "/elsewhere?again"));
+    ASSERT_TRUE(waitFor([&] { return pages.lastRequest("/elsewhere").has_value() && !screen->webView()->isLoading(); }));
+    kit::testing::runUntilIdle();
+    EXPECT_FALSE(kit::StatusOverlay::shared().isVisible());
+}
+
+TEST_F(WebPageTest, AFirstLoadThatCannotHappenEndsTheLoadingStateWithTheTip)
+{
+    int closedPort = 0;
+    {
+        tillora::test::FakeService gone;
+        closedPort = gone.port();
+    }
+    struct Case {
+        std::string address;
+        std::string tip; // empty: the engine's own words
+    } cases[] = {
+        {"http://127.0.0.1:" + std::to_string(closedPort) + "/h5/user/terms", ""},
+        {"这不是网址", "网址无效"},
+    };
+    for (const auto& [address, tip] : cases) {
+        SCOPED_TRACE(address);
+        kit::StatusOverlay::shared().showInfo("");
+        auto screen = push(DDWebViewController::initWithUrl(address, "用户协议"));
+        ASSERT_TRUE(waitFor([&] { return !screen->showLoading(); }));
+        EXPECT_EQ(kit::StatusOverlay::shared().mark(), kit::StatusOverlay::Mark::Error);
+        if (tip.empty())
+            EXPECT_FALSE(kit::StatusOverlay::shared().text().empty());
+        else
+            EXPECT_EQ(kit::StatusOverlay::shared().text(), tip);
+        EXPECT_FALSE(screen->webView()->isHidden()) << "what the page shows stays visible";
+        stack->popViewController(false);
+        settle();
+    }
+}
+
+TEST(WebPageBridge, QueryValuesAreDecodedTwiceAndTheFirstOfANameWins)
+{
+    struct Case {
+        const char* address;
+        const char* key;
+        std::optional<std::string> value;
+    } cases[] = {
+        {"tillor://share?t=%25E7%258E%2589", "t", "玉"},
+        {"tillor://share?t=a&t=b", "t", "a"},
+        {"tillor://share?t=a", "p", std::nullopt},
+        {"tillor://share", "t", std::nullopt},
+        {"tillor://share?t=", "t", ""},
+        {"tillor://share?t=100%2525", "t", "100%"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(DDWebViewController::valueWithUrlComponents(*kit::URL::parse(c.address), c.key), c.value);
+    }
+}
+
+TEST(WebPageBridge, MessageTextsAreLoggedUnescapedWithControlCharactersShown)
+{
+    struct Case {
+        kit::Value data;
+        std::string line;
+    } cases[] = {
+        {"tillor://share?t=%E7%8E%89", "tillor://share?t=玉"},
+        {12, "12"},
+        {"a%0Aerror: forged%0D", "a\\nerror: forged\\r"},
+        {"bell\x07 tab\t back\\", "bell\\x07 tab\\t back\\\\"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DDWebViewController::logLineOfMessage(DDWebViewController::textOfMessage(c.data)), c.line);
+}
+
+} // namespace webpage
