@@ -1,6 +1,6 @@
 #include "app/Library/Widget/DDActionSheet.h"
 
-#include "kit/ui/Window.h"
+#include "app/Library/Inline.h"
 
 std::shared_ptr<DDActionSheet> DDActionSheet::initWithTitle(const std::string& title, CallBackBlock actionBlock,
     const std::string& cancelButtonTitle, const std::string& destructiveButtonTitle,
@@ -29,17 +29,6 @@ DDActionSheet::DDActionSheet(const std::string& title) : kit::AlertView(Style::A
 
 void DDActionSheet::show()
 {
-    if (currentWindow())
+    if (DDCurrentWindow())
         kit::AlertView::show();
-}
-
-kit::Window* DDActionSheet::currentWindow()
-{
-    auto windows = kit::Window::windows();
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        kit::Window* window = *it;
-        if (!window->isHidden() && window->alpha() > 0 && window->windowLevel() == kit::WindowLevelNormal)
-            return window;
-    }
-    return nullptr;
 }

@@ -7,10 +7,6 @@
 #include <string>
 #include <vector>
 
-namespace kit {
-class Window;
-}
-
 class DDActionSheet : public kit::AlertView {
 public:
     using CallBackBlock = std::function<void(int index, const std::string& title)>;
@@ -26,10 +22,8 @@ public:
     const CallBackBlock& callBackBlock() const { return callBackBlock_; }
     void setCallBackBlock(CallBackBlock block) { callBackBlock_ = std::move(block); }
 
-    // Over currentWindow(); nothing without one.
+    // Over DDCurrentWindow(); nothing without one.
     void show();
-    // Front to back, the first window that is shown, not fully transparent and of normal level.
-    static kit::Window* currentWindow();
 
 private:
     CallBackBlock callBackBlock_;

@@ -1,3 +1,4 @@
+#include "app/Library/Inline.h"
 #include "app/Library/Widget/DDActionSheet.h"
 #include "app/Library/Widget/DDAlertView.h"
 
@@ -143,11 +144,11 @@ TEST_F(AlertsTest, SheetButtonsAndTheTitleTheyReport)
 
 TEST_F(AlertsTest, SheetNeedsAShownWindowOfNormalLevel)
 {
-    EXPECT_EQ(DDActionSheet::currentWindow(), screen.get());
+    EXPECT_EQ(DDCurrentWindow(), screen.get());
 
     auto front = std::make_shared<kit::Window>();
     front->makeKeyAndVisible();
-    EXPECT_EQ(DDActionSheet::currentWindow(), front.get()) << "the front-most";
+    EXPECT_EQ(DDCurrentWindow(), front.get()) << "the front-most";
 
     struct Change {
         const char* what;
@@ -163,12 +164,12 @@ TEST_F(AlertsTest, SheetNeedsAShownWindowOfNormalLevel)
         auto window = std::make_shared<kit::Window>();
         window->makeKeyAndVisible();
         change.apply(*window);
-        EXPECT_EQ(DDActionSheet::currentWindow(), front.get());
+        EXPECT_EQ(DDCurrentWindow(), front.get());
     }
 
     front->setHidden(true);
     screen->setHidden(true);
-    EXPECT_EQ(DDActionSheet::currentWindow(), nullptr);
+    EXPECT_EQ(DDCurrentWindow(), nullptr);
     auto sheet = DDActionSheet::initWithTitle("", recorder(), "取消", "", {"拍照", "相册"});
     sheet->show();
     kit::testing::runUntilIdle();
