@@ -74,7 +74,7 @@ bool showsText(const View& view, std::string_view text)
         return (field->text().empty() ? field->placeholder() : field->text()) == text;
     if (auto textView = dynamic_cast<const TextView*>(&view))
         return textView->text() == text;
-    return false;
+    return !view.accessibilityLabel().empty() && view.accessibilityLabel() == text;
 }
 
 std::shared_ptr<View> findViewByText(View& root, std::string_view text, Visibility visibility)

@@ -125,6 +125,9 @@ public:
     void setTag(int tag) { tag_ = tag; }
     const std::string& accessibilityIdentifier() const { return accessibilityIdentifier_; }
     void setAccessibilityIdentifier(std::string identifier) { accessibilityIdentifier_ = std::move(identifier); }
+    // The text the view shows where it has no label, button or field of its own (a drawn page).
+    const std::string& accessibilityLabel() const { return accessibilityLabel_; }
+    void setAccessibilityLabel(std::string label) { accessibilityLabel_ = std::move(label); }
 
     // Tree ----------------------------------------------------------------------------------
     View* superview() const { return superview_; }
@@ -298,6 +301,7 @@ private:
     bool userInteractionEnabled_ = true;
     int tag_ = 0;
     std::string accessibilityIdentifier_;
+    std::string accessibilityLabel_;
 
     View* superview_ = nullptr;
     std::vector<std::shared_ptr<View>> subviews_;

@@ -88,7 +88,13 @@ struct WebView::Engine : std::enable_shared_from_this<WebView::Engine> {
     WebKitWebView* view = nullptr;
     GCancellable* cancellable = g_cancellable_new();
     bool failed = false;
+    // The new page has committed, and has been drawn since.
+    bool committed = false;
+    bool drawn = false;
     Cancellable pendingLoad;
+
+    // What the view shows to finders (the simulator's waitfor): the title of a page once drawn.
+    void updateLabel() { owner->setAccessibilityLabel(drawn ? owner->title_ : std::string()); }
 
     ~Engine()
     {
@@ -151,10 +157,13 @@ struct WebView::Engine : std::enable_shared_from_this<WebView::Engine> {
         switch (event) {
         case WEBKIT_LOAD_STARTED:
             self->failed = false;
+            self->committed = self->drawn = false;
+            self->updateLabel();
             if (handler)
                 handler(WebLoadEvent::Started);
             break;
         case WEBKIT_LOAD_COMMITTED:
+            self->committed = true;
             if (handler)
                 handler(WebLoadEvent::Committed);
             break;
@@ -182,6 +191,7 @@ struct WebView::Engine : std::enable_shared_from_this<WebView::Engine> {
         auto* self = static_cast<Engine*>(data);
         const gchar* title = webkit_web_view_get_title(self->view);
         self->owner->title_ = title ? title : "";
+        self->updateLabel();
         if (self->owner->titleHandler_)
             self->owner->titleHandler_(self->owner->title_);
     }
@@ -191,6 +201,10 @@ struct WebView::Engine : std::enable_shared_from_this<WebView::Engine> {
         auto* self = static_cast<Engine*>(data);
         self->owner->pictureStale_ = true;
         self->owner->setNeedsDisplay();
+        if (self->committed && !self->drawn) {
+            self->drawn = true;
+            self->updateLabel();
+        }
         if (self->owner->pictureHandler_)
             self->owner->pictureHandler_();
         return FALSE;

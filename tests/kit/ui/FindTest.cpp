@@ -111,6 +111,14 @@ TEST(Find, ByTheTextALabelShows)
     EXPECT_EQ(findViewByText(*s.window, "加载中"), nullptr); // whole texts only
     EXPECT_EQ(findViewByText(*s.window, "退出登录"), nullptr);
     EXPECT_EQ(findViewByText(*s.window, "退出登录", Visibility::Any), hidden);
+
+    // A view drawn by other means shows its accessibility label; a label's own text wins over it.
+    auto page = std::make_shared<View>(Rect{0, 100, 100, 100});
+    s.panel->addSubview(page);
+    page->setAccessibilityLabel("商城");
+    EXPECT_EQ(findViewByText(*s.window, "商城"), page);
+    label->setAccessibilityLabel("spinner");
+    EXPECT_EQ(findViewByText(*s.window, "spinner"), nullptr);
 }
 
 TEST(Find, OnTheScreenTheFrontMostWindowAndThenViewWins)

@@ -5,6 +5,7 @@
 #include "kit/net/CookieStore.h"
 #include "kit/testing/Finger.h"
 #include "kit/testing/Loop.h"
+#include "kit/ui/Find.h"
 #include "kit/ui/Window.h"
 #include "tests/support/FakeService.h"
 
@@ -141,6 +142,9 @@ TEST_F(WebViewTest, TapsTypingAndDragsReachThePage)
     service.answer("/input", answer(kInputPage));
     load(service.baseURL() + "/input");
     ASSERT_TRUE(waitFor([&] { return finished(); }));
+    // Once drawn, the page shows its title to finders (as the simulator's waitfor looks).
+    ASSERT_TRUE(waitFor([&] { return kit::findTextOnScreen("start") == web; }));
+    EXPECT_FALSE(web->picture().isEmpty());
 
     kit::testing::tap(*window, {80, 50});
     ASSERT_TRUE(waitFor([&] { return web->title() == "tapped"; })) << web->title();
