@@ -17,6 +17,18 @@ report=$(TILLORA_HOME=$home TILLORA_BASE_URL=http://127.0.0.1:$port \
 kb=$(sed -n 's/.*Maximum resident set size (kbytes): //p' <<<"$report")
 echo "peak_memory tillora --headless: $((kb / 1024)) MB ($kb kB), goal under 80 MB"
 
+# With the activity page open in the web view (the engine's own processes are not counted).
+cat >"$home/activity.txt" <<'STEPS'
+waitfor 春耕备耕专家直播 10
+tap 春耕备耕专家直播
+wait 1
+waitfor 春耕备耕专家直播 15
+STEPS
+report=$(TILLORA_HOME=$home TILLORA_BASE_URL=http://127.0.0.1:$port \
+  /usr/bin/time -v "$build/app/tillora" --headless --script "$home/activity.txt" --screenshot "$home/page.png" 2>&1 >/dev/null)
+kb=$(sed -n 's/.*Maximum resident set size (kbytes): //p' <<<"$report")
+echo "peak_memory tillora --headless with the activity page open: $((kb / 1024)) MB ($kb kB)"
+
 # The 200-row table scrolled a screen in ten steps, drawn at each step, in a process of its own.
 report=$(/usr/bin/time -v "$build/bench/bench_table_scroll" 2>&1 >/dev/null)
 kb=$(sed -n 's/.*Maximum resident set size (kbytes): //p' <<<"$report")
