@@ -1,5 +1,7 @@
 #include "tools/demo-service/Store.h"
 
+#include "tools/demo-service/Search.h"
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -128,6 +130,10 @@ const std::map<std::string, Store::Route>& Store::routes()
         {"/question/userhotreply", {&Store::userHotAnswers, false}},
         {"/user/submit/login", {&Store::login, false}},
         {"/user/submit/logout", {&Store::logout, true}},
+        {"/search/wordsug", {&Store::searchSuggestions, false}},
+        {"/search", {&Store::search, false}},
+        {"/search/q", {&Store::searchQuestions, false}},
+        {"/search/user", {&Store::searchUsers, false}},
     };
     return table;
 }
@@ -552,6 +558,46 @@ Reply Store::logout(const Call& call, std::int64_t)
 {
     sessions_.erase(call.token);
     return success({{"token", randomToken()}});
+}
+
+// Search ----------------------------------------------------------------------------------------
+
+Reply Store::searchSuggestions(const Call&, std::int64_t viewer)
+{
+    return success({{"history", searchHistory_[viewer]}, {"hot", search::hotWords(data_)}});
+}
+
+Reply Store::search(const Call& call, std::int64_t viewer)
+{
+    const std::string word = trimmed(field(call, "word"));
+    if (word.empty())
+        return failure(1);
+    if (viewer != 0) {
+        auto& history = searchHistory_[viewer];
+        std::erase(history, word);
+        history.insert(history.begin(), word);
+        if (history.size() > 10)
+            history.pop_back();
+    }
+    return success(search::combined(viewpoint(viewer), word));
+}
+
+Reply Store::searchQuestions(const Call& call, std::int64_t viewer)
+{
+    const std::string word = trimmed(field(call, "word"));
+    if (word.empty())
+        return failure(1);
+    auto offset = static_cast<std::size_t>(std::max<std::int64_t>(0, integer(field(call, "pn")).value_or(0)));
+    return success(search::questionPage(viewpoint(viewer), word, offset, pageSize(call, "rn", 20, 50)));
+}
+
+Reply Store::searchUsers(const Call& call, std::int64_t viewer)
+{
+    const std::string word = trimmed(field(call, "word"));
+    if (word.empty())
+        return failure(1);
+    auto offset = static_cast<std::size_t>(std::max<std::int64_t>(0, integer(field(call, "pn")).value_or(0)));
+    return success(search::userPage(viewpoint(viewer), word, offset, pageSize(call, "rn", 20, 50)));
 }
 
 } // namespace demo

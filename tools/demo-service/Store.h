@@ -69,6 +69,12 @@ private:
     Reply userHotAnswers(const Call& call, std::int64_t viewer);
     Reply login(const Call& call, std::int64_t viewer);
     Reply logout(const Call& call, std::int64_t viewer);
+    // Search: the suggestions, the combined answer and the two full lists. A signed-in viewer's
+    // searches are remembered as the history.
+    Reply searchSuggestions(const Call& call, std::int64_t viewer);
+    Reply search(const Call& call, std::int64_t viewer);
+    Reply searchQuestions(const Call& call, std::int64_t viewer);
+    Reply searchUsers(const Call& call, std::int64_t viewer);
 
     Reply evaluate(const Call& call, std::int64_t viewer, bool agreeing);
     Viewpoint viewpoint(std::int64_t viewer) const { return {data_, options_.baseURL, viewer}; }
@@ -90,6 +96,7 @@ private:
     std::map<std::string, std::int64_t> sessions_; // token -> signed-in user
     int createdMessages_ = 0;
     std::map<std::int64_t, std::vector<std::string>> visited_; // viewer -> question ids, last opened first
+    std::map<std::int64_t, std::vector<std::string>> searchHistory_; // viewer -> words, newest first
 };
 
 } // namespace demo

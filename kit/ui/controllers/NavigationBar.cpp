@@ -182,7 +182,7 @@ void NavigationBar::layoutSubviews()
     // Centred on the bar, kept clear of the items and shortened when there is no room.
     View& title = titleView_ ? *titleView_ : *titleLabel_;
     const double room = std::max(0.0, right - left);
-    Size natural = titleView_ ? titleView_->frame().size : titleLabel_->intrinsicContentSize();
+    Size natural = titleView_ ? titleView_->sizeThatFits({room, ContentHeight}) : titleLabel_->intrinsicContentSize();
     const double w = std::min(natural.width, room);
     const double h = titleView_ ? std::min(natural.height, ContentHeight) : ContentHeight;
     const double x = std::clamp(width / 2 - w / 2, left, std::max(left, right - w));

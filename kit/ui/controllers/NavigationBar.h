@@ -1,7 +1,8 @@
 #pragma once
 // The bar across the top of a navigation stack: 64 points tall, the upper 20 lying under the status
 // bar. It shows the top screen's title (or title view) and its left and right items; when the top
-// screen has no left items of its own, a way back to the screen below.
+// screen has no left items of its own, a way back to the screen below. A title view is sized by its
+// sizeThatFits for the room between the items (a plain view keeps its own size).
 #include "kit/graphics/AttributedString.h"
 #include "kit/graphics/Image.h"
 #include "kit/ui/controllers/NavigationItem.h"
