@@ -18,5 +18,7 @@ const Painters& homePainters();
 const Painters& askPainters();
 // The root tab bar: its slot icons (grey, and green when selected) and the quick-ask button.
 const Painters& tabPainters();
+// The crop picker: the crop row's add button.
+const Painters& cropPainters();
 
 } // namespace DDImages
