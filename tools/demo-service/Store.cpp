@@ -128,6 +128,8 @@ const std::map<std::string, Store::Route>& Store::routes()
         {"/question/userhotreply", {&Store::userHotAnswers, false}},
         {"/user/submit/login", {&Store::login, false}},
         {"/user/submit/logout", {&Store::logout, true}},
+        {"/user/submit/fillinfo", {&Store::followCrops, true}},
+        {"/question/interested", {&Store::cropQuestions, true}},
     };
     return table;
 }
