@@ -2,6 +2,8 @@
 
 #include "app/Library/DDNavigationController.h"
 #include "app/Main/DDTabBarController.h"
+#include "app/discovery/Crop/DDCropQuestionController.h"
+#include "app/discovery/Crop/DDMyGZCropController.h"
 #include "app/people/Mine/TLMineController.h"
 #include "kit/ui/controllers/Storyboard.h"
 
@@ -12,4 +14,9 @@ void registerMainStoryboard()
     kit::Storyboard::setInitialViewController("Main", "DDTabBarController");
     kit::Storyboard::registerFactory("Main", "mineNav",
         [] { return DDNavigationController::initWithRootViewController(std::make_shared<TLMineController>()); });
+    // The mine tab's screens about followed crops.
+    kit::Storyboard::registerFactory(
+        "Main", "DDMyGZCropController", [] { return std::make_shared<DDMyGZCropController>(); });
+    kit::Storyboard::registerFactory(
+        "Main", "DDCropQuestionController", [] { return std::make_shared<DDCropQuestionController>(); });
 }

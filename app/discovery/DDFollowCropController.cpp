@@ -1,7 +1,432 @@
 #include "app/discovery/DDFollowCropController.h"
 
+#include "app/Library/Category/UIColor+Hex.h"
+#include "app/Library/Category/UIFont+customFontOfSize.h"
+#include "app/Library/Category/UILabel+DD.h"
+#include "app/Library/Category/UIView+Additions.h"
+#include "app/Library/Category/UIView+Gesture.h"
+#include "app/Library/DDResourceManager.h"
+#include "app/Library/DDUserManager.h"
+#include "app/Library/Model/DDCropCategoryModel.h"
+#include "app/Library/Model/DDUser.h"
+#include "app/Library/NetManager/DDNetManager.h"
+#include "app/Library/NetManager/NSError+dd.h"
+#include "app/Library/Widget/DDButton.h"
+#include "app/Library/Widget/DDScrollableStorageView.h"
+#include "app/discovery/Crop/DDCropMenuCell.h"
+#include "app/discovery/Crop/DDCropSearch.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/ui/Touch.h"
+#include "kit/ui/constraints/ConstraintMaker.h"
+#include "kit/ui/controllers/NavigationController.h"
+#include "kit/ui/controls/Label.h"
+#include "kit/ui/controls/StatusOverlay.h"
+
+namespace {
+
+constexpr double kMenuWidthShare = 0.248;
+constexpr double kMenuRowHeight = 57;
+constexpr double kCropRowHeight = 99;
+constexpr double kHeaderHeight = 32;
+constexpr double kTagHeight = 28;
+constexpr double kSearchFade = 0.3;
+
+const DDResourceManager::Categories kNoCatalogue;
+
+bool isInsideButton(const std::shared_ptr<kit::View>& view)
+{
+    for (kit::View* v = view.get(); v; v = v->superview())
+        if (dynamic_cast<kit::Button*>(v))
+            return true;
+    return false;
+}
+
+} // namespace
+
+DDFollowCropController::~DDFollowCropController()
+{
+    // Out of the strip, no longer chosen.
+    for (const auto& crop : chosenCrops())
+        crop->selected = false;
+}
+
+const std::vector<std::shared_ptr<DDCropCategoryModel>>& DDFollowCropController::crops() const
+{
+    const auto& catalogue = DDResourceManager::sharedInstance().crops();
+    return catalogue ? *catalogue : kNoCatalogue;
+}
+
 void DDFollowCropController::viewDidLoad()
 {
     DDBaseViewController::viewDidLoad();
+    setUpViews();
+    lifetime() += kit::dispatchAsyncMain(kit::weakCallback(this, &DDFollowCropController::selectFirstCategory));
+
+    const auto& user = DDUserManager::sharedInstance().user();
+    if (!user || user->gzzuowu.empty())
+        return removeTag(nullptr);
+    // The catalogue's own crop where there is one, so that its mark leaves with the strip.
+    const auto all = DDResourceManager::sharedInstance().allCrops().value_or(DDResourceManager::Crops{});
+    for (const auto& followed : user->gzzuowu) {
+        auto same = std::find_if(all.begin(), all.end(), [&](const auto& crop) { return crop->key == followed->key; });
+        addCrop(same != all.end() ? *same : followed);
+    }
+}
+
+void DDFollowCropController::setUpViews()
+{
     setTitle("关注作物");
+    addRightItemWithTitle("完成", kit::weakCallback(this, &DDFollowCropController::finishAction));
+    auto& root = view();
+    root->setBackgroundColor(kit::Color::white(1));
+
+    auto bar = std::make_shared<kit::SearchBar>();
+    bar->setPlaceholder("搜索作物");
+    bar->setDelegate(std::static_pointer_cast<DDFollowCropController>(shared_from_this()));
+    root->addSubview(bar);
+    kit::makeConstraints(*bar, [&](kit::ConstraintMaker& make) { make.top().leading().trailing().equalTo(root); });
+    searchBar_ = bar;
+
+    auto bottomBar = std::make_shared<kit::View>();
+    root->addSubview(bottomBar);
+    kit::makeConstraints(*bottomBar, [&](kit::ConstraintMaker& make) {
+        make.leading().trailing().bottom().equalTo(root);
+        bottomBarHeightCs_ = make.height().equalTo(kBottomBarHeight);
+    });
+    UIView::dd_addTopBorder(*bottomBar);
+
+    auto strip = DDScrollableStorageView::initWithFrame({});
+    bottomBar->addSubview(strip);
+    kit::makeConstraints(*strip, [&](kit::ConstraintMaker& make) { make.edges().equalTo(bottomBar); });
+    storageView_ = strip;
+
+    auto menu = std::make_shared<kit::TableView>();
+    menu->setBackgroundColor(kit::Color::white(1));
+    menu->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
+    menu->setShowsVerticalScrollIndicator(false);
+    menu->registerClass([] { return std::make_shared<DDCropMenuCell>(kit::TableViewCellStyle::Default, "Cell"); }, "Cell");
+    root->addSubview(menu);
+    kit::makeConstraints(*menu, [&](kit::ConstraintMaker& make) {
+        make.leading().equalTo(root);
+        make.top().equalTo(bar->bottomAnchor());
+        make.bottom().equalTo(bottomBar->topAnchor());
+        make.width().equalTo(root).multipliedBy(kMenuWidthShare);
+    });
+    menuTableView_ = menu;
+
+    auto list = std::make_shared<kit::TableView>();
+    list->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
+    list->registerClass(
+        [] { return std::make_shared<DDCropDetailCell>(kit::TableViewCellStyle::Default, "Cell"); }, "Cell");
+    root->addSubview(list);
+    kit::makeConstraints(*list, [&](kit::ConstraintMaker& make) {
+        make.leading().equalTo(menu->trailingAnchor()).offset(10);
+        make.trailing().equalTo(root);
+        make.top().bottom().equalTo(menu);
+    });
+    detailTableView_ = list;
+
+    for (const auto& table : {menu, list}) {
+        table->setDataSourceAndDelegate(*this);
+        table->reloadData();
+    }
+    root->bringSubviewToFront(*bar);
+}
+
+void DDFollowCropController::selectFirstCategory()
+{
+    // An empty catalogue has no first row: nothing is selected.
+    if (crops().empty())
+        return;
+    menuTableView()->selectRowAtIndexPath({0, 0}, false, kit::TableViewScrollPosition::Bottom);
+}
+
+// Menu and list in step -------------------------------------------------------------------------
+
+void DDFollowCropController::setCurrentIndex(int index)
+{
+    if (index == currentIndex_)
+        return;
+    currentIndex_ = index;
+    menuTableView()->selectRowAtIndexPath({0, index}, false, kit::TableViewScrollPosition::Bottom);
+}
+
+void DDFollowCropController::scrollListToCategory(int section)
+{
+    auto list = detailTableView();
+    if (list->numberOfRowsInSection(section) > 0)
+        return list->scrollToRowAtIndexPath({section, 0}, kit::TableViewScrollPosition::Top, true);
+    // A category without crops: its header comes as near the top as the list allows.
+    const double end = std::max(0.0, list->contentSize().height - list->bounds().height());
+    list->setContentOffset({0, std::min(list->rectForHeaderInSection(section).minY(), end)}, true);
+}
+
+void DDFollowCropController::scrollViewDidScroll(kit::ScrollView& scrollView)
+{
+    auto list = detailTableView();
+    if (&scrollView != list.get() || disableMenuTableAutoSelection_)
+        return;
+    const auto visible = list->indexPathsForVisibleRows();
+    if (!visible.empty())
+        setCurrentIndex(visible.front().section);
+}
+
+// The strip -------------------------------------------------------------------------------------
+
+std::vector<std::shared_ptr<DDCrop>> DDFollowCropController::chosenCrops() const
+{
+    std::vector<std::shared_ptr<DDCrop>> chosen;
+    if (auto strip = storageView())
+        for (const auto& view : strip->viewArray())
+            if (auto crop = std::static_pointer_cast<DDCrop>(std::static_pointer_cast<DDButton>(view)->someObj()))
+                chosen.push_back(crop);
+    return chosen;
+}
+
+std::shared_ptr<DDButton> DDFollowCropController::tagBtnWithTitle(const std::string& title)
+{
+    auto tag = DDButton::buttonWithType(kit::ButtonType::System);
+    tag->setTitle(title, kit::ControlState::Normal);
+    tag->setTitleColor(UIColor::dd_lightGreenColor(), kit::ControlState::Normal);
+    tag->titleLabel()->setFont(UIFont::customFontOfSize(16));
+    tag->setBorderColor(UIColor::dd_lightGreenColor());
+    tag->setBorderWidth(1);
+    tag->setCornerRadius(4);
+    tag->setIntrinsicExtendWidth(20);
+    kit::makeConstraints(*tag, [](kit::ConstraintMaker& make) { make.height().equalTo(kTagHeight); });
+    std::weak_ptr<DDButton> weakTag = tag;
+    tag->addTarget(kit::bindWeak(this,
+                       [weakTag](DDFollowCropController& self, kit::Control&) { self.removeTag(weakTag.lock()); }),
+        kit::ControlEvents::TouchUpInside);
+    return tag;
+}
+
+void DDFollowCropController::addCrop(const std::shared_ptr<DDCrop>& crop)
+{
+    auto tag = tagBtnWithTitle(crop->name);
+    crop->selected = true;
+    tag->setSomeObj(crop);
+    auto strip = storageView();
+    strip->addview(tag);
+    bottomBarHeightCs_->offset(kBottomBarHeight);
+    strip->setHidden(false);
+}
+
+void DDFollowCropController::removeTag(const std::shared_ptr<DDButton>& tag)
+{
+    auto strip = storageView();
+    if (tag) {
+        strip->removeView(tag);
+        if (auto crop = std::static_pointer_cast<DDCrop>(tag->someObj()))
+            crop->selected = false;
+    }
+    if (strip->viewArray().empty()) {
+        bottomBarHeightCs_->offset(0);
+        strip->setHidden(true);
+    }
+    detailTableView()->reloadData();
+}
+
+void DDFollowCropController::cropDetailCell(DDCropDetailCell& cell, const std::shared_ptr<DDCrop>& crop)
+{
+    const auto chosen = chosenCrops();
+    // The catalogue may list one crop in two categories: its key goes to the service once.
+    if (std::any_of(chosen.begin(), chosen.end(), [&](const auto& other) { return other->key == crop->key; }))
+        return;
+    if (chosen.size() >= kMaxCrops)
+        return kit::StatusOverlay::shared().showInfo("最多添加5种作物");
+    addCrop(crop);
+    cell.setCropModel(crop);
+    reloadCropRows();
+}
+
+void DDFollowCropController::reloadCropRows()
+{
+    // Another row of the same crop, in the list or the results, must not keep its add button.
+    for (const auto& table : {detailTableView(), searchTableView()})
+        if (table)
+            table->reloadData();
+}
+
+// Finishing -------------------------------------------------------------------------------------
+
+void DDFollowCropController::finishAction()
+{
+    if (sending_)
+        return;
+    DDUserManager::sharedInstance().operationAfterLoginWithUserBlock(
+        kit::bindWeak(this, [](DDFollowCropController& self, const std::shared_ptr<DDUser>&) { self.sendChosenCrops(); }));
+}
+
+void DDFollowCropController::sendChosenCrops()
+{
+    if (sending_)
+        return;
+    sending_ = true;
+    auto chosen = chosenCrops();
+    std::string keys;
+    for (const auto& crop : chosen)
+        keys += (keys.empty() ? "" : ",") + crop->key;
+    lifetime() += DDNetManager::requestWithPath("/user/submit/fillinfo", kit::Value{{"gzzuowu", keys}},
+        kit::bindWeak(this, [chosen](DDFollowCropController& self, const kit::Value&) { self.finished(chosen); }),
+        kit::bindWeak(this, [](DDFollowCropController& self, const kit::Error& error) {
+            self.sending_ = false;
+            kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
+        }));
+}
+
+void DDFollowCropController::finished(const std::vector<std::shared_ptr<DDCrop>>& chosen)
+{
+    kit::StatusOverlay::shared().showSuccess("关注成功");
+    for (const auto& crop : chosen) {
+        crop->followed = true;
+        crop->selected = true;
+    }
+    auto& users = DDUserManager::sharedInstance();
+    if (const auto& user = users.user())
+        user->gzzuowu = chosen;
+    users.triggerUserChangeKvo();
+    lifetime() += kit::dispatchAfter(kPopDelay, kit::bindWeak(this, [](DDFollowCropController& self) {
+        if (auto stack = self.navigationController())
+            stack->popViewController(true);
+    }));
+}
+
+// Searching -------------------------------------------------------------------------------------
+
+std::shared_ptr<kit::Control> DDFollowCropController::searchBarCover()
+{
+    if (auto cover = searchBarCover_.lock())
+        return cover;
+    auto& root = view();
+    auto cover = std::make_shared<kit::Control>(root->bounds());
+    cover->setBackgroundColor(kit::Color{0, 0, 0, 0});
+    cover->setAlpha(0);
+    root->insertSubviewBelow(cover, *searchBar());
+    searchBarCover_ = cover;
+
+    auto results = std::make_shared<kit::TableView>();
+    results->setBackgroundColor(kit::Color{0, 0, 0, 0.5});
+    results->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
+    results->registerClass(
+        [] { return std::make_shared<DDCropDetailCell>(kit::TableViewCellStyle::Default, "searchCell"); }, "searchCell");
+    cover->addSubview(results);
+    kit::makeConstraints(*results, [&](kit::ConstraintMaker& make) {
+        make.top().equalTo(searchBar()->bottomAnchor());
+        make.leading().trailing().bottom().equalTo(cover);
+    });
+    auto tap = UIView::dd_addTapgestureWithTarget(*results, kit::weakCallback(this, &DDFollowCropController::coverTaped));
+    tap->setDelegate(std::static_pointer_cast<DDFollowCropController>(shared_from_this()));
+    searchTableView_ = results;
+    results->setDataSourceAndDelegate(*this);
+    results->reloadData();
+    return cover;
+}
+
+bool DDFollowCropController::gestureRecognizerShouldReceiveTouch(kit::GestureRecognizer&, const kit::Touch& touch)
+{
+    return !isInsideButton(touch.view());
+}
+
+bool DDFollowCropController::searchBarShouldBeginEditing(kit::SearchBar&)
+{
+    auto cover = searchBarCover();
+    kit::View::animateKeyframes(kSearchFade, 0, kit::AnimationOptions::None,
+        [&] { kit::View::addKeyframe(0, 1, [&] { cover->setAlpha(1); }); });
+    return true;
+}
+
+bool DDFollowCropController::searchBarShouldEndEditing(kit::SearchBar&)
+{
+    if (auto cover = searchBarCover_.lock())
+        kit::View::animate(kSearchFade, [&] { cover->setAlpha(0); });
+    return true;
+}
+
+void DDFollowCropController::searchBarTextDidChange(kit::SearchBar&, const std::string& searchText)
+{
+    searchedCrop_ = DDCropSearch::cropsMatching(crops(), searchText);
+    if (auto results = searchTableView())
+        results->reloadData();
+}
+
+void DDFollowCropController::searchBarSearchButtonClicked(kit::SearchBar& bar)
+{
+    bar.resignFirstResponder();
+}
+
+void DDFollowCropController::coverTaped()
+{
+    searchBar()->resignFirstResponder();
+}
+
+// Tables ----------------------------------------------------------------------------------------
+
+int DDFollowCropController::numberOfSections(kit::TableView& table)
+{
+    return &table == detailTableView().get() ? int(crops().size()) : 1;
+}
+
+int DDFollowCropController::numberOfRowsInSection(kit::TableView& table, int section)
+{
+    if (&table == menuTableView().get())
+        return int(crops().size());
+    if (&table == detailTableView().get())
+        return int(crops().at(section)->plants.size());
+    return int(searchedCrop_.size());
+}
+
+std::shared_ptr<kit::TableViewCell> DDFollowCropController::cellForRowAtIndexPath(
+    kit::TableView& table, const kit::IndexPath& indexPath)
+{
+    if (&table == menuTableView().get()) {
+        auto cell = std::static_pointer_cast<DDCropMenuCell>(table.dequeueReusableCellWithIdentifier("Cell", indexPath));
+        cell->titleLabel()->setText(crops().at(indexPath.row)->fenlei);
+        return cell;
+    }
+    const bool results = &table == searchTableView().get();
+    auto cell = std::static_pointer_cast<DDCropDetailCell>(
+        table.dequeueReusableCellWithIdentifier(results ? "searchCell" : "Cell", indexPath));
+    cell->setCropModel(results ? searchedCrop_.at(indexPath.row) : crops().at(indexPath.section)->plants.at(indexPath.row));
+    cell->setDelegate(std::static_pointer_cast<DDFollowCropController>(shared_from_this()));
+    return cell;
+}
+
+double DDFollowCropController::heightForRowAtIndexPath(kit::TableView& table, const kit::IndexPath&)
+{
+    return &table == menuTableView().get() ? kMenuRowHeight : kCropRowHeight;
+}
+
+std::shared_ptr<kit::View> DDFollowCropController::viewForHeaderInSection(kit::TableView& table, int section)
+{
+    if (&table != detailTableView().get())
+        return nullptr;
+    auto header = std::make_shared<kit::View>(kit::Rect{0, 0, table.bounds().width(), kHeaderHeight});
+    header->setBackgroundColor(kit::Color::white(247 / 255.0, 0.9));
+    auto label = UILabel::dd_labelWithFontSize(15, UIColor::dd_textColorB(), 1);
+    label->setText(crops().at(section)->fenlei);
+    header->addSubview(label);
+    kit::makeConstraints(*label, [&](kit::ConstraintMaker& make) {
+        make.leading().equalTo(header).offset(10);
+        make.centerY().equalTo(header);
+    });
+    UIView::dd_addBottomBorder(*header);
+    return header;
+}
+
+double DDFollowCropController::heightForHeaderInSection(kit::TableView& table, int)
+{
+    return &table == detailTableView().get() ? kHeaderHeight : 0;
+}
+
+void DDFollowCropController::didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& indexPath)
+{
+    // Crops are added only by their rows' buttons.
+    if (&table != menuTableView().get())
+        return;
+    currentIndex_ = indexPath.row;
+    disableMenuTableAutoSelection_ = true;
+    scrollListToCategory(indexPath.row);
+    lifetime() += kit::dispatchAfter(kMenuTapHold,
+        kit::bindWeak(this, [](DDFollowCropController& self) { self.disableMenuTableAutoSelection_ = false; }));
 }

@@ -20,5 +20,7 @@ const Painters& askPainters();
 const Painters& tabPainters();
 // The search tab: its nothing-found picture.
 const Painters& searchPainters();
+// The crop picker: the crop row's add button.
+const Painters& cropPainters();
 
 } // namespace DDImages

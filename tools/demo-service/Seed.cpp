@@ -44,8 +44,9 @@ void readCatalogue(Seed& seed, const kit::Value& json)
     for (const auto& category : json.value("catalogue", kit::Value::array())) {
         Category made{required(category, "fenlei").get<std::string>(), {}};
         for (const auto& plant : category.value("plants", kit::Value::array())) {
+            // Every crop carries its pinyin: the app's crop search reads it.
             Crop crop{required(plant, "key").get<std::string>(), required(plant, "name").get<std::string>(),
-                plant.value("py", "")};
+                required(plant, "py").get<std::string>()};
             seed.pictureLabels["crop" + crop.key] = crop.name;
             made.plants.push_back(std::move(crop));
         }

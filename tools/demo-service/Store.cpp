@@ -134,6 +134,8 @@ const std::map<std::string, Store::Route>& Store::routes()
         {"/search", {&Store::search, false}},
         {"/search/q", {&Store::searchQuestions, false}},
         {"/search/user", {&Store::searchUsers, false}},
+        {"/user/submit/fillinfo", {&Store::followCrops, true}},
+        {"/question/interested", {&Store::cropQuestions, true}},
     };
     return table;
 }

@@ -68,6 +68,9 @@ private:
     Reply userAnswers(const Call& call, std::int64_t viewer);
     Reply userHotAnswers(const Call& call, std::int64_t viewer);
     Reply login(const Call& call, std::int64_t viewer);
+    // The followed crops (Crops.cpp).
+    Reply followCrops(const Call& call, std::int64_t viewer);
+    Reply cropQuestions(const Call& call, std::int64_t viewer);
     Reply logout(const Call& call, std::int64_t viewer);
     // Search: the suggestions, the combined answer and the two full lists. A signed-in viewer's
     // searches are remembered as the history.

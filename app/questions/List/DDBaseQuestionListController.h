@@ -24,10 +24,10 @@ public:
     // Stores the rows and reloads.
     void setQuestionList(std::vector<std::shared_ptr<TLQuestionModel>> questionList);
 
-    // The first page; a pull shows no loading state.
-    void loadQuestionListFromPull(bool fromPull);
+    // The first page; a pull shows no loading state. A list with its own paging replaces both.
+    virtual void loadQuestionListFromPull(bool fromPull);
     // The page after the rows loaded.
-    void loadMore();
+    virtual void loadMore();
 
     // The request path and the key of the array in its answer.
     virtual std::string inteface() const { return "/question/expertquestion"; }

@@ -1,0 +1,73 @@
+#include "app/discovery/Crop/DDCropQuestionController.h"
+
+#include "app/Library/Category/UIScrollView+DDRefresh.h"
+#include "app/Library/NetManager/DDNetManager.h"
+#include "app/Library/NetManager/NSError+dd.h"
+#include "app/questions/Model/DDMyAskModel.h"
+#include "kit/ui/controls/StatusOverlay.h"
+#include "kit/ui/gestures/PanGestureRecognizer.h"
+
+#include <algorithm>
+
+void DDCropQuestionController::viewDidLoad()
+{
+    DDBaseQuestionListController::viewDidLoad();
+    setTitle("关注作物的问题");
+}
+
+void DDCropQuestionController::loadQuestionListFromPull(bool fromPull)
+{
+    if (fromPull)
+        return loadCropQuestionWithLastObject(nullptr);
+    // The opening shows the pull's header instead of the loading state.
+    UIScrollView::dd_beginPullToRefresh(*tableView());
+}
+
+void DDCropQuestionController::loadMore()
+{
+    const auto& questions = questionList();
+    loadCropQuestionWithLastObject(questions.empty() ? nullptr : questions.back());
+}
+
+void DDCropQuestionController::loadCropQuestionWithLastObject(const std::shared_ptr<TLQuestionModel>& lastObject)
+{
+    kit::Value parameters{{"rn", "20"}};
+    if (lastObject) {
+        // A question without its time cannot be the cursor: the last one that has it is.
+        const auto& questions = questionList();
+        auto cursor = std::find_if(
+            questions.rbegin(), questions.rend(), [](const auto& question) { return !question->createtime.empty(); });
+        if (cursor != questions.rend())
+            parameters["precreatetime"] = (*cursor)->createtime;
+    }
+    const bool nextPage = parameters.contains("precreatetime");
+    if (!nextPage)
+        pageRequest_.cancel(); // that page belonged to the rows this refresh replaces
+
+    auto request = DDNetManager::requestWithPath<DDMyAskModel>("/question/interested", parameters,
+        kit::bindWeak(this,
+            [nextPage](DDCropQuestionController& self, std::shared_ptr<DDMyAskModel> page) {
+                auto& table = *self.tableView();
+                UIScrollView::dd_endPullToRefresh(table);
+                UIScrollView::dd_setLoadMoreEnabled(table, false);
+                self.canLoadMore_ = true;
+                auto rows = nextPage ? self.questionList() : std::vector<std::shared_ptr<TLQuestionModel>>{};
+                rows.insert(rows.end(), page->list.begin(), page->list.end());
+                self.setQuestionList(std::move(rows));
+            }),
+        kit::bindWeak(this, [](DDCropQuestionController& self, const kit::Error& error) {
+            auto& table = *self.tableView();
+            self.canLoadMore_ = false;
+            UIScrollView::dd_endPullToRefresh(table);
+            UIScrollView::dd_setLoadMoreEnabled(table, false);
+            kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
+        }));
+    (nextPage ? pageRequest_ : refreshRequest_) = std::move(request);
+}
+
+void DDCropQuestionController::scrollViewDidEndDragging(kit::ScrollView& scrollView, bool)
+{
+    const bool upward = scrollView.panGestureRecognizer().translationInView(scrollView.superview()).y < 0;
+    if (upward && canLoadMore_)
+        UIScrollView::dd_setLoadMoreEnabled(*tableView(), true);
+}
