@@ -18,5 +18,7 @@ const Painters& homePainters();
 const Painters& askPainters();
 // The root tab bar: its slot icons (grey, and green when selected) and the quick-ask button.
 const Painters& tabPainters();
+// The message tab: the message kinds' icons and the empty list's picture.
+const Painters& messagePainters();
 
 } // namespace DDImages
