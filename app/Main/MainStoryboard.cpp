@@ -3,6 +3,8 @@
 #include "app/Library/DDNavigationController.h"
 #include "app/Main/DDTabBarController.h"
 #include "app/people/Mine/TLMineController.h"
+#include "app/people/Setting/DDAboutController.h"
+#include "app/people/Setting/TLSettingController.h"
 #include "kit/ui/controllers/Storyboard.h"
 
 void registerMainStoryboard()
@@ -12,4 +14,8 @@ void registerMainStoryboard()
     kit::Storyboard::setInitialViewController("Main", "DDTabBarController");
     kit::Storyboard::registerFactory("Main", "mineNav",
         [] { return DDNavigationController::initWithRootViewController(std::make_shared<TLMineController>()); });
+    kit::Storyboard::registerFactory(
+        "Main", "TLSettingController", [] { return std::make_shared<TLSettingController>(); });
+    kit::Storyboard::registerFactory(
+        "Main", "DDAboutController", [] { return std::make_shared<DDAboutController>(); });
 }
