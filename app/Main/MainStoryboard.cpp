@@ -5,6 +5,8 @@
 #include "app/discovery/Crop/DDCropQuestionController.h"
 #include "app/discovery/Crop/DDMyGZCropController.h"
 #include "app/people/Mine/TLMineController.h"
+#include "app/people/Setting/DDAboutController.h"
+#include "app/people/Setting/TLSettingController.h"
 #include "kit/ui/controllers/Storyboard.h"
 
 void registerMainStoryboard()
@@ -19,4 +21,8 @@ void registerMainStoryboard()
         "Main", "DDMyGZCropController", [] { return std::make_shared<DDMyGZCropController>(); });
     kit::Storyboard::registerFactory(
         "Main", "DDCropQuestionController", [] { return std::make_shared<DDCropQuestionController>(); });
+    kit::Storyboard::registerFactory(
+        "Main", "TLSettingController", [] { return std::make_shared<TLSettingController>(); });
+    kit::Storyboard::registerFactory(
+        "Main", "DDAboutController", [] { return std::make_shared<DDAboutController>(); });
 }

@@ -22,5 +22,7 @@ const Painters& tabPainters();
 const Painters& searchPainters();
 // The crop picker: the crop row's add button.
 const Painters& cropPainters();
+// The message tab: the message kinds' icons and the empty list's picture.
+const Painters& messagePainters();
 
 } // namespace DDImages

@@ -82,6 +82,19 @@ void CookieStore::setCookie(Cookie cookie)
     changed();
 }
 
+void CookieStore::deleteCookie(const std::string& name, std::string_view domain, const std::string& path)
+{
+    const std::string lowerDomain = lowercase(domain);
+    {
+        std::lock_guard lock(mutex_);
+        if (std::erase_if(cookies_, [&](const Cookie& c) {
+                return c.name == name && c.domain == lowerDomain && c.path == path;
+            }) == 0)
+            return;
+    }
+    changed();
+}
+
 std::vector<Cookie> CookieStore::cookiesForHost(std::string_view host) const
 {
     std::string lowerHost = lowercase(host);

@@ -33,6 +33,8 @@ public:
     // Replaces the cookie of the same name, domain and path. A name or value that could break the
     // Cookie header (control characters, ";", or "=" in the name) is refused.
     void setCookie(Cookie cookie);
+    // Removes the cookie of that name, domain and path, if there is one.
+    void deleteCookie(const std::string& name, std::string_view domain, const std::string& path);
     // Every cookie whose domain matches the host.
     std::vector<Cookie> cookiesForHost(std::string_view host) const;
     // One Set-Cookie header of an answer from `from`. An expired cookie removes its namesake.

@@ -1,5 +1,6 @@
 #include "tools/demo-service/DemoService.h"
 
+#include "tools/demo-service/Inbox.h"
 #include "tools/demo-service/Objects.h"
 #include "tools/demo-service/Pictures.h"
 #include "tools/demo-service/Store.h"
@@ -61,6 +62,7 @@ DemoService::DemoService(DemoOptions options) : server_(std::make_unique<httplib
     pictures_ = std::make_unique<Pictures>(seed.pictureLabels);
     objects_ = std::make_unique<Objects>();
     pages_ = std::make_unique<WebPages>(seed.activities, baseURL());
+    inbox_ = std::make_unique<Inbox>(seed);
     store_ = std::make_unique<Store>(std::move(seed), StoreOptions{baseURL(), options.bucket, options.signedIn});
     route();
 }
@@ -100,7 +102,8 @@ void DemoService::route()
         for (const auto& [name, value] : req.params)
             call.params[name] = value;
         call.token = tokenCookie(req);
-        Reply reply = store_->answer(req.path, call);
+        auto messages = inbox_->answer(req.path, call, store_->viewerOf(call.token));
+        Reply reply = messages ? std::move(*messages) : store_->answer(req.path, call);
         if (!reply.cookieToken.empty())
             res.set_header("Set-Cookie", "token=" + reply.cookieToken + "; Path=/");
         res.set_content(envelope(reply), "text/html; charset=utf-8");

@@ -13,6 +13,7 @@ class Server;
 namespace demo {
 
 class Store;
+class Inbox;
 class Pictures;
 class Objects;
 class WebPages;
@@ -50,6 +51,7 @@ private:
     std::unique_ptr<httplib::Server> server_;
     int port_ = 0;
     std::unique_ptr<Store> store_;
+    std::unique_ptr<Inbox> inbox_;
     std::unique_ptr<Pictures> pictures_;
     std::unique_ptr<Objects> objects_;
     std::unique_ptr<WebPages> pages_;

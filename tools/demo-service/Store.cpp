@@ -153,6 +153,13 @@ Reply Store::answer(const std::string& path, const Call& call)
     return (this->*route->second.handler)(call, viewer);
 }
 
+std::int64_t Store::viewerOf(const std::string& token)
+{
+    std::lock_guard lock(mutex_);
+    auto session = sessions_.find(token);
+    return session == sessions_.end() ? 0 : session->second;
+}
+
 std::string Store::newSession(std::int64_t uid)
 {
     std::string token = randomToken();

@@ -38,6 +38,8 @@ public:
 
     // Unknown paths answer errNo 1 "参数错误".
     Reply answer(const std::string& path, const Call& call);
+    // The user signed in with the token; 0 for none.
+    std::int64_t viewerOf(const std::string& token);
 
 private:
     using Handler = Reply (Store::*)(const Call&, std::int64_t viewer);

@@ -26,3 +26,9 @@ void DDCookieManager::setCookieWithName(const std::string& name, const std::stri
     cookie.version = "0";
     kit::CookieStore::shared().setCookie(std::move(cookie));
 }
+
+void DDCookieManager::deleteCookieWithName(const std::string& name)
+{
+    if (auto base = kit::URL::parse(DDSettings::baseURL()))
+        kit::CookieStore::shared().deleteCookie(name, base->host(), "/");
+}

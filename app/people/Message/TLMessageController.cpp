@@ -1,12 +1,55 @@
 #include "app/people/Message/TLMessageController.h"
 
+#include "app/Library/Category/UIColor+Hex.h"
+#include "app/Library/Category/UILabel+DD.h"
+#include "app/Library/Category/UIScrollView+DDRefresh.h"
+#include "app/Library/Category/UITableView+ZDAutoLayoutCell.h"
 #include "app/Library/DDRedDotManager.h"
 #include "app/Library/DDTopMostScreen.h"
 #include "app/Library/DDUserManager.h"
 #include "app/Library/Model/TLNumbers.h"
 #include "app/Library/NetManager/DDNetManager.h"
 #include "app/Library/NetManager/NSError+dd.h"
+#include "app/Library/Widget/DDActionSheet.h"
+#include "app/Library/Widget/DDImageView.h"
+#include "app/people/Message/TLMessageCell.h"
+#include "app/people/Message/TLMessageModel.h"
+#include "app/questions/Chat/DDChatController.h"
+#include "app/questions/Detail/DDQbController.h"
+#include "app/resources/DDImages.h"
+#include "kit/foundation/Value.h"
+#include "kit/ui/constraints/ConstraintMaker.h"
+#include "kit/ui/controllers/NavigationController.h"
+#include "kit/ui/controls/Label.h"
 #include "kit/ui/controls/StatusOverlay.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr const char* kClearTitle = "清除消息";
+
+void showMessageError(const kit::Error& error)
+{
+    kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
+}
+
+enum class MessageTarget { Nothing, Question, Conversation };
+
+MessageTarget targetOfType(std::int64_t type)
+{
+    if (type == 100 || (type >= 111 && type <= 118))
+        return MessageTarget::Question;
+    if (type == 101 || type == 119)
+        return MessageTarget::Conversation;
+    return MessageTarget::Nothing;
+}
+
+} // namespace
+
+// Callbacks here hold `this` directly: the one instance lives for the process, and the first load
+// may start in the constructor, before any shared_ptr holds the screen.
 
 std::shared_ptr<TLMessageController> TLMessageController::sharedMessageController()
 {
@@ -17,40 +60,231 @@ std::shared_ptr<TLMessageController> TLMessageController::sharedMessageControlle
 
 TLMessageController::TLMessageController(Token)
 {
+    setHidesBottomBarWhenPushed(false);
     userToken_ = DDUserManager::sharedInstance().observeUser([this](const std::shared_ptr<DDUser>& user) {
         if (user)
             loadMsgList();
         else
-            setMessageModel(std::nullopt);
+            setMessageModel(nullptr);
     });
 }
 
 void TLMessageController::viewDidLoad()
 {
-    DDBaseViewController::viewDidLoad();
+    DDTableViewController::viewDidLoad();
     setTitle("消息");
+    auto& table = *tableView();
+    table.registerClass(
+        [] { return std::make_shared<TLMessageCell>(kit::TableViewCellStyle::Default, "Cell"); }, "Cell");
+    UIScrollView::dd_addPullToRefreshWithHandler(table, [this](kit::ScrollView&) { loadMsgList(); });
+    UIScrollView::dd_addLoadMoreWithHandler(table, [this](kit::ScrollView&) { loadMoreMsgList(); });
+    setLoadMoreEnabled(loadMoreOn_);
+    addRightItemWithTitle("清空", [this] { clearMsg(); });
+    addBlankImageView();
 }
+
+void TLMessageController::addBlankImageView()
+{
+    auto& root = view();
+    auto picture = std::make_shared<DDImageView>(DDImages::imageNamed("msg_blank"));
+    picture->setClipsToBounds(false); // the text hangs below the picture
+    root->addSubview(picture);
+    kit::makeConstraints(*picture, [&](kit::ConstraintMaker& make) {
+        make.centerX().equalTo(root);
+        make.centerY().equalTo(root).offset(-70);
+    });
+    auto text = UILabel::dd_labelWithFontSize(15, UIColor::dd_textColorB(), 1);
+    text->setText("还没有任何消息");
+    picture->addSubview(text);
+    kit::makeConstraints(*text, [&](kit::ConstraintMaker& make) {
+        make.centerX().equalTo(picture);
+        make.bottom().equalTo(picture).offset(35);
+    });
+    picture->setHidden(messageModel_ && !messageModel_->list.empty());
+    blankImageView_ = picture;
+}
+
+void TLMessageController::setMessageModel(std::shared_ptr<TLMessageModel> model)
+{
+    messageModel_ = std::move(model);
+    if (auto table = tableView())
+        table->reloadData();
+    if (auto blank = blankImageView())
+        blank->setHidden(messageModel_ && !messageModel_->list.empty());
+}
+
+void TLMessageController::setLoadMoreEnabled(bool enabled)
+{
+    loadMoreOn_ = enabled;
+    if (auto table = tableView())
+        UIScrollView::dd_setLoadMoreEnabled(*table, enabled);
+}
+
+void TLMessageController::endPullToRefresh()
+{
+    if (auto table = tableView())
+        UIScrollView::dd_endPullToRefresh(*table);
+}
+
+// Loading ---------------------------------------------------------------------------------------
 
 void TLMessageController::loadMsgList()
 {
-    // The one instance lives for the process, so the answer may reach it directly.
-    lifetime() += DDNetManager::requestWithPath(
+    lifetime() += DDNetManager::requestWithPath<TLMessageModel>(
         "/usermsg/list2", kit::Value{{"pn", "0"}, {"rn", "20"}},
-        [this](const kit::Value& payload) { setMessageModel(payload); },
-        [](const kit::Error& error) { kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error)); });
+        [this](std::shared_ptr<TLMessageModel> page) {
+            endPullToRefresh();
+            // More than 10, not 20: the service's pages may come short.
+            const bool more = page->list.size() > 10;
+            setMessageModel(std::move(page));
+            setLoadMoreEnabled(more);
+        },
+        [this](const kit::Error& error) {
+            endPullToRefresh();
+            setLoadMoreEnabled(false);
+            showMessageError(error);
+        });
 }
 
-void TLMessageController::setMessageModel(std::optional<kit::Value> model)
+void TLMessageController::loadMoreMsgList()
 {
-    messageModel_ = std::move(model);
+    if (!messageModel_)
+        return;
+    auto model = messageModel_;
+    lifetime() += DDNetManager::requestWithPath<TLMessageModel>(
+        "/usermsg/list2", kit::Value{{"pn", model->list.size()}, {"rn", "20"}},
+        [this, model](std::shared_ptr<TLMessageModel> page) {
+            // A first page that arrived meanwhile replaced the list this page continues.
+            if (model != messageModel_)
+                return;
+            model->list.insert(model->list.end(), page->list.begin(), page->list.end());
+            setMessageModel(model);
+            setLoadMoreEnabled(!page->list.empty());
+        },
+        [this](const kit::Error& error) {
+            setLoadMoreEnabled(false);
+            showMessageError(error);
+        });
 }
+
+// Rows ------------------------------------------------------------------------------------------
+
+int TLMessageController::numberOfRowsInSection(kit::TableView&, int)
+{
+    return messageModel_ ? static_cast<int>(messageModel_->list.size()) : 0;
+}
+
+std::shared_ptr<kit::TableViewCell> TLMessageController::cellForRowAtIndexPath(
+    kit::TableView& table, const kit::IndexPath& indexPath)
+{
+    auto cell = std::static_pointer_cast<TLMessageCell>(table.dequeueReusableCellWithIdentifier("Cell", indexPath));
+    cell->setModel(messageModel_->list.at(indexPath.row));
+    return cell;
+}
+
+double TLMessageController::measureRow(kit::TableView& table, int row)
+{
+    auto& message = messageModel_->list.at(row);
+    message->cellHeight = UITableView::zd_cellHeightWithReuseIdentifier(
+        table, "Cell", [&](kit::TableViewCell& cell) { static_cast<TLMessageCell&>(cell).setModel(message); });
+    return message->cellHeight;
+}
+
+double TLMessageController::estimatedHeightForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& indexPath)
+{
+    return measureRow(table, indexPath.row);
+}
+
+double TLMessageController::heightForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& indexPath)
+{
+    const double stored = messageModel_->list.at(indexPath.row)->cellHeight;
+    return stored > 0 ? stored : measureRow(table, indexPath.row);
+}
+
+void TLMessageController::didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& indexPath)
+{
+    table.deselectRowAtIndexPath(indexPath, true);
+    const auto& message = *messageModel_->list.at(indexPath.row);
+    auto stack = navigationController();
+    if (!stack)
+        return;
+    switch (targetOfType(message.type())) {
+    case MessageTarget::Question:
+        stack->pushViewController(DDQbController::initWithQid(message.extraId1), true);
+        break;
+    case MessageTarget::Conversation:
+        stack->pushViewController(
+            DDChatController::initWithQid(std::to_string(message.extraId1), std::to_string(message.extraId2)), true);
+        break;
+    case MessageTarget::Nothing:
+        break;
+    }
+}
+
+// Deleting and clearing ---------------------------------------------------------------------------
+
+void TLMessageController::commitEditingStyle(
+    kit::TableView& table, kit::TableViewCellEditingStyle style, const kit::IndexPath& indexPath)
+{
+    if (style != kit::TableViewCellEditingStyle::Delete || !messageModel_)
+        return;
+    auto model = messageModel_;
+    auto& list = model->list;
+    const std::size_t index = indexPath.row;
+    auto message = list.at(index);
+    list.erase(list.begin() + std::ptrdiff_t(index));
+    // The empty state waits for the next load, clear or sign-out.
+    table.deleteRowsAtIndexPaths({indexPath}, kit::TableViewRowAnimation::None);
+    lifetime() += DDNetManager::requestWithPath(
+        "/usermsg/submit/del", kit::Value{{"id", message->id}}, [](const kit::Value&) {},
+        [this, model, message, index](const kit::Error& error) {
+            showMessageError(error);
+            // A list reloaded meanwhile came from the service, with the message in it if it is still
+            // there; only the same list takes it back, at most at its end.
+            if (model != messageModel_)
+                return;
+            auto& current = model->list;
+            current.insert(current.begin() + std::ptrdiff_t(std::min(index, current.size())), message);
+            if (auto shown = tableView())
+                shown->reloadData();
+        });
+}
+
+void TLMessageController::clearMsg()
+{
+    if (!messageModel_ || messageModel_->list.empty())
+        return;
+    auto confirm = [this](int, const std::string& title) {
+        if (title == kClearTitle)
+            sendClear();
+    };
+    DDActionSheet::initWithTitle("确定要清除所有消息?", confirm, "取消", kClearTitle, {})->show();
+}
+
+void TLMessageController::sendClear()
+{
+    kit::StatusOverlay::shared().show();
+    lifetime() += DDNetManager::requestWithPath(
+        "/usermsg/submit/clear", kit::Value::object(),
+        [this](const kit::Value&) {
+            kit::StatusOverlay::shared().dismiss();
+            if (!messageModel_)
+                return;
+            messageModel_->list.clear();
+            setMessageModel(messageModel_);
+        },
+        showMessageError);
+}
+
+// Push messages -----------------------------------------------------------------------------------
 
 void TLMessageController::didReceiveRemotNotificationWithInfo(const kit::Value& info)
 {
     std::int64_t mt = 0;
     if (auto found = info.find("mt"); found != info.end())
         mt = TLNumbers::jsonInteger(*found).value_or(0);
-    if (mt == 0 || mt == 1)
+    // Signed out, the service would only refuse: the next sign-in loads the list anyway.
+    if ((mt == 0 || mt == 1) && DDUserManager::sharedInstance().hasLogin())
         loadMsgList();
     if (DDTopMostScreen().get() == this)
         return;

@@ -1,29 +1,50 @@
 #pragma once
 // The message tab: one screen for the process, following the current user (a user loads the first
 // page of messages, sign-out empties the list) and taking every push message that arrives while the
-// app runs.
+// app runs. Pages of 20, pulled to refresh, with swipe-to-delete, "清空" to clear them all, and a
+// row tap that opens the question or the conversation a message is about.
+#include "app/Library/Base/DDTableViewController.h"
 #include "kit/foundation/Observable.h"
-#include "kit/foundation/Value.h"
-#include "app/Library/Base/DDBaseViewController.h"
+#include "kit/foundation/ValueFwd.h"
 
 #include <memory>
-#include <optional>
 
-class TLMessageController : public DDBaseViewController {
+class DDImageView;
+class TLMessageModel;
+
+class TLMessageController : public DDTableViewController {
 public:
     static std::shared_ptr<TLMessageController> sharedMessageController();
 
     void viewDidLoad() override;
 
-    // The first page of the signed-in user's messages, replacing the list.
-    void loadMsgList();
-    // The loaded page; none before the first answer and after sign-out.
-    const std::optional<kit::Value>& messageModel() const { return messageModel_; }
-    void setMessageModel(std::optional<kit::Value> model);
+    // The loaded messages; none before the first answer and after sign-out.
+    const std::shared_ptr<TLMessageModel>& messageModel() const { return messageModel_; }
+    // Shows the list, and the empty state when it has no message.
+    void setMessageModel(std::shared_ptr<TLMessageModel> model);
+    std::shared_ptr<DDImageView> blankImageView() const { return blankImageView_.lock(); }
 
-    // "mt" (missing: 0): 0 or 1 reloads the list; unless this screen is in front, the message tab's
-    // dot shows for 0 and hides for anything else.
+    // The first page, replacing the list; the next page, appended to it.
+    void loadMsgList();
+    void loadMoreMsgList();
+    // Asks "确定要清除所有消息?" first; nothing on an empty list.
+    void clearMsg();
+
+    // "mt" (missing: 0): 0 or 1 reloads the list when somebody is signed in; unless this screen is
+    // in front, the message tab's dot shows for 0 and hides for anything else.
     void didReceiveRemotNotificationWithInfo(const kit::Value& info);
+
+    int numberOfRowsInSection(kit::TableView&, int section) override;
+    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
+    double estimatedHeightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
+    double heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
+    void didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
+    bool canEditRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override { return true; }
+    kit::TableViewCellEditingStyle editingStyleForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override
+    {
+        return kit::TableViewCellEditingStyle::Delete;
+    }
+    void commitEditingStyle(kit::TableView&, kit::TableViewCellEditingStyle, const kit::IndexPath&) override;
 
 private:
     struct Token {};
@@ -32,6 +53,15 @@ public:
     explicit TLMessageController(Token);
 
 private:
+    void addBlankImageView();
+    // The footer follows loadMoreOn_ once the table is there.
+    void setLoadMoreEnabled(bool enabled);
+    void endPullToRefresh();
+    void sendClear();
+    double measureRow(kit::TableView& table, int row);
+
     kit::ObservationToken userToken_;
-    std::optional<kit::Value> messageModel_;
+    std::shared_ptr<TLMessageModel> messageModel_;
+    std::weak_ptr<DDImageView> blankImageView_;
+    bool loadMoreOn_ = false;
 };

@@ -1,13 +1,35 @@
 #pragma once
-// The settings screen's sign-out: a confirmation sheet, then "/user/submit/logout"; only an accepted
-// sign-out signs the user out here.
-#include "app/Library/Base/DDBaseViewController.h"
+// The settings screen of the storyboard "Main": the password manager's row, the about row and the
+// sign-out row, which asks "确认退出" first and then signs out with "/user/submit/logout".
+#include "app/Library/Base/TLStroyBoardTableViewController.h"
 
-class TLSettingController : public DDBaseViewController {
+#include <memory>
+#include <vector>
+
+class TLSettingController : public TLStroyBoardTableViewController {
 public:
+    TLSettingController();
+
     void viewDidLoad() override;
 
-    // What a tap on the sign-out row does: asks "确认退出" first.
-    void confirmLogOut();
+    kit::TableViewCell* pwdMangerCell() const { return pwdMangerCell_.lock().get(); }
+    kit::TableViewCell* aboutCell() const { return aboutCell_.lock().get(); }
+    kit::TableViewCell* logOutCell() const { return logOutCell_.lock().get(); }
+
+    // Whatever the service answers, the old sign-in token's cookie goes; a new token in the answer
+    // takes its place.
     void logOut();
+
+    int numberOfRowsInSection(kit::TableView&, int section) override;
+    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
+    void didSelectRowAtIndexPath(kit::TableView& tableView, const kit::IndexPath& indexPath) override;
+
+private:
+    void confirmLogOut();
+
+    // The static table's rows, top to bottom.
+    std::vector<std::shared_ptr<kit::TableViewCell>> rows_;
+    std::weak_ptr<kit::TableViewCell> pwdMangerCell_;
+    std::weak_ptr<kit::TableViewCell> aboutCell_;
+    std::weak_ptr<kit::TableViewCell> logOutCell_;
 };

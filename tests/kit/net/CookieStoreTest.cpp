@@ -45,6 +45,26 @@ TEST(CookieStore, ReplacesByNameDomainAndPath)
     EXPECT_EQ(sent("http://replace.test/user/expertinfo"), "token=new; fr=ios; token=other-path");
 }
 
+TEST(CookieStore, DeletesOnlyTheCookieOfTheSameNameDomainAndPath)
+{
+    auto& store = kit::CookieStore::shared();
+    store.setCookie(cookie("token", "root", "delete.test"));
+    store.setCookie(cookie("token", "deeper", "delete.test", "/user"));
+    store.setCookie(cookie("fr", "ios", "delete.test"));
+    store.setCookie(cookie("token", "elsewhere", "other-delete.test"));
+    int changes = 0;
+    store.setChangeObserver([&] { ++changes; });
+
+    store.deleteCookie("token", "DELETE.test", "/");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(sent("http://delete.test/user/x"), "token=deeper; fr=ios");
+    EXPECT_EQ(sent("http://other-delete.test/"), "token=elsewhere");
+
+    store.deleteCookie("token", "delete.test", "/"); // gone already: nothing changes
+    EXPECT_EQ(changes, 1);
+    store.setChangeObserver(nullptr);
+}
+
 TEST(CookieStore, NeverSendsOneHostsCookieToAnother)
 {
     auto& store = kit::CookieStore::shared();

@@ -1,5 +1,10 @@
 #include "app/people/Setting/TLSettingController.h"
 
+#include "app/people/Setting/DDAboutController.h"
+#include "kit/ui/controllers/Storyboard.h"
+#include "kit/ui/controls/Label.h"
+#include "kit/ui/controls/TextView.h"
+
 #include "app/Library/DDUserManager.h"
 #include "app/Library/Model/DDUser.h"
 #include "app/Library/NetManager/DDCookieManager.h"
@@ -86,7 +91,8 @@ TEST_F(TLSettingControllerTest, AcceptedSignOutSignsOutAndReturnsToTheRoot)
     };
     const Case cases[] = {
         {R"({"errNo":0,"token":"device-token"})", "device-token"},
-        {R"({"errNo":0})", "session"}, // no token: the old cookie stays
+        {R"({"errNo":0})", ""}, // no token: the signed-out device keeps none
+        {R"({"errNo":0,"token":""})", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -131,6 +137,67 @@ TEST_F(TLSettingControllerTest, CancellingTheSheetSendsNothing)
     kit::testing::runUntilIdle();
     EXPECT_TRUE(DDUserManager::sharedInstance().hasLogin());
     EXPECT_TRUE(service.requests().empty());
+}
+
+TEST_F(TLSettingControllerTest, SignOutLogsNoToken)
+{
+    service.answerJSON("/user/submit/logout", R"({"errNo":0,"token":"fresh-device-token"})");
+    DDCookieManager::sharedInstance().setCookieWithName("token", "old-session-token");
+    ::testing::internal::CaptureStderr();
+    tapSignOut("退出登录");
+    ASSERT_TRUE(kit::RunLoop::main().runUntil(
+        [] { return !DDUserManager::sharedInstance().user(); }, tillora::test::kExchangeGuardSeconds));
+    kit::testing::advance(kit::TransitionDuration + 0.05);
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(tokenCookie(), "fresh-device-token");
+    EXPECT_EQ(logged.find("old-session-token"), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("fresh-device-token"), std::string::npos) << logged;
+}
+
+TEST_F(TLSettingControllerTest, ShowsItsRowsUnderTheTitle)
+{
+    EXPECT_EQ(settings->title(), "设置");
+    EXPECT_EQ(settings->tableView()->contentInset(), (kit::EdgeInsets{8, 0, 0, 0}));
+    ASSERT_EQ(settings->tableView()->numberOfRowsInSection(0), 3);
+    EXPECT_EQ(settings->tableView()->cellForRowAtIndexPath({0, 0}).get(), settings->pwdMangerCell());
+    EXPECT_EQ(settings->tableView()->cellForRowAtIndexPath({0, 2}).get(), settings->logOutCell());
+    EXPECT_NE(kit::testing::findViewByText(*window, "密码管理"), nullptr);
+}
+
+TEST_F(TLSettingControllerTest, ThePasswordRowOpensThePasswordManagerOnceThereIsOne)
+{
+    auto row = kit::testing::findViewByText(*window, "密码管理");
+    ASSERT_NE(row, nullptr);
+    kit::testing::tap(*row);
+    kit::testing::advance(kit::TransitionDuration + 0.05);
+    EXPECT_EQ(mine->viewControllers().size(), 2u) << "nothing to open yet";
+    EXPECT_EQ(settings->tableView()->indexPathForSelectedRow(), std::nullopt);
+
+    auto manager = std::make_shared<kit::ViewController>();
+    kit::Storyboard::registerFactory("DDPWDManagerController", "manager", [manager] { return manager; });
+    kit::Storyboard::setInitialViewController("DDPWDManagerController", "manager");
+    kit::testing::tap(*row);
+    kit::testing::advance(kit::TransitionDuration + 0.05);
+    EXPECT_EQ(mine->topViewController(), manager.get());
+    EXPECT_TRUE(service.requests().empty());
+}
+
+TEST_F(TLSettingControllerTest, AboutShowsTheTextAndTheVersion)
+{
+    auto row = kit::testing::findViewByText(*window, "关于");
+    ASSERT_NE(row, nullptr);
+    kit::testing::tap(*row);
+    kit::testing::advance(kit::TransitionDuration + 0.05);
+    auto* about = dynamic_cast<DDAboutController*>(mine->topViewController());
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->versionLabel()->text(), "Tillora1.0.0") << "the short version, without a blank";
+    EXPECT_EQ(about->textView()->text(), DDAboutController::aboutText());
+    EXPECT_FALSE(about->textView()->isEditable());
+    const std::string& text = DDAboutController::aboutText();
+    for (const char* part : {"\n\n联系方式：\n", "QQ群：\n", "（已满）", "\n\n业务合作：\n"})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+    EXPECT_LT(text.find("联系方式："), text.find("QQ群："));
+    EXPECT_LT(text.find("QQ群："), text.find("业务合作："));
 }
 
 } // namespace
