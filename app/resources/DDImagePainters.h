@@ -18,5 +18,7 @@ const Painters& homePainters();
 const Painters& askPainters();
 // The root tab bar: its slot icons (grey, and green when selected) and the quick-ask button.
 const Painters& tabPainters();
+// The sign-in landing: its header and the social sign-in sheet's buttons.
+const Painters& loginPainters();
 
 } // namespace DDImages

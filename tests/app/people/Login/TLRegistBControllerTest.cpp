@@ -69,6 +69,7 @@ TEST_F(CodeStepTest, EachVariantItsTextsAndTheTermsLink)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
+        DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr);
         open(c.variant);
         EXPECT_EQ(screen->title(), c.title);
         EXPECT_EQ(screen->loginBtn()->titleForState(kit::ControlState::Normal), c.button);
@@ -201,7 +202,7 @@ TEST_F(CodeStepTest, AnAnswerWithoutAUsableUserIsAFailedSignIn)
 {
     for (Variant variant : {Variant::Registration, Variant::Binding}) {
         for (const char* answer : {R"({"errNo":0})", R"({"errNo":0,"userinfo":"1009"})",
-                 R"({"errNo":0,"userinfo":{"id":"x","loginDays":"many"}})", R"({"errNo":0,"userinfo":{}})"}) {
+                 R"({"errNo":0,"userinfo":{"id":"1009","sex":{"v":1}}})", R"({"errNo":0,"userinfo":{}})"}) {
             SCOPED_TRACE(answer);
             const char* path = variant == Variant::Binding ? "/user/sns/bindphone" : "/user/submit/reg";
             service.answerJSON(path, answer);
