@@ -102,6 +102,7 @@ template <class Records> std::string nextId(const Records& records)
 
 Store::Store(Seed seed, StoreOptions options) : data_(std::move(seed)), options_(std::move(options))
 {
+    hidePasswords();
 }
 
 const std::map<std::string, Store::Route>& Store::routes()
@@ -128,6 +129,13 @@ const std::map<std::string, Store::Route>& Store::routes()
         {"/question/userhotreply", {&Store::userHotAnswers, false}},
         {"/user/submit/login", {&Store::login, false}},
         {"/user/submit/logout", {&Store::logout, true}},
+        {"/user/check/phone", {&Store::checkPhone, false}},
+        {"/sms/code", {&Store::smsCode, false}},
+        {"/user/submit/reg", {&Store::registration, false}},
+        {"/user/submit/resetpwd", {&Store::resetPassword, false}},
+        {"/user/sns/bindphone", {&Store::bindPhone, true}},
+        {"/user/sns/weixin", {&Store::weixinSignIn, false}},
+        {"/user/sns/qq", {&Store::qqSignIn, false}},
     };
     return table;
 }
@@ -541,11 +549,9 @@ Reply Store::login(const Call& call, std::int64_t)
     const User* user = data_.userWithPhone(phone);
     if (!user)
         return failure(100603);
-    if (user->password != password)
+    if (!accounts_.checkPassword(user->id, password))
         return failure(100001);
-    Reply reply = success({{"userinfo", userJSON(viewpoint(user->id), *user)}});
-    reply.cookieToken = newSession(user->id);
-    return reply;
+    return signedIn(*user);
 }
 
 Reply Store::logout(const Call& call, std::int64_t)
