@@ -155,7 +155,8 @@ kit::ImagePtr imageNamed(std::string_view name)
     static std::map<std::string, kit::ImagePtr, std::less<>> made;
     if (auto found = made.find(name); found != made.end())
         return found->second;
-    for (const Painters* table : {&painters(), &questionPainters(), &homePainters(), &askPainters(), &tabPainters(), &loginPainters()}) {
+    for (const Painters* table :
+        {&painters(), &questionPainters(), &homePainters(), &askPainters(), &tabPainters(), &loginPainters()}) {
         auto painter = table->find(name);
         if (painter == table->end())
             continue;
