@@ -12,6 +12,7 @@
 #include "app/people/Login/TLLoginViewController.h"
 #include "app/people/PeopleScreens.h"
 #include "kit/foundation/Paths.h"
+#include "kit/net/CookieStore.h"
 #include "kit/services/Push.h"
 #include "kit/testing/Find.h"
 #include "kit/testing/Finger.h"
@@ -101,13 +102,28 @@ protected:
     std::shared_ptr<AppDelegate> app;
 };
 
+// What the app and the service write to the console (the log's console side) carries the code only
+// in the SMS gateway's line, and never the password or the session's token.
 TEST_F(SignInJourneyTest, RegisteringWithTheSmsCodeArrivesSignedInAtTheMessages)
 {
+    testing::internal::CaptureStderr();
     launchAndOpenMessages();
     tapText("创建您的Tillora帐号");
     proveNumber("13700007001", "tillora7001", "注册");
     expectSignedInToMessages("农友7001");
+    const std::string console = testing::internal::GetCapturedStderr();
     EXPECT_EQ(user()->phone, "13700007001");
+    const std::string code = service.lastSmsCode("13700007001").value_or("?");
+    EXPECT_EQ(console.find("tillora7001"), std::string::npos);
+    const auto codeAt = console.find(code);
+    ASSERT_NE(codeAt, std::string::npos) << "the SMS gateway's line";
+    EXPECT_EQ(console.find(code, codeAt + 1), std::string::npos) << console;
+    std::string token;
+    for (const kit::Cookie& cookie : kit::CookieStore::shared().cookiesForHost("127.0.0.1"))
+        if (cookie.name == "token")
+            token = cookie.value;
+    ASSERT_FALSE(token.empty());
+    EXPECT_EQ(console.find(token), std::string::npos);
 
     // The new password signs in on the service.
     signIn("13700007001", "tillora7001");
