@@ -24,5 +24,7 @@ const Painters& searchPainters();
 const Painters& cropPainters();
 // The message tab: the message kinds' icons and the empty list's picture.
 const Painters& messagePainters();
+// The sign-in landing: its header and the social sign-in sheet's buttons.
+const Painters& loginPainters();
 
 } // namespace DDImages

@@ -79,6 +79,11 @@ std::string DemoService::baseURL() const
     return "http://127.0.0.1:" + std::to_string(port_);
 }
 
+std::optional<std::string> DemoService::lastSmsCode(const std::string& phone) const
+{
+    return store_->lastSmsCode(phone);
+}
+
 void DemoService::start()
 {
     thread_ = std::thread([this] { server_->listen_after_bind(); });

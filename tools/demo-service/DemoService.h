@@ -3,6 +3,7 @@
 // envelope, serves drawn pictures under /img/ and keeps objects PUT by the app's picture upload.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -39,6 +40,9 @@ public:
     // "http://127.0.0.1:<port>", without a trailing "/".
     std::string baseURL() const;
     int port() const { return port_; }
+
+    // The SMS code last sent to the phone, as the phone received it; none before the first.
+    std::optional<std::string> lastSmsCode(const std::string& phone) const;
 
     // Serves on a thread of its own until the service is destroyed.
     void start();

@@ -104,6 +104,7 @@ template <class Records> std::string nextId(const Records& records)
 
 Store::Store(Seed seed, StoreOptions options) : data_(std::move(seed)), options_(std::move(options))
 {
+    hidePasswords();
 }
 
 const std::map<std::string, Store::Route>& Store::routes()
@@ -136,6 +137,13 @@ const std::map<std::string, Store::Route>& Store::routes()
         {"/search/user", {&Store::searchUsers, false}},
         {"/user/submit/fillinfo", {&Store::followCrops, true}},
         {"/question/interested", {&Store::cropQuestions, true}},
+        {"/user/check/phone", {&Store::checkPhone, false}},
+        {"/sms/code", {&Store::smsCode, false}},
+        {"/user/submit/reg", {&Store::registration, false}},
+        {"/user/submit/resetpwd", {&Store::resetPassword, false}},
+        {"/user/sns/bindphone", {&Store::bindPhone, true}},
+        {"/user/sns/weixin", {&Store::weixinSignIn, false}},
+        {"/user/sns/qq", {&Store::qqSignIn, false}},
     };
     return table;
 }
@@ -556,11 +564,9 @@ Reply Store::login(const Call& call, std::int64_t)
     const User* user = data_.userWithPhone(phone);
     if (!user)
         return failure(100603);
-    if (user->password != password)
+    if (!accounts_.checkPassword(user->id, password))
         return failure(100001);
-    Reply reply = success({{"userinfo", userJSON(viewpoint(user->id), *user)}});
-    reply.cookieToken = newSession(user->id);
-    return reply;
+    return signedIn(*user);
 }
 
 Reply Store::logout(const Call& call, std::int64_t)

@@ -2,6 +2,7 @@
 // What the demo service knows and how each path answers: the seed's records, the changes made while
 // it runs (new questions, answers, messages, agreements, favourites) and the sign-in sessions. Every
 // call runs under one lock; nothing is written to disk.
+#include "tools/demo-service/Accounts.h"
 #include "tools/demo-service/Shapes.h"
 
 #include <map>
@@ -40,6 +41,8 @@ public:
     Reply answer(const std::string& path, const Call& call);
     // The user signed in with the token; 0 for none.
     std::int64_t viewerOf(const std::string& token);
+    // The SMS code last sent to the phone, as the phone received it.
+    std::optional<std::string> lastSmsCode(const std::string& phone);
 
 private:
     using Handler = Reply (Store::*)(const Call&, std::int64_t viewer);
@@ -80,6 +83,22 @@ private:
     Reply search(const Call& call, std::int64_t viewer);
     Reply searchQuestions(const Call& call, std::int64_t viewer);
     Reply searchUsers(const Call& call, std::int64_t viewer);
+    // Accounts (StoreAccounts.cpp): numbers, SMS codes, registration, passwords, binding, social sign-in.
+    Reply checkPhone(const Call& call, std::int64_t viewer);
+    Reply smsCode(const Call& call, std::int64_t viewer);
+    Reply registration(const Call& call, std::int64_t viewer);
+    Reply resetPassword(const Call& call, std::int64_t viewer);
+    Reply bindPhone(const Call& call, std::int64_t viewer);
+    Reply weixinSignIn(const Call& call, std::int64_t viewer);
+    Reply qqSignIn(const Call& call, std::int64_t viewer);
+    // The seed's passwords become salted hashes; the texts are dropped.
+    void hidePasswords();
+    // A new user with the phone (may be empty) and name; its id follows the largest.
+    User& addUser(const std::string& phone, const std::string& name);
+    // The answer of every sign-in: the user, and a new session as the token cookie.
+    Reply signedIn(const User& user);
+    // The user a platform account signs in as, made on its first sign-in.
+    const User& socialUser(const std::string& account, const std::string& name);
 
     Reply evaluate(const Call& call, std::int64_t viewer, bool agreeing);
     Viewpoint viewpoint(std::int64_t viewer) const { return {data_, options_.baseURL, viewer}; }
@@ -99,6 +118,8 @@ private:
     Seed data_;
     StoreOptions options_;
     std::map<std::string, std::int64_t> sessions_; // token -> signed-in user
+    Accounts accounts_;
+    std::map<std::string, std::int64_t> socialAccounts_; // platform account -> user
     int createdMessages_ = 0;
     std::map<std::int64_t, std::vector<std::string>> visited_; // viewer -> question ids, last opened first
     std::map<std::int64_t, std::vector<std::string>> searchHistory_; // viewer -> words, newest first

@@ -1,24 +1,54 @@
 #pragma once
-// The sign-in landing: the first screen of every sign-in, shown only by the sign-in gate. Its close
-// button dismisses the sign-in stack and leaves the gate's pending action in place. While it is the
-// screen in front it takes WeChat's authorisation answer and signs in with its code.
+// The sign-in landing: the first screen of every sign-in, shown only by the sign-in gate. From here
+// the user registers, signs in with phone and password, with WeChat or QQ through the social sheet,
+// or calls the service. Its close button dismisses the sign-in stack and leaves the gate's pending
+// action in place. While it is the screen in front it takes WeChat's authorisation answer.
 #include "app/Library/Base/DDBaseViewController.h"
+#include "app/people/Login/TLSingleRequest.h"
+#include "app/people/Login/TLThirdPartActionView.h"
 #include "kit/foundation/ValueFwd.h"
 #include "kit/services/WeChat.h"
 
-class TLLoginViewController : public DDBaseViewController, public kit::WeChatDelegate {
+#include <string>
+
+namespace kit {
+struct ShareUser;
+}
+
+class TLLoginViewController : public DDBaseViewController,
+                              public TLThirdPartActionViewDelegate,
+                              public kit::WeChatDelegate {
 public:
+    // The service's customer line, dialled as it stands and shown with a hyphen after three digits.
+    static constexpr const char* kServicePhone = "4006171717";
+
     void viewDidLoad() override;
     // The landing shows without the bar; the screens pushed from it have theirs.
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+
     void closeAction();
+    void registAction();
+    void loginWithPhoneAction();
+    // The social sheet with the installed platforms; nothing when neither is installed.
+    void thirdLogin();
+    // The contact sheet; "呼叫…" opens the telephone link.
+    void call();
+
+    void actionViewDidSelectWeixinBtn(TLThirdPartActionView& sheet) override;
+    void actionViewDidSelectQQBtn(TLThirdPartActionView& sheet) override;
 
     // An approved answer sends its code to "/user/sns/weixin"; a cancelled or denied one does nothing.
     void onAuthResponse(const kit::WeChatAuthResponse& response) override;
 
+    // The "info" of the QQ sign-in: the credential's raw data with "pf" = "qzone", as JSON text.
+    static std::string qqInfoText(const kit::Value& rawData);
+
 private:
-    // The user of a sign-in answer becomes the current user and the gate's pending action runs; an
-    // answer without one changes nothing.
-    void signedIn(const kit::Value& payload);
+    void buildForm();
+    void qqUserArrived(const kit::ShareUser& user);
+    // The user of a social sign-in answer signs in; an answer without one says "登录失败".
+    void socialSignIn(const std::string& path, const kit::Value& parameters);
+
+    TLSingleRequest request_;
 };

@@ -1,0 +1,7 @@
+#include "app/people/Login/DDRestPwdController.h"
+
+void DDRestPwdController::viewDidLoad()
+{
+    TLRegistBController::viewDidLoad();
+    setTitle("重置密码");
+}

@@ -1,0 +1,7 @@
+#include "app/people/Login/TLAcquireVerifyController.h"
+
+void TLAcquireVerifyController::viewDidLoad()
+{
+    TLRegistBController::viewDidLoad();
+    setTitle("获取验证码");
+}

@@ -1,0 +1,207 @@
+#include "app/people/Login/TLRegistBController.h"
+
+#include "app/Library/Category/NSString+trim.h"
+#include "app/Library/Category/UIButton+DD.h"
+#include "app/Library/Category/UIColor+Hex.h"
+#include "app/Library/Category/UIFont+customFontOfSize.h"
+#include "app/Library/NetManager/DDSettings.h"
+#include "app/Library/NetManager/NSError+dd.h"
+#include "app/Library/Widget/DDButton.h"
+#include "app/Library/Widget/DDTextField.h"
+#include "app/discovery/DDWebViewController.h"
+#include "app/people/Login/TLSignInAnswer.h"
+#include "kit/foundation/BindWeak.h"
+#include "kit/foundation/Format.h"
+#include "kit/foundation/Timer.h"
+#include "kit/foundation/Value.h"
+#include "kit/graphics/Utf16.h"
+#include "kit/ui/constraints/ConstraintMaker.h"
+#include "kit/ui/controllers/NavigationController.h"
+#include "kit/ui/controls/Label.h"
+#include "kit/ui/controls/StatusOverlay.h"
+
+namespace {
+
+constexpr std::size_t kShortestPassword = 6;
+
+void showFailure(const kit::Error& error)
+{
+    kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
+}
+
+std::shared_ptr<DDTextField> formField(const std::string& placeholder)
+{
+    auto field = std::make_shared<DDTextField>();
+    field->setPlaceholder(placeholder);
+    return field;
+}
+
+} // namespace
+
+void TLRegistBController::viewDidLoad()
+{
+    DDBaseViewController::viewDidLoad();
+    setTitle("手机号登录");
+    buildForm();
+    setSeconds(maxSeconds());
+    beginTimer();
+    lifetime() += pwdField()->observeText(kit::bindWeak(this, [](TLRegistBController& self, const std::string& text) {
+        self.loginBtn()->setEnabled(kit::utf16::length(NSString::trim(text)) >= kShortestPassword);
+    }));
+}
+
+void TLRegistBController::viewDidAppear(bool animated)
+{
+    DDBaseViewController::viewDidAppear(animated);
+    // Typing starts in the code field the first time the screen shows.
+    if (!std::exchange(focused_, true))
+        vcodeField()->becomeFirstResponder();
+}
+
+void TLRegistBController::buildForm()
+{
+    auto& root = view();
+    auto code = formField("请输入验证码");
+    code->setKeyboardType(kit::KeyboardType::NumberPad);
+    root->addSubview(code);
+    kit::makeConstraints(*code, [&](kit::ConstraintMaker& make) {
+        make.leading().trailing().equalTo(root);
+        make.top().equalTo(root).offset(16);
+        make.height().equalTo(48);
+    });
+    vcodeField_ = code;
+
+    auto resend = DDButton::greenBtnWithTitle("发送验证码");
+    resend->titleLabel()->setFont(UIFont::customFontOfSize(11));
+    UIButton::dd_addTarget(*resend, kit::weakCallback(this, &TLRegistBController::resendAction));
+    code->addSubview(resend);
+    kit::remakeConstraints(*resend, [&](kit::ConstraintMaker& make) {
+        make.trailing().equalTo(code).offset(-13);
+        make.centerY().equalTo(code);
+        make.height().equalTo(code->heightAnchor()).offset(-16);
+    });
+    resendBtn_ = resend;
+
+    auto password = formField(pwdFieldPlaceHolder());
+    password->setSecureTextEntry(true);
+    root->addSubview(password);
+    kit::makeConstraints(*password, [&](kit::ConstraintMaker& make) {
+        make.leading().trailing().equalTo(root);
+        make.top().equalTo(code->bottomAnchor()).offset(8);
+        make.height().equalTo(code->heightAnchor());
+    });
+    pwdField_ = password;
+
+    auto read = std::make_shared<kit::Label>();
+    read->setFont(UIFont::customFontOfSize(15));
+    read->setText("阅读并接受");
+    root->addSubview(read);
+    kit::makeConstraints(*read, [&](kit::ConstraintMaker& make) {
+        make.leading().equalTo(root).offset(10);
+        make.top().equalTo(password->bottomAnchor()).offset(6);
+    });
+    readLable_ = read;
+
+    agreementBtn_ = DDButton::buttonWithType(kit::ButtonType::System);
+    agreementBtn_->setTitle("Tillora登录协议", kit::ControlState::Normal);
+    agreementBtn_->setTitleColor(UIColor::dd_textBlueColor(), kit::ControlState::Normal);
+    UIButton::dd_addTarget(*agreementBtn_, kit::weakCallback(this, &TLRegistBController::forgetPassBtnClick));
+    root->addSubview(agreementBtn_);
+    kit::makeConstraints(*agreementBtn_, [&](kit::ConstraintMaker& make) {
+        make.leading().equalTo(read->trailingAnchor()).offset(-8);
+        make.centerY().equalTo(read);
+    });
+
+    auto submit = DDButton::greenBtnWithTitle(btnTitle());
+    submit->setEnabled(false);
+    UIButton::dd_addTarget(*submit, kit::weakCallback(this, &TLRegistBController::registAction));
+    root->addSubview(submit);
+    kit::makeConstraints(*submit, [&](kit::ConstraintMaker& make) {
+        make.leading().equalTo(root).offset(17);
+        make.trailing().equalTo(root).offset(-17);
+        make.top().equalTo(password->bottomAnchor()).offset(40);
+    });
+    loginBtn_ = submit;
+}
+
+// Countdown ------------------------------------------------------------------------------------------
+
+void TLRegistBController::setSeconds(int seconds)
+{
+    if (seconds < 0)
+        return;
+    seconds_ = seconds;
+    auto button = resendBtn();
+    if (!button)
+        return;
+    button->setEnabled(seconds == 0);
+    button->setTitle(seconds > 0 ? kit::format("%@秒后重新发送", {std::int64_t{seconds}}) : "重新发送",
+        kit::ControlState::Normal);
+}
+
+void TLRegistBController::beginTimer()
+{
+    if (timer_)
+        timer_->invalidate();
+    // The timer holds the screen weakly and its token sits in the screen's bag: it ends with the screen.
+    timer_ = kit::Timer::scheduled(1.0, true, kit::bindWeak(this, [](TLRegistBController& self, kit::Timer&) {
+        self.timerTigger();
+    }));
+    lifetime() += timer_->invalidationToken();
+}
+
+void TLRegistBController::timerTigger()
+{
+    setSeconds(seconds_ - 1);
+    // Nothing is left to count.
+    if (seconds_ == 0 && timer_)
+        timer_->invalidate();
+}
+
+// Actions ------------------------------------------------------------------------------------------
+
+void TLRegistBController::resendAction()
+{
+    resendRequest_.send(lifetime(), "/sms/code", kit::Value{{"phone", phoneNum_}},
+        kit::bindWeak(this,
+            [](TLRegistBController& self, const kit::Value&) {
+                self.setSeconds(self.maxSeconds());
+                self.beginTimer();
+            }),
+        showFailure);
+}
+
+void TLRegistBController::registAction()
+{
+    std::string code = NSString::trim(vcodeField()->text());
+    if (code.empty()) {
+        kit::StatusOverlay::shared().showInfo("请填写验证码");
+        return;
+    }
+    kit::Value parameters{
+        {pwdParamKey(), NSString::trim(pwdField()->text())},
+        {"code", code},
+        {"phone", phoneNum_},
+    };
+    submitRequest_.send(lifetime(), interface(), parameters,
+        kit::weakCallback(this, &TLRegistBController::submitted), showFailure);
+}
+
+void TLRegistBController::submitted(const kit::Value& payload)
+{
+    if (!TLSignInAnswer::finishWithAnswer(payload)) {
+        kit::StatusOverlay::shared().showError("登录失败");
+        return;
+    }
+    if (isBoundPhone())
+        if (auto stack = navigationController())
+            stack->popToRootViewController(true);
+}
+
+void TLRegistBController::forgetPassBtnClick()
+{
+    auto terms = DDWebViewController::initWithUrl(
+        kit::format("%@/h5/user/terms?fr=ios", {DDSettings::webBaseURL()}), "Tillora用户协议");
+    if (auto stack = navigationController())
+        stack->pushViewController(terms, true);
+}

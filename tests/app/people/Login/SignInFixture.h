@@ -1,0 +1,128 @@
+#pragma once
+// A phone whose root tab bar presents the sign-in stack, the way the sign-in gate does, with the
+// service faked on loopback: tests drive a sign-in screen and see the requests, the status overlay,
+// the alerts, the current user and the gate's pending action.
+#include "app/Library/DDNavigationController.h"
+#include "app/Library/DDUserManager.h"
+#include "app/Library/Inline.h"
+#include "app/Library/Model/DDUser.h"
+#include "app/people/PeopleScreens.h"
+#include "kit/ui/controllers/TabBarController.h"
+#include "kit/ui/controls/StatusOverlay.h"
+#include "tests/app/Library/Base/ScreenFixture.h"
+#include "tests/support/FakeService.h"
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+class SignInFixture : public ScreenFixture {
+protected:
+    void SetUp() override
+    {
+        setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
+        setenv("TILLORA_WEB_BASE_URL", "http://web.example", 1);
+        registerPeopleScreens();
+        ScreenFixture::SetUp();
+        tabs->setViewControllers({home});
+        RootTabBarController = tabs;
+        show(tabs);
+    }
+
+    void TearDown() override { DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr); }
+
+    // A gated action, as a screen would ask for one: the gate presents the landing in its stack.
+    void gate()
+    {
+        // The count outlives the test: the manager keeps the action for the process.
+        DDUserManager::sharedInstance().operationAfterLogin([runs = gatedRuns] { ++*runs; });
+        settle();
+    }
+
+    // The sign-in stack the gate presented over the tabs, if any.
+    std::shared_ptr<kit::NavigationController> signInStack() const
+    {
+        return std::dynamic_pointer_cast<kit::NavigationController>(tabs->presentedViewController());
+    }
+
+    // Opens the gate and pushes the screen over the landing; the clock stands where the screen loaded.
+    template <typename Screen> std::shared_ptr<Screen> pushOverLanding(std::shared_ptr<Screen> screen)
+    {
+        gate();
+        signInStack()->pushViewController(screen, false);
+        kit::testing::runUntilIdle();
+        return screen;
+    }
+
+    std::vector<tillora::test::FakeRequest> requests(const std::string& path) const
+    {
+        std::vector<tillora::test::FakeRequest> found;
+        for (auto& request : service.requests())
+            if (request.path == path)
+                found.push_back(request);
+        return found;
+    }
+
+    void waitForRequests(const std::string& path, std::size_t count)
+    {
+        ASSERT_TRUE(kit::RunLoop::main().runUntil(
+            [&] { return requests(path).size() >= count; }, tillora::test::kExchangeGuardSeconds))
+            << path;
+    }
+
+    // Waits until the overlay shows the text; the overlay is then dismissed for the next step.
+    void waitForOverlay(const std::string& text)
+    {
+        auto& overlay = kit::StatusOverlay::shared();
+        EXPECT_TRUE(kit::RunLoop::main().runUntil(
+            [&] { return overlay.isVisible() && overlay.text() == text; }, tillora::test::kExchangeGuardSeconds))
+            << "waiting for " << text << ", showing " << overlay.text();
+        overlay.dismiss();
+    }
+
+    // Runs the loop until the condition holds (a guard, never a timing).
+    static bool waitFor(const std::function<bool()>& done)
+    {
+        return kit::RunLoop::main().runUntil(done, tillora::test::kExchangeGuardSeconds);
+    }
+
+    static std::shared_ptr<kit::View> alertButton(const std::string& title)
+    {
+        for (kit::Window* window : kit::Window::windows())
+            if (window->windowLevel() == kit::WindowLevelAlert && !window->isHidden())
+                if (auto button = kit::testing::findViewByText(*window, title))
+                    return button;
+        return nullptr;
+    }
+
+    static void tapAlert(const std::string& title)
+    {
+        settle(); // the alert shows
+        auto button = alertButton(title);
+        ASSERT_NE(button, nullptr) << title;
+        kit::testing::tap(*button);
+        kit::testing::runUntilIdle();
+    }
+
+    static void tapText(const std::string& text)
+    {
+        auto view = findOnScreen(text);
+        ASSERT_NE(view, nullptr) << text;
+        kit::testing::tap(*view);
+    }
+
+    static void typeInto(kit::View& field, const std::string& text)
+    {
+        ASSERT_TRUE(field.becomeFirstResponder());
+        kit::testing::typeText(text);
+    }
+
+    static std::shared_ptr<DDUser> currentUser() { return DDUserManager::sharedInstance().user(); }
+
+    tillora::test::FakeService service;
+    std::shared_ptr<kit::TabBarController> tabs = std::make_shared<kit::TabBarController>();
+    std::shared_ptr<kit::NavigationController> home =
+        DDNavigationController::initWithRootViewController(std::make_shared<kit::ViewController>());
+    std::shared_ptr<int> gatedRuns = std::make_shared<int>(0);
+};

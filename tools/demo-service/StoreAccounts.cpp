@@ -1,0 +1,182 @@
+// The accounts part of the store: numbers, SMS codes, registration, password reset, phone binding
+// and social sign-in. Passwords and codes live only in Accounts; no answer or log line here carries one.
+#include "tools/demo-service/Store.h"
+
+#include "kit/foundation/Trim.h"
+
+#include <algorithm>
+
+namespace demo {
+namespace {
+
+constexpr std::size_t kShortestPassword = 6;
+
+Reply refusal(std::int64_t code)
+{
+    static const std::map<std::int64_t, std::string> texts{
+        {1, "参数错误"},
+        {100101, "该手机号已注册"},
+        {100301, "验证码错误"},
+        {100302, "密码不能少于6位"},
+        {100603, "用户不存在"},
+    };
+    Reply reply;
+    reply.errNo = code;
+    reply.errmsg = texts.at(code);
+    return reply;
+}
+
+std::string trimmedField(const Call& call, const std::string& name)
+{
+    auto it = call.params.find(name);
+    return it == call.params.end() ? std::string() : kit::trimmingBlanksAndBreaks(it->second);
+}
+
+bool acceptablePassword(const std::string& password)
+{
+    return password.size() >= kShortestPassword;
+}
+
+// "农友" and the number's last four digits.
+std::string nameForPhone(const std::string& phone)
+{
+    return "农友" + phone.substr(phone.size() > 4 ? phone.size() - 4 : 0);
+}
+
+} // namespace
+
+std::optional<std::string> Store::lastSmsCode(const std::string& phone)
+{
+    std::lock_guard lock(mutex_);
+    return accounts_.lastCode(phone);
+}
+
+void Store::hidePasswords()
+{
+    for (User& user : data_.users) {
+        if (!user.password.empty())
+            accounts_.setPassword(user.id, user.password);
+        user.password.clear();
+    }
+}
+
+User& Store::addUser(const std::string& phone, const std::string& name)
+{
+    std::int64_t largest = 0;
+    for (const User& user : data_.users)
+        largest = std::max(largest, user.id);
+    User user;
+    user.id = largest + 1;
+    user.phone = phone;
+    user.name = name;
+    data_.users.push_back(std::move(user));
+    return data_.users.back();
+}
+
+Reply Store::signedIn(const User& user)
+{
+    Reply reply;
+    reply.payload = {{"userinfo", userJSON(viewpoint(user.id), user)}};
+    reply.cookieToken = newSession(user.id);
+    return reply;
+}
+
+Reply Store::checkPhone(const Call& call, std::int64_t)
+{
+    std::string phone = trimmedField(call, "phone");
+    if (phone.empty())
+        return refusal(1);
+    if (data_.userWithPhone(phone))
+        return refusal(100101);
+    return {};
+}
+
+Reply Store::smsCode(const Call& call, std::int64_t)
+{
+    std::string phone = trimmedField(call, "phone");
+    if (phone.empty())
+        return refusal(1);
+    accounts_.sendCode(phone);
+    return {};
+}
+
+Reply Store::registration(const Call& call, std::int64_t)
+{
+    std::string phone = trimmedField(call, "phone");
+    std::string password = trimmedField(call, "pwd");
+    if (phone.empty())
+        return refusal(1);
+    if (data_.userWithPhone(phone))
+        return refusal(100101);
+    if (!acceptablePassword(password))
+        return refusal(100302);
+    if (!accounts_.takeCode(phone, trimmedField(call, "code")))
+        return refusal(100301);
+    User& user = addUser(phone, nameForPhone(phone));
+    accounts_.setPassword(user.id, password);
+    return signedIn(user);
+}
+
+Reply Store::resetPassword(const Call& call, std::int64_t)
+{
+    std::string phone = trimmedField(call, "phone");
+    std::string password = trimmedField(call, "newpwd");
+    const User* user = data_.userWithPhone(phone);
+    if (!user)
+        return refusal(100603);
+    if (!acceptablePassword(password))
+        return refusal(100302);
+    if (!accounts_.takeCode(phone, trimmedField(call, "code")))
+        return refusal(100301);
+    accounts_.setPassword(user->id, password);
+    return signedIn(*user);
+}
+
+Reply Store::bindPhone(const Call& call, std::int64_t viewer)
+{
+    std::string phone = trimmedField(call, "phone");
+    std::string password = trimmedField(call, "pwd");
+    User* user = data_.user(viewer);
+    if (!user || phone.empty())
+        return refusal(1);
+    if (const User* owner = data_.userWithPhone(phone); owner && owner->id != viewer)
+        return refusal(100101);
+    if (!acceptablePassword(password))
+        return refusal(100302);
+    if (!accounts_.takeCode(phone, trimmedField(call, "code")))
+        return refusal(100301);
+    user->phone = phone;
+    accounts_.setPassword(user->id, password);
+    return signedIn(*user);
+}
+
+// The simulated phone has one WeChat account: every approved code signs it in.
+Reply Store::weixinSignIn(const Call& call, std::int64_t)
+{
+    if (trimmedField(call, "code").empty())
+        return refusal(1);
+    return signedIn(socialUser("weixin", "微信农友"));
+}
+
+Reply Store::qqSignIn(const Call& call, std::int64_t)
+{
+    std::string openId = trimmedField(call, "userip");
+    auto info = kit::Value::parse(trimmedField(call, "info"), nullptr, false);
+    if (openId.empty() || !info.is_object() || !info.contains("access_token"))
+        return refusal(1);
+    std::string nickname = info.value("nickname", "");
+    return signedIn(socialUser("qq:" + openId, nickname.empty() ? "QQ农友" : nickname));
+}
+
+const User& Store::socialUser(const std::string& account, const std::string& name)
+{
+    auto found = socialAccounts_.find(account);
+    if (found != socialAccounts_.end())
+        if (const User* user = data_.user(found->second))
+            return *user;
+    User& user = addUser("", name);
+    socialAccounts_[account] = user.id;
+    return user;
+}
+
+} // namespace demo
