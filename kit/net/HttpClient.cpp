@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <map>
+#include <utility>
 #include <memory>
 
 namespace kit {
@@ -41,7 +41,8 @@ std::string lowercase(std::string_view text)
 // The phone platform's wording for a status, as its "Request failed" texts show it.
 std::string statusText(long status)
 {
-    static const std::map<long, const char*> texts = {
+    // A plain array: nothing to destroy at exit while a transfer thread may still ask.
+    static constexpr std::pair<long, const char*> texts[] = {
         {300, "multiple choices"},
         {301, "moved permanently"},
         {302, "found"},
@@ -74,8 +75,9 @@ std::string statusText(long status)
         {504, "gateway timed out"},
         {505, "unsupported version"},
     };
-    if (auto it = texts.find(status); it != texts.end())
-        return it->second;
+    for (const auto& [code, text] : texts)
+        if (code == status)
+            return text;
     if (status >= 100 && status < 200)
         return "informational";
     if (status >= 200 && status < 300)
