@@ -10,6 +10,7 @@
 #include "kit/ui/controls/StatusOverlay.h"
 #include "kit/web/WebView.h"
 #include "tests/app/Library/Base/ScreenFixture.h"
+#include "tests/support/ClosedPort.h"
 #include "tests/support/FakeService.h"
 
 #include <cstdlib>
@@ -162,11 +163,8 @@ TEST_F(WebPageTest, TheActivityPageCarriesTheDeviceCookiesSharesTheActivityAndIg
 
 TEST_F(WebPageTest, AFirstLoadThatCannotHappenEndsTheLoadingStateWithTheTip)
 {
-    int closedPort = 0;
-    {
-        tillora::test::FakeService gone;
-        closedPort = gone.port();
-    }
+    tillora::test::ClosedPort gone;
+    const int closedPort = gone.port();
     struct Case {
         std::string address;
         std::string tip; // empty: the engine's own words

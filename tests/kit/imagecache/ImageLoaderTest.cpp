@@ -4,6 +4,7 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/net/HttpClient.h"
 #include "tests/kit/imagecache/Pictures.h"
+#include "tests/support/ClosedPort.h"
 #include "tests/support/FakeService.h"
 
 #include <gtest/gtest.h>
@@ -193,11 +194,8 @@ TEST_F(ImageLoaderTest, AFailedAddressIsNotTriedAgainUnlessAsked)
 
 TEST_F(ImageLoaderTest, ANetworkFailureMayBeTriedAgain)
 {
-    std::string closed;
-    {
-        FakeService gone;
-        closed = gone.baseURL() + "/pic.png";
-    }
+    tillora::test::ClosedPort gone;
+    const std::string closed = gone.baseURL() + "/pic.png";
     kit::ImageCache cache(folder);
     kit::ImageLoader loader(cache);
     for (int attempt = 0; attempt < 2; ++attempt) {

@@ -3,6 +3,7 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/URL.h"
 #include "kit/net/CookieStore.h"
+#include "tests/support/ClosedPort.h"
 #include "tests/support/FakeService.h"
 
 #include <gtest/gtest.h>
@@ -168,11 +169,8 @@ TEST(HttpClient, TransportFailuresHaveReadableErrors)
     FakeAnswer cut = answer(R"({"errNo":0,"list":[1,2,3,4,5,6,7,8,9,10]})");
     cut.mode = FakeAnswer::Mode::CutOff;
     service.answer("/cut", cut);
-    std::string closedPort;
-    {
-        FakeService gone;
-        closedPort = gone.baseURL();
-    }
+    tillora::test::ClosedPort gone;
+    const std::string closedPort = gone.baseURL();
 
     Outcome cutOff = post(serviceClient(), service.baseURL() + "/cut");
     ASSERT_TRUE(cutOff.error);

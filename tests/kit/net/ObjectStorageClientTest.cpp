@@ -3,6 +3,7 @@
 #include "kit/foundation/DispatchQueue.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/net/Digest.h"
+#include "tests/support/ClosedPort.h"
 #include "tests/support/FakeService.h"
 
 #include <gtest/gtest.h>
@@ -89,11 +90,8 @@ TEST(ObjectStorageClient, ReportsRefusalsAndUnreachableStores)
     EXPECT_EQ(refused.error->code, 403);
     EXPECT_FALSE(store.object("tillora-pics", "k"));
 
-    std::string closed;
-    {
-        FakeService gone;
-        closed = gone.baseURL();
-    }
+    tillora::test::ClosedPort gone;
+    const std::string closed = gone.baseURL();
     kit::ObjectStorageClient unreachable(closed, "id", "secret");
     PutOutcome failed = put(unreachable, "k", "bytes");
     ASSERT_TRUE(failed.error);

@@ -7,6 +7,7 @@
 #include "kit/testing/Loop.h"
 #include "kit/ui/Find.h"
 #include "kit/ui/Window.h"
+#include "tests/support/ClosedPort.h"
 #include "tests/support/FakeService.h"
 
 #include <gtest/gtest.h>
@@ -116,17 +117,6 @@ TEST_F(WebViewTest, CookiesFollowTheStoreBetweenLoads)
     EXPECT_FALSE(requests[1].cookies.contains("aid"));
 }
 
-// An address on loopback where nothing listens any more.
-std::string closedAddress()
-{
-    int port = 0;
-    {
-        tillora::test::FakeService gone;
-        port = gone.port();
-    }
-    return "http://127.0.0.1:" + std::to_string(port);
-}
-
 const char* const kInputPage = R"(<html><head><meta charset="utf-8"><meta name="viewport" content="width=device-width">
 <title>start</title></head><body style="margin:0">
 <button id="b" style="position:absolute;left:20px;top:20px;width:120px;height:60px"
@@ -162,7 +152,8 @@ TEST_F(WebViewTest, AFailedLoadReportsItsErrorAndNoFinish)
 {
     service.answer("/slow", answer("<html>late</html>"));
     service.hold("/slow"); // never released: the load stays out until another replaces it
-    const std::string nobody = closedAddress();
+    tillora::test::ClosedPort closed;
+    const std::string nobody = closed.baseURL();
     load(nobody + "/");
     ASSERT_TRUE(waitFor([&] { return !failures.empty(); }));
     EXPECT_EQ(failures[0].domain, "NSURLErrorDomain");

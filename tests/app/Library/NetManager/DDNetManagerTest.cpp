@@ -5,6 +5,7 @@
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/net/URLCache.h"
 #include "tests/app/Library/NetManager/NetManagerFixture.h"
+#include "tests/support/ClosedPort.h"
 
 using tillora::test::answer;
 using tillora::test::FakeAnswer;
@@ -116,11 +117,8 @@ TEST_F(NetManagerTest, CarriesATenMegabyteAnswer)
 
 TEST_F(NetManagerTest, AnUnreachableServiceShowsThePlatformsText)
 {
-    std::string closed;
-    {
-        tillora::test::FakeService gone;
-        closed = gone.baseURL();
-    }
+    tillora::test::ClosedPort gone;
+    const std::string closed = gone.baseURL();
     setenv("TILLORA_BASE_URL", closed.c_str(), 1);
     RequestOutcome outcome = request("/entrance");
     ASSERT_TRUE(outcome.error);

@@ -5,6 +5,7 @@
 #include "kit/graphics/Image.h"
 #include "kit/net/Digest.h"
 #include "tests/app/Library/NetManager/NetManagerFixture.h"
+#include "tests/support/ClosedPort.h"
 
 #include <fstream>
 #include <future>
@@ -99,11 +100,8 @@ TEST_F(NetManagerTest, UploadInnerVariantAnswersThePid)
 
 TEST_F(NetManagerTest, UploadToAnUnreachableStoreFailsWithOneError)
 {
-    std::string closed;
-    {
-        tillora::test::FakeService gone;
-        closed = gone.baseURL();
-    }
+    tillora::test::ClosedPort gone;
+    const std::string closed = gone.baseURL();
     setenv("TILLORA_OSS_ENDPOINT", closed.c_str(), 1);
     UploadOutcome outcome = upload(picture());
     ASSERT_TRUE(outcome.error);
