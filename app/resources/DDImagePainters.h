@@ -20,5 +20,7 @@ const Painters& askPainters();
 const Painters& tabPainters();
 // The search tab: its nothing-found picture.
 const Painters& searchPainters();
+// The user cards: the cover, the top buttons, the follow states and the sex icons.
+const Painters& cardPainters();
 
 } // namespace DDImages
