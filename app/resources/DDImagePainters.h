@@ -26,5 +26,7 @@ const Painters& cropPainters();
 const Painters& messagePainters();
 // The sign-in landing: its header and the social sign-in sheet's buttons.
 const Painters& loginPainters();
+// The user cards: the cover, the top buttons, the follow states and the sex icons.
+const Painters& cardPainters();
 
 } // namespace DDImages

@@ -102,7 +102,8 @@ template <class Records> std::string nextId(const Records& records)
 
 } // namespace
 
-Store::Store(Seed seed, StoreOptions options) : data_(std::move(seed)), options_(std::move(options))
+Store::Store(Seed seed, StoreOptions options)
+    : data_(std::move(seed)), options_(std::move(options)), follows_(people::initialFollows(data_))
 {
     hidePasswords();
 }
@@ -144,6 +145,12 @@ const std::map<std::string, Store::Route>& Store::routes()
         {"/user/sns/bindphone", {&Store::bindPhone, true}},
         {"/user/sns/weixin", {&Store::weixinSignIn, false}},
         {"/user/sns/qq", {&Store::qqSignIn, false}},
+        {"/user/expertinfo", {&Store::userCard, false}},
+        {"/friends/submit/follow", {&Store::follow, true}},
+        {"/friends/submit/unfollow", {&Store::unfollow, true}},
+        {"/friends/fans", {&Store::fans, false}},
+        {"/friends/followed", {&Store::followed, false}},
+        {"/friends/invited", {&Store::invited, true}},
     };
     return table;
 }
@@ -613,6 +620,61 @@ Reply Store::searchUsers(const Call& call, std::int64_t viewer)
         return failure(1);
     auto offset = static_cast<std::size_t>(std::max<std::int64_t>(0, integer(field(call, "pn")).value_or(0)));
     return success(search::userPage(viewpoint(viewer), word, offset, pageSize(call, "rn", 20, 50)));
+}
+
+// People ----------------------------------------------------------------------------------------
+
+Reply Store::userCard(const Call& call, std::int64_t viewer)
+{
+    auto uid = integer(field(call, "uid"));
+    const User* user = uid ? data_.user(*uid) : nullptr;
+    if (!user)
+        return failure(100603);
+    return success({{"userinfo", people::profileJSON(viewpoint(viewer), follows_, *user)}});
+}
+
+Reply Store::follow(const Call& call, std::int64_t viewer)
+{
+    auto uid = integer(field(call, "uid"));
+    if (!uid || !data_.user(*uid))
+        return failure(100603);
+    if (*uid == viewer)
+        return failure(1);
+    follows_[viewer].insert(*uid);
+    return success();
+}
+
+Reply Store::unfollow(const Call& call, std::int64_t viewer)
+{
+    auto uid = integer(field(call, "uid"));
+    if (!uid || !data_.user(*uid))
+        return failure(100603);
+    follows_[viewer].erase(*uid);
+    return success();
+}
+
+Reply Store::fans(const Call& call, std::int64_t viewer)
+{
+    auto uid = integer(field(call, "uid"));
+    if (!uid || !data_.user(*uid))
+        return failure(100603);
+    auto offset = static_cast<std::size_t>(std::max<std::int64_t>(0, integer(field(call, "pn")).value_or(0)));
+    return success(people::fansPage(viewpoint(viewer), follows_, *uid, offset, pageSize(call, "rn", 20, 50)));
+}
+
+Reply Store::followed(const Call& call, std::int64_t viewer)
+{
+    auto uid = integer(field(call, "uid"));
+    if (!uid || !data_.user(*uid))
+        return failure(100603);
+    auto offset = static_cast<std::size_t>(std::max<std::int64_t>(0, integer(field(call, "pn")).value_or(0)));
+    return success(people::followedPage(viewpoint(viewer), follows_, *uid, offset, pageSize(call, "rn", 20, 50)));
+}
+
+Reply Store::invited(const Call&, std::int64_t)
+{
+    // The seed records no invitations.
+    return success({{"list", kit::Value::array()}});
 }
 
 } // namespace demo

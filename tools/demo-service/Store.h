@@ -3,6 +3,7 @@
 // it runs (new questions, answers, messages, agreements, favourites) and the sign-in sessions. Every
 // call runs under one lock; nothing is written to disk.
 #include "tools/demo-service/Accounts.h"
+#include "tools/demo-service/People.h"
 #include "tools/demo-service/Shapes.h"
 
 #include <map>
@@ -99,6 +100,13 @@ private:
     Reply signedIn(const User& user);
     // The user a platform account signs in as, made on its first sign-in.
     const User& socialUser(const std::string& account, const std::string& name);
+    // People: a user's card, following and unfollowing, and the lists of fans, follows and invitees.
+    Reply userCard(const Call& call, std::int64_t viewer);
+    Reply follow(const Call& call, std::int64_t viewer);
+    Reply unfollow(const Call& call, std::int64_t viewer);
+    Reply fans(const Call& call, std::int64_t viewer);
+    Reply followed(const Call& call, std::int64_t viewer);
+    Reply invited(const Call& call, std::int64_t viewer);
 
     Reply evaluate(const Call& call, std::int64_t viewer, bool agreeing);
     Viewpoint viewpoint(std::int64_t viewer) const { return {data_, options_.baseURL, viewer}; }
@@ -123,6 +131,7 @@ private:
     int createdMessages_ = 0;
     std::map<std::int64_t, std::vector<std::string>> visited_; // viewer -> question ids, last opened first
     std::map<std::int64_t, std::vector<std::string>> searchHistory_; // viewer -> words, newest first
+    people::Follows follows_;
 };
 
 } // namespace demo

@@ -1,0 +1,147 @@
+#include "app/people/Fans/DDFansListController.h"
+
+#include "app/discovery/Search/TLSearchUserCell.h"
+#include "app/Library/Category/UIScrollView+DDRefresh.h"
+#include "app/Library/DDUserManager.h"
+#include "app/Library/Model/DDUser.h"
+#include "app/Library/NetManager/DDNetManager.h"
+#include "app/Library/NetManager/NSError+dd.h"
+#include "app/people/UserCard/DDNormalUserCardController.h"
+#include "kit/foundation/BindWeak.h"
+#include "kit/ui/controllers/NavigationController.h"
+#include "kit/ui/controls/StatusOverlay.h"
+
+namespace {
+
+constexpr const char* kCell = "Cell";
+constexpr const char* kPageSize = "20";
+// A page of more users than this (a full page) may have a next one.
+constexpr std::size_t kUsersBeforePaging = 19;
+
+} // namespace
+
+std::shared_ptr<DDFansListController> DDFansListController::initWithUid(kit::Value uid)
+{
+    return listWithUid<DDFansListController>(std::move(uid));
+}
+
+void DDFansListController::viewDidLoad()
+{
+    DDTableViewController::viewDidLoad();
+    setTitle("粉丝");
+    auto& table = *tableView();
+    table.registerClass([] { return std::make_shared<TLSearchUserCell>(kit::TableViewCellStyle::Default, kCell); }, kCell);
+    UIScrollView::dd_addPullToRefreshWithHandler(table,
+        kit::bindWeak(this, [](DDFansListController& self, kit::ScrollView&) { self.loadListWithMore(false, true); }));
+    UIScrollView::dd_addLoadMoreWithHandler(
+        table, kit::bindWeak(this, [](DDFansListController& self, kit::ScrollView&) { self.loadListWithMore(true, false); }));
+    loadListWithMore(false, false);
+}
+
+// Loading ---------------------------------------------------------------------------------------
+
+void DDFansListController::loadListWithMore(bool more, bool fromPull)
+{
+    if (more && loadingFirstPage_) {
+        // The first page on its way sets paging again when it comes.
+        return;
+    }
+    const bool firstLoad = !more && !fromPull;
+    if (firstLoad)
+        showLoading(true);
+    kit::Value parameters{{"uid", uid_}, {"pn", more ? kit::Value(userList_.size()) : kit::Value("0")}, {"rn", kPageSize}};
+    auto request = DDNetManager::requestWithPath(interface(), parameters,
+        kit::bindWeak(this, [more, firstLoad](DDFansListController& self, const kit::Value& payload) {
+            self.pageArrived(payload, more, firstLoad);
+        }),
+        kit::bindWeak(this, [firstLoad](DDFansListController& self, const kit::Error& error) {
+            self.pageFailed(error, firstLoad);
+        }));
+    if (more) {
+        laterPage_ = std::move(request);
+        return;
+    }
+    // A later page asked for the old list must not land on the new one.
+    laterPage_.cancel();
+    loadingFirstPage_ = true;
+    firstPage_ = std::move(request);
+}
+
+void DDFansListController::pageArrived(const kit::Value& payload, bool more, bool firstLoad)
+{
+    if (!more)
+        loadingFirstPage_ = false;
+    if (firstLoad)
+        showLoading(false);
+    const auto found = payload.is_object() ? payload.find("list") : payload.end();
+    const bool hasList = found != payload.end() && !found->is_null();
+    auto users = hasList ? TLModel::modelsOfClass<DDUser>(*found) : std::vector<std::shared_ptr<DDUser>>{};
+    if (!users) {
+        kit::StatusOverlay::shared().showError("数据解析错误!");
+        if (!more)
+            userList_.clear();
+    } else if (more) {
+        userList_.insert(userList_.end(), users->begin(), users->end());
+    } else {
+        userList_ = std::move(*users);
+    }
+    auto& table = *tableView();
+    table.reloadData();
+    UIScrollView::dd_endPullToRefresh(table);
+    const std::size_t entries = hasList && found->is_array() ? found->size() : 0;
+    UIScrollView::dd_setLoadMoreEnabled(table, entries > kUsersBeforePaging);
+}
+
+void DDFansListController::pageFailed(const kit::Error& error, bool firstLoad)
+{
+    loadingFirstPage_ = false;
+    if (firstLoad)
+        showLoading(false);
+    auto& table = *tableView();
+    UIScrollView::dd_endPullToRefresh(table);
+    UIScrollView::dd_setLoadMoreEnabled(table, false);
+    kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
+}
+
+// Rows ------------------------------------------------------------------------------------------
+
+int DDFansListController::numberOfRowsInSection(kit::TableView&, int)
+{
+    return static_cast<int>(userList_.size());
+}
+
+std::shared_ptr<kit::TableViewCell> DDFansListController::cellForRowAtIndexPath(
+    kit::TableView& table, const kit::IndexPath& indexPath)
+{
+    auto cell = std::static_pointer_cast<TLSearchUserCell>(table.dequeueReusableCellWithIdentifier(kCell, indexPath));
+    cell->setItemModel(userList_.at(indexPath.row));
+    return cell;
+}
+
+double DDFansListController::heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&)
+{
+    return TLSearchUserCell::kRowHeight;
+}
+
+void DDFansListController::didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& indexPath)
+{
+    table.deselectRowAtIndexPath(indexPath, true);
+    if (auto stack = navigationController())
+        stack->pushViewController(DDNormalUserCardController::initWithUid(kit::Value(userList_.at(indexPath.row)->uid())), true);
+}
+
+// The other kinds -------------------------------------------------------------------------------
+
+void DDFollowListController::viewDidLoad()
+{
+    DDFansListController::viewDidLoad();
+    setTitle("关注的人");
+}
+
+void DDInvitedUserListController::viewDidLoad()
+{
+    const auto& user = DDUserManager::sharedInstance().user();
+    setUid(user ? user->uid() : 0);
+    DDFansListController::viewDidLoad();
+    setTitle("慕名而来");
+}

@@ -1,0 +1,98 @@
+#pragma once
+// A user card on a navigation stack inside the root tabs of a headless phone, against the fake
+// service: the sign-in gate, the share sheet and the screens the card pushes are all reachable.
+#include "app/Library/DDNavigationController.h"
+#include "app/Library/DDUserManager.h"
+#include "app/Library/Inline.h"
+#include "app/Library/Model/DDUser.h"
+#include "app/people/PeopleScreens.h"
+#include "app/people/Share/TLShareView.h"
+#include "app/people/UserCard/DDUserCardController.h"
+#include "kit/ui/controllers/NavigationController.h"
+#include "kit/ui/controllers/TabBarController.h"
+#include "kit/ui/controls/StatusOverlay.h"
+#include "tests/app/Library/Base/ScreenFixture.h"
+#include "tests/support/FakeService.h"
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CardFixture : public ScreenFixture {
+protected:
+    void SetUp() override
+    {
+        setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
+        setenv("TILLORA_WEB_BASE_URL", "http://web.example", 1);
+        registerPeopleScreens();
+        ScreenFixture::SetUp();
+        tabs->setViewControllers({stack});
+        RootTabBarController = tabs;
+        show(tabs);
+    }
+
+    static void signIn(const kit::Value& fields)
+    {
+        DDUserManager::sharedInstance().triggerUserKovWithUser(TLModel::modelOfClass<DDUser>(fields));
+    }
+
+    static std::shared_ptr<DDUser> userOf(const kit::Value& fields) { return TLModel::modelOfClass<DDUser>(fields); }
+
+    void push(const std::shared_ptr<kit::ViewController>& screen)
+    {
+        stack->pushViewController(screen, false);
+        kit::testing::runUntilIdle();
+    }
+
+    std::vector<tillora::test::FakeRequest> requests(const std::string& path) const
+    {
+        std::vector<tillora::test::FakeRequest> found;
+        for (auto& request : service.requests())
+            if (request.path == path)
+                found.push_back(request);
+        return found;
+    }
+
+    void waitFor(const std::function<bool()>& done, const char* what)
+    {
+        EXPECT_TRUE(kit::RunLoop::main().runUntil(done, tillora::test::kExchangeGuardSeconds)) << what;
+        kit::testing::runUntilIdle();
+    }
+
+    // Waits for the overlay to show the text, then clears it, so a later wait sees a new one.
+    void waitForOverlay(const std::string& text)
+    {
+        auto& overlay = kit::StatusOverlay::shared();
+        EXPECT_TRUE(kit::RunLoop::main().runUntil(
+            [&] { return overlay.isVisible() && overlay.text() == text; }, tillora::test::kExchangeGuardSeconds))
+            << "waiting for " << text << ", showing " << overlay.text();
+        overlay.dismiss();
+        kit::testing::runUntilIdle();
+    }
+
+    // What the stack shows on top once a push has settled.
+    std::shared_ptr<kit::ViewController> top()
+    {
+        settle();
+        return stack->viewControllers().back();
+    }
+
+    std::shared_ptr<kit::NavigationController> presented() const
+    {
+        return std::dynamic_pointer_cast<kit::NavigationController>(tabs->presentedViewController());
+    }
+
+    std::shared_ptr<TLShareView> shownShareSheet() const
+    {
+        for (const auto& subview : window->subviews())
+            if (auto sheet = std::dynamic_pointer_cast<TLShareView>(subview))
+                return sheet;
+        return nullptr;
+    }
+
+    tillora::test::FakeService service;
+    std::shared_ptr<kit::TabBarController> tabs = std::make_shared<kit::TabBarController>();
+    std::shared_ptr<kit::NavigationController> stack =
+        DDNavigationController::initWithRootViewController(std::make_shared<kit::ViewController>());
+};
