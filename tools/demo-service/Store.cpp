@@ -1,5 +1,6 @@
 #include "tools/demo-service/Store.h"
 
+#include "tools/demo-service/Profile.h"
 #include "tools/demo-service/Search.h"
 
 #include <algorithm>
@@ -134,6 +135,8 @@ const std::map<std::string, Store::Route>& Store::routes()
         {"/search", {&Store::search, false}},
         {"/search/q", {&Store::searchQuestions, false}},
         {"/search/user", {&Store::searchUsers, false}},
+        {"/user/submit/updateinfo", {&Store::updateInfo, true}},
+        {"/user/feedback", {&Store::feedback, false}},
     };
     return table;
 }
@@ -598,6 +601,28 @@ Reply Store::searchUsers(const Call& call, std::int64_t viewer)
         return failure(1);
     auto offset = static_cast<std::size_t>(std::max<std::int64_t>(0, integer(field(call, "pn")).value_or(0)));
     return success(search::userPage(viewpoint(viewer), word, offset, pageSize(call, "rn", 20, 50)));
+}
+
+// Profile edits and feedback --------------------------------------------------------------------
+
+Reply Store::updateInfo(const Call& call, std::int64_t viewer)
+{
+    const std::string modifies = field(call, "modifies");
+    const std::string value = field(call, modifies);
+    std::optional<Picture> uploaded;
+    if (modifies == "portrait" && isObjectKey(value)) {
+        const std::string path = "/" + options_.bucket + "/" + value;
+        uploaded = Picture{path, path};
+    }
+    User* user = data_.user(viewer);
+    if (!user || !profile::update(*user, modifies, value, uploaded))
+        return failure(1);
+    return success();
+}
+
+Reply Store::feedback(const Call& call, std::int64_t)
+{
+    return profile::acceptsFeedback(field(call, "content")) ? success() : failure(1);
 }
 
 } // namespace demo
