@@ -4,7 +4,9 @@
 #include "app/Main/DDTabBarController.h"
 #include "app/discovery/Crop/DDCropQuestionController.h"
 #include "app/discovery/Crop/DDMyGZCropController.h"
+#include "app/people/Feedback/DDFeedBackController.h"
 #include "app/people/Mine/TLMineController.h"
+#include "app/people/Profile/DDMineEditInfoController.h"
 #include "app/people/Setting/DDAboutController.h"
 #include "app/people/Setting/TLSettingController.h"
 #include "kit/ui/controllers/Storyboard.h"
@@ -25,4 +27,9 @@ void registerMainStoryboard()
         "Main", "TLSettingController", [] { return std::make_shared<TLSettingController>(); });
     kit::Storyboard::registerFactory(
         "Main", "DDAboutController", [] { return std::make_shared<DDAboutController>(); });
+    // The profile editor and the feedback form, opened from the mine tab and the own card.
+    kit::Storyboard::registerFactory(
+        "Main", DDMineEditInfoController::kSceneName, [] { return std::make_shared<DDMineEditInfoController>(); });
+    kit::Storyboard::registerFactory(
+        "Main", DDFeedBackController::kSceneName, [] { return std::make_shared<DDFeedBackController>(); });
 }

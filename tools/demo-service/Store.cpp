@@ -1,5 +1,6 @@
 #include "tools/demo-service/Store.h"
 
+#include "tools/demo-service/Profile.h"
 #include "tools/demo-service/Search.h"
 
 #include <algorithm>
@@ -151,6 +152,8 @@ const std::map<std::string, Store::Route>& Store::routes()
         {"/friends/fans", {&Store::fans, false}},
         {"/friends/followed", {&Store::followed, false}},
         {"/friends/invited", {&Store::invited, true}},
+        {"/user/submit/updateinfo", {&Store::updateInfo, true}},
+        {"/user/feedback", {&Store::feedback, false}},
     };
     return table;
 }
@@ -675,6 +678,26 @@ Reply Store::invited(const Call&, std::int64_t)
 {
     // The seed records no invitations.
     return success({{"list", kit::Value::array()}});
+// Profile edits and feedback --------------------------------------------------------------------
+
+Reply Store::updateInfo(const Call& call, std::int64_t viewer)
+{
+    const std::string modifies = field(call, "modifies");
+    const std::string value = field(call, modifies);
+    std::optional<Picture> uploaded;
+    if (modifies == "portrait" && isObjectKey(value)) {
+        const std::string path = "/" + options_.bucket + "/" + value;
+        uploaded = Picture{path, path};
+    }
+    User* user = data_.user(viewer);
+    if (!user || !profile::update(*user, modifies, value, uploaded))
+        return failure(1);
+    return success();
+}
+
+Reply Store::feedback(const Call& call, std::int64_t)
+{
+    return profile::acceptsFeedback(field(call, "content")) ? success() : failure(1);
 }
 
 } // namespace demo

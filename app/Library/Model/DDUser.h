@@ -64,7 +64,7 @@ public:
     bool isFans = false; // this user follows the current user
 
     // Client-side only: the picture just chosen on the profile editor (never JSON, archive or equality).
-    std::shared_ptr<kit::Image> avatarImg;
+    std::shared_ptr<const kit::Image> avatarImg;
 
     // The integer value of id (a number, or the leading integer of a text); 0 when id is missing.
     std::int64_t uid() const;
@@ -76,6 +76,9 @@ public:
     // The introduction; "未填写" while the stored text is empty.
     std::string intro() const;
     void setIntro(std::string text);
+    // The stored signature and introduction, empty when none (no fallback text).
+    const std::string& storedExpress() const { return express_; }
+    const std::string& storedIntro() const { return intro_; }
 
     // 1 male, 2 female, anything else undisclosed; setting it sets sexStr().
     std::uint64_t sex() const { return sex_; }

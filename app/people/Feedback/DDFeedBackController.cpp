@@ -1,0 +1,103 @@
+#include "app/people/Feedback/DDFeedBackController.h"
+
+#include "app/Library/Category/NSString+trim.h"
+#include "app/Library/Category/UIColor+Hex.h"
+#include "app/Library/Category/UIFont+customFontOfSize.h"
+#include "app/Library/Category/UIView+Additions.h"
+#include "app/Library/NetManager/DDNetManager.h"
+#include "app/Library/NetManager/NSError+dd.h"
+#include "app/Library/Widget/DDPlaceHolderTextView.h"
+#include "app/Library/Widget/DDTextField.h"
+#include "kit/foundation/Format.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/foundation/Value.h"
+#include "kit/ui/constraints/ConstraintMaker.h"
+#include "kit/ui/controllers/NavigationController.h"
+#include "kit/ui/controls/StatusOverlay.h"
+
+namespace {
+
+constexpr double kCloseDelay = 0.8;
+
+} // namespace
+
+void DDFeedBackController::viewDidLoad()
+{
+    DDBaseViewController::viewDidLoad();
+    setTitle("意见反馈");
+    auto& root = view();
+    root->setBackgroundColor(kit::Color::white(1));
+
+    auto field = std::make_shared<DDTextField>();
+    field->setBackground(nullptr);
+    field->setPlaceholder("您的邮箱或手机号");
+    UIView::dd_addBorderWithType(*field, UIView::DDBorderBottom);
+    root->addSubview(field);
+    kit::makeConstraints(*field, [&](kit::ConstraintMaker& make) {
+        make.leading().trailing().top().equalTo(root);
+        make.height().equalTo(48);
+    });
+    lifetime() += field->observeText(kit::bindWeak(
+        this, [](DDFeedBackController& self, const std::string& text) { self.phoneStr_ = NSString::trim(text); }));
+    contactField_ = field;
+
+    auto textView = std::make_shared<DDPlaceHolderTextView>();
+    textView->setScrollEnabled(false);
+    textView->setPlaceholder(contentPlaceHolder());
+    textView->setPlaceholderColor(UIColor::dd_textPlaceHolderColor());
+    textView->setFont(UIFont::customFontOfSize(15));
+    root->addSubview(textView);
+    kit::makeConstraints(*textView, [&](kit::ConstraintMaker& make) {
+        make.leading().equalTo(root).offset(8);
+        make.trailing().equalTo(root).offset(-8);
+        make.top().equalTo(field->bottomAnchor());
+        make.bottom().equalTo(root);
+    });
+    lifetime() += textView->observeText(kit::bindWeak(
+        this, [](DDFeedBackController& self, const std::string& text) { self.content_ = NSString::trim(text); }));
+    textView_ = textView;
+
+    addRightItemWithTitle("提交", kit::weakCallback(this, &DDFeedBackController::submit));
+}
+
+void DDFeedBackController::viewWillAppear(bool animated)
+{
+    DDBaseViewController::viewWillAppear(animated);
+    if (auto field = contactField())
+        field->becomeFirstResponder();
+}
+
+std::string DDFeedBackController::contentPlaceHolder() const
+{
+    return "请输入反馈,我们将不断为您改进";
+}
+
+std::string DDFeedBackController::realContent() const
+{
+    return content_;
+}
+
+void DDFeedBackController::submit()
+{
+    if (phoneStr_.empty() || content_.empty()) {
+        kit::StatusOverlay::shared().showError("请将信息填写完整");
+        return;
+    }
+    if (sending_)
+        return;
+    sending_ = true;
+    lifetime() += DDNetManager::requestWithPath(
+        kFeedbackPath, kit::Value{{"content", kit::format("%@  %@", {phoneStr_, realContent()})}},
+        kit::bindWeak(this,
+            [](DDFeedBackController& self, const kit::Value&) {
+                kit::StatusOverlay::shared().showSuccess("反馈成功!");
+                self.lifetime() += kit::dispatchAfter(kCloseDelay, kit::bindWeak(&self, [](DDFeedBackController& form) {
+                    if (auto stack = form.navigationController())
+                        stack->popViewController(true);
+                }));
+            }),
+        kit::bindWeak(this, [](DDFeedBackController& self, const kit::Error& error) {
+            kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
+            self.sending_ = false;
+        }));
+}

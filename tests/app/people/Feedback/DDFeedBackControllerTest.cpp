@@ -1,0 +1,137 @@
+#include "app/people/Feedback/DDFeedBackController.h"
+
+#include "app/Library/DDNavigationController.h"
+#include "app/Library/Widget/DDPlaceHolderTextView.h"
+#include "app/Library/Widget/DDTextField.h"
+#include "app/people/Feedback/DDReportController.h"
+#include "kit/ui/controls/StatusOverlay.h"
+#include "tests/app/Library/Base/ScreenFixture.h"
+#include "tests/support/FakeService.h"
+
+#include <cstdlib>
+
+namespace feedbackform {
+
+class FeedbackFormTest : public ScreenFixture {
+protected:
+    void SetUp() override
+    {
+        setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
+        service.answerJSON(DDFeedBackController::kFeedbackPath, R"({"errNo":0})");
+        ScreenFixture::SetUp();
+        show(stack);
+    }
+
+    void open(std::shared_ptr<DDFeedBackController> form)
+    {
+        this->form = std::move(form);
+        stack->pushViewController(this->form, false);
+        settle();
+    }
+
+    void fill(const std::string& contact, const std::string& text)
+    {
+        form->contactField()->setText(contact);
+        form->textView()->setText(text);
+    }
+
+    static void submit() { kit::testing::tap(*findOnScreen("提交")); }
+
+    void waitForAnswers(std::size_t count)
+    {
+        ASSERT_TRUE(kit::RunLoop::main().runUntil(
+            [&] {
+                return service.answered(DDFeedBackController::kFeedbackPath) >= count &&
+                    kit::StatusOverlay::shared().isVisible();
+            },
+            tillora::test::kExchangeGuardSeconds));
+        kit::testing::runUntilIdle();
+    }
+
+    std::optional<std::string> sentContent() const
+    {
+        auto sent = service.lastRequest(DDFeedBackController::kFeedbackPath);
+        return sent ? sent->field("content") : std::nullopt;
+    }
+
+    tillora::test::FakeService service;
+    std::shared_ptr<kit::NavigationController> stack =
+        DDNavigationController::initWithRootViewController(std::make_shared<kit::ViewController>());
+    std::shared_ptr<DDFeedBackController> form;
+};
+
+TEST_F(FeedbackFormTest, MissingContactOrTextIsRefusedWithoutARequest)
+{
+    open(std::make_shared<DDFeedBackController>());
+    EXPECT_NE(findOnScreen("意见反馈"), nullptr);
+    EXPECT_TRUE(form->contactField()->isFirstResponder());
+    EXPECT_EQ(form->contactField()->placeholder(), "您的邮箱或手机号");
+    EXPECT_EQ(form->textView()->placeholder(), "请输入反馈,我们将不断为您改进");
+    const std::pair<const char*, const char*> cases[] = {{"", "def"}, {"abc", ""}, {" \n", "def"}, {"abc", "\n  \n"}};
+    for (const auto& [contact, text] : cases) {
+        SCOPED_TRACE(std::string(contact) + "|" + text);
+        fill(contact, text);
+        submit();
+        EXPECT_EQ(kit::StatusOverlay::shared().mark(), kit::StatusOverlay::Mark::Error);
+        EXPECT_EQ(kit::StatusOverlay::shared().text(), "请将信息填写完整");
+        settle();
+    }
+    EXPECT_TRUE(service.requests().empty());
+}
+
+TEST_F(FeedbackFormTest, SentOnceForTwoQuickTapsThenClosesAfterTheSuccess)
+{
+    open(std::make_shared<DDFeedBackController>());
+    fill(" abc ", "def\n");
+    submit();
+    submit();
+    waitForAnswers(1);
+    EXPECT_EQ(sentContent(), "abc  def");
+    EXPECT_EQ(kit::StatusOverlay::shared().text(), "反馈成功!");
+    kit::testing::advance(0.7);
+    EXPECT_EQ(stack->topViewController(), form.get());
+    kit::testing::advance(0.2);
+    settle();
+    EXPECT_NE(stack->topViewController(), form.get());
+    EXPECT_EQ(service.answered(DDFeedBackController::kFeedbackPath), 1u) << "two quick taps, one feedback";
+}
+
+TEST_F(FeedbackFormTest, FailedSendKeepsTheTextsAndCanBeSentAgain)
+{
+    service.answerJSON(DDFeedBackController::kFeedbackPath, R"({"errNo":7,"errmsg":"服务器忙"})");
+    open(std::make_shared<DDFeedBackController>());
+    fill("abc", "def");
+    submit();
+    waitForAnswers(1);
+    EXPECT_EQ(kit::StatusOverlay::shared().text(), "服务器忙");
+    settle();
+    EXPECT_EQ(stack->topViewController(), form.get());
+    EXPECT_EQ(form->textView()->text(), "def");
+
+    service.answerJSON(DDFeedBackController::kFeedbackPath, R"({"errNo":0})");
+    submit();
+    waitForAnswers(2);
+    EXPECT_EQ(kit::StatusOverlay::shared().text(), "反馈成功!");
+}
+
+TEST_F(FeedbackFormTest, ReportNamesTheQuestionAsItsOpenerHoldsIt)
+{
+    for (const kit::Value& qid : {kit::Value(12), kit::Value("12")}) {
+        SCOPED_TRACE(qid.dump());
+        auto report = std::make_shared<DDReportController>();
+        report->setQid(qid);
+        open(report);
+        EXPECT_NE(findOnScreen("举报"), nullptr);
+        EXPECT_EQ(report->qid(), qid);
+        EXPECT_EQ(form->textView()->placeholder(), "请输入您的举报内容");
+        fill("abc", "def");
+        const auto before = service.answered(DDFeedBackController::kFeedbackPath);
+        submit();
+        waitForAnswers(before + 1);
+        EXPECT_EQ(sentContent(), "abc  举报qid = 12,  def");
+        settle();
+        EXPECT_EQ(stack->topViewController(), stack->viewControllers().front().get());
+    }
+}
+
+} // namespace feedbackform

@@ -1,0 +1,187 @@
+#include "app/Library/Widget/DDPlaceHolderTextView.h"
+#include "app/Library/Widget/DDTextField.h"
+#include "app/people/Profile/DDSexSelectController.h"
+#include "kit/ui/controllers/Storyboard.h"
+#include "tests/app/people/Profile/EditorFixture.h"
+
+#include <algorithm>
+
+namespace profileeditor {
+
+using Form = std::vector<std::pair<std::string, std::string>>;
+using Editor = DDMineEditInfoController;
+
+Form sorted(Form form)
+{
+    std::sort(form.begin(), form.end());
+    return form;
+}
+
+class ProfileEditorTest : public EditorFixture {};
+
+TEST_F(ProfileEditorTest, ShowsTheUserWithTheFallbacksForEmptyFields)
+{
+    struct Case {
+        const char* name;
+        kit::Value fields;
+        std::vector<std::string> texts; // phone, sex, place, signature, occupation, introduction
+    };
+    const Case cases[] = {
+        {"empty fields", {{"sex", 2}},
+            {"暂未绑定", "女", "还未设置", "这个人很懒，什么都没留下...", "还未设置", "未填写"}},
+        {"filled fields",
+            {{"phone", "13800000000"}, {"sex", 1}, {"haunt", "河南省 郑州市"}, {"express", "种好地"},
+                {"character", "农技员"}, {"intro", "二十年种植经验"}},
+            {"13800000000", "男", "河南省 郑州市", "种好地", "农技员", "二十年种植经验"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        signIn(c.fields);
+        open();
+        EXPECT_EQ(editor->nickNameLabel()->text(), "老王");
+        const std::shared_ptr<kit::Label> labels[] = {editor->phoneLabel(), editor->sexLabel(),
+            editor->locationLabel(), editor->signLabel(), editor->careerLabel(), editor->infoLabel()};
+        for (std::size_t i = 0; i < c.texts.size(); ++i)
+            EXPECT_EQ(labels[i]->text(), c.texts[i]) << i;
+        EXPECT_EQ(editor->avatarView()->cornerRadius(), 37.5);
+        stack->popToRootViewController(false);
+        kit::testing::runUntilIdle();
+    }
+}
+
+TEST_F(ProfileEditorTest, PhoneRowOpensBindingOnlyWithoutABoundPhone)
+{
+    struct BindingStandIn : kit::ViewController {};
+    kit::Storyboard::registerFactory("Main", "TLBoundingController", [] { return std::make_shared<BindingStandIn>(); });
+    for (const char* phone : {"", "13800000000"}) {
+        SCOPED_TRACE(phone);
+        signIn({{"phone", phone}});
+        open();
+        tapRow(Editor::AccountSection, Editor::PhoneRow);
+        EXPECT_EQ(dynamic_cast<BindingStandIn*>(stack->topViewController()) != nullptr, *phone == '\0');
+        stack->popToRootViewController(false);
+        kit::testing::runUntilIdle();
+    }
+}
+
+TEST_F(ProfileEditorTest, SavedNameIsSetAnnouncedAndShownAndTheInputCloses)
+{
+    signIn({});
+    open();
+    tapRow(Editor::AccountSection, Editor::NameRow);
+    ASSERT_TRUE(input());
+    EXPECT_EQ(input()->title(), "昵称");
+    EXPECT_EQ(input()->inputField()->text(), "老王");
+    EXPECT_EQ(input()->maxLength(), 11);
+    kit::testing::typeText("头");
+    submit();
+    waitForUpdates(1);
+    EXPECT_EQ(sorted(lastUpdate()), (Form{{"modifies", "name"}, {"name", "老王头"}}));
+    EXPECT_EQ(user()->name, "老王头");
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(editor->nickNameLabel()->text(), "老王头");
+    EXPECT_EQ(stack->topViewController(), editor.get());
+}
+
+TEST_F(ProfileEditorTest, FailedSaveChangesNothingAndTheUserCanRetry)
+{
+    signIn({});
+    open();
+    service.answerJSON(kUpdate, kRefusal);
+    tapRow(Editor::AccountSection, Editor::NameRow);
+    kit::testing::typeText("头");
+    submit();
+    waitForUpdates(1);
+    EXPECT_EQ(overlay().mark(), kit::StatusOverlay::Mark::Error);
+    EXPECT_EQ(overlay().text(), "服务器忙");
+    EXPECT_EQ(user()->name, "老王");
+    EXPECT_EQ(editor->nickNameLabel()->text(), "老王");
+    EXPECT_EQ(announced, 0);
+    ASSERT_TRUE(input()) << "the input stays open";
+
+    service.answerJSON(kUpdate, R"({"errNo":0})");
+    submit();
+    waitForUpdates(2);
+    EXPECT_EQ(user()->name, "老王头");
+    EXPECT_EQ(stack->topViewController(), editor.get());
+}
+
+TEST_F(ProfileEditorTest, SignatureAndIntroductionOpenEmptyWhenOnlyTheFallbackShows)
+{
+    struct Case {
+        int section, row;
+        const char* title;
+        std::int64_t max;
+        const char* key;
+    };
+    const Case cases[] = {
+        {Editor::DetailSection, Editor::SignRow, "个性签名", 36, "express"},
+        {Editor::IntroSection, 0, "简介", 200, "intro"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        signIn({});
+        open();
+        tapRow(c.section, c.row);
+        ASSERT_TRUE(input());
+        EXPECT_EQ(input()->title(), c.title);
+        EXPECT_EQ(input()->maxLength(), c.max);
+        EXPECT_EQ(input()->textView()->text(), "") << "the fallback is no text of the user's";
+        kit::testing::typeText("种好地");
+        const auto before = service.answered(kUpdate);
+        submit();
+        waitForUpdates(before + 1);
+        EXPECT_EQ(sorted(lastUpdate()), sorted(Form{{c.key, "种好地"}, {"modifies", c.key}}));
+        EXPECT_EQ(c.key == std::string("express") ? user()->express() : user()->intro(), "种好地");
+        stack->popToRootViewController(false);
+        kit::testing::runUntilIdle();
+    }
+}
+
+TEST_F(ProfileEditorTest, IntroductionRowGrowsWithItsTextAndAnEmptySaveLeavesTheLabelEmpty)
+{
+    signIn({{"intro", "二十年种植经验"}});
+    open();
+    auto& table = *editor->tableView();
+    const double oneLine = table.rectForRowAtIndexPath({Editor::IntroSection, 0}).height();
+    tapRow(Editor::IntroSection, 0);
+    EXPECT_EQ(input()->textView()->text(), "二十年种植经验");
+    input()->textView()->setText(std::string(60, 'w') + "\n第二行\n第三行");
+    submit();
+    waitForUpdates(1);
+    kit::testing::runUntilIdle();
+    EXPECT_GT(table.rectForRowAtIndexPath({Editor::IntroSection, 0}).height(), oneLine + 30);
+
+    tapRow(Editor::IntroSection, 0);
+    input()->textView()->setText("");
+    submit();
+    waitForUpdates(2);
+    EXPECT_EQ(editor->infoLabel()->text(), "");
+    EXPECT_EQ(user()->intro(), "未填写");
+    EXPECT_EQ(table.rectForRowAtIndexPath({Editor::IntroSection, 0}).height(), oneLine) << "as tall as 未填写";
+}
+
+TEST_F(ProfileEditorTest, EverySexChoiceIsSavedAndClosesTheChoice)
+{
+    signIn({{"sex", 1}});
+    open();
+    tapRow(Editor::DetailSection, Editor::SexRow);
+    auto choice = dynamic_cast<DDSexSelectController*>(stack->topViewController());
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->sex(), 1u);
+    kit::testing::tap(*findOnScreen("女"));
+    waitForUpdates(1);
+    EXPECT_EQ(sorted(lastUpdate()), (Form{{"modifies", "sex"}, {"sex", "2"}}));
+    EXPECT_EQ(user()->sex(), 2u);
+    EXPECT_EQ(editor->sexLabel()->text(), "女");
+    EXPECT_EQ(stack->topViewController(), editor.get());
+
+    // The current sex again is saved again.
+    tapRow(Editor::DetailSection, Editor::SexRow);
+    kit::testing::tap(*findOnScreen("女"));
+    waitForUpdates(2);
+    EXPECT_EQ(overlay().text(), "更新成功");
+    EXPECT_EQ(announced, 2);
+}
+
+} // namespace profileeditor
