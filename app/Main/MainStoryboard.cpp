@@ -5,6 +5,7 @@
 #include "app/discovery/Crop/DDCropQuestionController.h"
 #include "app/discovery/Crop/DDMyGZCropController.h"
 #include "app/people/Feedback/DDFeedBackController.h"
+#include "app/people/Login/TLBoundingController.h"
 #include "app/people/Mine/TLMineController.h"
 #include "app/people/Profile/DDMineEditInfoController.h"
 #include "app/people/Setting/DDAboutController.h"
@@ -32,4 +33,7 @@ void registerMainStoryboard()
         "Main", DDMineEditInfoController::kSceneName, [] { return std::make_shared<DDMineEditInfoController>(); });
     kit::Storyboard::registerFactory(
         "Main", DDFeedBackController::kSceneName, [] { return std::make_shared<DDFeedBackController>(); });
+    // Phone binding, opened from the profile editor's phone row.
+    kit::Storyboard::registerFactory(
+        "Main", "TLBoundingController", [] { return std::make_shared<TLBoundingController>(); });
 }

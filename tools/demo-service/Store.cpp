@@ -678,6 +678,8 @@ Reply Store::invited(const Call&, std::int64_t)
 {
     // The seed records no invitations.
     return success({{"list", kit::Value::array()}});
+}
+
 // Profile edits and feedback --------------------------------------------------------------------
 
 Reply Store::updateInfo(const Call& call, std::int64_t viewer)
