@@ -55,14 +55,15 @@ TEST_F(PeopleListTest, EachKindPagesTwentyAtATimeFromTheCountShown)
             EXPECT_EQ(rows(), first);
             EXPECT_EQ(footer()->enabled(), first == 20);
             if (first == 20) {
+                const std::size_t sent = requests(kind->path).size();
                 service.answerJSON(kind->path, page(people(20, 20)));
                 scrollToEnd();
-                exchange(kind->path, requests(kind->path).size() + 1, [&] { return rows() == 40; });
+                exchange(kind->path, sent + 1, [&] { return rows() == 40; });
                 EXPECT_EQ(requests(kind->path).back().field("pn"), "20");
                 EXPECT_FALSE(list()->showLoading()) << "only the first page shows the loading state";
                 service.answerJSON(kind->path, page(people(40, 0)));
                 scrollToEnd();
-                exchange(kind->path, requests(kind->path).size() + 1, [&] { return !footer()->enabled(); });
+                exchange(kind->path, sent + 2, [&] { return !footer()->enabled(); });
                 EXPECT_EQ(requests(kind->path).back().field("pn"), "40");
                 EXPECT_EQ(rows(), 40);
             }
