@@ -112,13 +112,16 @@ protected:
     void nextPage()
     {
         auto& table = *messages->tableView();
+        // The answer may land while the loop turns: a request the service saw also tells that the footer asked.
+        const std::size_t sent = requests("/usermsg/list2").size();
+        auto asked = [&] { return footer()->loading() || requests("/usermsg/list2").size() > sent; };
         // Rows measured as they come into sight change the content's height: go to the end twice.
-        for (int pass = 0; pass < 2 && !footer()->loading(); ++pass) {
+        for (int pass = 0; pass < 2 && !asked(); ++pass) {
             table.setContentOffset({0, table.contentSize().height - table.bounds().height() + 100});
             kit::testing::runUntilIdle();
         }
-        ASSERT_TRUE(footer()->loading()) << "the footer asked";
-        waitFor([&] { return !footer()->loading(); }, "the next page");
+        ASSERT_TRUE(asked()) << "the footer asked";
+        waitFor([&] { return requests("/usermsg/list2").size() > sent && !footer()->loading(); }, "the next page");
     }
 
     void waitForOverlay(const std::string& text)
