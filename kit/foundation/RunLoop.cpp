@@ -27,7 +27,8 @@ RunLoop::RunLoop() : owner_(std::this_thread::get_id()), wakeFd_(eventfd(0, EFD_
 
 RunLoop& RunLoop::main()
 {
-    static RunLoop loop;
+    // Never destroyed: threads of libraries (the web engine's watcher) may still post at exit.
+    static RunLoop& loop = *new RunLoop;
     return loop;
 }
 
