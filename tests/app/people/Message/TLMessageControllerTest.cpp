@@ -389,8 +389,10 @@ TEST_F(TLMessageControllerTest, SwipingDeletesAMessageAndAFailedDeleteBringsItBa
     EXPECT_EQ(rows(), 2);
 
     service.answerJSON("/usermsg/submit/del", kRefusal);
+    service.hold("/usermsg/submit/del");
     swipeDelete(0);
     EXPECT_EQ(rows(), 1);
+    service.release("/usermsg/submit/del");
     waitForOverlay("服务器忙");
     ASSERT_EQ(rows(), 2) << "the message is back at its place";
     EXPECT_EQ(row(0)->questionTitleLabel()->text(), "问题1");
