@@ -88,6 +88,8 @@ struct WebView::Engine : std::enable_shared_from_this<WebView::Engine> {
     WebKitWebView* view = nullptr;
     GCancellable* cancellable = g_cancellable_new();
     bool failed = false;
+    // A load the owner asked for has neither finished nor failed yet.
+    bool asked = false;
     // The new page has committed, and has been drawn since.
     bool committed = false;
     bool drawn = false;
@@ -95,6 +97,15 @@ struct WebView::Engine : std::enable_shared_from_this<WebView::Engine> {
 
     // What the view shows to finders (the simulator's waitfor): the title of a page once drawn.
     void updateLabel() { owner->setAccessibilityLabel(drawn ? owner->title_ : std::string()); }
+
+    void tellReplaced()
+    {
+        if (!asked)
+            return;
+        asked = false;
+        if (owner->failureHandler_)
+            owner->failureHandler_(Error{kURLErrorDomain, kWebLoadCancelled, "load cancelled"});
+    }
 
     ~Engine()
     {
@@ -169,8 +180,11 @@ struct WebView::Engine : std::enable_shared_from_this<WebView::Engine> {
             break;
         case WEBKIT_LOAD_FINISHED:
             // The engine ends a failed load with "finished" too; the failure has been told.
-            if (!self->failed && handler)
-                handler(WebLoadEvent::Finished);
+            if (!self->failed) {
+                self->asked = false;
+                if (handler)
+                    handler(WebLoadEvent::Finished);
+            }
             break;
         default:
             break;
@@ -181,9 +195,17 @@ struct WebView::Engine : std::enable_shared_from_this<WebView::Engine> {
     {
         auto* self = static_cast<Engine*>(data);
         self->failed = true;
+        // Whether the engine tells a replaced load depends on how far it got; the view tells it
+        // itself, once, when the next load is asked for.
+        const Error told = errorOf(error);
+        if (told.code == kWebLoadCancelled)
+            return TRUE;
+        self->asked = false;
         if (self->owner->failureHandler_)
-            self->owner->failureHandler_(errorOf(error));
-        return FALSE;
+            self->owner->failureHandler_(told);
+        // Handled: the owner says what failed. The engine's own error page would be a load of its
+        // own, racing (and sometimes swallowing) the load the owner asks for next.
+        return TRUE;
     }
 
     static void onTitle(GObject*, GParamSpec*, gpointer data)
@@ -271,6 +293,8 @@ void WebView::loadRequest(const URL& url)
             failureHandler_(Error{kURLErrorDomain, -1, "no web engine on this machine"});
         return;
     }
+    engine_->tellReplaced();
+    engine_->asked = true;
     std::weak_ptr<Engine> weak = engine_;
     const std::string address = url.string();
     // The page must carry the cookies of the moment it is asked for.
@@ -282,8 +306,11 @@ void WebView::loadRequest(const URL& url)
 
 void WebView::stopLoading()
 {
-    if (engine_)
-        webkit_web_view_stop_loading(engine_->view);
+    if (!engine_)
+        return;
+    engine_->pendingLoad.cancel();
+    webkit_web_view_stop_loading(engine_->view);
+    engine_->tellReplaced();
 }
 
 bool WebView::isLoading() const

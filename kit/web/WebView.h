@@ -49,7 +49,8 @@ public:
     std::string currentURL() const;
     const std::string& title() const { return title_; }
 
-    // A failed load reports Error{kURLErrorDomain, code, description} and no Finished event.
+    // A failed load reports Error{kURLErrorDomain, code, description} and no Finished event; a load
+    // replaced by another or stopped reports kWebLoadCancelled, once.
     void setLoadHandler(std::function<void(WebLoadEvent)> handler) { loadHandler_ = std::move(handler); }
     void setFailureHandler(std::function<void(const Error&)> handler) { failureHandler_ = std::move(handler); }
     void setTitleHandler(std::function<void(const std::string&)> handler) { titleHandler_ = std::move(handler); }

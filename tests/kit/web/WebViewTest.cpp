@@ -165,7 +165,14 @@ TEST_F(WebViewTest, AFailedLoadReportsItsErrorAndNoFinish)
     load(service.baseURL() + "/slow");
     ASSERT_TRUE(waitFor([&] { return web->isLoading(); }));
     load(nobody + "/again");
-    ASSERT_TRUE(waitFor([&] { return failures.size() >= 2; }));
+    ASSERT_TRUE(waitFor([&] { return failures.size() >= 2; })) << [&] {
+        std::string told;
+        for (const auto& failure : failures)
+            told += std::to_string(failure.code) + " " + failure.description + "; ";
+        for (auto event : events)
+            told += std::to_string(int(event)) + ",";
+        return told + " loading " + std::to_string(web->isLoading()) + " url " + web->currentURL();
+    }();
     EXPECT_EQ(failures[0].code, kit::kWebLoadCancelled);
     EXPECT_NE(failures[1].code, kit::kWebLoadCancelled);
 }
