@@ -4,6 +4,7 @@
 #include "app/Main/DDTabBarController.h"
 #include "app/discovery/Crop/DDCropQuestionController.h"
 #include "app/discovery/Crop/DDMyGZCropController.h"
+#include "app/people/Invite/DDInviteFriendController.h"
 #include "app/people/Mine/TLMineController.h"
 #include "kit/ui/controllers/Storyboard.h"
 
@@ -19,4 +20,7 @@ void registerMainStoryboard()
         "Main", "DDMyGZCropController", [] { return std::make_shared<DDMyGZCropController>(); });
     kit::Storyboard::registerFactory(
         "Main", "DDCropQuestionController", [] { return std::make_shared<DDCropQuestionController>(); });
+    // The mine tab's invitations.
+    kit::Storyboard::registerFactory(
+        "Main", "DDInviteFriendController", [] { return std::make_shared<DDInviteFriendController>(); });
 }

@@ -22,5 +22,7 @@ const Painters& tabPainters();
 const Painters& searchPainters();
 // The crop picker: the crop row's add button.
 const Painters& cropPainters();
+// The invitation screen: its gold coin.
+const Painters& invitePainters();
 
 } // namespace DDImages

@@ -156,7 +156,7 @@ kit::ImagePtr imageNamed(std::string_view name)
     if (auto found = made.find(name); found != made.end())
         return found->second;
     for (const Painters* table : {&painters(), &questionPainters(), &homePainters(), &askPainters(), &tabPainters(),
-             &searchPainters(), &cropPainters()}) {
+             &searchPainters(), &cropPainters(), &invitePainters()}) {
         auto painter = table->find(name);
         if (painter == table->end())
             continue;
