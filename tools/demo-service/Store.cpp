@@ -1,5 +1,6 @@
 #include "tools/demo-service/Store.h"
 
+#include "tools/demo-service/Friends.h"
 #include "tools/demo-service/Search.h"
 
 #include <algorithm>
@@ -136,6 +137,7 @@ const std::map<std::string, Store::Route>& Store::routes()
         {"/search/user", {&Store::searchUsers, false}},
         {"/user/submit/fillinfo", {&Store::followCrops, true}},
         {"/question/interested", {&Store::cropQuestions, true}},
+        {"/friends/submit/contacts", {&Store::matchContacts, true}},
     };
     return table;
 }
@@ -600,6 +602,16 @@ Reply Store::searchUsers(const Call& call, std::int64_t viewer)
         return failure(1);
     auto offset = static_cast<std::size_t>(std::max<std::int64_t>(0, integer(field(call, "pn")).value_or(0)));
     return success(search::userPage(viewpoint(viewer), word, offset, pageSize(call, "rn", 20, 50)));
+}
+
+// Address-book friends -------------------------------------------------------------------------
+
+Reply Store::matchContacts(const Call& call, std::int64_t viewer)
+{
+    auto phones = call.params.find("phone");
+    // Nobody follows anybody here yet: every user found is one to follow.
+    return success(friends::matchContacts(viewpoint(viewer), phones == call.params.end() ? "" : phones->second,
+        [](const User&) -> std::int64_t { return 1; }));
 }
 
 } // namespace demo

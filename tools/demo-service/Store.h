@@ -78,6 +78,8 @@ private:
     Reply search(const Call& call, std::int64_t viewer);
     Reply searchQuestions(const Call& call, std::int64_t viewer);
     Reply searchUsers(const Call& call, std::int64_t viewer);
+    // The address book's numbers matched against the users (Friends.cpp).
+    Reply matchContacts(const Call& call, std::int64_t viewer);
 
     Reply evaluate(const Call& call, std::int64_t viewer, bool agreeing);
     Viewpoint viewpoint(std::int64_t viewer) const { return {data_, options_.baseURL, viewer}; }
