@@ -82,8 +82,9 @@ void DDInviteFriendController::setUpViews()
     content.addSubview(countLine);
     kit::makeConstraints(*countLine, [&](kit::ConstraintMaker& make) {
         make.top().equalTo(chance->bottomAnchor()).offset(10);
-        make.centerX().equalTo(content);
-        make.width().lessThanOrEqualTo(content.widthAnchor()).offset(-30);
+        // Wraps within the screen's margins, each line centred.
+        make.leading().equalTo(content).offset(15);
+        make.trailing().equalTo(content).offset(-15);
     });
     countLabel_ = countLine;
 
