@@ -123,10 +123,10 @@ void TLAddressBookViewController::readBook(bool granted)
         DDAlertView::initWithTitle("温馨提示", "请您设置允许Tillora访问您的通讯录\n设置->隐私->通讯录", {}, "确定", {})->show();
     if (!queue_)
         queue_ = kit::DispatchQueue::serial("tillora.addressbook");
-    // The task holds only the queue and a weak way back: a screen closed meanwhile is never touched
-    // off the main thread, and its queue finishes on its own.
+    // The task holds only a weak way back: a screen closed meanwhile is never touched off the main
+    // thread. Closing it waits for the grouping under way, so no reading outlives the process.
     auto handOver = kit::weakCallback(this, &TLAddressBookViewController::groupsArrived);
-    queue_->async([queue = queue_, book = kit::AddressBook::current(), handOver] {
+    queue_->async([book = kit::AddressBook::current(), handOver] {
         auto groups = TLContactGroups::groupPeople(book->people());
         kit::dispatchAsyncMain([handOver, groups = std::move(groups)]() mutable { handOver(std::move(groups)); })
             .detach();
