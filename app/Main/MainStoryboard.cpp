@@ -6,6 +6,7 @@
 #include "app/discovery/Crop/DDMyGZCropController.h"
 #include "app/people/Feedback/DDFeedBackController.h"
 #include "app/people/Login/TLBoundingController.h"
+#include "app/people/Invite/DDInviteFriendController.h"
 #include "app/people/Mine/TLMineController.h"
 #include "app/people/Profile/DDMineEditInfoController.h"
 #include "app/people/Setting/DDAboutController.h"
@@ -36,4 +37,7 @@ void registerMainStoryboard()
     // Phone binding, opened from the profile editor's phone row.
     kit::Storyboard::registerFactory(
         "Main", "TLBoundingController", [] { return std::make_shared<TLBoundingController>(); });
+    // The mine tab's invitations.
+    kit::Storyboard::registerFactory(
+        "Main", "DDInviteFriendController", [] { return std::make_shared<DDInviteFriendController>(); });
 }

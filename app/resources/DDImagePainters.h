@@ -28,5 +28,7 @@ const Painters& messagePainters();
 const Painters& loginPainters();
 // The user cards: the cover, the top buttons, the follow states and the sex icons.
 const Painters& cardPainters();
+// The invitation screen: its gold coin.
+const Painters& invitePainters();
 
 } // namespace DDImages

@@ -2,6 +2,7 @@
 
 #include "kit/graphics/PangoText.h"
 #include "kit/graphics/TextSizeCache.h"
+#include "kit/graphics/Utf16.h"
 
 #include <algorithm>
 #include <climits>
@@ -98,6 +99,19 @@ Size measureTextBox(const AttributedString& text, const TextStyle& style, double
     const Size size = pango::layoutTextBox(text, style, maxWidth, INFINITY).shown;
     cache.insert(text, style, maxWidth, size);
     return size;
+}
+
+std::optional<std::size_t> characterIndexInTextBox(
+    const AttributedString& text, const TextStyle& style, double width, Point point)
+{
+    if (text.length() == 0 || point.x < 0 || point.y < 0)
+        return std::nullopt;
+    PangoLayout* layout = pango::layoutTextBox(text, style, width, INFINITY).layout;
+    int byte = 0;
+    int trailing = 0;
+    if (!pango_layout_xy_to_index(layout, units(point.x), units(point.y), &byte, &trailing))
+        return std::nullopt;
+    return utf16::fromUtf8Offset(text.string(), static_cast<std::size_t>(byte));
 }
 
 } // namespace kit

@@ -4,6 +4,9 @@
 #include "kit/graphics/AttributedString.h"
 #include "kit/graphics/Geometry.h"
 
+#include <cstddef>
+#include <optional>
+
 typedef struct _PangoLayout PangoLayout;
 
 namespace kit {
@@ -21,6 +24,11 @@ struct TextStyle {
 // The size of the shown lines when wrapped at maxWidth (infinity for no wrapping), in points.
 // The empty text measures 0 x 0. Sizes once measured are kept (TextSizeCache).
 Size measureTextBox(const AttributedString& text, const TextStyle& style, double maxWidth);
+
+// The UTF-16 index of the character under a point of a box of the given width (the text laid out as
+// it draws there, the first line at y 0); none when the point is on no character.
+std::optional<std::size_t> characterIndexInTextBox(
+    const AttributedString& text, const TextStyle& style, double width, Point point);
 
 namespace pango {
 

@@ -1,6 +1,7 @@
 #include "tools/demo-service/Store.h"
 
 #include "tools/demo-service/Profile.h"
+#include "tools/demo-service/Friends.h"
 #include "tools/demo-service/Search.h"
 
 #include <algorithm>
@@ -154,6 +155,7 @@ const std::map<std::string, Store::Route>& Store::routes()
         {"/friends/invited", {&Store::invited, true}},
         {"/user/submit/updateinfo", {&Store::updateInfo, true}},
         {"/user/feedback", {&Store::feedback, false}},
+        {"/friends/submit/contacts", {&Store::matchContacts, true}},
     };
     return table;
 }
@@ -700,6 +702,24 @@ Reply Store::updateInfo(const Call& call, std::int64_t viewer)
 Reply Store::feedback(const Call& call, std::int64_t)
 {
     return profile::acceptsFeedback(field(call, "content")) ? success() : failure(1);
+}
+
+// Address-book friends -------------------------------------------------------------------------
+
+Reply Store::matchContacts(const Call& call, std::int64_t viewer)
+{
+    auto phones = call.params.find("phone");
+    const auto follows = [this](std::int64_t from, std::int64_t to) {
+        auto found = follows_.find(from);
+        return found != follows_.end() && found->second.contains(to);
+    };
+    // 1 to follow, 2 followed, 3 following the viewer, 4 both.
+    return success(friends::matchContacts(viewpoint(viewer), phones == call.params.end() ? "" : phones->second,
+        [&](const User& user) -> std::int64_t {
+            const bool mine = follows(viewer, user.id);
+            const bool theirs = follows(user.id, viewer);
+            return mine && theirs ? 4 : mine ? 2 : theirs ? 3 : 1;
+        }));
 }
 
 } // namespace demo

@@ -110,6 +110,8 @@ private:
     // The signed-in user's own edits, one field a time, and feedback (question reports included).
     Reply updateInfo(const Call& call, std::int64_t viewer);
     Reply feedback(const Call& call, std::int64_t viewer);
+    // The address book's numbers matched against the users (Friends.cpp).
+    Reply matchContacts(const Call& call, std::int64_t viewer);
 
     Reply evaluate(const Call& call, std::int64_t viewer, bool agreeing);
     Viewpoint viewpoint(std::int64_t viewer) const { return {data_, options_.baseURL, viewer}; }

@@ -161,6 +161,12 @@ Rect Label::textRect() const
     return {b.minX(), b.minY() + (b.height() - height) / 2, b.width(), height};
 }
 
+std::optional<std::size_t> Label::characterIndexAtPoint(Point point) const
+{
+    const Rect box = textRect();
+    return characterIndexInTextBox(content(), style_, box.width(), {point.x - box.minX(), point.y - box.minY()});
+}
+
 void Label::draw(Canvas& canvas, const Rect&)
 {
     if (text_.empty())

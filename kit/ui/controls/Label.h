@@ -47,6 +47,8 @@ public:
     Size sizeThatFits(Size size) const override;
     // Where the lines draw: the bounds' width, the lines' height, centred vertically.
     Rect textRect() const;
+    // The UTF-16 index of the character drawn under a point of the label; none off the characters.
+    std::optional<std::size_t> characterIndexAtPoint(Point point) const;
     void draw(Canvas& canvas, const Rect& rect) override;
 
 protected:

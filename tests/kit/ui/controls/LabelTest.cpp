@@ -201,3 +201,28 @@ TEST(Label, ColoursOfTheTextAndOfItsRuns)
     EXPECT_TRUE(blue);
     EXPECT_TRUE(red);
 }
+
+TEST(Label, CharacterUnderAPointFollowsTheDrawnLines)
+{
+    Label label({0, 0, 110, 60});
+    label.setFont(Font::systemFont(20));
+    label.setNumberOfLines(0);
+    label.setTextAlignment(TextAlignment::Center);
+    label.setText("农民种地六七八九"); // 20 points a character: five on the first line, three on the second
+    const Rect box = label.textRect();
+    const double line = box.height() / 2;
+    struct Case {
+        Point point;
+        std::optional<std::size_t> index;
+    } cases[] = {
+        {{box.minX() + 10, box.minY() + line / 2}, 0},
+        {{box.minX() + 55, box.minY() + line / 2}, 2},
+        {{box.midX(), box.minY() + line * 1.5}, 6}, // the short last line is centred
+        {{box.minX() + 2, box.minY() + line * 1.5}, std::nullopt}, // beside it
+        {{box.minX() + 5, box.minY() - 1}, std::nullopt}, // above the lines
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(label.characterIndexAtPoint(c.point), c.index) << c.point.x << ", " << c.point.y;
+    label.setText("");
+    EXPECT_EQ(label.characterIndexAtPoint({5, 30}), std::nullopt);
+}

@@ -1,0 +1,316 @@
+#include "app/people/Friends/TLAddressBookViewController.h"
+
+#include "app/Library/Category/UIScrollView+DDRefresh.h"
+#include "app/Library/DDFeatureScreens.h"
+#include "app/Library/DDUserManager.h"
+#include "app/Library/Model/DDUser.h"
+#include "app/Library/Model/TLNumbers.h"
+#include "app/Library/NetManager/DDNetManager.h"
+#include "app/Library/NetManager/NSError+dd.h"
+#include "app/Library/Widget/DDAlertView.h"
+#include "app/Library/Widget/DDButton.h"
+#include "app/people/Friends/ChineseString.h"
+#include "app/people/Friends/TLContactInfo.h"
+#include "kit/device/AddressBook.h"
+#include "kit/device/MessageComposer.h"
+#include "kit/foundation/BindWeak.h"
+#include "kit/foundation/DispatchQueue.h"
+#include "kit/foundation/Format.h"
+#include "kit/foundation/RunLoop.h"
+#include "kit/foundation/Value.h"
+#include "kit/ui/controllers/NavigationController.h"
+#include "kit/ui/controls/StatusOverlay.h"
+
+#include <unicode/unistr.h>
+
+#include <map>
+
+namespace {
+
+constexpr const char* kCellIdentifier = "cell";
+
+void showError(const std::string& text)
+{
+    kit::StatusOverlay::shared().showError(text);
+}
+
+icu::UnicodeString folded(const std::string& text)
+{
+    return icu::UnicodeString::fromUTF8(text).foldCase();
+}
+
+bool containsIgnoringCase(const std::string& text, const icu::UnicodeString& foldedPart)
+{
+    return !text.empty() && folded(text).indexOf(foldedPart) >= 0;
+}
+
+// A Chinese search text looks at names only; any other finds a Chinese name by its pinyin or its
+// number, and another name by itself.
+bool matches(const TLContactInfo& record, const std::string& searchText, bool chineseSearch)
+{
+    const auto part = folded(searchText);
+    if (chineseSearch || record.pinyin.empty())
+        return containsIgnoringCase(record.name, part);
+    return containsIgnoringCase(record.pinyin, part) || containsIgnoringCase(record.tel, part);
+}
+
+// The entry's value under the key; null when it has none.
+const kit::Value& field(const kit::Value& entry, const char* key)
+{
+    static const kit::Value none;
+    auto found = entry.find(key);
+    return found == entry.end() ? none : *found;
+}
+
+} // namespace
+
+TLAddressBookViewController::TLAddressBookViewController() = default;
+TLAddressBookViewController::~TLAddressBookViewController() = default;
+
+void TLAddressBookViewController::viewDidLoad()
+{
+    DDBaseViewController::viewDidLoad();
+    setTitle("通讯录好友");
+    setupDataArrAndView();
+    auto& table = *contactTableView_->tableView();
+    // The header's spinner shows while the book is read and sent; a pull after a failure sends again.
+    UIScrollView::dd_addPullToRefreshWithHandler(
+        table, kit::bindWeak(this, [](TLAddressBookViewController& self, kit::ScrollView&) { self.loadContacts(); }));
+    UIScrollView::dd_beginPullToRefresh(table);
+}
+
+void TLAddressBookViewController::setupDataArrAndView()
+{
+    auto self = std::static_pointer_cast<TLAddressBookViewController>(shared_from_this());
+    const kit::Rect bounds = view()->bounds();
+
+    contactsSearchBar_ = std::make_shared<kit::SearchBar>(kit::Rect{0, 0, bounds.size.width, 40});
+    contactsSearchBar_->setDelegate(std::static_pointer_cast<kit::SearchBarDelegate>(self));
+
+    contactTableView_ = ContactsTableView::initWithFrame(bounds);
+    contactTableView_->setAutoresizingMask(kit::Autoresizing::FlexibleWidth | kit::Autoresizing::FlexibleHeight);
+    contactTableView_->setDelegate(self);
+    contactTableView_->tableView()->setTableHeaderView(contactsSearchBar_);
+    view()->addSubview(contactTableView_);
+
+    // The search results lie over the list, under the search bar, while there is a search text.
+    searchResultsTableView_ = std::make_shared<kit::TableView>(
+        kit::Rect{0, 40, bounds.size.width, bounds.size.height - 40}, kit::TableViewStyle::Plain);
+    searchResultsTableView_->setAutoresizingMask(
+        kit::Autoresizing::FlexibleWidth | kit::Autoresizing::FlexibleHeight);
+    searchResultsTableView_->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
+    searchResultsTableView_->setDataSourceAndDelegate(*this);
+    searchResultsTableView_->setHidden(true);
+    view()->addSubview(searchResultsTableView_);
+
+    for (auto* table : {contactTableView_->tableView().get(), searchResultsTableView_.get()})
+        table->registerClass(
+            [] { return std::make_shared<TLAddressFriendCell>(kit::TableViewCellStyle::Default, kCellIdentifier); },
+            kCellIdentifier);
+}
+
+// Loading -------------------------------------------------------------------------------------
+
+void TLAddressBookViewController::loadContacts()
+{
+    // The answer comes on the main loop, which meanwhile goes on.
+    kit::AddressBook::current()->requestAccess(kit::weakCallback(this, &TLAddressBookViewController::readBook));
+}
+
+void TLAddressBookViewController::readBook(bool granted)
+{
+    if (!granted)
+        DDAlertView::initWithTitle("温馨提示", "请您设置允许Tillora访问您的通讯录\n设置->隐私->通讯录", {}, "确定", {})->show();
+    if (!queue_)
+        queue_ = kit::DispatchQueue::serial("tillora.addressbook");
+    // The task holds only a weak way back: a screen closed meanwhile is never touched off the main
+    // thread. Closing it waits for the grouping under way, so no reading outlives the process.
+    auto handOver = kit::weakCallback(this, &TLAddressBookViewController::groupsArrived);
+    queue_->async([book = kit::AddressBook::current(), handOver] {
+        auto groups = TLContactGroups::groupPeople(book->people());
+        kit::dispatchAsyncMain([handOver, groups = std::move(groups)]() mutable { handOver(std::move(groups)); })
+            .detach();
+    });
+}
+
+void TLAddressBookViewController::groupsArrived(TLContactGroups groups)
+{
+    groups_ = std::move(groups);
+    submitContacts();
+}
+
+void TLAddressBookViewController::submitContacts()
+{
+    lifetime() += DDNetManager::requestWithPath("/friends/submit/contacts", kit::Value{{"phone", groups_.joinedNumbers()}},
+        kit::bindWeak(this,
+            [](TLAddressBookViewController& self, const kit::Value& payload) {
+                self.setDataSource(payload.is_object() && payload.contains("data") ? payload["data"] : kit::Value());
+            }),
+        kit::weakCallback(this, &TLAddressBookViewController::uploadFailed));
+}
+
+void TLAddressBookViewController::uploadFailed(const kit::Error& error)
+{
+    UIScrollView::dd_endPullToRefresh(*contactTableView_->tableView());
+    showError(NSError::dd_hudTip(error));
+}
+
+void TLAddressBookViewController::setDataSource(const kit::Value& data)
+{
+    // Each entry belongs to the number it carries; an entry without one to the number sent at its place.
+    std::map<std::string, const kit::Value*> byNumber;
+    const bool list = data.is_array();
+    if (list)
+        for (auto& entry : data)
+            if (entry.is_object() && entry.contains("phone"))
+                byNumber.emplace(ChineseString::RemoveSpecialCharacter(TLNumbers::jsonText(entry["phone"])), &entry);
+    auto entryFor = [&](const std::string& number, std::size_t place) -> const kit::Value* {
+        if (auto found = byNumber.find(number); found != byNumber.end())
+            return found->second;
+        if (list && place < data.size() && data[place].is_object() && !data[place].contains("phone"))
+            return &data[place];
+        return nullptr;
+    };
+
+    friendModelArr_.clear();
+    std::size_t place = 0;
+    for (std::size_t section = 0; section < groups_.nameArr.size(); ++section) {
+        Section records;
+        for (std::size_t row = 0; row < groups_.nameArr[section].size(); ++row, ++place) {
+            auto record = std::make_shared<TLContactInfo>();
+            record->name = groups_.nameArr[section][row];
+            record->tel = groups_.numberArr[section][row];
+            record->pinyin = groups_.pinyinArr[section][row];
+            if (auto* entry = entryFor(record->tel, place)) {
+                record->subTitle = TLNumbers::jsonText(field(*entry, "name"));
+                record->avatorUrl = TLNumbers::jsonText(field(*entry, "portraitThumb"));
+                record->rel = TLNumbers::jsonInteger(field(*entry, "rel")).value_or(TLContactNotAUser);
+                record->uid = TLNumbers::jsonInteger(field(*entry, "id")).value_or(0);
+            }
+            records.push_back(std::move(record));
+        }
+        friendModelArr_.push_back(std::move(records));
+    }
+    indexArray_ = groups_.indexArray;
+
+    auto& table = *contactTableView_->tableView();
+    UIScrollView::dd_endPullToRefresh(table);
+    UIScrollView::dd_setPullToRefreshEnabled(table, false);
+    lifetime() += kit::dispatchAsyncMain(
+        kit::bindWeak(this, [](TLAddressBookViewController& self) { self.contactTableView_->reloadData(); }));
+}
+
+// Rows ----------------------------------------------------------------------------------------
+
+int TLAddressBookViewController::numberOfSections(kit::TableView& table)
+{
+    return &table == searchResultsTableView_.get() ? 1 : static_cast<int>(friendModelArr_.size());
+}
+
+int TLAddressBookViewController::numberOfRowsInSection(kit::TableView& table, int section)
+{
+    if (&table == searchResultsTableView_.get())
+        return static_cast<int>(searchResults_.size());
+    return static_cast<int>(friendModelArr_.at(section).size());
+}
+
+std::string TLAddressBookViewController::titleForHeaderInSection(kit::TableView& table, int section)
+{
+    return &table == searchResultsTableView_.get() ? std::string() : indexArray_.at(section);
+}
+
+std::vector<std::string> TLAddressBookViewController::sectionIndexTitles(kit::TableView& table)
+{
+    return &table == searchResultsTableView_.get() ? std::vector<std::string>{} : indexArray_;
+}
+
+const std::shared_ptr<TLContactInfo>& TLAddressBookViewController::recordAt(
+    kit::TableView& table, const kit::IndexPath& path) const
+{
+    if (&table == searchResultsTableView_.get())
+        return searchResults_.at(path.row);
+    return friendModelArr_.at(path.section).at(path.row);
+}
+
+std::shared_ptr<kit::TableViewCell> TLAddressBookViewController::cellForRowAtIndexPath(
+    kit::TableView& table, const kit::IndexPath& path)
+{
+    auto cell = std::static_pointer_cast<TLAddressFriendCell>(table.dequeueReusableCellWithIdentifier(kCellIdentifier, path));
+    cell->setDelegate(std::static_pointer_cast<TLAddressBookViewController>(shared_from_this()));
+    cell->setModel(recordAt(table, path));
+    return cell;
+}
+
+void TLAddressBookViewController::didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& path)
+{
+    const auto& record = recordAt(table, path);
+    if (record->uid == 0 || !navigationController())
+        return;
+    if (auto card = DDFeatureScreens::userCardController(kit::Value(record->uid)))
+        navigationController()->pushViewController(card, true);
+}
+
+// Search --------------------------------------------------------------------------------------
+
+void TLAddressBookViewController::searchBarTextDidChange(kit::SearchBar&, const std::string& searchText)
+{
+    Section results;
+    if (!searchText.empty()) {
+        const bool chineseSearch = ChineseString::isIncludeChineseInString(searchText);
+        for (auto& section : friendModelArr_)
+            for (auto& record : section)
+                if (matches(*record, searchText, chineseSearch))
+                    results.push_back(record);
+    }
+    searchResultsTableView_->setHidden(searchText.empty());
+    setSearchResults(std::move(results));
+}
+
+void TLAddressBookViewController::setSearchResults(Section results)
+{
+    searchResults_ = std::move(results);
+    searchResultsTableView_->reloadData();
+}
+
+// Row actions ---------------------------------------------------------------------------------
+
+void TLAddressBookViewController::inviteFriendCell(TLAddressFriendCell& cell, const std::shared_ptr<TLContactInfo>& model)
+{
+    if (!model)
+        return;
+    switch (model->rel) {
+    case TLContactStrangers:
+    case TLContactFollowsMe:
+        follow(std::static_pointer_cast<TLAddressFriendCell>(cell.shared_from_this()), model);
+        break;
+    case TLContactNotAUser:
+        inviteBySMS(*model);
+        break;
+    default:
+        break;
+    }
+}
+
+void TLAddressBookViewController::follow(std::weak_ptr<TLAddressFriendCell> cell, const std::shared_ptr<TLContactInfo>& model)
+{
+    lifetime() += DDNetManager::requestWithPath("/friends/submit/follow", kit::Value{{"uid", model->uid}},
+        [cell = std::move(cell), model](const kit::Value&) {
+            model->rel = model->rel == TLContactFollowsMe ? TLContactMutual : TLContactFollowed;
+            // The row may show another record by now.
+            if (auto row = cell.lock(); row && row->model() == model)
+                row->setModel(model);
+        },
+        [](const kit::Error& error) { showError(NSError::dd_hudTip(error)); });
+}
+
+void TLAddressBookViewController::inviteBySMS(const TLContactInfo& model)
+{
+    auto composer = kit::MessageComposer::current();
+    if (!composer->canSendText()) {
+        showError("短信消息不可用");
+        return;
+    }
+    auto& user = DDUserManager::sharedInstance().user();
+    const std::string code = user ? user->mycode : std::string();
+    composer->compose({{model.tel}, kit::format("推荐你用Tillora,%@,我的邀请码是%@.", {kInvitationAddress, code})}, {});
+}

@@ -1,0 +1,22 @@
+// The demo service's answer to an address book: each number sent, in order, as a user or nobody.
+#include "tests/tools/DemoServiceFixture.h"
+
+TEST_F(DemoServiceTest, ContactsAreMatchedAgainstTheUsersByNumber)
+{
+    EXPECT_EQ(error("/friends/submit/contacts", {{"phone", "13900002001"}}).code, 3) << "signed in only";
+
+    signIn("13800001001", "tillora1001");
+    auto data = payload("/friends/submit/contacts", {{"phone", "13600000000,8613900002001,,13800001001"}})["data"];
+    ASSERT_EQ(data.size(), 4u);
+    EXPECT_EQ(data[0], (kit::Value{{"phone", "13600000000"}, {"id", 0}, {"name", ""}, {"portraitThumb", ""}, {"rel", 0}}));
+    EXPECT_EQ(data[1]["phone"], "8613900002001") << "the number as it was sent";
+    EXPECT_EQ(data[1]["id"], 2001);
+    EXPECT_EQ(data[1]["name"], "李建国");
+    EXPECT_EQ(data[1]["rel"], 1);
+    EXPECT_NE(data[1]["portraitThumb"].get<std::string>().find(service.baseURL()), std::string::npos);
+    EXPECT_EQ(data[2]["phone"], "");
+    EXPECT_EQ(data[2]["rel"], 0);
+    EXPECT_EQ(data[3]["id"], 0) << "the viewer's own number is nobody to follow";
+
+    EXPECT_TRUE(payload("/friends/submit/contacts", {{"phone", ""}})["data"].empty());
+}
