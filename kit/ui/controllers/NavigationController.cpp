@@ -246,6 +246,8 @@ void NavigationController::changeStack(Stack stack, bool animated, Direction dir
         oldTop->beginAppearanceTransition(false, animated);
     if (shown && newTop)
         newTop->beginAppearanceTransition(true, animated);
+    if (newTop) // either screen may have hidden or shown the bar as it began to go or come
+        newTop->view()->setFrame(contentFrame(*newTop));
 
     auto self = std::static_pointer_cast<NavigationController>(shared_from_this());
     auto finish = [self, oldTop, newTop, shown, animated] {

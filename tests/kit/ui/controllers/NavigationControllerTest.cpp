@@ -199,6 +199,49 @@ TEST(NavigationController, ContentLiesUnderOrBelowTheBar)
     }
 }
 
+// A screen that hides the bar while it is shown, as a full-bleed cover does.
+class BarlessController : public ViewController {
+public:
+    void viewWillAppear(bool animated) override
+    {
+        stack_ = navigationController();
+        stack_->setNavigationBarHidden(true, animated);
+    }
+    // Popped, the screen has left its stack by now.
+    void viewWillDisappear(bool animated) override { stack_->setNavigationBarHidden(false, animated); }
+
+private:
+    NavigationController* stack_ = nullptr;
+};
+
+TEST(NavigationController, AScreenHidingTheBarAsItAppearsReachesTheTopAndGivesTheRoomBack)
+{
+    for (bool animated : {false, true}) {
+        SCOPED_TRACE(animated ? "animated" : "at once");
+        Stack s;
+        auto screens = s.show({"A"});
+        s.nav->navigationBar().setTranslucent(false);
+        const Rect window = s.window->bounds();
+        const Rect belowBar{0, NavigationBar::Height, window.width(), window.height() - NavigationBar::Height};
+        auto cover = std::make_shared<BarlessController>();
+        s.nav->pushViewController(cover, animated);
+        // It slides in already at the height where it will rest.
+        RunLoop::main().advance(TransitionDuration / 2);
+        EXPECT_EQ(cover->view()->frame().minY(), 0);
+        RunLoop::main().advance(TransitionDuration);
+        kit::testing::runUntilIdle();
+        EXPECT_EQ(cover->view()->frame(), window);
+
+        s.nav->popViewController(animated);
+        RunLoop::main().advance(TransitionDuration / 2);
+        EXPECT_EQ(screens[0]->view()->frame(), belowBar);
+        RunLoop::main().advance(TransitionDuration);
+        kit::testing::runUntilIdle();
+        EXPECT_FALSE(s.nav->navigationBar().isHidden());
+        EXPECT_EQ(screens[0]->view()->frame(), belowBar);
+    }
+}
+
 TEST(NavigationController, BarShowsTheTopTitleAndAWayBack)
 {
     struct Case {
