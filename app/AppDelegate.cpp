@@ -175,7 +175,8 @@ void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const kit::De
     kit::PushService::current()->registerDeviceToken(token);
     auto& users = DDUserManager::sharedInstance();
     users.triggerUserChangeKvo();
-    kit::log::console(kit::format("token : %@", {convertTokenFromData(token)}));
+    // Enough to tell devices apart in a log; whoever holds the whole token can push to the phone.
+    kit::log::console(kit::format("token : %@", {convertTokenFromData(token).substr(0, 8) + "…"}));
     aliasSubscriptions_.push_back(users.observeUser([](const std::shared_ptr<DDUser>& user) {
         if (user)
             kit::PushService::current()->setAlias(

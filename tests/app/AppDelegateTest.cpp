@@ -201,7 +201,8 @@ TEST_F(AppDelegateTest, EverySignedInUserGetsThePushAliasOnceTheTokenArrived)
     }));
     const std::string console = testing::internal::GetCapturedStderr();
     auto token = readHomeFile(kit::LocalPushService::stateFile)["deviceToken"].get<std::string>();
-    EXPECT_NE(console.find("token : " + token), std::string::npos) << console;
+    EXPECT_NE(console.find("token : " + token.substr(0, 8) + "…\n"), std::string::npos) << console;
+    EXPECT_EQ(console.find(token), std::string::npos) << "the whole device token stays out of the log";
     EXPECT_TRUE(matchesShape(token, std::string(64, 'x'), "0123456789abcdef")) << token;
     EXPECT_EQ(aliases()[0], (kit::Value{{"alias", "41"}, {"type", "iosnuid"}}));
 
