@@ -12,11 +12,14 @@ TEST_F(DemoServiceTest, ContactsAreMatchedAgainstTheUsersByNumber)
     EXPECT_EQ(data[1]["phone"], "8613900002001") << "the number as it was sent";
     EXPECT_EQ(data[1]["id"], 2001);
     EXPECT_EQ(data[1]["name"], "李建国");
-    EXPECT_EQ(data[1]["rel"], 1);
+    EXPECT_EQ(data[1]["rel"], 2) << "the sample user follows who answered their questions";
     EXPECT_NE(data[1]["portraitThumb"].get<std::string>().find(service.baseURL()), std::string::npos);
     EXPECT_EQ(data[2]["phone"], "");
     EXPECT_EQ(data[2]["rel"], 0);
     EXPECT_EQ(data[3]["id"], 0) << "the viewer's own number is nobody to follow";
 
     EXPECT_TRUE(payload("/friends/submit/contacts", {{"phone", ""}})["data"].empty());
+
+    payload("/friends/submit/unfollow", {{"uid", "2001"}});
+    EXPECT_EQ(payload("/friends/submit/contacts", {{"phone", "13900002001"}})["data"][0]["rel"], 1) << "one to follow";
 }

@@ -60,12 +60,12 @@ TEST_F(FriendsJourneyTest, FindTheUsersAmongTheContactsAndInviteAnotherBySMS)
     ASSERT_TRUE(waitFor([&] { return !friends->friendModelArr().empty(); }));
     kit::testing::advance(1);
 
-    // 李建国 (L), 孙桂花 (S), 邻居老周 (L): the two users of the service are marked, the neighbour is not.
+    // 李建国 (L), 孙桂花 (S), 邻居老周 (L): the two users of the service are marked as the viewer's follows say, the neighbour is not.
     EXPECT_EQ(friends->indexArray(), (std::vector<std::string>{"L", "S"}));
     auto& lists = friends->friendModelArr();
     EXPECT_EQ(lists[0][0]->name, "李建国");
     EXPECT_EQ(lists[0][0]->uid, 2001);
-    EXPECT_EQ(lists[0][0]->rel, TLContactStrangers);
+    EXPECT_EQ(lists[0][0]->rel, TLContactFollowed) << "the sample user follows who answered their questions";
     EXPECT_EQ(lists[0][1]->name, "邻居老周");
     EXPECT_EQ(lists[0][1]->rel, TLContactNotAUser);
     EXPECT_EQ(lists[1][0]->uid, 1002);

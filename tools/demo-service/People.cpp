@@ -3,6 +3,13 @@
 #include <vector>
 
 namespace demo::people {
+
+bool follows(const Follows& graph, std::int64_t follower, std::int64_t followed)
+{
+    auto found = graph.find(follower);
+    return found != graph.end() && found->second.contains(followed);
+}
+
 namespace {
 
 std::vector<std::int64_t> fansOf(const Follows& follows, std::int64_t uid)
@@ -19,12 +26,6 @@ std::vector<std::int64_t> followedBy(const Follows& follows, std::int64_t uid)
     auto found = follows.find(uid);
     return found == follows.end() ? std::vector<std::int64_t>{}
                                   : std::vector<std::int64_t>(found->second.begin(), found->second.end());
-}
-
-bool follows(const Follows& graph, std::int64_t follower, std::int64_t followed)
-{
-    auto found = graph.find(follower);
-    return found != graph.end() && found->second.contains(followed);
 }
 
 kit::Value page(const Viewpoint& view, const Follows& graph, const std::vector<std::int64_t>& ids, std::size_t offset,

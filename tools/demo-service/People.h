@@ -15,6 +15,7 @@ namespace demo::people {
 using Follows = std::map<std::int64_t, std::set<std::int64_t>>;
 
 Follows initialFollows(const Seed& data);
+bool follows(const Follows& graph, std::int64_t follower, std::int64_t followed);
 
 // A user as the viewer sees them: whether each follows the other, and the counts of both directions.
 kit::Value profileJSON(const Viewpoint& view, const Follows& follows, const User& user);

@@ -709,15 +709,11 @@ Reply Store::feedback(const Call& call, std::int64_t)
 Reply Store::matchContacts(const Call& call, std::int64_t viewer)
 {
     auto phones = call.params.find("phone");
-    const auto follows = [this](std::int64_t from, std::int64_t to) {
-        auto found = follows_.find(from);
-        return found != follows_.end() && found->second.contains(to);
-    };
     // 1 to follow, 2 followed, 3 following the viewer, 4 both.
     return success(friends::matchContacts(viewpoint(viewer), phones == call.params.end() ? "" : phones->second,
         [&](const User& user) -> std::int64_t {
-            const bool mine = follows(viewer, user.id);
-            const bool theirs = follows(user.id, viewer);
+            const bool mine = people::follows(follows_, viewer, user.id);
+            const bool theirs = people::follows(follows_, user.id, viewer);
             return mine && theirs ? 4 : mine ? 2 : theirs ? 3 : 1;
         }));
 }
