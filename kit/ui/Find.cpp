@@ -68,7 +68,8 @@ bool showsText(const View& view, std::string_view text)
 {
     if (auto label = dynamic_cast<const Label*>(&view))
         return label->text() == text;
-    if (auto button = dynamic_cast<const Button*>(&view))
+    // A button whose picture carries its text says it in its accessibility label.
+    if (auto button = dynamic_cast<const Button*>(&view); button && !button->currentTitle().empty())
         return button->currentTitle() == text;
     if (auto field = dynamic_cast<const TextField*>(&view))
         return (field->text().empty() ? field->placeholder() : field->text()) == text;

@@ -387,10 +387,11 @@ void DDUserCardController::setUser(std::shared_ptr<DDUser> user)
     if (auto questions = askNumLabel_.lock())
         questions->setText(shown.qcount);
     if (auto follow = followBtn_.lock()) {
-        const char* image = shown.isFans && shown.followed ? "mine_follow_each"
-            : shown.followed                               ? "mine_followed"
-                                                           : "mine_follow";
+        const bool each = shown.isFans && shown.followed;
+        const char* image = each ? "mine_follow_each" : shown.followed ? "mine_followed" : "mine_follow";
         follow->setImage(DDImages::imageNamed(image), kit::ControlState::Normal);
+        // The state is drawn into the picture; the label says it to whoever cannot see it.
+        follow->setAccessibilityLabel(each ? "互相关注" : shown.followed ? "已关注" : "+ 关注");
     }
     // A long introduction makes its row taller.
     UITableView::dd_sizeFooterToFit(*tableView());

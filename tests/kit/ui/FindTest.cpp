@@ -1,5 +1,6 @@
 #include "kit/ui/Find.h"
 
+#include "kit/ui/controls/Button.h"
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/Window.h"
 
@@ -119,6 +120,15 @@ TEST(Find, ByTheTextALabelShows)
     EXPECT_EQ(findViewByText(*s.window, "商城"), page);
     label->setAccessibilityLabel("spinner");
     EXPECT_EQ(findViewByText(*s.window, "spinner"), nullptr);
+
+    // So does a button without a title; a title wins.
+    auto pictured = std::make_shared<Button>(ButtonType::Custom, Rect{0, 200, 100, 40});
+    s.panel->addSubview(pictured);
+    pictured->setAccessibilityLabel("已关注");
+    EXPECT_EQ(findViewByText(*s.window, "已关注"), pictured);
+    pictured->setTitle("关注", ControlState::Normal);
+    EXPECT_EQ(findViewByText(*s.window, "已关注"), nullptr);
+    EXPECT_EQ(findViewByText(*s.window, "关注"), pictured);
 }
 
 TEST(Find, OnTheScreenTheFrontMostWindowAndThenViewWins)

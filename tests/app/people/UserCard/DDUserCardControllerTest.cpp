@@ -99,17 +99,19 @@ TEST_F(UserCardTest, TheFollowImageShowsTheThreeStates)
         bool followed;
         bool isFans;
         const char* image;
+        const char* said; // to finders and screen readers: the picture's text
     };
     const Case cases[] = {
-        {true, true, "mine_follow_each"},
-        {true, false, "mine_followed"},
-        {false, true, "mine_follow"},
-        {false, false, "mine_follow"},
+        {true, true, "mine_follow_each", "互相关注"},
+        {true, false, "mine_followed", "已关注"},
+        {false, true, "mine_follow", "+ 关注"},
+        {false, false, "mine_follow", "+ 关注"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.image);
         card->setUser(userOf({{"id", 9}, {"followed", c.followed}, {"isFans", c.isFans}}));
         EXPECT_EQ(card->followBtn()->imageForState(kit::ControlState::Normal), DDImages::imageNamed(c.image));
+        EXPECT_EQ(kit::testing::findViewByText(*card->view(), c.said), card->followBtn());
     }
 }
 
