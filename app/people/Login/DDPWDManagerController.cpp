@@ -30,10 +30,11 @@ void showFailure(const kit::Error& error)
     kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
 }
 
+// Rounded like the green it stands for.
 void greyWhenDisabled(DDButton& button)
 {
     button.setBackgroundImage(
-        UIImage::dd_imageWithColor(UIColor::dd_colorWithHex(0xD8D8D8)), kit::ControlState::Disabled);
+        UIImage::dd_roundImageWithCornerRadios(4, UIColor::dd_colorWithHex(0xD8D8D8)), kit::ControlState::Disabled);
 }
 
 } // namespace
