@@ -5,6 +5,7 @@
 #include "app/discovery/Crop/DDCropQuestionController.h"
 #include "app/discovery/Crop/DDMyGZCropController.h"
 #include "app/people/Feedback/DDFeedBackController.h"
+#include "app/people/Login/DDPWDManagerController.h"
 #include "app/people/Login/TLBoundingController.h"
 #include "app/people/Invite/DDInviteFriendController.h"
 #include "app/people/Mine/TLMineController.h"
@@ -40,4 +41,6 @@ void registerMainStoryboard()
     // The mine tab's invitations.
     kit::Storyboard::registerFactory(
         "Main", "DDInviteFriendController", [] { return std::make_shared<DDInviteFriendController>(); });
+    // The password manager, opened from settings; its storyboard is its own.
+    DDPWDManagerController::registerStoryboard();
 }

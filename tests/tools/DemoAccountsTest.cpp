@@ -2,6 +2,8 @@
 // checked against their salted hashes, and social sign-in.
 #include "tests/tools/DemoServiceFixture.h"
 
+#include "kit/net/CookieStore.h"
+
 namespace {
 
 constexpr const char* kNewPhone = "13700007001";
@@ -54,6 +56,27 @@ TEST_F(DemoAccountsTest, PasswordsAreCheckedAndResetWithACode)
         "验证码错误") << "used up";
 }
 
+// The password manager's path: a signed-in user sets a new password with a code and keeps the session.
+TEST_F(DemoAccountsTest, ASignedInUserChangesThePasswordAndStaysSignedIn)
+{
+    auto session = [] {
+        for (const auto& cookie : kit::CookieStore::shared().cookiesForHost("127.0.0.1"))
+            if (cookie.name == "token")
+                return cookie.value;
+        return std::string();
+    };
+    signIn("13800001002", "tillora1002");
+    const std::string before = session();
+    ASSERT_FALSE(before.empty());
+    auto answer = payload("/user/submit/resetpwd",
+        {{"phone", "13800001002"}, {"code", codeFor("13800001002")}, {"newpwd", "changed-1002"}});
+    EXPECT_EQ(answer["userinfo"]["id"], 1002);
+    EXPECT_EQ(session(), before);
+    EXPECT_EQ(payload("/entrance")["userinfo"]["id"], 1002) << "the session still signs the user in";
+    EXPECT_EQ(error("/user/submit/login", {{"phone", "13800001002"}, {"pwd", "tillora1002"}}).description, "密码错误");
+    signIn("13800001002", "changed-1002");
+}
+
 TEST_F(DemoAccountsTest, BindingGivesTheSignedInUserAPhoneAndAPassword)
 {
     EXPECT_EQ(error("/user/sns/bindphone", {{"phone", kNewPhone}}).description, "用户未登录");
@@ -79,6 +102,28 @@ TEST_F(DemoAccountsTest, QQSignsInByItsOpenIdWithTheCredential)
     EXPECT_EQ(first["userinfo"]["name"], "老张");
     EXPECT_EQ(payload("/user/sns/qq", {{"userip", "OID1"}, {"info", info}})["userinfo"]["id"], first["userinfo"]["id"]);
     EXPECT_NE(payload("/user/sns/qq", {{"userip", "OID2"}, {"info", info}})["userinfo"]["id"], first["userinfo"]["id"]);
+}
+
+class FixedSmsCodeTest : public DemoServiceTest {
+protected:
+    FixedSmsCodeTest() : DemoServiceTest(demo::DemoOptions{.smsCode = "2468"}) {}
+};
+
+// A scripted run types the fixed code; the gateway still prints and logs every SMS.
+TEST_F(FixedSmsCodeTest, EveryCodeIsTheFixedOneAndStillReachesThePhone)
+{
+    ::testing::internal::CaptureStderr();
+    payload("/sms/code", {{"phone", kNewPhone}});
+    payload("/sms/code", {{"phone", "13800001002"}});
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(logged.find("SMS to " + std::string(kNewPhone) + ": 您的Tillora验证码是2468"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("SMS to 13800001002: 您的Tillora验证码是2468"), std::string::npos) << logged;
+    EXPECT_EQ(service.lastSmsCode(kNewPhone), "2468");
+
+    auto answer = payload("/user/submit/reg", {{"phone", kNewPhone}, {"code", "2468"}, {"pwd", "tillora7001"}});
+    EXPECT_EQ(answer["userinfo"]["phone"], kNewPhone);
+    EXPECT_EQ(error("/user/submit/reg", {{"phone", "13700007002"}, {"code", "2468"}, {"pwd", "tillora7002"}}).description,
+        "验证码错误") << "still only for a phone that was sent it";
 }
 
 } // namespace

@@ -8,17 +8,24 @@
 
 namespace {
 
-demo::DemoOptions options(bool signedIn)
+demo::DemoOptions signedInOptions(bool signedIn)
 {
     demo::DemoOptions options;
-    options.port = 0;
     options.signedIn = signedIn;
+    return options;
+}
+
+demo::DemoOptions onAnyPort(demo::DemoOptions options)
+{
+    options.port = 0;
     return options;
 }
 
 } // namespace
 
-DemoServiceTest::DemoServiceTest(bool signedIn) : service(options(signedIn))
+DemoServiceTest::DemoServiceTest(bool signedIn) : DemoServiceTest(signedInOptions(signedIn)) {}
+
+DemoServiceTest::DemoServiceTest(demo::DemoOptions options) : service(onAnyPort(std::move(options)))
 {
     kit::RunLoop::main(); // the test's thread is the main thread
     service.start();

@@ -19,6 +19,8 @@ class DemoServiceTest : public ::testing::Test {
 protected:
     DemoServiceTest() : DemoServiceTest(false) {}
     explicit DemoServiceTest(bool signedIn);
+    // The service with these options, on a free port whatever the options say.
+    explicit DemoServiceTest(demo::DemoOptions options);
 
     // Sends through DDNetManager and runs the main loop until the answer is in.
     DemoAnswer post(const std::string& path, const kit::Value& parameters = kit::Value::object());

@@ -12,11 +12,14 @@ namespace demo {
 
 class Accounts {
 public:
+    // With a fixed code every SMS carries that code (for scripted tours); else each is random.
+    explicit Accounts(std::string fixedCode = {}) : fixedCode_(std::move(fixedCode)) {}
+
     // Replaces the user's password.
     void setPassword(std::int64_t uid, const std::string& password);
     bool checkPassword(std::int64_t uid, const std::string& password) const;
 
-    // A new six-digit code for the phone, replacing an earlier one, handed to the SMS gateway.
+    // A new code for the phone (six random digits unless fixed), replacing an earlier one, handed to the SMS gateway.
     void sendCode(const std::string& phone);
     // True once for the code last sent to the phone; the code is used up then.
     bool takeCode(const std::string& phone, const std::string& code);
@@ -28,6 +31,7 @@ private:
         std::string salt;
         std::string hash;
     };
+    std::string fixedCode_;
     std::map<std::int64_t, Credential> credentials_;
     std::map<std::string, std::string> codes_; // phone -> code not yet used
     std::map<std::string, std::string> sent_; // phone -> last code sent

@@ -63,7 +63,7 @@ DemoService::DemoService(DemoOptions options) : server_(std::make_unique<httplib
     objects_ = std::make_unique<Objects>();
     pages_ = std::make_unique<WebPages>(seed.activities, baseURL());
     inbox_ = std::make_unique<Inbox>(seed);
-    store_ = std::make_unique<Store>(std::move(seed), StoreOptions{baseURL(), options.bucket, options.signedIn});
+    store_ = std::make_unique<Store>(std::move(seed), StoreOptions{baseURL(), options.bucket, options.signedIn, options.smsCode});
     route();
 }
 

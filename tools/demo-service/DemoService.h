@@ -27,6 +27,7 @@ struct DemoOptions {
     bool signedIn = false; // every launch starts signed in as the seed's sample user
     std::filesystem::path seedFile; // empty: the seed.json beside the sources
     std::string bucket = "tillora-pics"; // the app's bucket for uploaded pictures (DDSettings)
+    std::string smsCode; // digits every SMS code is, so a script can type it; empty: random codes
 };
 
 class DemoService {

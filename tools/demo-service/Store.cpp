@@ -105,7 +105,10 @@ template <class Records> std::string nextId(const Records& records)
 } // namespace
 
 Store::Store(Seed seed, StoreOptions options)
-    : data_(std::move(seed)), options_(std::move(options)), follows_(people::initialFollows(data_))
+    : data_(std::move(seed)),
+      options_(std::move(options)),
+      accounts_(options_.smsCode),
+      follows_(people::initialFollows(data_))
 {
     hidePasswords();
 }

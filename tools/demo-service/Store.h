@@ -32,6 +32,7 @@ struct StoreOptions {
     std::string baseURL; // where pictures are served, for the addresses in answers
     std::string bucket; // the object store's bucket the app uploads pictures to
     bool signedIn = false; // "/entrance" without a signed-in session signs the seed's sample user in
+    std::string smsCode; // the code every SMS carries; empty: a random one each
 };
 
 class Store {
@@ -96,8 +97,9 @@ private:
     void hidePasswords();
     // A new user with the phone (may be empty) and name; its id follows the largest.
     User& addUser(const std::string& phone, const std::string& name);
-    // The answer of every sign-in: the user, and a new session as the token cookie.
-    Reply signedIn(const User& user);
+    // The answer of every sign-in: the user, and a new session as the token cookie unless the
+    // viewer is signed in as that user already.
+    Reply signedIn(const User& user, std::int64_t viewer = 0);
     // The user a platform account signs in as, made on its first sign-in.
     const User& socialUser(const std::string& account, const std::string& name);
     // People: a user's card, following and unfollowing, and the lists of fans, follows and invitees.

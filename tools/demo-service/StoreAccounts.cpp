@@ -73,11 +73,12 @@ User& Store::addUser(const std::string& phone, const std::string& name)
     return data_.users.back();
 }
 
-Reply Store::signedIn(const User& user)
+Reply Store::signedIn(const User& user, std::int64_t viewer)
 {
     Reply reply;
     reply.payload = {{"userinfo", userJSON(viewpoint(user.id), user)}};
-    reply.cookieToken = newSession(user.id);
+    if (viewer != user.id)
+        reply.cookieToken = newSession(user.id);
     return reply;
 }
 
@@ -117,7 +118,7 @@ Reply Store::registration(const Call& call, std::int64_t)
     return signedIn(user);
 }
 
-Reply Store::resetPassword(const Call& call, std::int64_t)
+Reply Store::resetPassword(const Call& call, std::int64_t viewer)
 {
     std::string phone = trimmedField(call, "phone");
     std::string password = trimmedField(call, "newpwd");
@@ -129,7 +130,8 @@ Reply Store::resetPassword(const Call& call, std::int64_t)
     if (!accounts_.takeCode(phone, trimmedField(call, "code")))
         return refusal(100301);
     accounts_.setPassword(user->id, password);
-    return signedIn(*user);
+    // A signed-in user changing the password stays in the session it has.
+    return signedIn(*user, viewer);
 }
 
 Reply Store::bindPhone(const Call& call, std::int64_t viewer)

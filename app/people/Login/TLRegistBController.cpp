@@ -9,10 +9,10 @@
 #include "app/Library/Widget/DDButton.h"
 #include "app/Library/Widget/DDTextField.h"
 #include "app/discovery/DDWebViewController.h"
+#include "app/people/Login/TLCodeForm.h"
 #include "app/people/Login/TLSignInAnswer.h"
 #include "kit/foundation/BindWeak.h"
 #include "kit/foundation/Format.h"
-#include "kit/foundation/Timer.h"
 #include "kit/foundation/Value.h"
 #include "kit/graphics/Utf16.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
@@ -29,14 +29,10 @@ void showFailure(const kit::Error& error)
     kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
 }
 
-std::shared_ptr<DDTextField> formField(const std::string& placeholder)
-{
-    auto field = std::make_shared<DDTextField>();
-    field->setPlaceholder(placeholder);
-    return field;
-}
-
 } // namespace
+
+// The countdown lives inside the screen, so it may show on the screen plainly.
+TLRegistBController::TLRegistBController() : countdown_([this](int seconds) { showSeconds(seconds); }) {}
 
 void TLRegistBController::viewDidLoad()
 {
@@ -61,36 +57,12 @@ void TLRegistBController::viewDidAppear(bool animated)
 void TLRegistBController::buildForm()
 {
     auto& root = view();
-    auto code = formField("请输入验证码");
-    code->setKeyboardType(kit::KeyboardType::NumberPad);
-    root->addSubview(code);
-    kit::makeConstraints(*code, [&](kit::ConstraintMaker& make) {
-        make.leading().trailing().equalTo(root);
-        make.top().equalTo(root).offset(16);
-        make.height().equalTo(48);
-    });
-    vcodeField_ = code;
-
-    auto resend = DDButton::greenBtnWithTitle("发送验证码");
-    resend->titleLabel()->setFont(UIFont::customFontOfSize(11));
-    UIButton::dd_addTarget(*resend, kit::weakCallback(this, &TLRegistBController::resendAction));
-    code->addSubview(resend);
-    kit::remakeConstraints(*resend, [&](kit::ConstraintMaker& make) {
-        make.trailing().equalTo(code).offset(-13);
-        make.centerY().equalTo(code);
-        make.height().equalTo(code->heightAnchor()).offset(-16);
-    });
-    resendBtn_ = resend;
-
-    auto password = formField(pwdFieldPlaceHolder());
-    password->setSecureTextEntry(true);
-    root->addSubview(password);
-    kit::makeConstraints(*password, [&](kit::ConstraintMaker& make) {
-        make.leading().trailing().equalTo(root);
-        make.top().equalTo(code->bottomAnchor()).offset(8);
-        make.height().equalTo(code->heightAnchor());
-    });
-    pwdField_ = password;
+    auto form = TLCodeForm::addTo(root, "发送验证码", pwdFieldPlaceHolder());
+    vcodeField_ = form.codeField;
+    resendBtn_ = form.sendButton;
+    UIButton::dd_addTarget(*form.sendButton, kit::weakCallback(this, &TLRegistBController::resendAction));
+    pwdField_ = form.passwordField;
+    auto& password = form.passwordField;
 
     auto read = std::make_shared<kit::Label>();
     read->setFont(UIFont::customFontOfSize(15));
@@ -126,36 +98,14 @@ void TLRegistBController::buildForm()
 
 // Countdown ------------------------------------------------------------------------------------------
 
-void TLRegistBController::setSeconds(int seconds)
+void TLRegistBController::showSeconds(int seconds)
 {
-    if (seconds < 0)
-        return;
-    seconds_ = seconds;
     auto button = resendBtn();
     if (!button)
         return;
     button->setEnabled(seconds == 0);
     button->setTitle(seconds > 0 ? kit::format("%@秒后重新发送", {std::int64_t{seconds}}) : "重新发送",
         kit::ControlState::Normal);
-}
-
-void TLRegistBController::beginTimer()
-{
-    if (timer_)
-        timer_->invalidate();
-    // The timer holds the screen weakly and its token sits in the screen's bag: it ends with the screen.
-    timer_ = kit::Timer::scheduled(1.0, true, kit::bindWeak(this, [](TLRegistBController& self, kit::Timer&) {
-        self.timerTigger();
-    }));
-    lifetime() += timer_->invalidationToken();
-}
-
-void TLRegistBController::timerTigger()
-{
-    setSeconds(seconds_ - 1);
-    // Nothing is left to count.
-    if (seconds_ == 0 && timer_)
-        timer_->invalidate();
 }
 
 // Actions ------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // answer signs in (binding then returns to the root of its stack). A 60-second countdown guards
 // sending the code again; a link opens the terms. The countdown's timer ends with the screen.
 #include "app/Library/Base/DDBaseViewController.h"
+#include "app/people/Login/TLCountdown.h"
 #include "app/people/Login/TLSingleRequest.h"
 
 #include <memory>
@@ -11,13 +12,13 @@
 
 namespace kit {
 class Label;
-class Timer;
 } // namespace kit
 class DDButton;
 class DDTextField;
 
 class TLRegistBController : public DDBaseViewController {
 public:
+    TLRegistBController();
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
 
@@ -35,14 +36,14 @@ public:
 
     // The countdown: never below 0; above 0 the send-again button is disabled and counts down, at 0
     // it reads "重新发送" and may be tapped. A negative value changes nothing.
-    int seconds() const { return seconds_; }
-    void setSeconds(int seconds);
+    int seconds() const { return countdown_.seconds(); }
+    void setSeconds(int seconds) { countdown_.setSeconds(seconds); }
     int maxSeconds() const { return 60; }
     // Replaces any running countdown timer with a new one-second timer.
-    void beginTimer();
-    void timerTigger();
+    void beginTimer() { countdown_.begin(); }
+    void timerTigger() { countdown_.tick(); }
     // The countdown's timer; it stops at 0 and when the screen goes.
-    const std::shared_ptr<kit::Timer>& timer() const { return timer_; }
+    const std::shared_ptr<kit::Timer>& timer() const { return countdown_.timer(); }
 
     // What the variants change.
     virtual std::string btnTitle() const { return "注册"; }
@@ -57,6 +58,7 @@ public:
 
 private:
     void buildForm();
+    void showSeconds(int seconds);
     void submitted(const kit::Value& payload);
 
     std::string phoneNum_;
@@ -67,8 +69,7 @@ private:
     std::weak_ptr<kit::Label> readLable_;
     std::shared_ptr<DDButton> agreementBtn_;
     std::weak_ptr<DDButton> loginBtn_;
-    int seconds_ = 0;
-    std::shared_ptr<kit::Timer> timer_;
+    TLCountdown countdown_;
     bool focused_ = false;
     TLSingleRequest submitRequest_;
     TLSingleRequest resendRequest_;

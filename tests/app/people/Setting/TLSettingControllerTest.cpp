@@ -1,5 +1,7 @@
 #include "app/people/Setting/TLSettingController.h"
 
+#include "app/Main/MainStoryboard.h"
+#include "app/people/Login/DDPWDManagerController.h"
 #include "app/people/Setting/DDAboutController.h"
 #include "kit/ui/controllers/Storyboard.h"
 #include "kit/ui/controls/Label.h"
@@ -173,12 +175,12 @@ TEST_F(TLSettingControllerTest, ThePasswordRowOpensThePasswordManagerOnceThereIs
     EXPECT_EQ(mine->viewControllers().size(), 2u) << "nothing to open yet";
     EXPECT_EQ(settings->tableView()->indexPathForSelectedRow(), std::nullopt);
 
-    auto manager = std::make_shared<kit::ViewController>();
-    kit::Storyboard::registerFactory("DDPWDManagerController", "manager", [manager] { return manager; });
-    kit::Storyboard::setInitialViewController("DDPWDManagerController", "manager");
+    registerMainStoryboard();
     kit::testing::tap(*row);
     kit::testing::advance(kit::TransitionDuration + 0.05);
-    EXPECT_EQ(mine->topViewController(), manager.get());
+    auto* manager = dynamic_cast<DDPWDManagerController*>(mine->topViewController());
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->title(), "管理密码");
     EXPECT_TRUE(service.requests().empty());
 }
 

@@ -1,0 +1,120 @@
+// A farmer on the demo service manages the password from settings: one without a phone binds one
+// from the password manager, one with a phone sets a new password with the SMS code and signs in
+// with it.
+#include "tests/tools/DemoServiceFixture.h"
+
+#include "app/Library/DDNavigationController.h"
+#include "app/Library/DDUserManager.h"
+#include "app/Library/Model/DDUser.h"
+#include "app/Main/MainStoryboard.h"
+#include "app/people/Login/DDPWDManagerController.h"
+#include "app/people/Setting/TLSettingController.h"
+#include "kit/testing/Find.h"
+#include "kit/testing/Finger.h"
+#include "kit/testing/Loop.h"
+#include "kit/ui/controls/Keyboard.h"
+#include "kit/ui/controls/StatusOverlay.h"
+#include "kit/ui/Window.h"
+#include "tests/support/FakeService.h"
+
+namespace {
+
+class PasswordJourneyTest : public DemoServiceTest {
+protected:
+    PasswordJourneyTest()
+    {
+        kit::RunLoop::main().useManualClock(1'700'000'000);
+        kit::Keyboard::shared();
+        registerMainStoryboard();
+        window->setRootViewController(stack);
+        window->makeKeyAndVisible();
+        kit::testing::runUntilIdle();
+    }
+
+    ~PasswordJourneyTest() override { DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr); }
+
+    static bool waitFor(const std::function<bool()>& done)
+    {
+        return kit::RunLoop::main().runUntil(done, tillora::test::kExchangeGuardSeconds);
+    }
+
+    static void tapText(const std::string& text)
+    {
+        ASSERT_TRUE(waitFor([&] { return kit::findTextOnScreen(text) != nullptr; })) << text;
+        kit::testing::tap(*kit::findTextOnScreen(text));
+        kit::testing::advance(1); // animations end
+    }
+
+    // Taps the field (found by its placeholder) and types as the keyboard does.
+    static void typeInto(const std::string& placeholder, const std::string& text)
+    {
+        tapText(placeholder);
+        kit::testing::typeText(text);
+        kit::testing::runUntilIdle();
+    }
+
+    // The app takes the session the service gave, as at launch.
+    void takeTheSession()
+    {
+        DDUserManager::sharedInstance().triggerUserKovWithUser(
+            TLModel::modelOfClass<DDUser>(payload("/entrance")["userinfo"]));
+        kit::testing::runUntilIdle();
+    }
+
+    static std::shared_ptr<DDUser> user() { return DDUserManager::sharedInstance().user(); }
+
+    std::shared_ptr<kit::Window> window = std::make_shared<kit::Window>();
+    std::shared_ptr<TLSettingController> settings = std::make_shared<TLSettingController>();
+    std::shared_ptr<DDNavigationController> stack = DDNavigationController::initWithRootViewController(settings);
+};
+
+TEST_F(PasswordJourneyTest, AUserWithoutAPhoneBindsOneFromThePasswordManager)
+{
+    payload("/user/sns/weixin", {{"code", "JOURNEY"}});
+    takeTheSession();
+    ASSERT_TRUE(user());
+    ASSERT_FALSE(user()->hasRegistPhone());
+
+    tapText("密码管理");
+    tapText("去绑定");
+    typeInto("请输入手机号码", "13700007005");
+    tapText("下一步");
+    tapText("确定");
+    ASSERT_TRUE(waitFor([&] { return service.lastSmsCode("13700007005").has_value(); }));
+    ASSERT_TRUE(waitFor([] { return kit::findTextOnScreen("完成") != nullptr; }));
+    kit::testing::advance(1); // the code step has slid in and its code field has the focus
+    kit::testing::typeText(*service.lastSmsCode("13700007005"));
+    typeInto("请输入密码", "tillora7005");
+    tapText("完成");
+    ASSERT_TRUE(waitFor([] { return user() && user()->phone == "13700007005"; }));
+    kit::testing::advance(1);
+    EXPECT_EQ(stack->topViewController(), settings.get()) << "back at the root";
+    EXPECT_EQ(user()->name, "微信农友");
+
+    // Bound now: the manager opens without the offer, and the number signs in with the password.
+    tapText("密码管理");
+    EXPECT_NE(dynamic_cast<DDPWDManagerController*>(stack->topViewController()), nullptr);
+    EXPECT_EQ(kit::findTextOnScreen("去绑定"), nullptr);
+    signIn("13700007005", "tillora7005");
+}
+
+TEST_F(PasswordJourneyTest, ANewPasswordSetWithTheCodeSignsIn)
+{
+    signIn("13800001002", "tillora1002");
+    takeTheSession();
+    tapText("密码管理");
+    tapText("发送验证码");
+    ASSERT_TRUE(waitFor([&] { return service.lastSmsCode("13800001002").has_value(); }));
+    typeInto("请输入验证码", *service.lastSmsCode("13800001002"));
+    typeInto("请输入新密码", "renewed-1002");
+    tapText("确定");
+    ASSERT_TRUE(waitFor([] { return kit::StatusOverlay::shared().text() == "重置密码成功！"; }));
+    kit::testing::advance(1);
+    EXPECT_EQ(stack->topViewController(), settings.get()) << "back at the root";
+    EXPECT_EQ(payload("/entrance")["userinfo"]["id"], 1002) << "still signed in";
+
+    EXPECT_EQ(error("/user/submit/login", {{"phone", "13800001002"}, {"pwd", "tillora1002"}}).description, "密码错误");
+    signIn("13800001002", "renewed-1002");
+}
+
+} // namespace
