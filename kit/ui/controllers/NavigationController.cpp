@@ -173,11 +173,14 @@ void NavigationController::showBarItems()
     bar_->setItems(top ? &top->navigationItem() : nullptr, below ? &below->navigationItem() : nullptr);
 }
 
-// A tab bar above hides under some screens, so it lays out again when the top changes.
+// A tab bar above hides under some screens, so it lays out again when the top changes: at once,
+// so that the screen coming in is placed in the room it will have.
 void NavigationController::relayoutParent()
 {
-    if (auto* parent = parentViewController(); parent && parent->isViewLoaded())
+    if (auto* parent = parentViewController(); parent && parent->isViewLoaded()) {
         parent->view()->setNeedsLayout();
+        parent->view()->layoutIfNeeded();
+    }
 }
 
 void NavigationController::adopt(const Stack& stack)

@@ -168,6 +168,28 @@ TEST(TabBarController, BarHidesUnderPushedScreensThatAskForIt)
     }
 }
 
+TEST(TabBarController, AScreenPushedWithAnimationOverTheHiddenBarSlidesInAtItsFullHeight)
+{
+    RunLoop::main().useManualClock(1'000'000);
+    auto window = std::make_shared<Window>();
+    auto nav = NavigationController::initWithRootViewController(std::make_shared<ViewController>());
+    auto tabs = std::make_shared<TabBarController>();
+    tabs->setViewControllers({nav});
+    tabs->tabBar().setTranslucent(false);
+    window->setRootViewController(tabs);
+    window->makeKeyAndVisible();
+    kit::testing::runUntilIdle();
+
+    auto pushed = std::make_shared<ViewController>();
+    pushed->setHidesBottomBarWhenPushed(true);
+    nav->pushViewController(pushed, true);
+    auto bottom = [&] { return pushed->view()->convertRect(pushed->view()->bounds(), nullptr).maxY(); };
+    kit::testing::advance(TransitionDuration / 2);
+    EXPECT_EQ(bottom(), window->bounds().height()) << "slides in at its full height";
+    kit::testing::advance(TransitionDuration);
+    EXPECT_EQ(bottom(), window->bounds().height());
+}
+
 // Views the app puts into the bar stay above the slots however often the slots are made again.
 TEST(TabBarController, AppViewsInTheBarStayOnTopAndItemsFollowChanges)
 {
