@@ -188,6 +188,8 @@ void DDGiftAlertView::setUpCover(kit::View& envelope)
     stackBelow(*name, *avatar, 13);
     auto giftLine = line(15, kit::Color::white(1, 0.5), "给你发了一个红包", 0);
     cover->addSubview(giftLine);
+    // Wraps only where the cover ends, not at the width the label was made with.
+    giftLine->setPreferredMaxLayoutWidth(envelope.bounds().width() - 30);
     stackBelow(*giftLine, *name, 12);
     auto greeting = line(20, kit::Color::white(1), greetings_);
     cover->addSubview(greeting);

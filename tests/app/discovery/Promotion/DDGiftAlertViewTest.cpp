@@ -6,6 +6,7 @@
 #include "kit/ui/Animation.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/controls/Control.h"
+#include "kit/ui/controls/Label.h"
 #include "tests/app/Library/Base/ScreenFixture.h"
 
 #include <numbers>
@@ -80,7 +81,10 @@ TEST_F(GiftTest, BeforeOpeningTheFaceIsCoveredByTheRedFaceAndTheCover)
     EXPECT_EQ(red->frame(), envelope->bounds());
     EXPECT_EQ(red->alpha(), 1);
     EXPECT_EQ(alert->bigQhjAvatarView()->alpha(), 0);
-    EXPECT_NE(kit::testing::findViewByText(*alert->coverWrapperView(), "给你发了一个红包"), nullptr);
+    auto giftLine = std::dynamic_pointer_cast<kit::Label>(
+        kit::testing::findViewByText(*alert->coverWrapperView(), "给你发了一个红包"));
+    ASSERT_NE(giftLine, nullptr);
+    EXPECT_LT(giftLine->frame().height(), 2 * giftLine->font().lineHeight()) << "one line on the cover's width";
 }
 
 TEST_F(GiftTest, DropsInTurnedFromAboveAndTheCloseIconFollowsWhenTheEnvelopeHasLanded)
