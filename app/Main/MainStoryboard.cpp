@@ -4,6 +4,7 @@
 #include "app/Main/DDTabBarController.h"
 #include "app/discovery/Crop/DDCropQuestionController.h"
 #include "app/discovery/Crop/DDMyGZCropController.h"
+#include "app/discovery/Promotion/DDPromotionController.h"
 #include "app/people/Feedback/DDFeedBackController.h"
 #include "app/people/Login/DDPWDManagerController.h"
 #include "app/people/Login/TLBoundingController.h"
@@ -43,4 +44,7 @@ void registerMainStoryboard()
         "Main", "DDInviteFriendController", [] { return std::make_shared<DDInviteFriendController>(); });
     // The password manager, opened from settings; its storyboard is its own.
     DDPWDManagerController::registerStoryboard();
+    // The mine tab's promotions.
+    kit::Storyboard::registerFactory(
+        "Main", DDPromotionController::kSceneName, [] { return std::make_shared<DDPromotionController>(); });
 }

@@ -30,5 +30,7 @@ const Painters& loginPainters();
 const Painters& cardPainters();
 // The invitation screen: its gold coin.
 const Painters& invitePainters();
+// The activity and gift pop-ups: the red envelope's faces, cover, coin and persona, and the close icon.
+const Painters& giftPainters();
 
 } // namespace DDImages

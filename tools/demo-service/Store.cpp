@@ -26,6 +26,8 @@ Reply failure(std::int64_t code)
         {100202, "已经评价了"},
         {100203, "不能回答自己的提问"},
         {100603, "用户不存在"},
+        {100801, "优惠码不存在"},
+        {100802, "优惠码已经使用过了"},
     };
     Reply reply;
     reply.errNo = code;
@@ -159,6 +161,7 @@ const std::map<std::string, Store::Route>& Store::routes()
         {"/user/submit/updateinfo", {&Store::updateInfo, true}},
         {"/user/feedback", {&Store::feedback, false}},
         {"/friends/submit/contacts", {&Store::matchContacts, true}},
+        {"/user/submit/vcode", {&Store::redeemPromoCode, true}},
     };
     return table;
 }
@@ -719,6 +722,23 @@ Reply Store::matchContacts(const Call& call, std::int64_t viewer)
             const bool theirs = people::follows(follows_, user.id, viewer);
             return mine && theirs ? 4 : mine ? 2 : theirs ? 3 : 1;
         }));
+}
+
+// Promo codes -----------------------------------------------------------------------------------
+
+Reply Store::redeemPromoCode(const Call& call, std::int64_t viewer)
+{
+    if (field(call, "token").empty())
+        return failure(1);
+    switch (redemptions_.redeem(viewer, field(call, "code"))) {
+    case promos::Outcome::Accepted:
+        return success();
+    case promos::Outcome::Unknown:
+        return failure(100801);
+    case promos::Outcome::AlreadyTaken:
+        return failure(100802);
+    }
+    return failure(1);
 }
 
 } // namespace demo

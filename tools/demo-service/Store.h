@@ -4,6 +4,7 @@
 // call runs under one lock; nothing is written to disk.
 #include "tools/demo-service/Accounts.h"
 #include "tools/demo-service/People.h"
+#include "tools/demo-service/Promos.h"
 #include "tools/demo-service/Shapes.h"
 
 #include <map>
@@ -114,6 +115,8 @@ private:
     Reply feedback(const Call& call, std::int64_t viewer);
     // The address book's numbers matched against the users (Friends.cpp).
     Reply matchContacts(const Call& call, std::int64_t viewer);
+    // A promo code, taken once per user (Promos.cpp); the device's "token" must come with it.
+    Reply redeemPromoCode(const Call& call, std::int64_t viewer);
 
     Reply evaluate(const Call& call, std::int64_t viewer, bool agreeing);
     Viewpoint viewpoint(std::int64_t viewer) const { return {data_, options_.baseURL, viewer}; }
@@ -139,6 +142,7 @@ private:
     std::map<std::int64_t, std::vector<std::string>> visited_; // viewer -> question ids, last opened first
     std::map<std::int64_t, std::vector<std::string>> searchHistory_; // viewer -> words, newest first
     people::Follows follows_;
+    promos::Redemptions redemptions_;
 };
 
 } // namespace demo

@@ -11,6 +11,7 @@
 #include "app/questions/Detail/DDQbController.h"
 #include "kit/ui/controls/Control.h"
 #include "kit/ui/controls/StatusOverlay.h"
+#include "kit/ui/controls/TextField.h"
 #include "kit/ui/controllers/NavigationController.h"
 #include "tests/app/Library/Base/ScreenFixture.h"
 #include "tests/support/FakeService.h"
