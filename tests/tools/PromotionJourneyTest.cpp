@@ -18,6 +18,7 @@
 #include "kit/ui/Window.h"
 #include "kit/ui/controllers/Storyboard.h"
 #include "kit/ui/controls/Control.h"
+#include "kit/ui/controls/Label.h"
 #include "kit/ui/controls/StatusOverlay.h"
 #include "tests/support/FakeService.h"
 
