@@ -11,6 +11,7 @@
 #include "app/people/Profile/DDMineEditInfoController.h"
 #include "app/people/Setting/DDAboutController.h"
 #include "app/people/Setting/TLSettingController.h"
+#include "app/questions/List/DDBaseQuestionListController.h"
 #include "kit/ui/controllers/Storyboard.h"
 
 void registerMainStoryboard()
@@ -40,4 +41,11 @@ void registerMainStoryboard()
     // The mine tab's invitations.
     kit::Storyboard::registerFactory(
         "Main", "DDInviteFriendController", [] { return std::make_shared<DDInviteFriendController>(); });
+    // The mine tab's browsing history and favourites.
+    kit::Storyboard::registerFactory(
+        "Main", "DDMyVisitedController", [] { return std::make_shared<DDMyVisitedController>(); });
+    kit::Storyboard::registerFactory(
+        "Main", "DDMyFavQuestionListController", [] { return std::make_shared<DDMyFavQuestionListController>(); });
+    kit::Storyboard::registerFactory(
+        "Main", TLMineController::kSceneName, [] { return std::make_shared<TLMineController>(); });
 }

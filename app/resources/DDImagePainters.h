@@ -30,5 +30,7 @@ const Painters& loginPainters();
 const Painters& cardPainters();
 // The invitation screen: its gold coin.
 const Painters& invitePainters();
+// The mine tab: its rows' icons.
+const Painters& minePainters();
 
 } // namespace DDImages
