@@ -136,6 +136,13 @@ void DDUserManager::logout()
         kit::PushService::current()->removeAlias(pushAlias(*leaving), kPushAliasType, {});
 }
 
+std::string DDUserManager::description() const
+{
+    auto yesNo = [](bool flag) { return flag ? "YES" : "NO"; };
+    return std::string("<DDUserManager: signed in ") + yesNo(hasLogin()) + ", start-up answer " + yesNo(appinfo() != nullptr)
+        + ", action waiting for sign-in " + yesNo(static_cast<bool>(loginFinishBlock_)) + ">";
+}
+
 std::string DDUserManager::pushAlias(const DDUser& user)
 {
     return user.id.is_string() ? user.id.get<std::string>() : user.id.dump();

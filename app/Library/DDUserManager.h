@@ -51,6 +51,10 @@ public:
     // Signs out locally after the service accepted the sign-out.
     void logout();
 
+    // What the manager holds, for the console: whether somebody is signed in, whether the start-up
+    // answer is in and whether an action waits for sign-in. Never a token, a name, a number or an id.
+    std::string description() const;
+
     // The push alias under which the service reaches a user's devices: the user's id as text.
     static std::string pushAlias(const DDUser& user);
     static constexpr const char* kPushAliasType = "iosnuid";

@@ -13,6 +13,7 @@
 #include "app/people/Profile/DDMineEditInfoController.h"
 #include "app/people/Setting/DDAboutController.h"
 #include "app/people/Setting/TLSettingController.h"
+#include "app/questions/List/DDBaseQuestionListController.h"
 #include "kit/ui/controllers/Storyboard.h"
 
 void registerMainStoryboard()
@@ -47,4 +48,11 @@ void registerMainStoryboard()
     // The mine tab's promotions.
     kit::Storyboard::registerFactory(
         "Main", DDPromotionController::kSceneName, [] { return std::make_shared<DDPromotionController>(); });
+    // The mine tab's browsing history and favourites.
+    kit::Storyboard::registerFactory(
+        "Main", "DDMyVisitedController", [] { return std::make_shared<DDMyVisitedController>(); });
+    kit::Storyboard::registerFactory(
+        "Main", "DDMyFavQuestionListController", [] { return std::make_shared<DDMyFavQuestionListController>(); });
+    kit::Storyboard::registerFactory(
+        "Main", TLMineController::kSceneName, [] { return std::make_shared<TLMineController>(); });
 }

@@ -32,5 +32,7 @@ const Painters& cardPainters();
 const Painters& invitePainters();
 // The activity and gift pop-ups: the red envelope's faces, cover, coin and persona, and the close icon.
 const Painters& giftPainters();
+// The mine tab: its rows' icons.
+const Painters& minePainters();
 
 } // namespace DDImages

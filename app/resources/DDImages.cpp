@@ -157,7 +157,7 @@ kit::ImagePtr imageNamed(std::string_view name)
         return found->second;
     for (const Painters* table : {&painters(), &questionPainters(), &homePainters(), &askPainters(), &tabPainters(),
              &searchPainters(), &cropPainters(), &messagePainters(), &loginPainters(),
-             &cardPainters(), &invitePainters(), &giftPainters()}) {
+             &cardPainters(), &invitePainters(), &giftPainters(), &minePainters()}) {
         auto painter = table->find(name);
         if (painter == table->end())
             continue;
