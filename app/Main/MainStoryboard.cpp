@@ -4,6 +4,7 @@
 #include "app/Main/DDTabBarController.h"
 #include "app/discovery/Crop/DDCropQuestionController.h"
 #include "app/discovery/Crop/DDMyGZCropController.h"
+#include "app/discovery/Recipe/DDMyRecipeController.h"
 #include "app/people/Feedback/DDFeedBackController.h"
 #include "app/people/Login/TLBoundingController.h"
 #include "app/people/Invite/DDInviteFriendController.h"
@@ -40,4 +41,7 @@ void registerMainStoryboard()
     // The mine tab's invitations.
     kit::Storyboard::registerFactory(
         "Main", "DDInviteFriendController", [] { return std::make_shared<DDInviteFriendController>(); });
+    // The mine tab's recipes.
+    kit::Storyboard::registerFactory(
+        "Main", DDMyRecipeController::kSceneName, [] { return std::make_shared<DDMyRecipeController>(); });
 }

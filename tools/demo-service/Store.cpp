@@ -156,6 +156,10 @@ const std::map<std::string, Store::Route>& Store::routes()
         {"/user/submit/updateinfo", {&Store::updateInfo, true}},
         {"/user/feedback", {&Store::feedback, false}},
         {"/friends/submit/contacts", {&Store::matchContacts, true}},
+        {"/snippet/list", {&Store::recipeList, true}},
+        {"/snippet/submit/add", {&Store::addRecipe, true}},
+        {"/snippet/submit/edit", {&Store::editRecipe, true}},
+        {"/snippet/submit/del", {&Store::deleteRecipe, true}},
     };
     return table;
 }
@@ -720,6 +724,35 @@ Reply Store::matchContacts(const Call& call, std::int64_t viewer)
             const bool theirs = follows(user.id, viewer);
             return mine && theirs ? 4 : mine ? 2 : theirs ? 3 : 1;
         }));
+}
+
+// Recipes ----------------------------------------------------------------------------------------
+
+Reply Store::recipeList(const Call& call, std::int64_t viewer)
+{
+    const auto offset = static_cast<std::size_t>(std::max<std::int64_t>(0, integer(field(call, "pn")).value_or(0)));
+    return success(recipes_.page(viewer, offset, pageSize(call, "rn", 20, 50)));
+}
+
+Reply Store::addRecipe(const Call& call, std::int64_t viewer)
+{
+    const std::string content = field(call, "content");
+    if (trimmed(content).empty())
+        return failure(1);
+    return success({{"id", recipes_.add(viewer, content, now())}});
+}
+
+Reply Store::editRecipe(const Call& call, std::int64_t viewer)
+{
+    const std::string content = field(call, "content");
+    if (trimmed(content).empty())
+        return failure(1);
+    return recipes_.edit(viewer, field(call, "id"), content, now()) ? success() : failure(4);
+}
+
+Reply Store::deleteRecipe(const Call& call, std::int64_t viewer)
+{
+    return recipes_.remove(viewer, field(call, "id")) ? success() : failure(4);
 }
 
 } // namespace demo

@@ -4,6 +4,7 @@
 // call runs under one lock; nothing is written to disk.
 #include "tools/demo-service/Accounts.h"
 #include "tools/demo-service/People.h"
+#include "tools/demo-service/Recipes.h"
 #include "tools/demo-service/Shapes.h"
 
 #include <map>
@@ -112,6 +113,11 @@ private:
     Reply feedback(const Call& call, std::int64_t viewer);
     // The address book's numbers matched against the users (Friends.cpp).
     Reply matchContacts(const Call& call, std::int64_t viewer);
+    // The signed-in user's recipes: a page, and adding, editing and deleting one.
+    Reply recipeList(const Call& call, std::int64_t viewer);
+    Reply addRecipe(const Call& call, std::int64_t viewer);
+    Reply editRecipe(const Call& call, std::int64_t viewer);
+    Reply deleteRecipe(const Call& call, std::int64_t viewer);
 
     Reply evaluate(const Call& call, std::int64_t viewer, bool agreeing);
     Viewpoint viewpoint(std::int64_t viewer) const { return {data_, options_.baseURL, viewer}; }
@@ -137,6 +143,7 @@ private:
     std::map<std::int64_t, std::vector<std::string>> visited_; // viewer -> question ids, last opened first
     std::map<std::int64_t, std::vector<std::string>> searchHistory_; // viewer -> words, newest first
     people::Follows follows_;
+    recipes::Book recipes_;
 };
 
 } // namespace demo
