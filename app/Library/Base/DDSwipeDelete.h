@@ -1,8 +1,9 @@
 #pragma once
 // Swipe-to-delete for a paged list whose rows are the entries of one page record (`page->list`):
 // the entry leaves the list and its row goes at once, then the service is asked. A refusal shows
-// its tip and puts the entry back at its former index, at most at the end, but only into that same
-// page record: a list reloaded meanwhile came from the service and holds the entry if it is still there.
+// its tip and puts the entry back at its former index, at most at the end, into that same page
+// record, never into one loaded meanwhile: that came from the service and holds the entry if it is
+// still there.
 #include "app/Library/NetManager/DDNetManager.h"
 #include "app/Library/NetManager/NSError+dd.h"
 #include "kit/foundation/Value.h"
@@ -16,10 +17,9 @@
 
 namespace DDSwipeDelete {
 
-// `shownPage()` answers the page record the screen shows when the answer comes.
-template <class Page, class ShownPage>
+template <class Page>
 [[nodiscard]] kit::Cancellable deleteEntry(kit::TableView& table, const kit::IndexPath& indexPath,
-    std::shared_ptr<Page> page, const std::string& path, const kit::Value& parameters, ShownPage shownPage)
+    std::shared_ptr<Page> page, const std::string& path, const kit::Value& parameters)
 {
     auto& list = page->list;
     const std::size_t index = static_cast<std::size_t>(indexPath.row);
@@ -28,11 +28,8 @@ template <class Page, class ShownPage>
     table.deleteRowsAtIndexPaths({indexPath}, kit::TableViewRowAnimation::None);
     std::weak_ptr<kit::View> weakTable = table.shared_from_this();
     return DDNetManager::requestWithPath(path, parameters, [](const kit::Value&) {},
-        [page = std::move(page), entry = std::move(entry), index, shownPage = std::move(shownPage), weakTable](
-            const kit::Error& error) {
+        [page = std::move(page), entry = std::move(entry), index, weakTable](const kit::Error& error) {
             kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
-            if (shownPage() != page)
-                return;
             auto& current = page->list;
             current.insert(current.begin() + std::ptrdiff_t(std::min(index, current.size())), entry);
             if (auto shown = std::static_pointer_cast<kit::TableView>(weakTable.lock()))

@@ -154,6 +154,5 @@ void DDMyRecipeController::commitEditingStyle(
     if (style != kit::TableViewCellEditingStyle::Delete || !canEditRowAtIndexPath(table, indexPath))
         return;
     const auto id = model_->list.at(indexPath.row)->id;
-    lifetime() += DDSwipeDelete::deleteEntry(
-        table, indexPath, model_, "/snippet/submit/del", kit::Value{{"id", id}}, [this] { return model_; });
+    lifetime() += DDSwipeDelete::deleteEntry(table, indexPath, model_, "/snippet/submit/del", kit::Value{{"id", id}});
 }

@@ -230,8 +230,7 @@ void TLMessageController::commitEditingStyle(
         return;
     // The empty state waits for the next load, clear or sign-out.
     const auto id = messageModel_->list.at(indexPath.row)->id;
-    lifetime() += DDSwipeDelete::deleteEntry(
-        table, indexPath, messageModel_, "/usermsg/submit/del", kit::Value{{"id", id}}, [this] { return messageModel_; });
+    lifetime() += DDSwipeDelete::deleteEntry(table, indexPath, messageModel_, "/usermsg/submit/del", kit::Value{{"id", id}});
 }
 
 void TLMessageController::clearMsg()

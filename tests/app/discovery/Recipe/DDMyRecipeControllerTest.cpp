@@ -232,6 +232,7 @@ TEST_F(DDMyRecipeControllerTest, ALatePageDoesNotLandOnARefreshedList)
     service.answerJSON("/snippet/list", recipePage(21, 20));
     service.hold("/snippet/list");
     scrollToEnd();
+    waitForRequests("/snippet/list", 2);
 
     // A refresh comes back first with the service's new list.
     service.answerJSON("/snippet/list", recipePage(50, 2));

@@ -99,6 +99,7 @@ TEST_F(RecipeFormsTest, AddingRefusesBlanksAndSendsTheTextAsTyped)
     kit::testing::runUntilIdle();
     EXPECT_EQ(sent("/snippet/submit/add"), 0u);
 
+    form->textView()->setText("");
     kit::testing::typeText("  打药两次\n");
     tapItem("添加");
     waitForAnswers("/snippet/submit/add", 1);
