@@ -5,6 +5,7 @@
 #include "app/discovery/Crop/DDCropQuestionController.h"
 #include "app/discovery/Crop/DDMyGZCropController.h"
 #include "app/discovery/Promotion/DDPromotionController.h"
+#include "app/discovery/Recipe/DDMyRecipeController.h"
 #include "app/people/Feedback/DDFeedBackController.h"
 #include "app/people/Login/DDPWDManagerController.h"
 #include "app/people/Login/TLBoundingController.h"
@@ -55,4 +56,7 @@ void registerMainStoryboard()
         "Main", "DDMyFavQuestionListController", [] { return std::make_shared<DDMyFavQuestionListController>(); });
     kit::Storyboard::registerFactory(
         "Main", TLMineController::kSceneName, [] { return std::make_shared<TLMineController>(); });
+    // The mine tab's recipes.
+    kit::Storyboard::registerFactory(
+        "Main", DDMyRecipeController::kSceneName, [] { return std::make_shared<DDMyRecipeController>(); });
 }

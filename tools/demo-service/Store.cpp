@@ -162,6 +162,10 @@ const std::map<std::string, Store::Route>& Store::routes()
         {"/user/feedback", {&Store::feedback, false}},
         {"/friends/submit/contacts", {&Store::matchContacts, true}},
         {"/user/submit/vcode", {&Store::redeemPromoCode, true}},
+        {"/snippet/list", {&Store::recipeList, true}},
+        {"/snippet/submit/add", {&Store::addRecipe, true}},
+        {"/snippet/submit/edit", {&Store::editRecipe, true}},
+        {"/snippet/submit/del", {&Store::deleteRecipe, true}},
     };
     return table;
 }
@@ -739,6 +743,35 @@ Reply Store::redeemPromoCode(const Call& call, std::int64_t viewer)
         return failure(100802);
     }
     return failure(1);
+}
+
+// Recipes ----------------------------------------------------------------------------------------
+
+Reply Store::recipeList(const Call& call, std::int64_t viewer)
+{
+    const auto offset = static_cast<std::size_t>(std::max<std::int64_t>(0, integer(field(call, "pn")).value_or(0)));
+    return success(recipes_.page(viewer, offset, pageSize(call, "rn", 20, 50)));
+}
+
+Reply Store::addRecipe(const Call& call, std::int64_t viewer)
+{
+    const std::string content = field(call, "content");
+    if (trimmed(content).empty())
+        return failure(1);
+    return success({{"id", recipes_.add(viewer, content, now())}});
+}
+
+Reply Store::editRecipe(const Call& call, std::int64_t viewer)
+{
+    const std::string content = field(call, "content");
+    if (trimmed(content).empty())
+        return failure(1);
+    return recipes_.edit(viewer, field(call, "id"), content, now()) ? success() : failure(4);
+}
+
+Reply Store::deleteRecipe(const Call& call, std::int64_t viewer)
+{
+    return recipes_.remove(viewer, field(call, "id")) ? success() : failure(4);
 }
 
 } // namespace demo

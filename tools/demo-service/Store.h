@@ -5,6 +5,7 @@
 #include "tools/demo-service/Accounts.h"
 #include "tools/demo-service/People.h"
 #include "tools/demo-service/Promos.h"
+#include "tools/demo-service/Recipes.h"
 #include "tools/demo-service/Shapes.h"
 
 #include <map>
@@ -117,6 +118,11 @@ private:
     Reply matchContacts(const Call& call, std::int64_t viewer);
     // A promo code, taken once per user (Promos.cpp); the device's "token" must come with it.
     Reply redeemPromoCode(const Call& call, std::int64_t viewer);
+    // The signed-in user's recipes: a page, and adding, editing and deleting one.
+    Reply recipeList(const Call& call, std::int64_t viewer);
+    Reply addRecipe(const Call& call, std::int64_t viewer);
+    Reply editRecipe(const Call& call, std::int64_t viewer);
+    Reply deleteRecipe(const Call& call, std::int64_t viewer);
 
     Reply evaluate(const Call& call, std::int64_t viewer, bool agreeing);
     Viewpoint viewpoint(std::int64_t viewer) const { return {data_, options_.baseURL, viewer}; }
@@ -143,6 +149,7 @@ private:
     std::map<std::int64_t, std::vector<std::string>> searchHistory_; // viewer -> words, newest first
     people::Follows follows_;
     promos::Redemptions redemptions_;
+    recipes::Book recipes_;
 };
 
 } // namespace demo

@@ -1,5 +1,6 @@
 #include "app/people/Message/TLMessageController.h"
 
+#include "app/Library/Base/DDSwipeDelete.h"
 #include "app/Library/Category/UIColor+Hex.h"
 #include "app/Library/Category/UILabel+DD.h"
 #include "app/Library/Category/UIScrollView+DDRefresh.h"
@@ -23,7 +24,6 @@
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/controls/StatusOverlay.h"
 
-#include <algorithm>
 #include <string>
 
 namespace {
@@ -228,26 +228,9 @@ void TLMessageController::commitEditingStyle(
 {
     if (style != kit::TableViewCellEditingStyle::Delete || !messageModel_)
         return;
-    auto model = messageModel_;
-    auto& list = model->list;
-    const std::size_t index = indexPath.row;
-    auto message = list.at(index);
-    list.erase(list.begin() + std::ptrdiff_t(index));
     // The empty state waits for the next load, clear or sign-out.
-    table.deleteRowsAtIndexPaths({indexPath}, kit::TableViewRowAnimation::None);
-    lifetime() += DDNetManager::requestWithPath(
-        "/usermsg/submit/del", kit::Value{{"id", message->id}}, [](const kit::Value&) {},
-        [this, model, message, index](const kit::Error& error) {
-            showMessageError(error);
-            // A list reloaded meanwhile came from the service, with the message in it if it is still
-            // there; only the same list takes it back, at most at its end.
-            if (model != messageModel_)
-                return;
-            auto& current = model->list;
-            current.insert(current.begin() + std::ptrdiff_t(std::min(index, current.size())), message);
-            if (auto shown = tableView())
-                shown->reloadData();
-        });
+    const auto id = messageModel_->list.at(indexPath.row)->id;
+    lifetime() += DDSwipeDelete::deleteEntry(table, indexPath, messageModel_, "/usermsg/submit/del", kit::Value{{"id", id}});
 }
 
 void TLMessageController::clearMsg()

@@ -18,6 +18,7 @@
 #include "kit/ui/controls/StatusOverlay.h"
 #include "tests/app/Library/Base/ScreenFixture.h"
 #include "tests/support/FakeService.h"
+#include "tests/support/SwipeToDelete.h"
 
 #include <cstdlib>
 #include <functional>
@@ -148,16 +149,11 @@ protected:
         return nullptr;
     }
 
-    // A left swipe over the row, then its delete button.
     void swipeDelete(int index)
     {
         auto cell = row(index);
         ASSERT_NE(cell, nullptr);
-        const kit::Rect frame = cell->convertRect(cell->bounds(), window.get());
-        kit::testing::swipe(*window, {frame.maxX() - 30, frame.midY()}, {frame.maxX() - 180, frame.midY() + 2});
-        auto button = kit::testing::findViewByText(*window, "删除");
-        ASSERT_NE(button, nullptr);
-        kit::testing::tap(*button);
+        tillora::test::swipeToDelete(*cell);
     }
 
     static std::shared_ptr<kit::View> sheetButton(const std::string& title)

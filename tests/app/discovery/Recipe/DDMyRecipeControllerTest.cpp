@@ -1,0 +1,365 @@
+#include "app/discovery/Recipe/DDMyRecipeController.h"
+
+#include "app/Library/Category/UIScrollView+DDRefresh.h"
+#include "app/Library/DDNavigationController.h"
+#include "app/Library/Widget/DDLoadMoreView.h"
+#include "app/Library/Widget/DDPlaceHolderTextView.h"
+#include "app/Main/MainStoryboard.h"
+#include "app/discovery/Recipe/DDAddRecipeController.h"
+#include "app/discovery/Recipe/DDEditRecipeController.h"
+#include "app/discovery/Recipe/DDMyRecipeModel.h"
+#include "kit/ui/controllers/NavigationController.h"
+#include "kit/ui/controllers/Storyboard.h"
+#include "kit/ui/controls/Label.h"
+#include "kit/ui/controls/StatusOverlay.h"
+#include "tests/app/Library/Base/ScreenFixture.h"
+#include "tests/support/FakeService.h"
+#include "tests/support/SwipeToDelete.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace recipelist {
+
+using tillora::test::kExchangeGuardSeconds;
+
+// A page of `count` recipes with numeric ids from `firstId` on, each saying "处方<id>".
+std::string recipePage(int firstId, int count)
+{
+    kit::Value list = kit::Value::array();
+    for (int id = firstId; id < firstId + count; ++id)
+        list.push_back({{"id", id}, {"uid", "8"}, {"content", "处方" + std::to_string(id)}, {"createtime", "1700000000"}});
+    return kit::Value{{"errNo", 0}, {"list", list}}.dump();
+}
+
+const char* const kRecipeRefusal = R"({"errNo":7,"errmsg":"服务器忙"})";
+
+class DDMyRecipeControllerTest : public ScreenFixture {
+protected:
+    void SetUp() override
+    {
+        setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
+        ScreenFixture::SetUp();
+        service.answerJSON("/snippet/list", recipePage(1, 3));
+    }
+
+    // The list in front; it asks for its first page as it appears.
+    void showList()
+    {
+        firstPage([&] { show(stack); });
+    }
+
+    std::vector<tillora::test::FakeRequest> requests(const std::string& path) const
+    {
+        std::vector<tillora::test::FakeRequest> found;
+        for (auto& request : service.requests())
+            if (request.path == path)
+                found.push_back(request);
+        return found;
+    }
+
+    static void waitFor(const std::function<bool()>& done, const char* what)
+    {
+        EXPECT_TRUE(kit::RunLoop::main().runUntil(done, kExchangeGuardSeconds)) << what;
+        kit::testing::runUntilIdle();
+    }
+
+    void waitForRequests(const std::string& path, std::size_t count)
+    {
+        waitFor([&] { return requests(path).size() >= count; }, path.c_str());
+    }
+
+    // Runs the step and waits until the first page it asks for has replaced the list.
+    void firstPage(const std::function<void()>& step)
+    {
+        auto before = list->model();
+        step();
+        waitFor([&] { return list->model() && list->model() != before; }, "a first page");
+    }
+
+    void pull()
+    {
+        list->tableView()->setContentOffset({0, 0});
+        kit::testing::runUntilIdle();
+        UIScrollView::dd_beginPullToRefresh(*list->tableView());
+    }
+
+    // Drags past the end, where the footer asks for the next page; a short list is dragged up a little.
+    void scrollToEnd()
+    {
+        auto& table = *list->tableView();
+        const std::size_t sent = requests("/snippet/list").size();
+        table.setContentOffset({0, std::max(0.0, table.contentSize().height - table.bounds().height()) + 20});
+        kit::testing::runUntilIdle();
+        ASSERT_TRUE(footer()->loading() || requests("/snippet/list").size() > sent) << "the footer asked";
+    }
+
+    // The next page, answered.
+    void nextPage()
+    {
+        const std::size_t sent = requests("/snippet/list").size();
+        scrollToEnd();
+        waitFor([&] { return service.answered("/snippet/list") > sent && !footer()->loading(); }, "the next page");
+    }
+
+    static void waitForOverlay(const std::string& text)
+    {
+        auto& overlay = kit::StatusOverlay::shared();
+        EXPECT_TRUE(kit::RunLoop::main().runUntil(
+            [&] { return overlay.isVisible() && overlay.text() == text; }, kExchangeGuardSeconds))
+            << "waiting for " << text << ", showing " << overlay.text();
+    }
+
+    int rows() const { return list->tableView()->numberOfRowsInSection(0); }
+
+    std::string rowText(int index) const
+    {
+        auto cell = list->tableView()->cellForRowAtIndexPath({0, index});
+        return cell ? cell->textLabel()->text() : "(no cell)";
+    }
+
+    std::vector<std::string> rowTexts() const
+    {
+        std::vector<std::string> texts;
+        for (int i = 0; i < rows(); ++i)
+            texts.push_back(rowText(i));
+        return texts;
+    }
+
+    void swipeDelete(int index)
+    {
+        auto cell = list->tableView()->cellForRowAtIndexPath({0, index});
+        ASSERT_NE(cell, nullptr);
+        tillora::test::swipeToDelete(*cell);
+    }
+
+    std::shared_ptr<DDLoadMoreView> footer() const
+    {
+        for (const auto& subview : list->tableView()->subviews())
+            if (auto found = std::dynamic_pointer_cast<DDLoadMoreView>(subview))
+                return found;
+        return nullptr;
+    }
+
+    tillora::test::FakeService service;
+    std::shared_ptr<DDMyRecipeController> list = std::make_shared<DDMyRecipeController>();
+    std::shared_ptr<kit::NavigationController> stack = DDNavigationController::initWithRootViewController(list);
+};
+
+// Loading -----------------------------------------------------------------------------------------
+
+TEST_F(DDMyRecipeControllerTest, TheStoryboardMakesTheList)
+{
+    registerMainStoryboard();
+    auto made = kit::Storyboard::named("Main").instantiateViewControllerWithIdentifier("DDMyRecipeController");
+    EXPECT_NE(std::dynamic_pointer_cast<DDMyRecipeController>(made), nullptr);
+}
+
+TEST_F(DDMyRecipeControllerTest, AppearingAsksForTheFirstPageAndShowsEachRecipe)
+{
+    showList();
+    EXPECT_NE(findOnScreen("我的处方"), nullptr);
+    auto sent = requests("/snippet/list");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].field("pn"), "0");
+    EXPECT_EQ(sent[0].field("rn"), "20");
+    EXPECT_EQ(rowTexts(), (std::vector<std::string>{"处方1", "处方2", "处方3"}));
+    auto cell = list->tableView()->cellForRowAtIndexPath({0, 0});
+    EXPECT_EQ(cell->accessoryType(), kit::TableViewCellAccessoryType::DisclosureIndicator);
+    EXPECT_EQ(list->model()->list[0]->id, "1") << "a numeric id is kept as its text";
+}
+
+TEST_F(DDMyRecipeControllerTest, PagesTurnTheFooterOnAndOffByTheirSize)
+{
+    struct Case {
+        int firstPage;
+        bool pagingAfterFirst;
+        int nextPage; // -1: no next page asked
+        bool pagingAfterNext;
+    };
+    const Case cases[] = {
+        {10, false, -1, false},
+        {11, true, 1, true},
+        {20, true, 0, false},
+    };
+    showList();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.firstPage);
+        service.answerJSON("/snippet/list", recipePage(1, c.firstPage));
+        firstPage([&] { pull(); });
+        ASSERT_EQ(rows(), c.firstPage);
+        EXPECT_EQ(footer()->enabled(), c.pagingAfterFirst);
+        if (c.nextPage < 0)
+            continue;
+
+        service.answerJSON("/snippet/list", recipePage(100, c.nextPage));
+        nextPage();
+        auto sent = requests("/snippet/list").back();
+        EXPECT_EQ(sent.field("pn"), std::to_string(c.firstPage)) << "the count of recipes so far";
+        EXPECT_EQ(sent.field("rn"), "20");
+        EXPECT_EQ(rows(), c.firstPage + c.nextPage);
+        EXPECT_EQ(footer()->enabled(), c.pagingAfterNext);
+    }
+}
+
+TEST_F(DDMyRecipeControllerTest, FailedPagesKeepTheRowsAndStopPaging)
+{
+    service.answerJSON("/snippet/list", recipePage(1, 12));
+    showList();
+    ASSERT_TRUE(footer()->enabled());
+
+    service.answerJSON("/snippet/list", kRecipeRefusal);
+    nextPage();
+    waitForOverlay("服务器忙");
+    EXPECT_EQ(rows(), 12);
+    EXPECT_FALSE(footer()->enabled());
+    kit::StatusOverlay::shared().dismiss();
+
+    service.answerJSON("/snippet/list", R"({"errNo":0,"list":[{"id":1},7]})");
+    pull();
+    waitForOverlay("本地数据解析错误!");
+    EXPECT_EQ(rows(), 12) << "a failed first page leaves the rows";
+    EXPECT_FALSE(footer()->enabled());
+}
+
+TEST_F(DDMyRecipeControllerTest, ALatePageDoesNotLandOnARefreshedList)
+{
+    service.answerJSON("/snippet/list", recipePage(1, 20));
+    showList();
+    service.answerJSON("/snippet/list", recipePage(21, 20));
+    service.hold("/snippet/list");
+    scrollToEnd();
+    waitForRequests("/snippet/list", 2);
+
+    // A refresh comes back first with the service's new list.
+    service.answerJSON("/snippet/list", recipePage(50, 2));
+    firstPage([&] { pull(); });
+    ASSERT_EQ(rowTexts(), (std::vector<std::string>{"处方50", "处方51"}));
+
+    service.release("/snippet/list");
+    waitFor([&] { return service.answered("/snippet/list") == 3; }, "the late page");
+    EXPECT_EQ(rowTexts(), (std::vector<std::string>{"处方50", "处方51"}));
+    EXPECT_EQ(list->model()->list.size(), 2u);
+}
+
+// Deleting ------------------------------------------------------------------------------------------
+
+TEST_F(DDMyRecipeControllerTest, SwipingDeletesARecipeAndAFailedDeleteBringsItBack)
+{
+    service.answerJSON("/snippet/submit/del", R"({"errNo":0})");
+    showList();
+
+    swipeDelete(1);
+    EXPECT_EQ(rowTexts(), (std::vector<std::string>{"处方1", "处方3"})) << "gone at once";
+    waitForRequests("/snippet/submit/del", 1);
+    EXPECT_EQ(requests("/snippet/submit/del").at(0).field("id"), "2");
+    EXPECT_EQ(rows(), 2);
+
+    service.answerJSON("/snippet/submit/del", kRecipeRefusal);
+    service.hold("/snippet/submit/del");
+    swipeDelete(0);
+    EXPECT_EQ(rows(), 1);
+    service.release("/snippet/submit/del");
+    waitForOverlay("服务器忙");
+    EXPECT_EQ(rowTexts(), (std::vector<std::string>{"处方1", "处方3"})) << "back at its place";
+}
+
+TEST_F(DDMyRecipeControllerTest, AFailedDeleteDoesNotReturnIntoAShorterRefreshedList)
+{
+    service.answerJSON("/snippet/list", recipePage(1, 5));
+    service.answerJSON("/snippet/submit/del", kRecipeRefusal);
+    service.hold("/snippet/submit/del");
+    showList();
+    swipeDelete(4);
+
+    // The refresh holds the recipe, since the service still has it.
+    service.answerJSON("/snippet/list", recipePage(4, 2));
+    firstPage([&] { pull(); });
+    service.release("/snippet/submit/del");
+    waitForOverlay("服务器忙");
+    EXPECT_EQ(rowTexts(), (std::vector<std::string>{"处方4", "处方5"}));
+    EXPECT_EQ(list->model()->list.size(), 2u);
+}
+
+TEST_F(DDMyRecipeControllerTest, AFailedDeleteReturnsAtMostAtTheEndOfTheSameList)
+{
+    service.answerJSON("/snippet/submit/del", kRecipeRefusal);
+    service.hold("/snippet/submit/del");
+    showList();
+    swipeDelete(2);
+    waitForRequests("/snippet/submit/del", 1);
+
+    // Meanwhile the two rows before it go for good.
+    service.answerJSON("/snippet/submit/del", R"({"errNo":0})");
+    swipeDelete(1);
+    swipeDelete(0);
+    waitFor([&] { return service.answered("/snippet/submit/del") == 2; }, "the two deletes");
+    ASSERT_EQ(rows(), 0);
+
+    service.release("/snippet/submit/del");
+    waitForOverlay("服务器忙");
+    EXPECT_EQ(rowTexts(), (std::vector<std::string>{"处方3"}));
+}
+
+TEST_F(DDMyRecipeControllerTest, ARecipeWithoutIdCanBeNeitherDeletedNorSaved)
+{
+    service.answerJSON("/snippet/list", R"({"errNo":0,"list":[{"content":"无编号"},{"id":"","content":"空编号"}]})");
+    showList();
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        auto cell = list->tableView()->cellForRowAtIndexPath({0, row});
+        tillora::test::swipeRowLeft(*cell);
+        EXPECT_EQ(kit::testing::findViewByText(*window, "删除"), nullptr) << "no delete button";
+
+        kit::testing::tap(*cell);
+        settle();
+        auto* form = dynamic_cast<DDEditRecipeController*>(stack->topViewController());
+        ASSERT_NE(form, nullptr);
+        kit::testing::tap(*findOnScreen("保存"));
+        EXPECT_EQ(kit::StatusOverlay::shared().mark(), kit::StatusOverlay::Mark::Error);
+        EXPECT_EQ(kit::StatusOverlay::shared().text(), "这条处方无法保存");
+        form->cancel();
+        settle();
+    }
+    kit::testing::runUntilIdle();
+    EXPECT_TRUE(requests("/snippet/submit/del").empty());
+    EXPECT_TRUE(requests("/snippet/submit/edit").empty());
+}
+
+// Forms ---------------------------------------------------------------------------------------------
+
+TEST_F(DDMyRecipeControllerTest, TheFormsOpenFromTheListWhichRefreshesOnComingBack)
+{
+    showList();
+
+    // A row opens its recipe in the edit form.
+    kit::testing::tap(*list->tableView()->cellForRowAtIndexPath({0, 1}));
+    settle();
+    auto edit = dynamic_cast<DDEditRecipeController*>(stack->topViewController());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->model(), list->model()->list[1]);
+    service.answerJSON("/snippet/list", recipePage(1, 4));
+    firstPage([&] { edit->cancel(); settle(); });
+    EXPECT_EQ(stack->topViewController(), list.get());
+    EXPECT_EQ(rows(), 4);
+
+    // The bar button presents the add form in a stack of its own.
+    auto button = list->navigationItem().rightBarButtonItems().back()->customView();
+    ASSERT_NE(button, nullptr);
+    kit::testing::tap(*button);
+    settle();
+    auto presented = std::dynamic_pointer_cast<kit::NavigationController>(list->presentedViewController());
+    ASSERT_NE(presented, nullptr);
+    auto add = std::dynamic_pointer_cast<DDAddRecipeController>(presented->viewControllers().front());
+    ASSERT_NE(add, nullptr);
+    service.answerJSON("/snippet/list", recipePage(1, 5));
+    firstPage([&] { add->cancel(); settle(); });
+    EXPECT_EQ(list->presentedViewController(), nullptr);
+    EXPECT_EQ(rows(), 5);
+    EXPECT_EQ(requests("/snippet/list").size(), 3u);
+}
+
+} // namespace recipelist
