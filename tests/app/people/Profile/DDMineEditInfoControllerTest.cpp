@@ -1,3 +1,4 @@
+#include "app/Library/Widget/DDImageView.h"
 #include "app/Library/Widget/DDPlaceHolderTextView.h"
 #include "app/Library/Widget/DDTextField.h"
 #include "app/people/Profile/DDSexSelectController.h"
