@@ -8,9 +8,9 @@
 //   two turns of a 1 ms timer on the main loop meanwhile (the longest block).
 // - BM_openFriendsScreen: the screen itself against a loopback service that knows every seventh
 //   number; from opening to the list filled with the service's answer, with the same longest block
-//   (which now takes in the matching of the answer and the reload on the main loop).
-// - BM_scrollFriendsList: the filled list scrolled by a tenth of the screen per step, each step laid
-//   out and drawn as the screen's picture, on down the list; the mean and the slowest step (wall
+//   (which now takes in the reload on the main loop); the process's first opening on its own.
+// - BM_scrollFriendsList: the filled list, once drawn, scrolled by a tenth of the screen per step,
+//   each step laid out and drawn as the screen's picture, on down the list; the mean and the slowest step (wall
 //   clock, and this thread's processor time, which leaves out what other programs took).
 // The main-loop counters are the longest wall-clock wait between two timer turns and the most
 // processor time the main thread spent between two turns: on a busy machine the first also holds
@@ -290,6 +290,12 @@ void BM_openFriendsScreen(benchmark::State& state)
     phone();
     ContactsService service;
     FriendsScreen friends;
+    // The first opening in the process also loads fonts and code pages the app has long loaded by
+    // the time anyone opens this screen: counted on its own.
+    BlockWatch first;
+    friends.openAndList();
+    first.stop();
+    friends.close();
     double total = 0, longestBlock = 0, longestBlockProcessor = 0;
     std::size_t rows = 0;
     for (auto _ : state) {
@@ -307,6 +313,8 @@ void BM_openFriendsScreen(benchmark::State& state)
     state.counters["longest_main_block_ms"] = longestBlock;
     state.counters["longest_main_block_cpu_ms"] = longestBlockProcessor;
     state.counters["rows"] = double(rows);
+    state.counters["first_open_longest_main_block_ms"] = first.longestMilliseconds();
+    state.counters["first_open_longest_main_block_cpu_ms"] = first.longestProcessorMilliseconds();
 }
 BENCHMARK(BM_openFriendsScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
@@ -319,6 +327,8 @@ void BM_scrollFriendsList(benchmark::State& state)
     auto& table = *friends.screen->contactTableView()->tableView();
     auto& window = *friends.window;
     window.layoutIfNeeded();
+    // The screen as shown before the first step: its first drawing is not a scroll step.
+    benchmark::DoNotOptimize(kit::snapshot(window));
     const double step = kit::Screen::main().bounds().height() / 10;
     const double bottom = std::max(0.0, table.contentSize().height - table.bounds().height());
 

@@ -135,16 +135,16 @@ void TLAddressBookViewController::readBook(bool granted)
 
 void TLAddressBookViewController::groupsArrived(TLContactGroups groups)
 {
-    groups_ = std::move(groups);
+    groups_ = std::make_shared<const TLContactGroups>(std::move(groups));
     submitContacts();
 }
 
 void TLAddressBookViewController::submitContacts()
 {
-    lifetime() += DDNetManager::requestWithPath("/friends/submit/contacts", kit::Value{{"phone", groups_.joinedNumbers()}},
+    lifetime() += DDNetManager::requestWithPath("/friends/submit/contacts", kit::Value{{"phone", groups_->joinedNumbers()}},
         kit::bindWeak(this,
             [](TLAddressBookViewController& self, const kit::Value& payload) {
-                self.setDataSource(payload.is_object() && payload.contains("data") ? payload["data"] : kit::Value());
+                self.matchAnswer(payload.is_object() && payload.contains("data") ? payload["data"] : kit::Value());
             }),
         kit::weakCallback(this, &TLAddressBookViewController::uploadFailed));
 }
@@ -155,7 +155,18 @@ void TLAddressBookViewController::uploadFailed(const kit::Error& error)
     showError(NSError::dd_hudTip(error));
 }
 
-void TLAddressBookViewController::setDataSource(const kit::Value& data)
+void TLAddressBookViewController::matchAnswer(kit::Value data)
+{
+    // Thousands of contacts take longer than a frame to match: on the queue, shown on the main loop.
+    auto show = kit::weakCallback(this, &TLAddressBookViewController::showRecords);
+    queue_->async([groups = groups_, data = std::move(data), show] {
+        auto records = matchedRecords(*groups, data);
+        kit::dispatchAsyncMain([show, records = std::move(records)]() mutable { show(std::move(records)); }).detach();
+    });
+}
+
+std::vector<TLAddressBookViewController::Section> TLAddressBookViewController::matchedRecords(
+    const TLContactGroups& groups, const kit::Value& data)
 {
     // Each entry belongs to the number it carries; an entry without one to the number sent at its place.
     std::map<std::string, const kit::Value*> byNumber;
@@ -172,15 +183,15 @@ void TLAddressBookViewController::setDataSource(const kit::Value& data)
         return nullptr;
     };
 
-    friendModelArr_.clear();
+    std::vector<Section> sections;
     std::size_t place = 0;
-    for (std::size_t section = 0; section < groups_.nameArr.size(); ++section) {
+    for (std::size_t section = 0; section < groups.nameArr.size(); ++section) {
         Section records;
-        for (std::size_t row = 0; row < groups_.nameArr[section].size(); ++row, ++place) {
+        for (std::size_t row = 0; row < groups.nameArr[section].size(); ++row, ++place) {
             auto record = std::make_shared<TLContactInfo>();
-            record->name = groups_.nameArr[section][row];
-            record->tel = groups_.numberArr[section][row];
-            record->pinyin = groups_.pinyinArr[section][row];
+            record->name = groups.nameArr[section][row];
+            record->tel = groups.numberArr[section][row];
+            record->pinyin = groups.pinyinArr[section][row];
             if (auto* entry = entryFor(record->tel, place)) {
                 record->subTitle = TLNumbers::jsonText(field(*entry, "name"));
                 record->avatorUrl = TLNumbers::jsonText(field(*entry, "portraitThumb"));
@@ -189,9 +200,15 @@ void TLAddressBookViewController::setDataSource(const kit::Value& data)
             }
             records.push_back(std::move(record));
         }
-        friendModelArr_.push_back(std::move(records));
+        sections.push_back(std::move(records));
     }
-    indexArray_ = groups_.indexArray;
+    return sections;
+}
+
+void TLAddressBookViewController::showRecords(std::vector<Section> records)
+{
+    friendModelArr_ = std::move(records);
+    indexArray_ = groups_->indexArray;
 
     auto& table = *contactTableView_->tableView();
     UIScrollView::dd_endPullToRefresh(table);

@@ -36,8 +36,6 @@ public:
 
     // Asks for access, reads and groups the book off the main thread, then sends the numbers.
     void loadContacts();
-    // Matches the answer's entries to the contacts by number and shows them.
-    void setDataSource(const kit::Value& data);
 
     const std::vector<std::string>& indexArray() const { return indexArray_; }
     const std::vector<Section>& friendModelArr() const { return friendModelArr_; }
@@ -67,13 +65,17 @@ private:
     void groupsArrived(TLContactGroups groups);
     void submitContacts();
     void uploadFailed(const kit::Error& error);
+    void matchAnswer(kit::Value data);
+    // The rows of the grouped contacts, each with the answer's entry for its number, if any.
+    static std::vector<Section> matchedRecords(const TLContactGroups& groups, const kit::Value& data);
+    void showRecords(std::vector<Section> records);
     void setSearchResults(Section results);
     const std::shared_ptr<TLContactInfo>& recordAt(kit::TableView& table, const kit::IndexPath& path) const;
     void follow(std::weak_ptr<TLAddressFriendCell> cell, const std::shared_ptr<TLContactInfo>& model);
     void inviteBySMS(const TLContactInfo& model);
 
     std::shared_ptr<kit::DispatchQueue> queue_;
-    TLContactGroups groups_; // as handed over, until the answer is matched
+    std::shared_ptr<const TLContactGroups> groups_; // as handed over; the queue matches the answer against it
     std::vector<std::string> indexArray_;
     std::vector<Section> friendModelArr_;
     Section searchResults_;

@@ -1,0 +1,3 @@
+#include "kit/foundation/Value.h"
+
+KIT_VALUE_INSTANCES()
