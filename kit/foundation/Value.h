@@ -13,7 +13,6 @@ using Value = nlohmann::json;
 // writes JSON, each would compile its own copy (most of a small file's build time). They are
 // compiled once, in Value.cpp, for the inputs the code parses: strings, C strings and streams.
 #define KIT_VALUE_INSTANCES(declaration)                                                                   \
-    declaration template class nlohmann::basic_json<>;                                                      \
     declaration template class nlohmann::detail::serializer<kit::Value>;                                    \
     declaration template class nlohmann::detail::iter_impl<const kit::Value>;                               \
     declaration template class nlohmann::detail::json_sax_dom_parser<kit::Value>;                           \
