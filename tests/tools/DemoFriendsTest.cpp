@@ -23,3 +23,16 @@ TEST_F(DemoServiceTest, ContactsAreMatchedAgainstTheUsersByNumber)
     payload("/friends/submit/unfollow", {{"uid", "2001"}});
     EXPECT_EQ(payload("/friends/submit/contacts", {{"phone", "13900002001"}})["data"][0]["rel"], 1) << "one to follow";
 }
+
+TEST_F(DemoServiceTest, AWholeAddressBookIsMatchedPastTheFormLimitOfTheServerLibrary)
+{
+    signIn("13800001001", "tillora1001");
+    std::string numbers = "13900002001";
+    for (int i = 0; i < 1000; ++i)
+        numbers += ",1360000" + std::to_string(1000 + i);
+    ASSERT_GT(numbers.size(), 8192u);
+    auto data = payload("/friends/submit/contacts", {{"phone", numbers}})["data"];
+    ASSERT_EQ(data.size(), 1001u);
+    EXPECT_EQ(data[0]["name"], "李建国");
+    EXPECT_EQ(data[1000]["phone"], "13600001999");
+}

@@ -102,9 +102,20 @@ void DemoService::route()
     // One request per connection: stopping then never waits out a client's idle keep-alive connection.
     server_->set_keep_alive_max_count(1);
 
-    server_->Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+    server_->Post(".*", [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
+        // The form is read here: the server library refuses forms over 8 KB, and an address book's
+        // numbers are more.
+        std::string body;
+        read([&](const char* data, std::size_t length) {
+            body.append(data, length);
+            return true;
+        });
+        httplib::Params form;
+        httplib::detail::parse_query_text(body, form);
         Call call;
         for (const auto& [name, value] : req.params)
+            call.params[name] = value;
+        for (const auto& [name, value] : form)
             call.params[name] = value;
         call.token = tokenCookie(req);
         auto messages = inbox_->answer(req.path, call, store_->viewerOf(call.token));
