@@ -218,6 +218,15 @@ std::vector<FakeRequest> FakeService::requests() const
     return requests_;
 }
 
+std::vector<FakeRequest> FakeService::requests(const std::string& path) const
+{
+    std::vector<FakeRequest> found;
+    for (auto& request : requests())
+        if (request.path == path)
+            found.push_back(request);
+    return found;
+}
+
 std::optional<FakeRequest> FakeService::lastRequest(const std::string& path) const
 {
     std::lock_guard lock(mutex_);

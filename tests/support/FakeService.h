@@ -94,6 +94,8 @@ public:
     std::size_t answered(const std::string& path) const;
 
     std::vector<FakeRequest> requests() const;
+    // Those to the path, in the order they came.
+    std::vector<FakeRequest> requests(const std::string& path) const;
     std::optional<FakeRequest> lastRequest(const std::string& path) const;
     std::optional<std::string> object(const std::string& bucket, const std::string& key) const;
 

@@ -69,15 +69,15 @@ TEST_F(DDCropQuestionControllerTest, PagesAfterEachUpwardDragByTheLastQuestionsT
     auto list = openList(page(0, 3));
     EXPECT_EQ(list->title(), "关注作物的问题");
     EXPECT_EQ(rows(), 3);
-    auto first = requests(kPath).at(0);
+    auto first = service.requests(kPath).at(0);
     EXPECT_EQ(first.form, (std::vector<std::pair<std::string, std::string>>{{"rn", "20"}})) << "no crop, no user";
     EXPECT_FALSE(footer()->enabled()) << "a short page too waits for a drag";
 
     service.answerJSON(kPath, page(3, 2));
     pageOnce();
     exchange(kPath, 2, [&] { return rows() == 5; });
-    EXPECT_EQ(requests(kPath).at(1).field("precreatetime"), std::to_string(1699990000 - 2));
-    EXPECT_EQ(requests(kPath).at(1).field("rn"), "20");
+    EXPECT_EQ(service.requests(kPath).at(1).field("precreatetime"), std::to_string(1699990000 - 2));
+    EXPECT_EQ(service.requests(kPath).at(1).field("rn"), "20");
     EXPECT_EQ(questions().back()->content, "作物问题4");
     EXPECT_FALSE(footer()->enabled());
 
@@ -98,7 +98,7 @@ TEST_F(DDCropQuestionControllerTest, AnUndatedLastQuestionPagesAfterTheLastDated
     service.answerJSON(kPath, page(4, 1));
     pageOnce();
     exchange(kPath, 2, [&] { return rows() == 5; });
-    EXPECT_EQ(requests(kPath).at(1).field("precreatetime"), std::to_string(1699990000 - 1));
+    EXPECT_EQ(service.requests(kPath).at(1).field("precreatetime"), std::to_string(1699990000 - 1));
 }
 
 TEST_F(DDCropQuestionControllerTest, AfterAFailureTheFooterComesBackOnceAPageArrives)
@@ -135,7 +135,7 @@ TEST_F(DDCropQuestionControllerTest, APageStillOnItsWayDoesNotLandOnARefreshedLi
     service.answerJSON(kPath, page(3, 2));
     service.hold(kPath);
     pageOnce();
-    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return requests(kPath).size() == 2; }, tillora::test::kExchangeGuardSeconds));
+    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return service.requests(kPath).size() == 2; }, tillora::test::kExchangeGuardSeconds));
     service.answerJSON(kPath, page(20, 4)); // ends the hold for the refresh
     pull();
     exchange(kPath, 3, [&] { return rows() == 4; });

@@ -52,15 +52,6 @@ protected:
         firstPage([&] { show(stack); });
     }
 
-    std::vector<tillora::test::FakeRequest> requests(const std::string& path) const
-    {
-        std::vector<tillora::test::FakeRequest> found;
-        for (auto& request : service.requests())
-            if (request.path == path)
-                found.push_back(request);
-        return found;
-    }
-
     static void waitFor(const std::function<bool()>& done, const char* what)
     {
         EXPECT_TRUE(kit::RunLoop::main().runUntil(done, kExchangeGuardSeconds)) << what;
@@ -69,7 +60,7 @@ protected:
 
     void waitForRequests(const std::string& path, std::size_t count)
     {
-        waitFor([&] { return requests(path).size() >= count; }, path.c_str());
+        waitFor([&] { return service.requests(path).size() >= count; }, path.c_str());
     }
 
     // Runs the step and waits until the first page it asks for has replaced the list.
@@ -91,16 +82,16 @@ protected:
     void scrollToEnd()
     {
         auto& table = *list->tableView();
-        const std::size_t sent = requests("/snippet/list").size();
+        const std::size_t sent = service.requests("/snippet/list").size();
         table.setContentOffset({0, std::max(0.0, table.contentSize().height - table.bounds().height()) + 20});
         kit::testing::runUntilIdle();
-        ASSERT_TRUE(footer()->loading() || requests("/snippet/list").size() > sent) << "the footer asked";
+        ASSERT_TRUE(footer()->loading() || service.requests("/snippet/list").size() > sent) << "the footer asked";
     }
 
     // The next page, answered.
     void nextPage()
     {
-        const std::size_t sent = requests("/snippet/list").size();
+        const std::size_t sent = service.requests("/snippet/list").size();
         scrollToEnd();
         waitFor([&] { return service.answered("/snippet/list") > sent && !footer()->loading(); }, "the next page");
     }
@@ -162,7 +153,7 @@ TEST_F(DDMyRecipeControllerTest, AppearingAsksForTheFirstPageAndShowsEachRecipe)
 {
     showList();
     EXPECT_NE(findOnScreen("我的处方"), nullptr);
-    auto sent = requests("/snippet/list");
+    auto sent = service.requests("/snippet/list");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].field("pn"), "0");
     EXPECT_EQ(sent[0].field("rn"), "20");
@@ -197,7 +188,7 @@ TEST_F(DDMyRecipeControllerTest, PagesTurnTheFooterOnAndOffByTheirSize)
 
         service.answerJSON("/snippet/list", recipePage(100, c.nextPage));
         nextPage();
-        auto sent = requests("/snippet/list").back();
+        auto sent = service.requests("/snippet/list").back();
         EXPECT_EQ(sent.field("pn"), std::to_string(c.firstPage)) << "the count of recipes so far";
         EXPECT_EQ(sent.field("rn"), "20");
         EXPECT_EQ(rows(), c.firstPage + c.nextPage);
@@ -255,7 +246,7 @@ TEST_F(DDMyRecipeControllerTest, SwipingDeletesARecipeAndAFailedDeleteBringsItBa
     swipeDelete(1);
     EXPECT_EQ(rowTexts(), (std::vector<std::string>{"处方1", "处方3"})) << "gone at once";
     waitForRequests("/snippet/submit/del", 1);
-    EXPECT_EQ(requests("/snippet/submit/del").at(0).field("id"), "2");
+    EXPECT_EQ(service.requests("/snippet/submit/del").at(0).field("id"), "2");
     EXPECT_EQ(rows(), 2);
 
     service.answerJSON("/snippet/submit/del", kRecipeRefusal);
@@ -325,8 +316,8 @@ TEST_F(DDMyRecipeControllerTest, ARecipeWithoutIdCanBeNeitherDeletedNorSaved)
         settle();
     }
     kit::testing::runUntilIdle();
-    EXPECT_TRUE(requests("/snippet/submit/del").empty());
-    EXPECT_TRUE(requests("/snippet/submit/edit").empty());
+    EXPECT_TRUE(service.requests("/snippet/submit/del").empty());
+    EXPECT_TRUE(service.requests("/snippet/submit/edit").empty());
 }
 
 // Forms ---------------------------------------------------------------------------------------------
@@ -359,7 +350,7 @@ TEST_F(DDMyRecipeControllerTest, TheFormsOpenFromTheListWhichRefreshesOnComingBa
     firstPage([&] { add->cancel(); settle(); });
     EXPECT_EQ(list->presentedViewController(), nullptr);
     EXPECT_EQ(rows(), 5);
-    EXPECT_EQ(requests("/snippet/list").size(), 3u);
+    EXPECT_EQ(service.requests("/snippet/list").size(), 3u);
 }
 
 } // namespace recipelist

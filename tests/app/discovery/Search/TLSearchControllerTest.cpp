@@ -56,15 +56,6 @@ protected:
         settle();
     }
 
-    std::vector<tillora::test::FakeRequest> requests(const std::string& path) const
-    {
-        std::vector<tillora::test::FakeRequest> found;
-        for (auto& request : service.requests())
-            if (request.path == path)
-                found.push_back(request);
-        return found;
-    }
-
     // Searches with the keyboard's search key and waits until the answer is shown.
     void searchFor(const std::string& text, const std::string& answer)
     {
@@ -181,7 +172,7 @@ TEST_F(SearchTabTest, FailedSuggestionsShowNothing)
     EXPECT_TRUE(tagViews().empty());
     EXPECT_FALSE(screen->enableContentScroll());
     EXPECT_FALSE(kit::StatusOverlay::shared().isVisible());
-    EXPECT_EQ(requests("/search/wordsug").size(), 1u);
+    EXPECT_EQ(service.requests("/search/wordsug").size(), 1u);
 }
 
 TEST_F(SearchTabTest, TappedWordIsSearchedAsShownAndFillsTheField)
@@ -192,7 +183,7 @@ TEST_F(SearchTabTest, TappedWordIsSearchedAsShownAndFillsTheField)
     ASSERT_TRUE(word);
     kit::testing::tap(*word);
     ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return !screen->resultTableView()->isHidden(); }, kExchangeGuardSeconds));
-    EXPECT_EQ(requests("/search").back().field("word"), " 小麦 ");
+    EXPECT_EQ(service.requests("/search").back().field("word"), " 小麦 ");
     EXPECT_EQ(screen->searchBar()->text(), " 小麦 ");
 }
 
@@ -246,9 +237,9 @@ TEST_F(SearchTabTest, SearchKeySendsTheTrimmedTextAndBlanksNothing)
     open();
     type("   ");
     kit::testing::runUntilIdle();
-    EXPECT_TRUE(requests("/search").empty());
+    EXPECT_TRUE(service.requests("/search").empty());
     searchFor("  玉米 ", answerOf({{"q", section(false, kTwoQuestions)}}));
-    EXPECT_EQ(requests("/search").back().field("word"), "玉米");
+    EXPECT_EQ(service.requests("/search").back().field("word"), "玉米");
     EXPECT_EQ(screen->searchBar()->text(), "  玉米 ") << "the field keeps its text";
 }
 
@@ -272,7 +263,7 @@ TEST_F(SearchTabTest, OnlyTheNewestSearchIsShown)
     service.answerJSON("/search", answerOf({{"q", section(false, kTwoQuestions)}}));
     service.hold("/search");
     type("玉米");
-    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return requests("/search").size() == 1; }, kExchangeGuardSeconds));
+    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return service.requests("/search").size() == 1; }, kExchangeGuardSeconds));
     searchFor("小麦", answerOf({{"u", section(false, kTwoUsers)}}));
     EXPECT_EQ(shownRows(), (std::vector<std::vector<std::string>>{{"用户", "u31", "u45"}}));
 
@@ -335,7 +326,7 @@ TEST_F(SearchTabTest, EditingDimsTheScreenUntilATapEndsIt)
 
     auto word = kit::testing::findViewByText(*tagViews().back(), "番茄");
     kit::testing::tap(*word);
-    EXPECT_TRUE(requests("/search").empty()) << "the layer takes the tap";
+    EXPECT_TRUE(service.requests("/search").empty()) << "the layer takes the tap";
     EXPECT_FALSE(bar->isFirstResponder());
     EXPECT_DOUBLE_EQ(layer->alpha(), 0);
     kit::testing::advance(0.3);

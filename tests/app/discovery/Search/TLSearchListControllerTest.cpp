@@ -66,9 +66,9 @@ TEST_F(SearchListTest, EachListPagesByItsOwnRuleFromTheCountLoaded)
     for (const ListKind* kind : {&kQuestions, &kUsers}) {
         for (int first : {kind->fewestForPaging - 1, kind->fewestForPaging, 15}) {
             SCOPED_TRACE(std::string(kind->path) + " first page " + std::to_string(first));
-            const std::size_t before = requests(kind->path).size();
+            const std::size_t before = service.requests(kind->path).size();
             openList(*kind, page(kind->items(0, first)));
-            auto sent = requests(kind->path).back();
+            auto sent = service.requests(kind->path).back();
             EXPECT_EQ(sent.field("word"), "玉米");
             EXPECT_EQ(sent.field("pn"), "0");
             EXPECT_EQ(sent.field("rn"), "20");
@@ -79,7 +79,7 @@ TEST_F(SearchListTest, EachListPagesByItsOwnRuleFromTheCountLoaded)
                 service.answerJSON(kind->path, page(kind->items(first, 0)));
                 scrollToEnd();
                 exchange(kind->path, before + 2, [&] { return !footer()->loading(); });
-                EXPECT_EQ(requests(kind->path).back().field("pn"), std::to_string(first));
+                EXPECT_EQ(service.requests(kind->path).back().field("pn"), std::to_string(first));
                 EXPECT_EQ(rows(), first) << "an empty page changes nothing";
                 EXPECT_FALSE(footer()->enabled());
             }
@@ -95,7 +95,7 @@ TEST_F(SearchListTest, LaterPagesAppendInOrder)
     service.answerJSON(kQuestions.path, page(questionItems(20, 3)));
     scrollToEnd();
     exchange(kQuestions.path, 2, [&] { return rows() == 23; });
-    EXPECT_EQ(requests(kQuestions.path).back().field("pn"), "20");
+    EXPECT_EQ(service.requests(kQuestions.path).back().field("pn"), "20");
     EXPECT_EQ(list->model()->data.front()->id, "100");
     EXPECT_EQ(list->model()->data.back()->id, "122");
 }
@@ -109,7 +109,7 @@ TEST_F(SearchListTest, PullReplacesTheListWithoutTheLoadingState)
     EXPECT_FALSE(screen->showLoading());
     service.release(kUsers.path);
     exchange(kUsers.path, 2, [&] { return rows() == 2; });
-    EXPECT_EQ(requests(kUsers.path).back().field("pn"), "0");
+    EXPECT_EQ(service.requests(kUsers.path).back().field("pn"), "0");
     EXPECT_EQ(std::static_pointer_cast<TLSearchUserController>(screen)->userList().front()->uid(), 540);
 }
 
@@ -121,7 +121,7 @@ TEST_F(SearchListTest, APageLateForARefreshDoesNotLandOnTheRefreshedList)
     service.hold(kQuestions.path);
     scrollToEnd();
     ASSERT_TRUE(kit::RunLoop::main().runUntil(
-        [&] { return requests(kQuestions.path).size() == 2; }, tillora::test::kExchangeGuardSeconds));
+        [&] { return service.requests(kQuestions.path).size() == 2; }, tillora::test::kExchangeGuardSeconds));
     // ...while a refresh is answered.
     service.answerJSON(kQuestions.path, page(questionItems(60, 12)));
     pull();
@@ -142,7 +142,7 @@ TEST_F(SearchListTest, AnEmptyWordSearchesNothing)
     screen = list;
     stack->pushViewController(list, false);
     settle();
-    EXPECT_TRUE(requests(kUsers.path).empty());
+    EXPECT_TRUE(service.requests(kUsers.path).empty());
     EXPECT_FALSE(list->showLoading());
     EXPECT_EQ(rows(), 0);
 }
@@ -158,7 +158,7 @@ TEST_F(SearchListTest, SearchingAgainReloadsForTheTrimmedWord)
     bar->becomeFirstResponder();
     bar->setText("   ");
     kit::testing::typeText("\n");
-    EXPECT_EQ(requests(kQuestions.path).size(), 1u) << "blanks search nothing";
+    EXPECT_EQ(service.requests(kQuestions.path).size(), 1u) << "blanks search nothing";
 
     service.answerJSON(kQuestions.path, page(questionItems(30, 2)));
     service.hold(kQuestions.path);
@@ -168,7 +168,7 @@ TEST_F(SearchListTest, SearchingAgainReloadsForTheTrimmedWord)
     EXPECT_FALSE(bar->isFirstResponder());
     service.release(kQuestions.path);
     exchange(kQuestions.path, 2, [&] { return rows() == 2; });
-    EXPECT_EQ(requests(kQuestions.path).back().field("word"), "小麦");
+    EXPECT_EQ(service.requests(kQuestions.path).back().field("word"), "小麦");
     EXPECT_EQ(list->keyword(), "小麦");
 }
 

@@ -48,23 +48,23 @@ TEST_F(PeopleListTest, EachKindPagesTwentyAtATimeFromTheCountShown)
             SCOPED_TRACE(std::string(kind->path) + " first page " + std::to_string(first));
             openList(*kind, page(people(0, first)));
             EXPECT_EQ(screen->title(), kind->title);
-            auto sent = requests(kind->path).back();
+            auto sent = service.requests(kind->path).back();
             EXPECT_EQ(sent.field("uid"), "42");
             EXPECT_EQ(sent.field("pn"), "0");
             EXPECT_EQ(sent.field("rn"), "20");
             EXPECT_EQ(rows(), first);
             EXPECT_EQ(footer()->enabled(), first == 20);
             if (first == 20) {
-                const std::size_t sent = requests(kind->path).size();
+                const std::size_t sent = service.requests(kind->path).size();
                 service.answerJSON(kind->path, page(people(20, 20)));
                 scrollToEnd();
                 exchange(kind->path, sent + 1, [&] { return rows() == 40; });
-                EXPECT_EQ(requests(kind->path).back().field("pn"), "20");
+                EXPECT_EQ(service.requests(kind->path).back().field("pn"), "20");
                 EXPECT_FALSE(list()->showLoading()) << "only the first page shows the loading state";
                 service.answerJSON(kind->path, page(people(40, 0)));
                 scrollToEnd();
                 exchange(kind->path, sent + 2, [&] { return !footer()->enabled(); });
-                EXPECT_EQ(requests(kind->path).back().field("pn"), "40");
+                EXPECT_EQ(service.requests(kind->path).back().field("pn"), "40");
                 EXPECT_EQ(rows(), 40);
             }
             stack->popToRootViewController(false);
@@ -86,7 +86,7 @@ TEST_F(PeopleListTest, APullReplacesTheListWithoutTheLoadingState)
     EXPECT_FALSE(screen->showLoading());
     service.release(kFans.path);
     exchange(kFans.path, 3, [&] { return rows() == 3; });
-    EXPECT_EQ(requests(kFans.path).back().field("pn"), "0");
+    EXPECT_EQ(service.requests(kFans.path).back().field("pn"), "0");
     EXPECT_EQ(list()->userList().front()->uid(), 560);
     EXPECT_FALSE(footer()->enabled());
 }
@@ -99,7 +99,7 @@ TEST_F(PeopleListTest, APageLateForARefreshDoesNotLandOnTheRefreshedList)
     service.hold(kFans.path);
     scrollToEnd();
     ASSERT_TRUE(kit::RunLoop::main().runUntil(
-        [&] { return requests(kFans.path).size() == 2; }, tillora::test::kExchangeGuardSeconds));
+        [&] { return service.requests(kFans.path).size() == 2; }, tillora::test::kExchangeGuardSeconds));
     // ...while a refresh is answered.
     service.answerJSON(kFans.path, page(people(0, 20)));
     pull();
@@ -148,7 +148,7 @@ TEST_F(PeopleListTest, TheInvitedListIsTheSignedInUsers)
     invited->setUid(42);
     open(invited, "/friends/invited");
     EXPECT_EQ(screen->title(), "慕名而来");
-    EXPECT_EQ(requests("/friends/invited").back().field("uid"), "77");
+    EXPECT_EQ(service.requests("/friends/invited").back().field("uid"), "77");
     EXPECT_EQ(rows(), 2);
 }
 

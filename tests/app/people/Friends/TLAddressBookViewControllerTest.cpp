@@ -99,17 +99,8 @@ protected:
 
     void waitForRequests(const std::string& path, std::size_t count)
     {
-        ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return requests(path).size() >= count; }, kExchangeGuardSeconds))
+        ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return service.requests(path).size() >= count; }, kExchangeGuardSeconds))
             << path;
-    }
-
-    std::vector<tillora::test::FakeRequest> requests(const std::string& path) const
-    {
-        std::vector<tillora::test::FakeRequest> found;
-        for (auto& request : service.requests())
-            if (request.path == path)
-                found.push_back(request);
-        return found;
     }
 
     void waitForOverlay(const std::string& text)
@@ -165,7 +156,7 @@ protected:
 TEST_F(AddressBookScreenTest, SendsEveryNumberInDisplayOrderAndMatchesTheAnswerByNumber)
 {
     openAndLoad();
-    auto sent = requests("/friends/submit/contacts");
+    auto sent = service.requests("/friends/submit/contacts");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].field("phone").value_or("?"), kSent);
     EXPECT_EQ(screen->indexArray(), (std::vector<std::string>{"A", "L", "W", "Z"}));
@@ -219,13 +210,13 @@ TEST_F(AddressBookScreenTest, TheAccessAnswerIsAwaitedWithoutBlockingAndTheBookI
     ASSERT_TRUE(book->pending);
     EXPECT_TRUE(refreshing());
     EXPECT_FALSE(book->read);
-    EXPECT_TRUE(requests("/friends/submit/contacts").empty());
+    EXPECT_TRUE(service.requests("/friends/submit/contacts").empty());
 
     book->pending(true);
     ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return book->read.load(); }, kExchangeGuardSeconds));
     EXPECT_FALSE(book->readOnMainThread);
     waitForRequests("/friends/submit/contacts", 1);
-    EXPECT_EQ(requests("/friends/submit/contacts")[0].field("phone").value_or("?"), "13900000000");
+    EXPECT_EQ(service.requests("/friends/submit/contacts")[0].field("phone").value_or("?"), "13900000000");
     kit::AddressBook::setCurrent(nullptr);
 }
 
@@ -236,10 +227,10 @@ TEST_F(AddressBookScreenTest, RefusedAccessSaysSoAndSendsAnEmptyBook)
         writeDeviceJson(kit::Value::parse(settings));
         kit::AddressBook::setCurrent(nullptr); // a fresh local book reads the settings
         service.answerJSON("/friends/submit/contacts", answerOf(kit::Value::array()));
-        const auto before = requests("/friends/submit/contacts").size();
+        const auto before = service.requests("/friends/submit/contacts").size();
         open();
         waitForRequests("/friends/submit/contacts", before + 1);
-        EXPECT_EQ(requests("/friends/submit/contacts").back().field("phone").value_or("?"), "") << settings;
+        EXPECT_EQ(service.requests("/friends/submit/contacts").back().field("phone").value_or("?"), "") << settings;
         ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return !refreshing(); }, kExchangeGuardSeconds));
         EXPECT_NE(findOnScreen("温馨提示"), nullptr) << settings;
         EXPECT_EQ(list().numberOfSections(), 0);
@@ -287,11 +278,11 @@ TEST_F(AddressBookScreenTest, RowsShowTheRelationAndFollowingChangesIt)
         EXPECT_EQ(button.currentTitle(), c.title);
         kit::testing::tap(button);
         if (!c.followed) {
-            EXPECT_EQ(requests("/friends/submit/follow").size(), follows);
+            EXPECT_EQ(service.requests("/friends/submit/follow").size(), follows);
             continue;
         }
         waitForRequests("/friends/submit/follow", ++follows);
-        EXPECT_EQ(requests("/friends/submit/follow").back().field("uid"), std::to_string(cell->model()->uid));
+        EXPECT_EQ(service.requests("/friends/submit/follow").back().field("uid"), std::to_string(cell->model()->uid));
         ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return !button.isEnabled(); }, kExchangeGuardSeconds));
         EXPECT_EQ(button.currentTitle(), c.followed);
     }

@@ -124,8 +124,8 @@ TEST_F(PasswordManagerTest, TheCodeGoesToTheBoundPhoneAndTheButtonCountsSixtySec
 {
     open();
     sendCode();
-    ASSERT_EQ(requests("/sms/code").size(), 1u);
-    EXPECT_EQ(requests("/sms/code").front().field("phone"), kBoundPhone);
+    ASSERT_EQ(service.requests("/sms/code").size(), 1u);
+    EXPECT_EQ(service.requests("/sms/code").front().field("phone"), kBoundPhone);
     EXPECT_FALSE(screen->verifyBtn()->isEnabled());
     kit::testing::advance(1);
     EXPECT_EQ(sendTitle(), "59秒");
@@ -138,7 +138,7 @@ TEST_F(PasswordManagerTest, TheCodeGoesToTheBoundPhoneAndTheButtonCountsSixtySec
     EXPECT_FALSE(screen->countdown().timer()->isValid()) << "nothing left to count";
 
     sendCode();
-    EXPECT_EQ(requests("/sms/code").size(), 2u);
+    EXPECT_EQ(service.requests("/sms/code").size(), 2u);
 }
 
 // A refused code request leaves the button ready at once, and the next tap asks again.
@@ -155,10 +155,10 @@ TEST_F(PasswordManagerTest, AFailedCodeRequestLeavesTheButtonReady)
     waitForOverlay("发送太频繁");
     EXPECT_TRUE(sendReady());
     EXPECT_EQ(sendTitle(), "发送验证码");
-    EXPECT_EQ(requests("/sms/code").size(), 1u) << "the second tap found the button waiting";
+    EXPECT_EQ(service.requests("/sms/code").size(), 1u) << "the second tap found the button waiting";
 
     sendCode();
-    EXPECT_EQ(requests("/sms/code").size(), 2u);
+    EXPECT_EQ(service.requests("/sms/code").size(), 2u);
 }
 
 // The countdown keeps neither the closed screen nor its button, and its timer stops.
@@ -194,7 +194,7 @@ TEST_F(PasswordManagerTest, ThePasswordIsSetAsTypedAndTheStackReturnsToItsRoot)
         tapText("确定");
         waitForOverlay("重置密码成功！");
         settle();
-        auto sent = requests("/user/submit/resetpwd").back();
+        auto sent = service.requests("/user/submit/resetpwd").back();
         EXPECT_EQ(sent.field("phone"), kBoundPhone);
         EXPECT_EQ(sent.field("code"), c.code);
         EXPECT_EQ(sent.field("newpwd"), c.password);
@@ -231,7 +231,7 @@ TEST_F(PasswordManagerTest, TwoQuickTapsSetThePasswordOnce)
     service.release("/user/submit/resetpwd");
     waitForOverlay("重置密码成功！");
     settle();
-    EXPECT_EQ(requests("/user/submit/resetpwd").size(), 1u);
+    EXPECT_EQ(service.requests("/user/submit/resetpwd").size(), 1u);
 }
 
 TEST_F(PasswordManagerTest, NeitherTheCodeNorThePasswordIsLogged)
@@ -245,7 +245,7 @@ TEST_F(PasswordManagerTest, NeitherTheCodeNorThePasswordIsLogged)
     waitForOverlay("重置密码成功！");
     settle();
     const std::string logged = ::testing::internal::GetCapturedStderr();
-    ASSERT_EQ(requests("/user/submit/resetpwd").size(), 1u);
+    ASSERT_EQ(service.requests("/user/submit/resetpwd").size(), 1u);
     EXPECT_EQ(logged.find("864213"), std::string::npos) << logged;
     EXPECT_EQ(logged.find("pass-word-to-hide"), std::string::npos) << logged;
     EXPECT_EQ(logged.find(kSession), std::string::npos) << logged;

@@ -39,7 +39,7 @@ TEST_F(PhoneSignInTest, TooShortANumberOrABlankPasswordIsCaughtOnTheScreen)
         EXPECT_EQ(kit::StatusOverlay::shared().mark(), kit::StatusOverlay::Mark::Info);
         settle();
     }
-    EXPECT_TRUE(requests("/user/submit/login").empty());
+    EXPECT_TRUE(service.requests("/user/submit/login").empty());
 }
 
 // Six characters are enough here; the number is counted with its spaces and sent without them.
@@ -50,7 +50,7 @@ TEST_F(PhoneSignInTest, ASignInClosesTheWholeStackAndRunsTheGatedActionOnce)
     signIn(" 12345", " tillora1001 ");
     EXPECT_EQ(kit::StatusOverlay::shared().mark(), kit::StatusOverlay::Mark::Spinner);
     waitForRequests("/user/submit/login", 1);
-    auto sent = requests("/user/submit/login").back();
+    auto sent = service.requests("/user/submit/login").back();
     EXPECT_EQ(sent.field("phone"), "12345");
     EXPECT_EQ(sent.field("pwd"), "tillora1001");
     ASSERT_TRUE(waitFor([] { return currentUser() != nullptr; }));
@@ -92,7 +92,7 @@ TEST_F(PhoneSignInTest, TwoQuickTapsSignInOnce)
     service.release("/user/submit/login");
     ASSERT_TRUE(waitFor([] { return currentUser() != nullptr; }));
     settle();
-    EXPECT_EQ(requests("/user/submit/login").size(), 1u);
+    EXPECT_EQ(service.requests("/user/submit/login").size(), 1u);
     EXPECT_EQ(*gatedRuns, 1);
 }
 

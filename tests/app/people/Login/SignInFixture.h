@@ -55,19 +55,10 @@ protected:
         return screen;
     }
 
-    std::vector<tillora::test::FakeRequest> requests(const std::string& path) const
-    {
-        std::vector<tillora::test::FakeRequest> found;
-        for (auto& request : service.requests())
-            if (request.path == path)
-                found.push_back(request);
-        return found;
-    }
-
     void waitForRequests(const std::string& path, std::size_t count)
     {
         ASSERT_TRUE(kit::RunLoop::main().runUntil(
-            [&] { return requests(path).size() >= count; }, tillora::test::kExchangeGuardSeconds))
+            [&] { return service.requests(path).size() >= count; }, tillora::test::kExchangeGuardSeconds))
             << path;
     }
 

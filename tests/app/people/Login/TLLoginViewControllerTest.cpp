@@ -168,13 +168,13 @@ TEST_F(LandingTest, WeChatSignInSendsTheApprovedCode)
     settle();
     EXPECT_EQ(sheet(), nullptr) << "the sheet hides";
     EXPECT_EQ(asked, std::vector<std::string>{"snsapi_userinfo web"});
-    EXPECT_TRUE(requests("/user/sns/weixin").empty());
+    EXPECT_TRUE(service.requests("/user/sns/weixin").empty());
 
     service.answerJSON("/user/sns/weixin", R"({"errNo":0,"userinfo":{"id":"41","name":"李四"}})");
     reply = {kit::WeChatSuccess, "CODE1", ""};
     chooseOnSheet("微信");
     waitForRequests("/user/sns/weixin", 1);
-    EXPECT_EQ(requests("/user/sns/weixin").back().field("code"), "CODE1");
+    EXPECT_EQ(service.requests("/user/sns/weixin").back().field("code"), "CODE1");
     ASSERT_TRUE(waitFor([] { return currentUser() != nullptr; }));
     settle();
     EXPECT_EQ(currentUser()->uid(), 41);
@@ -189,7 +189,7 @@ TEST_F(LandingTest, QQSignInSendsTheUserAndItsCredentialAsQzone)
     chooseOnSheet("QQ");
     EXPECT_EQ(askedPlatforms, std::vector<kit::SharePlatform>{kit::SharePlatform::QQ});
     waitForRequests("/user/sns/qq", 1);
-    auto sent = requests("/user/sns/qq").back();
+    auto sent = service.requests("/user/sns/qq").back();
     EXPECT_EQ(sent.field("userip"), "QQ-OPENID");
     EXPECT_EQ(kit::Value::parse(sent.field("info").value_or("")),
         (kit::Value{{"access_token", "T0"}, {"pf", "qzone"}, {"expires_in", 7776000}}));
@@ -213,7 +213,7 @@ TEST_F(LandingTest, QQFailureShowsTheLibrarysReasonAndCancellationOrNoCredential
     qqReports(ShareState::Success, kit::ShareUser{"QQ-OPENID", "老张", std::nullopt});
     chooseOnSheet("QQ");
     EXPECT_EQ(askedPlatforms.size(), 3u);
-    EXPECT_TRUE(requests("/user/sns/qq").empty());
+    EXPECT_TRUE(service.requests("/user/sns/qq").empty());
 }
 
 // An answer without a user that maps is a failed sign-in: "登录失败", the landing and the gated
@@ -254,7 +254,7 @@ TEST_F(LandingTest, TwoQuickAnswersSignInOnce)
     service.release("/user/sns/weixin");
     ASSERT_TRUE(waitFor([] { return currentUser() != nullptr; }));
     settle();
-    EXPECT_EQ(requests("/user/sns/weixin").size(), 1u);
+    EXPECT_EQ(service.requests("/user/sns/weixin").size(), 1u);
     EXPECT_EQ(*gatedRuns, 1);
 }
 

@@ -55,7 +55,7 @@ TEST_F(PhoneStepTest, OnlyElevenCharactersAfterTrimmingGoOn)
         SCOPED_TRACE(c.typed);
         auto screen = open(Flow::ForgottenPassword);
         EXPECT_EQ(screen->title(), "填写手机号");
-        const auto before = requests("/sms/code").size();
+        const auto before = service.requests("/sms/code").size();
         enter(*screen, c.typed);
         if (!c.sent) {
             EXPECT_EQ(kit::StatusOverlay::shared().text(), "请输入合法手机号");
@@ -67,13 +67,13 @@ TEST_F(PhoneStepTest, OnlyElevenCharactersAfterTrimmingGoOn)
             EXPECT_NE(findOnScreen(std::string("我们将向您的手机\n") + c.sent + "发送一条验证码"), nullptr);
             tapAlert("确定");
             waitForRequests("/sms/code", before + 1);
-            EXPECT_EQ(requests("/sms/code").back().field("phone"), c.sent);
+            EXPECT_EQ(service.requests("/sms/code").back().field("phone"), c.sent);
             ASSERT_TRUE(waitFor([&] { return top() != screen.get(); }));
             auto step = dynamic_cast<TLRegistBController*>(top());
             ASSERT_NE(step, nullptr);
             EXPECT_EQ(step->phoneNum(), c.sent);
         }
-        EXPECT_TRUE(requests("/user/check/phone").empty()) << "no check for a forgotten password";
+        EXPECT_TRUE(service.requests("/user/check/phone").empty()) << "no check for a forgotten password";
         signInStack()->dismissViewController(false);
         settle();
     }
@@ -104,9 +104,9 @@ TEST_F(PhoneStepTest, EachFlowChecksAsItShouldAndPushesItsCodeStep)
             waitForRequests("/user/check/phone", checks + c.checks);
         checks += c.checks;
         ASSERT_TRUE(waitFor([] { return alertButton("确定") != nullptr; }));
-        EXPECT_EQ(requests("/user/check/phone").size(), checks);
+        EXPECT_EQ(service.requests("/user/check/phone").size(), checks);
         if (c.checks) {
-            EXPECT_EQ(requests("/user/check/phone").back().field("phone"), "13800001009");
+            EXPECT_EQ(service.requests("/user/check/phone").back().field("phone"), "13800001009");
         }
         tapAlert("确定");
         ASSERT_TRUE(waitFor([&] { return top() != screen.get(); }));
@@ -124,7 +124,7 @@ TEST_F(PhoneStepTest, ATakenNumberShowsTheServersReasonAndSendsNoCode)
     waitForOverlay("该手机号已注册");
     settle();
     EXPECT_EQ(alertButton("确定"), nullptr);
-    EXPECT_TRUE(requests("/sms/code").empty());
+    EXPECT_TRUE(service.requests("/sms/code").empty());
     EXPECT_EQ(top(), screen.get());
 }
 
@@ -135,12 +135,12 @@ TEST_F(PhoneStepTest, CancellingTheAlertSendsNothingAndAFailedCodeStaysOnTheScre
     enter(*screen, "13800001009");
     tapAlert("取消");
     settle();
-    EXPECT_TRUE(requests("/sms/code").empty());
+    EXPECT_TRUE(service.requests("/sms/code").empty());
 
     enter(*screen, "13800001009");
     tapAlert("确定");
     waitForOverlay("发送太频繁");
-    EXPECT_EQ(requests("/sms/code").size(), 1u);
+    EXPECT_EQ(service.requests("/sms/code").size(), 1u);
     EXPECT_EQ(top(), screen.get());
 }
 
@@ -154,7 +154,7 @@ TEST_F(PhoneStepTest, TwoQuickTapsAskOnce)
     waitForRequests("/user/check/phone", 1);
     service.release("/user/check/phone");
     ASSERT_TRUE(waitFor([] { return alertButton("确定") != nullptr; }));
-    EXPECT_EQ(requests("/user/check/phone").size(), 1u);
+    EXPECT_EQ(service.requests("/user/check/phone").size(), 1u);
 }
 
 } // namespace phonestep

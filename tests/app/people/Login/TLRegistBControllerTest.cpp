@@ -129,8 +129,8 @@ TEST_F(CodeStepTest, AFailedSendAgainStaysReadyAndASuccessfulOneCountsFromSixty)
     tapText("重新发送");
     ASSERT_TRUE(waitFor([&] { return !screen->resendBtn()->isEnabled(); }));
     EXPECT_EQ(resendTitle(), "60秒后重新发送");
-    EXPECT_EQ(requests("/sms/code").size(), 2u);
-    EXPECT_EQ(requests("/sms/code").back().field("phone"), "13800001009");
+    EXPECT_EQ(service.requests("/sms/code").size(), 2u);
+    EXPECT_EQ(service.requests("/sms/code").back().field("phone"), "13800001009");
     kit::testing::advance(1);
     EXPECT_EQ(resendTitle(), "59秒后重新发送");
 }
@@ -153,7 +153,7 @@ TEST_F(CodeStepTest, ACodeOfSpacesIsAskedFor)
     EXPECT_EQ(kit::StatusOverlay::shared().text(), "请填写验证码");
     EXPECT_EQ(kit::StatusOverlay::shared().mark(), kit::StatusOverlay::Mark::Info);
     settle();
-    EXPECT_TRUE(requests("/user/submit/reg").empty());
+    EXPECT_TRUE(service.requests("/user/submit/reg").empty());
 }
 
 // Each variant sends the trimmed code and password with the number to its own path, then signs in:
@@ -179,7 +179,7 @@ TEST_F(CodeStepTest, EachVariantSubmitsToItsPathAndSignsIn)
         fill(" 4321 ", " secret1 ");
         tapText(c.button);
         waitForRequests(c.path, 1);
-        auto sent = requests(c.path).back();
+        auto sent = service.requests(c.path).back();
         EXPECT_EQ(sent.field("code"), "4321");
         EXPECT_EQ(sent.field(c.passwordKey), "secret1");
         EXPECT_EQ(sent.field("phone"), "13800001009");
@@ -250,7 +250,7 @@ TEST_F(CodeStepTest, TwoQuickTapsRegisterOnce)
     service.release("/user/submit/reg");
     ASSERT_TRUE(waitFor([&] { return currentUser() != nullptr; }));
     settle();
-    EXPECT_EQ(requests("/user/submit/reg").size(), 1u);
+    EXPECT_EQ(service.requests("/user/submit/reg").size(), 1u);
     EXPECT_EQ(*gatedRuns, 1);
 }
 

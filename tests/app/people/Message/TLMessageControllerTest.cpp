@@ -72,15 +72,6 @@ protected:
         kit::testing::runUntilIdle();
     }
 
-    std::vector<tillora::test::FakeRequest> requests(const std::string& path) const
-    {
-        std::vector<tillora::test::FakeRequest> found;
-        for (auto& request : service.requests())
-            if (request.path == path)
-                found.push_back(request);
-        return found;
-    }
-
     void waitFor(const std::function<bool()>& done, const char* what)
     {
         EXPECT_TRUE(kit::RunLoop::main().runUntil(done, kExchangeGuardSeconds)) << what;
@@ -90,7 +81,7 @@ protected:
     // Until the service has had `count` requests to the path.
     void waitForRequests(const std::string& path, std::size_t count)
     {
-        waitFor([&] { return requests(path).size() >= count; }, path.c_str());
+        waitFor([&] { return service.requests(path).size() >= count; }, path.c_str());
     }
 
     // Runs the step and waits until the first page it asks for has replaced the list.
@@ -114,15 +105,15 @@ protected:
     {
         auto& table = *messages->tableView();
         // The answer may land while the loop turns: a request the service saw also tells that the footer asked.
-        const std::size_t sent = requests("/usermsg/list2").size();
-        auto asked = [&] { return footer()->loading() || requests("/usermsg/list2").size() > sent; };
+        const std::size_t sent = service.requests("/usermsg/list2").size();
+        auto asked = [&] { return footer()->loading() || service.requests("/usermsg/list2").size() > sent; };
         // Rows measured as they come into sight change the content's height: go to the end twice.
         for (int pass = 0; pass < 2 && !asked(); ++pass) {
             table.setContentOffset({0, table.contentSize().height - table.bounds().height() + 100});
             kit::testing::runUntilIdle();
         }
         ASSERT_TRUE(asked()) << "the footer asked";
-        waitFor([&] { return requests("/usermsg/list2").size() > sent && !footer()->loading(); }, "the next page");
+        waitFor([&] { return service.requests("/usermsg/list2").size() > sent && !footer()->loading(); }, "the next page");
     }
 
     void waitForOverlay(const std::string& text)
@@ -194,7 +185,7 @@ TEST_F(TLMessageControllerTest, FollowsTheCurrentUser)
 
     // Loaded before the tab is first opened: the rows show at once when it is.
     signIn();
-    auto sent = requests("/usermsg/list2").at(0);
+    auto sent = service.requests("/usermsg/list2").at(0);
     EXPECT_EQ(sent.field("pn"), "0");
     EXPECT_EQ(sent.field("rn"), "20");
     ASSERT_EQ(listed(), 3u);
@@ -221,7 +212,7 @@ TEST_F(TLMessageControllerTest, FollowsTheCurrentUser)
     EXPECT_FALSE(messages->messageModel()) << "sign-out empties the list";
     EXPECT_EQ(rows(), 0);
     EXPECT_FALSE(messages->blankImageView()->isHidden());
-    EXPECT_EQ(requests("/usermsg/list2").size(), 2u) << "sign-out asks for nothing";
+    EXPECT_EQ(service.requests("/usermsg/list2").size(), 2u) << "sign-out asks for nothing";
 }
 
 TEST_F(TLMessageControllerTest, AnEmptyListShowsTheEmptyState)
@@ -270,7 +261,7 @@ TEST_F(TLMessageControllerTest, PagesTurnTheFooterOnAndOffByTheirSize)
 
         service.answerJSON("/usermsg/list2", messagePage(100, c.nextPage));
         nextPage();
-        auto sent = requests("/usermsg/list2").back();
+        auto sent = service.requests("/usermsg/list2").back();
         EXPECT_EQ(sent.field("pn"), std::to_string(c.firstPage)) << "the count of messages so far";
         EXPECT_EQ(sent.field("rn"), "20");
         EXPECT_EQ(rows(), c.firstPage + c.nextPage);
@@ -381,7 +372,7 @@ TEST_F(TLMessageControllerTest, SwipingDeletesAMessageAndAFailedDeleteBringsItBa
     EXPECT_EQ(rows(), 2) << "gone at once, before the service answers";
     EXPECT_EQ(row(1)->questionTitleLabel()->text(), "问题3");
     waitForRequests("/usermsg/submit/del", 1);
-    EXPECT_EQ(requests("/usermsg/submit/del").at(0).field("id"), "2");
+    EXPECT_EQ(service.requests("/usermsg/submit/del").at(0).field("id"), "2");
     EXPECT_EQ(rows(), 2);
 
     service.answerJSON("/usermsg/submit/del", kRefusal);
@@ -462,7 +453,7 @@ TEST_F(TLMessageControllerTest, ClearingAsksFirstThenEmptiesTheList)
     tapClear("取消");
     kit::testing::runUntilIdle();
     EXPECT_EQ(rows(), 3);
-    EXPECT_TRUE(requests("/usermsg/submit/clear").empty());
+    EXPECT_TRUE(service.requests("/usermsg/submit/clear").empty());
 
     service.hold("/usermsg/submit/clear");
     tapClear("清除消息");
@@ -508,14 +499,14 @@ TEST_F(TLMessageControllerTest, PushMessagesReloadAndSetTheMessageDot)
     auto dot = DDRedDotManager::sharedManager().msgTabRedDot();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.payload);
-        const size_t before = requests("/usermsg/list2").size();
+        const size_t before = service.requests("/usermsg/list2").size();
         dot->setHidden(!c.dotHidden);
         messages->didReceiveRemotNotificationWithInfo(kit::Value::parse(c.payload));
         EXPECT_EQ(dot->isHidden(), c.dotHidden);
         // A reload of our own follows as a marker: the count shows whether the push asked too.
         messages->loadMsgList();
         waitForRequests("/usermsg/list2", before + 1 + c.reloads);
-        EXPECT_EQ(requests("/usermsg/list2").size(), before + 1 + c.reloads);
+        EXPECT_EQ(service.requests("/usermsg/list2").size(), before + 1 + c.reloads);
     }
 }
 
@@ -540,7 +531,7 @@ TEST_F(TLMessageControllerTest, APushForASignedOutDeviceAsksForNothing)
     EXPECT_FALSE(dot->isHidden()) << "the dot still tells of the message";
     // Once somebody signs in, the list is asked for: the push's request would have come first.
     signIn();
-    EXPECT_EQ(requests("/usermsg/list2").size(), 1u);
+    EXPECT_EQ(service.requests("/usermsg/list2").size(), 1u);
 }
 
 } // namespace messages

@@ -45,15 +45,6 @@ protected:
         kit::testing::runUntilIdle();
     }
 
-    std::vector<tillora::test::FakeRequest> requests(const std::string& path) const
-    {
-        std::vector<tillora::test::FakeRequest> found;
-        for (auto& request : service.requests())
-            if (request.path == path)
-                found.push_back(request);
-        return found;
-    }
-
     void waitFor(const std::function<bool()>& done, const char* what)
     {
         EXPECT_TRUE(kit::RunLoop::main().runUntil(done, tillora::test::kExchangeGuardSeconds)) << what;

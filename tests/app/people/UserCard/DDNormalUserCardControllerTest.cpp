@@ -35,10 +35,10 @@ protected:
     // Pushes a card and waits until its record has been asked for and taken in.
     void open(kit::Value uid = 123)
     {
-        const std::size_t before = requests(kInfo).size();
+        const std::size_t before = service.requests(kInfo).size();
         card = DDNormalUserCardController::initWithUid(uid);
         push(card);
-        waitFor([&] { return requests(kInfo).size() > before && !card->showLoading(); }, "the record");
+        waitFor([&] { return service.requests(kInfo).size() > before && !card->showLoading(); }, "the record");
     }
 
     void tapFollow()
@@ -64,7 +64,7 @@ TEST_F(OtherCardTest, LoadsTheRecordByTheIdAsGiven)
         EXPECT_TRUE(card->tableView()->isHidden()) << "everything hides while loading";
         service.release(kInfo);
         waitFor([&] { return !card->showLoading(); }, "the record");
-        EXPECT_EQ(requests(kInfo).back().field("uid"), "123");
+        EXPECT_EQ(service.requests(kInfo).back().field("uid"), "123");
         ASSERT_NE(card->user(), nullptr);
         EXPECT_EQ(card->nameLabel()->text(), "王秀兰");
         EXPECT_EQ(fans(), "5");
@@ -84,7 +84,7 @@ TEST_F(OtherCardTest, AFailedLoadLeavesTheCardEmptyButItsListsOpen)
     tapFollow();
     card->fansListAction();
     EXPECT_EQ(top(), card);
-    EXPECT_TRUE(requests(kFollow).empty());
+    EXPECT_TRUE(service.requests(kFollow).empty());
 
     kit::testing::tap(*card->goAnswerListBtn());
     auto answers = std::dynamic_pointer_cast<DDUserReplyListController>(top());
@@ -129,7 +129,7 @@ TEST_F(OtherCardTest, ACardWithoutAnIdAsksForNothing)
         stack->popToRootViewController(false);
         kit::testing::runUntilIdle();
     }
-    EXPECT_TRUE(requests(kInfo).empty());
+    EXPECT_TRUE(service.requests(kInfo).empty());
 }
 
 TEST_F(OtherCardTest, FollowingAndUnfollowingMoveTheFanCount)
@@ -155,14 +155,14 @@ TEST_F(OtherCardTest, FollowingAndUnfollowingMoveTheFanCount)
         SCOPED_TRACE(c.what);
         service.answerJSON(kInfo, infoJSON(c.fields));
         open();
-        const std::size_t before = requests(c.path).size();
+        const std::size_t before = service.requests(c.path).size();
         service.hold(c.path);
         tapFollow();
-        waitFor([&] { return requests(c.path).size() > before; }, c.path);
+        waitFor([&] { return service.requests(c.path).size() > before; }, c.path);
         EXPECT_FALSE(card->followBtn()->isEnabled()) << "one request at a time";
         service.release(c.path);
         waitFor([&] { return card->followBtn()->isEnabled(); }, "the answer");
-        EXPECT_EQ(requests(c.path).back().field("uid"), "123");
+        EXPECT_EQ(service.requests(c.path).back().field("uid"), "123");
         EXPECT_EQ(fans(), c.fansAfter);
         EXPECT_EQ(followImage(), DDImages::imageNamed(c.imageAfter));
         stack->popToRootViewController(false);
@@ -192,14 +192,14 @@ TEST_F(OtherCardTest, FollowingSignedOutWaitsForTheSignIn)
     auto login = presented();
     ASSERT_NE(login, nullptr);
     EXPECT_NE(dynamic_cast<TLLoginViewController*>(login->topViewController()), nullptr);
-    EXPECT_TRUE(requests(kFollow).empty());
+    EXPECT_TRUE(service.requests(kFollow).empty());
 
     signIn({{"id", 31}});
     DDUserManager::sharedInstance().callLoginFinishBLock();
     settle();
     waitFor([&] { return fans() == "6"; }, "the follow after signing in");
-    EXPECT_EQ(requests(kFollow).size(), 1u);
-    EXPECT_EQ(requests(kFollow).back().field("uid"), "123");
+    EXPECT_EQ(service.requests(kFollow).size(), 1u);
+    EXPECT_EQ(service.requests(kFollow).back().field("uid"), "123");
 }
 
 TEST_F(OtherCardTest, FollowingOneselfSendsNothing)
@@ -208,8 +208,8 @@ TEST_F(OtherCardTest, FollowingOneselfSendsNothing)
     open();
     tapFollow();
     settle();
-    EXPECT_TRUE(requests(kFollow).empty());
-    EXPECT_TRUE(requests(kUnfollow).empty());
+    EXPECT_TRUE(service.requests(kFollow).empty());
+    EXPECT_TRUE(service.requests(kUnfollow).empty());
     EXPECT_EQ(fans(), "5");
 }
 

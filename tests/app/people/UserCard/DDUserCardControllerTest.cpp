@@ -123,13 +123,13 @@ TEST_F(UserCardTest, APictureJustPickedShowsWithoutALoad)
     card->setUser(user);
     settle();
     EXPECT_EQ(card->avatarView()->image().get(), picked.get());
-    EXPECT_TRUE(requests("/thumb.jpg").empty());
+    EXPECT_TRUE(service.requests("/thumb.jpg").empty());
 
     user->avatarImg = nullptr;
     card->setUser(user);
     EXPECT_NE(card->avatarView()->image().get(), picked.get()) << "a default avatar until the thumbnail comes";
     EXPECT_NE(card->avatarView()->image(), nullptr);
-    waitFor([&] { return !requests("/thumb.jpg").empty(); }, "the thumbnail is asked for");
+    waitFor([&] { return !service.requests("/thumb.jpg").empty(); }, "the thumbnail is asked for");
 }
 
 TEST_F(UserCardTest, TheCountsOpenTheirListsOnlyWithARecord)

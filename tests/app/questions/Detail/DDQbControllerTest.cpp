@@ -95,7 +95,7 @@ protected:
 
     void waitForRequests(const std::string& path, std::size_t count)
     {
-        ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return requests(path).size() >= count; }, kExchangeGuardSeconds))
+        ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return service.requests(path).size() >= count; }, kExchangeGuardSeconds))
             << path;
     }
 
@@ -109,15 +109,6 @@ protected:
     }
 
     int rows() const { return screen->tableView()->numberOfRowsInSection(0); }
-
-    std::vector<tillora::test::FakeRequest> requests(const std::string& path) const
-    {
-        std::vector<tillora::test::FakeRequest> found;
-        for (auto& request : service.requests())
-            if (request.path == path)
-                found.push_back(request);
-        return found;
-    }
 
     void waitForOverlay(const std::string& text)
     {
@@ -217,7 +208,7 @@ TEST_F(QuestionDetailTest, FirstLoadShowsOnlyTheLoadingStateThenTheQuestionAndIt
     service.release("/question/detail2");
     ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return !screen->showLoading(); }, kExchangeGuardSeconds));
     kit::testing::runUntilIdle();
-    auto sent = requests("/question/detail2").at(0);
+    auto sent = service.requests("/question/detail2").at(0);
     EXPECT_EQ(sent.field("qid"), "77");
     EXPECT_EQ(sent.field("rn"), "10");
     EXPECT_FALSE(screen->bottomBar()->isHidden());
@@ -259,7 +250,7 @@ TEST_F(QuestionDetailTest, FailedRefreshKeepsTheAnswersAndLocksTheBar)
     EXPECT_FALSE(screen->showLoading()) << "a pull never shows the loading state";
     for (const char* item : {" 收藏", " 分享", " 我来回答"})
         tapBar(item);
-    EXPECT_TRUE(requests("/question/submit/addfavo").empty());
+    EXPECT_TRUE(service.requests("/question/submit/addfavo").empty());
     EXPECT_EQ(shownShareSheet(), nullptr);
 }
 
@@ -285,12 +276,12 @@ TEST_F(QuestionDetailTest, LoadMoreFollowsTheAnswerCountAndPagesByTheLastReplyTi
         EXPECT_EQ(footer()->enabled(), c.steps[0].pagingAfter);
         for (std::size_t page = 1; page < c.steps.size(); ++page) {
             SCOPED_TRACE(page);
-            const std::size_t asked = requests("/question/replies").size();
+            const std::size_t asked = service.requests("/question/replies").size();
             service.answerJSON("/question/replies", pageJSON(repliesJSON(loaded, c.steps[page].answers)));
             scrollToEnd();
             exchange("/question/replies", asked + 1,
                 [&] { return rows() == static_cast<int>(loaded + c.steps[page].answers); });
-            auto sent = requests("/question/replies").back();
+            auto sent = service.requests("/question/replies").back();
             EXPECT_EQ(sent.field("qid"), "77");
             EXPECT_EQ(sent.field("rn"), "10");
             EXPECT_EQ(sent.field("prereplytime"), std::to_string(1699990000 - (loaded - 1)));
@@ -301,7 +292,7 @@ TEST_F(QuestionDetailTest, LoadMoreFollowsTheAnswerCountAndPagesByTheLastReplyTi
         }
         scrollToEnd();
         kit::testing::runUntilIdle();
-        EXPECT_EQ(requests("/question/replies").size(), c.steps.size() - 1) << "nothing asked once all are there";
+        EXPECT_EQ(service.requests("/question/replies").size(), c.steps.size() - 1) << "nothing asked once all are there";
         stack->popToRootViewController(false);
         kit::testing::runUntilIdle();
     }
@@ -333,7 +324,7 @@ TEST_F(QuestionDetailTest, AnswerCountWithoutAnswersNeverAsksWithoutACursor)
     EXPECT_FALSE(footer()->enabled());
     scrollToEnd();
     kit::testing::runUntilIdle();
-    EXPECT_TRUE(requests("/question/replies").empty());
+    EXPECT_TRUE(service.requests("/question/replies").empty());
 }
 
 TEST_F(QuestionDetailTest, AnswerArrivingAfterTheScreenHasGoneTouchesNothing)
@@ -441,12 +432,12 @@ TEST_F(QuestionDetailTest, AgreeAndDisagreeGoThroughTheGateAndAConfirmation)
         kit::testing::advance(1);
         ASSERT_NE(alertButton(c.question), nullptr);
         tapAlert("取消");
-        EXPECT_TRUE(requests(c.path).empty());
+        EXPECT_TRUE(service.requests(c.path).empty());
 
         kit::testing::tap(*button);
         tapAlert("确认");
         exchange(c.path, 1, [&] { return button->titleForState(kit::ControlState::Normal) == c.after; });
-        EXPECT_EQ(requests(c.path).at(0).field("replyid"), std::to_string(900 + index));
+        EXPECT_EQ(service.requests(c.path).at(0).field("replyid"), std::to_string(900 + index));
         EXPECT_EQ(button->titleForState(kit::ControlState::Normal), c.after);
         EXPECT_TRUE(button->isSelected());
         EXPECT_FALSE(cell->digBtn()->isUserInteractionEnabled());
@@ -486,8 +477,8 @@ TEST_F(QuestionDetailTest, SignedOutAgreeAsksToSignInAndOwnAnswersAreIgnored)
     kit::testing::tap(*row(1)->undigBtn());
     settle();
     EXPECT_EQ(alertButton("确认"), nullptr);
-    EXPECT_TRUE(requests("/question/submit/zan").empty());
-    EXPECT_TRUE(requests("/question/submit/disagree").empty());
+    EXPECT_TRUE(service.requests("/question/submit/zan").empty());
+    EXPECT_TRUE(service.requests("/question/submit/disagree").empty());
 }
 
 // The bottom bar -------------------------------------------------------------------------------
@@ -505,15 +496,15 @@ TEST_F(QuestionDetailTest, FavouriteTogglesOnceAtATimeAndFollowsTheModelAgain)
     kit::testing::tap(*fav);
     service.release("/question/submit/addfavo");
     waitForOverlay("收藏成功!");
-    EXPECT_EQ(requests("/question/submit/addfavo").size(), 1u) << "the second tap came while the first ran";
-    EXPECT_EQ(requests("/question/submit/addfavo").at(0).field("articleid"), "77");
+    EXPECT_EQ(service.requests("/question/submit/addfavo").size(), 1u) << "the second tap came while the first ran";
+    EXPECT_EQ(service.requests("/question/submit/addfavo").at(0).field("articleid"), "77");
     EXPECT_TRUE(fav->isEnabled());
     EXPECT_TRUE(fav->isSelected());
 
     service.answerJSON("/question/submit/delfavo", kRefusal);
     tapBar(" 收藏");
     waitForOverlay("服务器忙");
-    EXPECT_EQ(requests("/question/submit/delfavo").size(), 1u);
+    EXPECT_EQ(service.requests("/question/submit/delfavo").size(), 1u);
     EXPECT_TRUE(fav->isEnabled());
     EXPECT_TRUE(fav->isSelected()) << "unchanged by a failure";
 
@@ -623,7 +614,7 @@ TEST_F(QuestionDetailTest, FirstAnswerClosesTheFormAndReloadsOrKeepsTheTextWhenR
     service.answerJSON("/question/submit/sendchatmsg", kRefusal);
     kit::testing::tap(*findOnScreen("提交"));
     waitForOverlay("服务器忙");
-    auto sent = requests("/question/submit/sendchatmsg").at(0);
+    auto sent = service.requests("/question/submit/sendchatmsg").at(0);
     EXPECT_EQ(sent.field("qid"), "77");
     EXPECT_EQ(sent.field("ruid"), kOnlooker);
     EXPECT_EQ(sent.field("content"), "多浇水");

@@ -88,7 +88,7 @@ TEST_F(QuestionListTest, EachListAsksItsPathForTheUserAndReadsItsKey)
         exchange(list.path, 1, [&] { return rows() == 3; });
         EXPECT_EQ(made->title(), list.title);
         EXPECT_FALSE(made->showLoading());
-        auto sent = requests(list.path).at(0);
+        auto sent = service.requests(list.path).at(0);
         EXPECT_EQ(sent.field("uid"), list.uid);
         EXPECT_EQ(sent.field("pn"), "0");
         EXPECT_EQ(sent.field("rn"), "20");
@@ -108,7 +108,7 @@ TEST_F(QuestionListTest, PagingGoesOnAfterMoreThanNineAndAsksAfterTheLastRow)
     const Case cases[] = {{9, false}, {10, true}, {20, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.firstPage);
-        const std::size_t before = requests(kOwn.path).size();
+        const std::size_t before = service.requests(kOwn.path).size();
         openList(kOwn, questionsJSON(0, c.firstPage));
         EXPECT_EQ(footer()->enabled(), c.paging);
         if (c.paging) {
@@ -116,7 +116,7 @@ TEST_F(QuestionListTest, PagingGoesOnAfterMoreThanNineAndAsksAfterTheLastRow)
             scrollToEnd();
             EXPECT_FALSE(screen->showLoading()) << "a next page shows no loading state";
             exchange(kOwn.path, before + 2, [&] { return rows() == c.firstPage + 4; });
-            auto sent = requests(kOwn.path).back();
+            auto sent = service.requests(kOwn.path).back();
             EXPECT_EQ(sent.field("uid"), "1001");
             EXPECT_EQ(sent.field("pn"), std::to_string(c.firstPage));
             EXPECT_EQ(sent.field("rn"), "20");
@@ -125,7 +125,7 @@ TEST_F(QuestionListTest, PagingGoesOnAfterMoreThanNineAndAsksAfterTheLastRow)
             EXPECT_FALSE(footer()->enabled());
         }
         scrollToEnd();
-        EXPECT_EQ(requests(kOwn.path).size(), before + (c.paging ? 2 : 1)) << "nothing more asked";
+        EXPECT_EQ(service.requests(kOwn.path).size(), before + (c.paging ? 2 : 1)) << "nothing more asked";
         stack->popToRootViewController(false);
         kit::testing::runUntilIdle();
     }
@@ -144,7 +144,7 @@ TEST_F(QuestionListTest, PullReplacesEveryPageWithoutTheLoadingState)
     EXPECT_FALSE(screen->showLoading());
     service.release(kUsers.path);
     exchange(kUsers.path, 3, [&] { return rows() == 2; });
-    EXPECT_EQ(requests(kUsers.path).back().field("pn"), "0");
+    EXPECT_EQ(service.requests(kUsers.path).back().field("pn"), "0");
     EXPECT_EQ(questions().front()->content, "问题100");
     EXPECT_FALSE(footer()->enabled());
 }
@@ -165,7 +165,7 @@ TEST_F(QuestionListTest, UnreadableAnswersKeepTheRowsAndPagingFollowsTheArraySiz
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::size_t before = requests(c.list.path).size();
+        const std::size_t before = service.requests(c.list.path).size();
         openList(c.list, questionsJSON(0, 3, c.list.key));
         ASSERT_EQ(rows(), 3);
 

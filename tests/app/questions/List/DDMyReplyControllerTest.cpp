@@ -87,14 +87,14 @@ TEST_F(AnswerListTest, EachListAsksItsPathForTwentyAndPagesOnByTheRowsLoaded)
         openList(list, answersJSON(0, 20));
         EXPECT_EQ(screen->title(), list.title);
         ASSERT_EQ(rows(), 20);
-        auto first = requests(list.path).at(0);
+        auto first = service.requests(list.path).at(0);
         EXPECT_EQ(first.field("pn"), "0");
         EXPECT_EQ(first.field("rn"), "20");
         EXPECT_EQ(first.field("uid"), list.uid);
         EXPECT_TRUE(footer()->enabled()) << "a full page";
 
         pageOn(list, answersJSON(20, 19), 1, 39);
-        auto second = requests(list.path).at(1);
+        auto second = service.requests(list.path).at(1);
         EXPECT_EQ(second.field("pn"), "20");
         EXPECT_EQ(second.field("rn"), "20");
         EXPECT_EQ(second.field("uid"), list.uid);
@@ -102,7 +102,7 @@ TEST_F(AnswerListTest, EachListAsksItsPathForTwentyAndPagesOnByTheRowsLoaded)
         EXPECT_EQ(answers().back()->content, "答案38");
         EXPECT_FALSE(footer()->enabled()) << "19 answers are the last page";
         scrollToEnd();
-        EXPECT_EQ(requests(list.path).size(), 2u) << "nothing asked after the last page";
+        EXPECT_EQ(service.requests(list.path).size(), 2u) << "nothing asked after the last page";
         stack->popToRootViewController(false);
         kit::testing::runUntilIdle();
     }
@@ -120,7 +120,7 @@ TEST_F(AnswerListTest, PullReplacesEveryPageWithoutTheLoadingState)
     EXPECT_FALSE(screen->showLoading());
     service.release(kUsers.path);
     exchange(kUsers.path, 3, [&] { return rows() == 3; });
-    EXPECT_EQ(requests(kUsers.path).at(2).field("pn"), "0");
+    EXPECT_EQ(service.requests(kUsers.path).at(2).field("pn"), "0");
     EXPECT_EQ(answers().front()->content, "答案100");
     EXPECT_FALSE(footer()->enabled());
 }
@@ -139,7 +139,7 @@ TEST_F(AnswerListTest, FailuresShowTheirTextKeepTheRowsAndStopPaging)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::size_t before = requests(kOwn.path).size();
+        const std::size_t before = service.requests(kOwn.path).size();
         openList(kOwn, c.body);
         waitForOverlay(c.text);
         EXPECT_FALSE(screen->showLoading());
@@ -178,8 +178,8 @@ TEST_F(AnswerListTest, AgreeAndDisagreeDoNotReactInAList)
         stack->popViewController(false);
         kit::testing::runUntilIdle();
     }
-    EXPECT_TRUE(requests("/question/submit/zan").empty());
-    EXPECT_TRUE(requests("/question/submit/disagree").empty());
+    EXPECT_TRUE(service.requests("/question/submit/zan").empty());
+    EXPECT_TRUE(service.requests("/question/submit/disagree").empty());
 }
 
 TEST_F(AnswerListTest, TappedAnswerOpensItsConversationInTheViewersRole)

@@ -34,20 +34,11 @@ protected:
     // Pushes the screen and waits until its first page has been asked for and taken in.
     void open(const std::shared_ptr<DDTableViewController>& list, const std::string& path)
     {
-        const std::size_t before = requests(path).size();
+        const std::size_t before = service.requests(path).size();
         screen = list;
         stack->pushViewController(list, false);
         kit::testing::runUntilIdle();
         exchange(path, before + 1, [&] { return !screen->showLoading(); });
-    }
-
-    std::vector<tillora::test::FakeRequest> requests(const std::string& path) const
-    {
-        std::vector<tillora::test::FakeRequest> found;
-        for (auto& request : service.requests())
-            if (request.path == path)
-                found.push_back(request);
-        return found;
     }
 
     // Waits until the count-th request to the path has been sent and its answer taken in, which
@@ -55,7 +46,7 @@ protected:
     void exchange(const std::string& path, std::size_t count, const std::function<bool()>& taken)
     {
         ASSERT_TRUE(kit::RunLoop::main().runUntil(
-            [&] { return requests(path).size() >= count; }, tillora::test::kExchangeGuardSeconds))
+            [&] { return service.requests(path).size() >= count; }, tillora::test::kExchangeGuardSeconds))
             << path;
         EXPECT_TRUE(kit::RunLoop::main().runUntil(taken, tillora::test::kExchangeGuardSeconds)) << path;
         kit::testing::runUntilIdle();
