@@ -64,8 +64,16 @@ ScrollView::~ScrollView() = default;
 
 void ScrollView::setContentSize(Size size)
 {
-    if (size != contentSize_.get())
-        contentSize_.set(size);
+    if (size == contentSize_.get())
+        return;
+    contentSize_.set(size);
+    // Content that shrank from under the offset (a list reloaded shorter) would show nothing: back
+    // to its end, unless a finger or a fling is moving it (their end springs back anyway).
+    if (!dragging_ && !decelerating_) {
+        const Point offset = contentOffset();
+        if (const Point inside = clamped(offset); inside.x < offset.x || inside.y < offset.y)
+            applyOffset(inside);
+    }
 }
 
 void ScrollView::setContentInset(const EdgeInsets& insets)

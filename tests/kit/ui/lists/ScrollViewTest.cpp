@@ -109,6 +109,26 @@ TEST_F(Scrolling, InsetsWidenTheRangeAndAShortListBouncesOnlyWhenAsked)
     finger.up();
 }
 
+TEST_F(Scrolling, ContentThatShrinksFromUnderTheOffsetBringsItBackUnlessAFingerMovesIt)
+{
+    scroll->setContentOffset({0, 600});
+    scroll->setContentSize({320, 500});
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, 100})) << "the new end";
+    scroll->setContentSize({320, 100});
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, 0}));
+    scroll->setContentSize({320, 1000});
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, 0})) << "more content leaves it";
+
+    Finger finger(*window, {100, 350});
+    finger.slideTo({100, 50});
+    ASSERT_EQ(scroll->contentOffset(), (Point{0, 300}));
+    scroll->setContentSize({320, 500});
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, 300})) << "under the finger";
+    finger.up();
+    RunLoop::main().advance(1);
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, 100})) << "back at the end once let go";
+}
+
 TEST_F(Scrolling, PagingSettlesOnWholePages)
 {
     scroll->setFrame({0, 0, 320, 400});
