@@ -1,6 +1,7 @@
 #include "app/Library/NetManager/NSError+dd.h"
 
 #include "kit/net/HttpClient.h"
+#include "kit/ui/controls/StatusOverlay.h"
 
 #include <map>
 
@@ -78,6 +79,11 @@ std::string dd_hudTip(const kit::Error& error)
     if (error.domain == kit::kURLErrorDomain || error.domain == kit::kHttpErrorDomain)
         return error.description;
     return "未知错误";
+}
+
+void dd_showHudTip(const kit::Error& error)
+{
+    kit::StatusOverlay::shared().showError(dd_hudTip(error));
 }
 
 } // namespace NSError

@@ -16,4 +16,7 @@ kit::Error dd_errorWithReason(std::string reason, std::int64_t code);
 // transport and HTTP client errors: their own description; anything else: "未知错误".
 std::string dd_hudTip(const kit::Error& error);
 
+// That text, shown as the status overlay's error.
+void dd_showHudTip(const kit::Error& error);
+
 } // namespace NSError

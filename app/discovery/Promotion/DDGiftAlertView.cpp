@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr double kBeginTurn = std::numbers::pi / 18; // +10°
-constexpr double kFallTurn = -std::numbers::pi / 36; // -5°
+constexpr double kGiftBeginTurn = std::numbers::pi / 18; // +10°
+constexpr double kGiftFallTurn = -std::numbers::pi / 36; // -5°
 constexpr double kCoverShare = 55.0 / 72; // of the envelope's height, as the cover picture is drawn
 constexpr unsigned kFlexibleMargins = kit::Autoresizing::FlexibleLeftMargin | kit::Autoresizing::FlexibleRightMargin |
     kit::Autoresizing::FlexibleTopMargin | kit::Autoresizing::FlexibleBottomMargin;
@@ -206,7 +206,7 @@ void DDGiftAlertView::initializeAlertBeginState()
     background->setAlpha(0);
     const double screenHeight = kit::Screen::main().bounds().height();
     envelope->setTransform(kit::Transform::translation(0, -(screenHeight + envelope->bounds().height()) / 2)
-                               .rotated(kBeginTurn));
+                               .rotated(kGiftBeginTurn));
     closeIcon->setTransform(kit::Transform::translation(0, -(screenHeight + closeIcon->bounds().height()) / 2));
 }
 
@@ -269,7 +269,7 @@ void DDGiftAlertView::close()
     kit::View::animateWithSpring(kFallDuration, 0, 1, 0, kit::AnimationOptions::None, [self, height] {
         auto envelope = self->centerView();
         auto closeIcon = self->closeView();
-        envelope->setTransform(kit::Transform::translation(0, height).rotated(kFallTurn));
+        envelope->setTransform(kit::Transform::translation(0, height).rotated(kGiftFallTurn));
         envelope->setAlpha(0);
         self->bgControl()->setAlpha(0);
         closeIcon->setTransform(kit::Transform::translation(0, -(height + closeIcon->bounds().height()) / 2));

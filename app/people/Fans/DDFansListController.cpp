@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* kCell = "Cell";
+constexpr const char* kFanCell = "Cell";
 constexpr const char* kPageSize = "20";
 // A page of more users than this (a full page) may have a next one.
 constexpr std::size_t kUsersBeforePaging = 19;
@@ -30,7 +30,7 @@ void DDFansListController::viewDidLoad()
     DDTableViewController::viewDidLoad();
     setTitle("粉丝");
     auto& table = *tableView();
-    table.registerClass([] { return std::make_shared<TLSearchUserCell>(kit::TableViewCellStyle::Default, kCell); }, kCell);
+    table.registerClass([] { return std::make_shared<TLSearchUserCell>(kit::TableViewCellStyle::Default, kFanCell); }, kFanCell);
     UIScrollView::dd_addPullToRefreshWithHandler(table,
         kit::bindWeak(this, [](DDFansListController& self, kit::ScrollView&) { self.loadListWithMore(false, true); }));
     UIScrollView::dd_addLoadMoreWithHandler(
@@ -113,7 +113,7 @@ int DDFansListController::numberOfRowsInSection(kit::TableView&, int)
 std::shared_ptr<kit::TableViewCell> DDFansListController::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& indexPath)
 {
-    auto cell = std::static_pointer_cast<TLSearchUserCell>(table.dequeueReusableCellWithIdentifier(kCell, indexPath));
+    auto cell = std::static_pointer_cast<TLSearchUserCell>(table.dequeueReusableCellWithIdentifier(kFanCell, indexPath));
     cell->setItemModel(userList_.at(indexPath.row));
     return cell;
 }

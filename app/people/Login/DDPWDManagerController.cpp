@@ -25,11 +25,6 @@ namespace {
 constexpr int kCountdownSeconds = 60;
 constexpr const char* kSendTitle = "发送验证码";
 
-void showFailure(const kit::Error& error)
-{
-    kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
-}
-
 // Rounded like the green it stands for.
 void greyWhenDisabled(DDButton& button)
 {
@@ -136,7 +131,7 @@ void DDPWDManagerController::sendVerifyNum()
         kit::bindWeak(this,
             [](DDPWDManagerController& self, const kit::Value&) { self.beginTimingWithBtn(self.verifyBtn()); }),
         kit::bindWeak(this, [](DDPWDManagerController& self, const kit::Error& error) {
-            showFailure(error);
+            NSError::dd_showHudTip(error);
             // The user may ask again at once: a failed request sent nothing to wait for.
             self.setSendReady(true);
         }));
@@ -182,5 +177,5 @@ void DDPWDManagerController::confirmBtnClick()
                 if (auto stack = self.navigationController())
                     stack->popToRootViewController(true);
             }),
-        showFailure);
+        NSError::dd_showHudTip);
 }

@@ -28,11 +28,6 @@ namespace {
 
 constexpr const char* kCallPrefix = "呼叫";
 
-void showFailure(const kit::Error& error)
-{
-    kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
-}
-
 std::shared_ptr<DDButton> linkButton(const char* title)
 {
     auto button = DDButton::buttonWithType(kit::ButtonType::System);
@@ -255,5 +250,5 @@ void TLLoginViewController::socialSignIn(const std::string& path, const kit::Val
             if (!TLSignInAnswer::finishWithAnswer(payload))
                 kit::StatusOverlay::shared().showError("登录失败");
         },
-        showFailure);
+        NSError::dd_showHudTip);
 }

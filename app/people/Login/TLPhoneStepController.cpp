@@ -19,11 +19,6 @@ namespace {
 
 constexpr std::size_t kPhoneLength = 11;
 
-void showFailure(const kit::Error& error)
-{
-    kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
-}
-
 } // namespace
 
 void TLPhoneStepController::viewDidLoad()
@@ -80,7 +75,7 @@ void TLPhoneStepController::checkPhoneAndSendWithPhone(const std::string& phone,
             if (successBlock)
                 successBlock();
         },
-        showFailure);
+        NSError::dd_showHudTip);
 }
 
 void TLPhoneStepController::confirmNumber(const std::string& phone)
@@ -107,7 +102,7 @@ void TLPhoneStepController::sendVCodeWithNumber(const std::string& phone)
                 if (auto stack = self.navigationController())
                     stack->pushViewController(step, true);
             }),
-        showFailure);
+        NSError::dd_showHudTip);
 }
 
 void TLPhoneStepController::cancel()

@@ -24,11 +24,6 @@ namespace {
 
 constexpr std::size_t kShortestPassword = 6;
 
-void showFailure(const kit::Error& error)
-{
-    kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
-}
-
 } // namespace
 
 // The countdown lives inside the screen, so it may show on the screen plainly.
@@ -118,7 +113,7 @@ void TLRegistBController::resendAction()
                 self.setSeconds(self.maxSeconds());
                 self.beginTimer();
             }),
-        showFailure);
+        NSError::dd_showHudTip);
 }
 
 void TLRegistBController::registAction()
@@ -134,7 +129,7 @@ void TLRegistBController::registAction()
         {"phone", phoneNum_},
     };
     submitRequest_.send(lifetime(), interface(), parameters,
-        kit::weakCallback(this, &TLRegistBController::submitted), showFailure);
+        kit::weakCallback(this, &TLRegistBController::submitted), NSError::dd_showHudTip);
 }
 
 void TLRegistBController::submitted(const kit::Value& payload)

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr double kSide = 17;
+constexpr double kHeaderSide = 17;
 
 double screenWidth()
 {
@@ -44,8 +44,8 @@ void DDQBHeaderView::build()
     auto title = UILabel::dd_labelWithFontSize(18, UIColor::dd_textColorA(), 0);
     addSubview(title);
     kit::makeConstraints(*title, [&](kit::ConstraintMaker& make) {
-        make.leading().top().equalTo(this).offset(kSide);
-        make.trailing().equalTo(this).offset(-kSide);
+        make.leading().top().equalTo(this).offset(kHeaderSide);
+        make.trailing().equalTo(this).offset(-kHeaderSide);
     });
 
     auto avatar = DDRoundAvatarView::initWithSize({26, 26});
@@ -66,13 +66,13 @@ void DDQBHeaderView::build()
     auto details = UILabel::dd_labelWithFontSize(16, UIColor::dd_textColorB(), 0);
     addSubview(details);
     kit::makeConstraints(*details, [&](kit::ConstraintMaker& make) {
-        make.leading().equalTo(this).offset(kSide);
-        make.trailing().equalTo(this).offset(-kSide);
+        make.leading().equalTo(this).offset(kHeaderSide);
+        make.trailing().equalTo(this).offset(-kHeaderSide);
         contentTopCs_ = make.top().equalTo(avatar->bottomAnchor()).offset(verticalSpace);
     });
 
     auto grid = std::make_shared<FRImageBoxView>();
-    grid->setPreferredMaxLayoutWidth(screenWidth() - 2 * kSide - 80);
+    grid->setPreferredMaxLayoutWidth(screenWidth() - 2 * kHeaderSide - 80);
     addSubview(grid);
     kit::makeConstraints(*grid, [&](kit::ConstraintMaker& make) {
         make.leading().equalTo(details);
@@ -100,18 +100,18 @@ void DDQBHeaderView::build()
     auto crop = UILabel::dd_labelWithFontSize(15, UIColor::dd_textColorA(), 0);
     // The caption keeps its one line; the crop name wraps instead.
     UIView::dd_contentStronger(*caption);
-    caption->setPreferredMaxLayoutWidth(screenWidth() - 2 * kSide);
+    caption->setPreferredMaxLayoutWidth(screenWidth() - 2 * kHeaderSide);
     addSubview(caption);
     addSubview(crop);
     kit::makeConstraints(*caption, [&](kit::ConstraintMaker& make) {
-        make.leading().equalTo(this).offset(kSide);
+        make.leading().equalTo(this).offset(kHeaderSide);
         cropNameTopCs_ = make.top().equalTo(place->bottomAnchor()).offset(verticalSpace);
     });
     caption->setText("作物名称:");
-    crop->setPreferredMaxLayoutWidth(screenWidth() - 2 * kSide - 15 - caption->intrinsicContentSize().width);
+    crop->setPreferredMaxLayoutWidth(screenWidth() - 2 * kHeaderSide - 15 - caption->intrinsicContentSize().width);
     kit::makeConstraints(*crop, [&](kit::ConstraintMaker& make) {
         make.leading().equalTo(caption->trailingAnchor()).offset(15);
-        make.trailing().lessThanOrEqualTo(this).offset(-kSide);
+        make.trailing().lessThanOrEqualTo(this).offset(-kHeaderSide);
         make.centerY().equalTo(caption);
     });
 
@@ -127,10 +127,10 @@ void DDQBHeaderView::build()
     UIView::dd_addBorderWithType(*bar, UIView::DDBorderTop);
 
     auto count = UILabel::dd_labelWithFontSize(14, UIColor::dd_textColorB(), 0);
-    count->setPreferredMaxLayoutWidth(screenWidth() - 2 * kSide);
+    count->setPreferredMaxLayoutWidth(screenWidth() - 2 * kHeaderSide);
     bar->addSubview(count);
     kit::makeConstraints(*count, [&](kit::ConstraintMaker& make) {
-        make.leading().equalTo(bar).offset(kSide);
+        make.leading().equalTo(bar).offset(kHeaderSide);
         make.centerY().equalTo(bar).offset(5);
     });
 

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr double kSide = 17;
+constexpr double kAnswerSide = 17;
 
 std::shared_ptr<kit::ImageView> sepLine()
 {
@@ -79,7 +79,7 @@ void DDQBcell::build()
     auto avatar = DDRoundAvatarView::initWithSize({28, 28}, kit::Color::white(1), UIColor::dd_highLightColor());
     card->addSubview(avatar);
     kit::makeConstraints(*avatar, [&](kit::ConstraintMaker& make) {
-        make.leading().equalTo(card).offset(kSide);
+        make.leading().equalTo(card).offset(kAnswerSide);
         make.top().equalTo(card).offset(10);
         make.size().equalTo(kit::Size{28, 28});
     });
@@ -94,7 +94,7 @@ void DDQBcell::build()
     auto time = UILabel::dd_labelWithFontSize(15, UIColor::dd_textColorB(), 1);
     card->addSubview(time);
     kit::makeConstraints(*time, [&](kit::ConstraintMaker& make) {
-        make.trailing().equalTo(card).offset(-kSide);
+        make.trailing().equalTo(card).offset(-kAnswerSide);
         make.centerY().equalTo(avatar);
     });
 
@@ -108,8 +108,8 @@ void DDQBcell::build()
     auto text = UILabel::dd_labelWithFontSize(15, UIColor::dd_textColorA(), 0);
     card->addSubview(text);
     kit::makeConstraints(*text, [&](kit::ConstraintMaker& make) {
-        make.leading().equalTo(card).offset(kSide);
-        make.trailing().equalTo(card).offset(-kSide);
+        make.leading().equalTo(card).offset(kAnswerSide);
+        make.trailing().equalTo(card).offset(-kAnswerSide);
         make.top().equalTo(topLine->bottomAnchor()).offset(10);
     });
 
@@ -131,7 +131,7 @@ void DDQBcell::build()
     auto area = UILabel::dd_labelWithFontSize(14, UIColor::dd_textBlueColor(), 0);
     // Its width follows its text, so it wraps at a width of its own: measured at its last width, a
     // reused row would wrap a longer area where the shorter one ended.
-    area->setPreferredMaxLayoutWidth(kit::Screen::main().bounds().width() - 2 * kSide - 5 - areaIcon->intrinsicContentSize().width);
+    area->setPreferredMaxLayoutWidth(kit::Screen::main().bounds().width() - 2 * kAnswerSide - 5 - areaIcon->intrinsicContentSize().width);
     card->addSubview(areaIcon);
     card->addSubview(area);
     kit::makeConstraints(*areaIcon, [&](kit::ConstraintMaker& make) {
@@ -140,7 +140,7 @@ void DDQBcell::build()
     });
     kit::makeConstraints(*area, [&](kit::ConstraintMaker& make) {
         make.leading().equalTo(areaIcon->trailingAnchor()).offset(5);
-        make.trailing().lessThanOrEqualTo(card).offset(-kSide);
+        make.trailing().lessThanOrEqualTo(card).offset(-kAnswerSide);
         locationLabelTopCs_ = make.top().equalTo(picture->bottomAnchor()).offset(verticalSpace);
     });
 
@@ -156,7 +156,7 @@ void DDQBcell::build()
         tagViewTopCs_ = make.top().equalTo(area->bottomAnchor()).offset(verticalSpace);
     });
     kit::makeConstraints(*tagB, [&](kit::ConstraintMaker& make) {
-        make.leading().equalTo(tagA->trailingAnchor()).offset(kSide);
+        make.leading().equalTo(tagA->trailingAnchor()).offset(kAnswerSide);
         make.centerY().equalTo(tagA);
     });
 

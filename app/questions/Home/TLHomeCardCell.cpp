@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kSide = 10;
+constexpr double kCardSide = 10;
 constexpr double kTop = 14;
 const kit::EdgeInsets kCardInsets{4, 7, 4, 7};
 
@@ -52,7 +52,7 @@ TLHomeCardCell::TLHomeCardCell(std::string reuseIdentifier, const Look& look)
     container_->addSubview(picture);
     kit::makeConstraints(*picture, [&](kit::ConstraintMaker& make) {
         make.top().equalTo(container_).offset(kTop);
-        make.trailing().equalTo(container_).offset(-kSide);
+        make.trailing().equalTo(container_).offset(-kCardSide);
         make.height().equalTo(kPictureSide);
         make.width().lessThanOrEqualTo(kPictureSide);
         // No picture, no room: the text column takes the width (above the labels' hugging).
@@ -70,18 +70,18 @@ TLHomeCardCell::TLHomeCardCell(std::string reuseIdentifier, const Look& look)
     auto title = UILabel::dd_labelWithFontSize(18, look.titleColor, 1);
     container_->addSubview(title);
     kit::makeConstraints(*title, [&](kit::ConstraintMaker& make) {
-        make.leading().equalTo(container_).offset(kSide);
+        make.leading().equalTo(container_).offset(kCardSide);
         make.top().equalTo(container_).offset(kTop);
-        make.trailing().lessThanOrEqualTo(picture->leadingAnchor()).offset(-kSide);
+        make.trailing().lessThanOrEqualTo(picture->leadingAnchor()).offset(-kCardSide);
     });
 
     auto subtitle = UILabel::dd_labelWithFontSize(16, look.subtitleColor, 2);
     container_->addSubview(subtitle);
     kit::makeConstraints(*subtitle, [&](kit::ConstraintMaker& make) {
         make.leading().equalTo(title);
-        make.top().equalTo(title->bottomAnchor()).offset(kSide);
+        make.top().equalTo(title->bottomAnchor()).offset(kCardSide);
         // A fixed width, so two lines wrap the same whatever the row showed before.
-        make.trailing().equalTo(picture->leadingAnchor()).offset(-kSide);
+        make.trailing().equalTo(picture->leadingAnchor()).offset(-kCardSide);
     });
 
     contentLabel_ = title;

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr double kSide = 10;
+constexpr double kHomeCellSide = 10;
 
 TLHomeCardCell::Look questionLook()
 {
@@ -45,8 +45,8 @@ TLHomeCell::TLHomeCell(kit::TableViewCellStyle, std::string reuseIdentifier)
     box.addSubview(place);
     kit::makeConstraints(*place, [&](kit::ConstraintMaker& make) {
         make.leading().equalTo(box).offset(23);
-        make.top().greaterThanOrEqualTo(details->bottomAnchor()).offset(kSide);
-        make.trailing().lessThanOrEqualTo(picture->leadingAnchor()).offset(-kSide);
+        make.top().greaterThanOrEqualTo(details->bottomAnchor()).offset(kHomeCellSide);
+        make.trailing().lessThanOrEqualTo(picture->leadingAnchor()).offset(-kHomeCellSide);
         make.bottom().equalTo(strip.topAnchor()).offset(-13);
     });
     kit::makeConstraints(*placeIcon, [&](kit::ConstraintMaker& make) {
@@ -58,7 +58,7 @@ TLHomeCell::TLHomeCell(kit::TableViewCellStyle, std::string reuseIdentifier)
     auto pill = pillWithLabel(count, UIImage::dd_cardImageWithInsets({1, 1, 1, 1}, 4, UIColor::dd_colorWithHex(0xB7E7FF)));
     strip.addSubview(pill);
     kit::makeConstraints(*pill, [&](kit::ConstraintMaker& make) {
-        make.leading().equalTo(strip).offset(kSide);
+        make.leading().equalTo(strip).offset(kHomeCellSide);
         make.centerY().equalTo(strip);
     });
 
@@ -71,7 +71,7 @@ TLHomeCell::TLHomeCell(kit::TableViewCellStyle, std::string reuseIdentifier)
     });
 
     auto icons = std::make_shared<DDStorageView>();
-    icons->setSpace(kSide);
+    icons->setSpace(kHomeCellSide);
     for (auto& slot : imageIconArr_) {
         slot = std::make_shared<DDImageView>();
         // An empty slot takes no room.
@@ -80,7 +80,7 @@ TLHomeCell::TLHomeCell(kit::TableViewCellStyle, std::string reuseIdentifier)
     }
     strip.addSubview(icons);
     kit::makeConstraints(*icons, [&](kit::ConstraintMaker& make) {
-        make.leading().equalTo(word->trailingAnchor()).offset(kSide);
+        make.leading().equalTo(word->trailingAnchor()).offset(kHomeCellSide);
         make.centerY().equalTo(word);
     });
 
