@@ -36,9 +36,9 @@
 
 namespace {
 
-class AskJourneyTest : public SignedInDemoServiceTest {
+class AskJourneyTest : public JourneyTest {
 protected:
-    AskJourneyTest()
+    AskJourneyTest() : JourneyTest(true)
     {
         // The pictures go to a store that can refuse one of them; the questions to the demo service.
         setenv("TILLORA_OSS_ENDPOINT", objectStore.baseURL().c_str(), 1);
@@ -69,16 +69,6 @@ protected:
             },
             tillora::test::kExchangeGuardSeconds);
     }
-    static void settle() { kit::testing::advance(1); }
-
-    static void tapText(const std::string& text)
-    {
-        auto view = kit::findTextOnScreen(text);
-        ASSERT_NE(view, nullptr) << text;
-        kit::testing::tap(*view);
-        settle();
-    }
-
     // Launched, signed in as the sample user, with the feed's first page on screen.
     void launch()
     {

@@ -1,5 +1,8 @@
 #include "tests/tools/DemoServiceFixture.h"
 
+#include "kit/testing/Finger.h"
+#include "kit/testing/Loop.h"
+#include "kit/ui/Find.h"
 #include "tests/support/FakeService.h"
 
 #include <httplib.h>
@@ -82,4 +85,22 @@ std::optional<std::string> DemoServiceTest::fetch(const std::string& address)
     if (!result || result->status != 200)
         return std::nullopt;
     return result->body;
+}
+
+bool JourneyTest::waitFor(const std::function<bool()>& done)
+{
+    return kit::RunLoop::main().runUntil(done, tillora::test::kExchangeGuardSeconds);
+}
+
+void JourneyTest::settle()
+{
+    kit::testing::advance(1);
+}
+
+void JourneyTest::tapText(const std::string& text)
+{
+    auto view = kit::findTextOnScreen(text);
+    ASSERT_NE(view, nullptr) << text;
+    kit::testing::tap(*view);
+    settle();
 }

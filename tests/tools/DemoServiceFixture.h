@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -39,4 +40,17 @@ protected:
 class SignedInDemoServiceTest : public DemoServiceTest {
 protected:
     SignedInDemoServiceTest() : DemoServiceTest(true) {}
+};
+
+// A journey through the app's screens against the service, on the manual clock.
+class JourneyTest : public DemoServiceTest {
+protected:
+    using DemoServiceTest::DemoServiceTest;
+
+    // Runs the main loop until `done`, at most the exchange guard's time.
+    static bool waitFor(const std::function<bool()>& done);
+    // Lets every animation end.
+    static void settle();
+    // Taps the front-most shown text (a failed check when none shows), then lets animations end.
+    static void tapText(const std::string& text);
 };

@@ -28,7 +28,7 @@
 
 namespace {
 
-class MessageJourneyTest : public DemoServiceTest {
+class MessageJourneyTest : public JourneyTest {
 protected:
     MessageJourneyTest()
     {
@@ -37,20 +37,6 @@ protected:
         kit::testing::advance(0); // the manual clock: transitions end when the test moves it
     }
     ~MessageJourneyTest() override { DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr); }
-
-    static bool waitFor(const std::function<bool()>& done)
-    {
-        return kit::RunLoop::main().runUntil(done, tillora::test::kExchangeGuardSeconds);
-    }
-    static void settle() { kit::testing::advance(1); }
-
-    static void tapText(const std::string& text)
-    {
-        auto view = kit::findTextOnScreen(text);
-        ASSERT_NE(view, nullptr) << text;
-        kit::testing::tap(*view);
-        settle();
-    }
 
     // As another device would: the service's list changes while this phone looks elsewhere.
     void deleteOnTheService(std::int64_t id) { payload("/usermsg/submit/del", {{"id", id}}); }

@@ -25,7 +25,7 @@
 
 namespace {
 
-class MineJourneyTest : public DemoServiceTest {
+class MineJourneyTest : public JourneyTest {
 protected:
     MineJourneyTest()
     {
@@ -34,20 +34,6 @@ protected:
         kit::testing::advance(0); // the manual clock: transitions end when the test moves it
     }
     ~MineJourneyTest() override { DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr); }
-
-    static bool waitFor(const std::function<bool()>& done)
-    {
-        return kit::RunLoop::main().runUntil(done, tillora::test::kExchangeGuardSeconds);
-    }
-    static void settle() { kit::testing::advance(1); }
-
-    static void tapText(const std::string& text)
-    {
-        auto view = kit::findTextOnScreen(text);
-        ASSERT_NE(view, nullptr) << text;
-        kit::testing::tap(*view);
-        settle();
-    }
 
     // What the phone sign-in does with the service's answer.
     void signInAs(const std::string& phone, const std::string& password)

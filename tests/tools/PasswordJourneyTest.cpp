@@ -19,7 +19,7 @@
 
 namespace {
 
-class PasswordJourneyTest : public DemoServiceTest {
+class PasswordJourneyTest : public JourneyTest {
 protected:
     PasswordJourneyTest()
     {
@@ -32,11 +32,6 @@ protected:
     }
 
     ~PasswordJourneyTest() override { DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr); }
-
-    static bool waitFor(const std::function<bool()>& done)
-    {
-        return kit::RunLoop::main().runUntil(done, tillora::test::kExchangeGuardSeconds);
-    }
 
     static void tapText(const std::string& text)
     {

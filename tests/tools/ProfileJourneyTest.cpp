@@ -23,7 +23,7 @@
 
 namespace {
 
-class ProfileJourneyTest : public DemoServiceTest {
+class ProfileJourneyTest : public JourneyTest {
 protected:
     ProfileJourneyTest()
     {
@@ -36,19 +36,6 @@ protected:
     }
 
     ~ProfileJourneyTest() override { DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr); }
-
-    static bool waitFor(const std::function<bool()>& done)
-    {
-        return kit::RunLoop::main().runUntil(done, tillora::test::kExchangeGuardSeconds);
-    }
-
-    static void tapText(const std::string& text)
-    {
-        auto view = kit::findTextOnScreen(text);
-        ASSERT_NE(view, nullptr) << text;
-        kit::testing::tap(*view);
-        kit::testing::advance(1); // animations end
-    }
 
     std::shared_ptr<kit::Window> window = std::make_shared<kit::Window>();
     std::shared_ptr<TLMineController> mine = std::make_shared<TLMineController>();

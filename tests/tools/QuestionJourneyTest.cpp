@@ -23,7 +23,7 @@
 
 namespace {
 
-class QuestionJourneyTest : public DemoServiceTest {
+class QuestionJourneyTest : public JourneyTest {
 protected:
     QuestionJourneyTest()
     {
@@ -34,19 +34,6 @@ protected:
         window->setRootViewController(tabs);
         window->makeKeyAndVisible();
         kit::testing::runUntilIdle();
-    }
-
-    static bool waitFor(const std::function<bool()>& done)
-    {
-        return kit::RunLoop::main().runUntil(done, tillora::test::kExchangeGuardSeconds);
-    }
-
-    static void tapText(const std::string& text)
-    {
-        auto view = kit::findTextOnScreen(text);
-        ASSERT_NE(view, nullptr) << text;
-        kit::testing::tap(*view);
-        kit::testing::advance(1); // animations end
     }
 
     std::shared_ptr<kit::Window> window = std::make_shared<kit::Window>();

@@ -20,7 +20,7 @@
 
 namespace {
 
-class RecipeJourneyTest : public DemoServiceTest {
+class RecipeJourneyTest : public JourneyTest {
 protected:
     RecipeJourneyTest()
     {
@@ -39,16 +39,6 @@ protected:
             },
             tillora::test::kExchangeGuardSeconds);
     }
-    static void settle() { kit::testing::advance(1); }
-
-    static void tapText(const std::string& text)
-    {
-        auto view = kit::findTextOnScreen(text);
-        ASSERT_NE(view, nullptr) << text;
-        kit::testing::tap(*view);
-        settle();
-    }
-
     std::vector<std::string> rowTexts() const
     {
         std::vector<std::string> texts;

@@ -21,7 +21,7 @@
 
 namespace {
 
-class RootTabsJourneyTest : public DemoServiceTest {
+class RootTabsJourneyTest : public JourneyTest {
 protected:
     RootTabsJourneyTest()
     {
@@ -30,20 +30,6 @@ protected:
         kit::testing::advance(0); // the manual clock: transitions end when the test moves it
     }
     ~RootTabsJourneyTest() override { DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr); }
-
-    static bool waitFor(const std::function<bool()>& done)
-    {
-        return kit::RunLoop::main().runUntil(done, tillora::test::kExchangeGuardSeconds);
-    }
-    static void settle() { kit::testing::advance(1); }
-
-    static void tapText(const std::string& text)
-    {
-        auto view = kit::findTextOnScreen(text);
-        ASSERT_NE(view, nullptr) << text;
-        kit::testing::tap(*view);
-        settle();
-    }
 
     static bool signInShows()
     {

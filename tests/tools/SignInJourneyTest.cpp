@@ -25,7 +25,7 @@
 
 namespace {
 
-class SignInJourneyTest : public DemoServiceTest {
+class SignInJourneyTest : public JourneyTest {
 protected:
     SignInJourneyTest()
     {
@@ -40,12 +40,6 @@ protected:
         kit::testing::advance(0); // the manual clock: transitions end when the test moves it
     }
     ~SignInJourneyTest() override { DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr); }
-
-    static bool waitFor(const std::function<bool()>& done)
-    {
-        return kit::RunLoop::main().runUntil(done, tillora::test::kExchangeGuardSeconds);
-    }
-    static void settle() { kit::testing::advance(1); }
 
     static void tapText(const std::string& text)
     {
