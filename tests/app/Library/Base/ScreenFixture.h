@@ -12,10 +12,12 @@
 #include "kit/ui/controls/Keyboard.h"
 #include "kit/ui/controllers/ViewController.h"
 #include "kit/ui/Window.h"
+#include "tests/support/FakeService.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -32,6 +34,14 @@ protected:
     void show(const std::shared_ptr<kit::ViewController>& root)
     {
         window->setRootViewController(root);
+        kit::testing::runUntilIdle();
+    }
+
+    // Runs the loop until `done` (a failed check naming `what` past the exchange guard), then its
+    // queued turns.
+    static void waitFor(const std::function<bool()>& done, const char* what)
+    {
+        EXPECT_TRUE(kit::RunLoop::main().runUntil(done, tillora::test::kExchangeGuardSeconds)) << what;
         kit::testing::runUntilIdle();
     }
 

@@ -52,12 +52,6 @@ protected:
         firstPage([&] { show(stack); });
     }
 
-    static void waitFor(const std::function<bool()>& done, const char* what)
-    {
-        EXPECT_TRUE(kit::RunLoop::main().runUntil(done, kExchangeGuardSeconds)) << what;
-        kit::testing::runUntilIdle();
-    }
-
     void waitForRequests(const std::string& path, std::size_t count)
     {
         waitFor([&] { return service.requests(path).size() >= count; }, path.c_str());

@@ -72,12 +72,6 @@ protected:
         kit::testing::runUntilIdle();
     }
 
-    void waitFor(const std::function<bool()>& done, const char* what)
-    {
-        EXPECT_TRUE(kit::RunLoop::main().runUntil(done, kExchangeGuardSeconds)) << what;
-        kit::testing::runUntilIdle();
-    }
-
     // Until the service has had `count` requests to the path.
     void waitForRequests(const std::string& path, std::size_t count)
     {

@@ -45,12 +45,6 @@ protected:
         kit::testing::runUntilIdle();
     }
 
-    void waitFor(const std::function<bool()>& done, const char* what)
-    {
-        EXPECT_TRUE(kit::RunLoop::main().runUntil(done, tillora::test::kExchangeGuardSeconds)) << what;
-        kit::testing::runUntilIdle();
-    }
-
     // Waits for the overlay to show the text, then clears it, so a later wait sees a new one.
     void waitForOverlay(const std::string& text)
     {
