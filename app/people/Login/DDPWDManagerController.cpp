@@ -127,7 +127,7 @@ void DDPWDManagerController::sendVerifyNum()
     if (phone.empty())
         return;
     setSendReady(false);
-    codeRequest_.send(lifetime(), "/sms/code", kit::Value{{"phone", phone}},
+    codeRequest_.send("/sms/code", kit::Value{{"phone", phone}},
         kit::bindWeak(this,
             [](DDPWDManagerController& self, const kit::Value&) { self.beginTimingWithBtn(self.verifyBtn()); }),
         kit::bindWeak(this, [](DDPWDManagerController& self, const kit::Error& error) {
@@ -170,7 +170,7 @@ void DDPWDManagerController::confirmBtnClick()
         {"code", verifyTextField()->text()},
         {"newpwd", pwdTextField()->text()},
     };
-    resetRequest_.send(lifetime(), "/user/submit/resetpwd", parameters,
+    resetRequest_.send("/user/submit/resetpwd", parameters,
         kit::bindWeak(this,
             [](DDPWDManagerController& self, const kit::Value&) {
                 kit::StatusOverlay::shared().showSuccess("重置密码成功！");

@@ -6,7 +6,7 @@
 // counts down 60 seconds after each code; a failed code request leaves it ready to try again.
 #include "app/Library/Base/DDBaseViewController.h"
 #include "app/people/Login/TLCountdown.h"
-#include "app/people/Login/TLSingleRequest.h"
+#include "app/Library/NetManager/DDWriteRequest.h"
 
 #include <memory>
 #include <string>
@@ -53,6 +53,6 @@ private:
     std::weak_ptr<DDButton> confirmBtn_;
     std::weak_ptr<DDButton> countingBtn_;
     TLCountdown countdown_;
-    TLSingleRequest codeRequest_;
-    TLSingleRequest resetRequest_;
+    DDWriteRequest codeRequest_;
+    DDWriteRequest resetRequest_;
 };

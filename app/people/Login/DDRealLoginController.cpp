@@ -107,7 +107,7 @@ void DDRealLoginController::loginAction()
     if (request_.isSending())
         return;
     kit::StatusOverlay::shared().show();
-    request_.send(lifetime(), "/user/submit/login", kit::Value{{"phone", NSString::trim(phone)}, {"pwd", password}},
+    request_.send("/user/submit/login", kit::Value{{"phone", NSString::trim(phone)}, {"pwd", password}},
         [](const kit::Value& payload) {
             kit::StatusOverlay::shared().dismiss();
             // An answer without a user that signs in ends here, silently.

@@ -3,7 +3,7 @@
 // sign-in stack closes; "忘记密码?" opens the forgotten-password phone step. The first time in a run
 // that an 11-character number is typed with the password still empty, typing moves on to the password.
 #include "app/Library/Base/DDBaseViewController.h"
-#include "app/people/Login/TLSingleRequest.h"
+#include "app/Library/NetManager/DDWriteRequest.h"
 
 #include <memory>
 
@@ -27,5 +27,5 @@ private:
 
     std::weak_ptr<DDTextField> phoneField_;
     std::weak_ptr<DDTextField> pwdField_;
-    TLSingleRequest request_;
+    DDWriteRequest request_;
 };

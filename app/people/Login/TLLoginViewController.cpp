@@ -245,7 +245,7 @@ std::string TLLoginViewController::qqInfoText(const kit::Value& rawData)
 
 void TLLoginViewController::socialSignIn(const std::string& path, const kit::Value& parameters)
 {
-    request_.send(lifetime(), path, parameters,
+    request_.send(path, parameters,
         [](const kit::Value& payload) {
             if (!TLSignInAnswer::finishWithAnswer(payload))
                 kit::StatusOverlay::shared().showError("登录失败");

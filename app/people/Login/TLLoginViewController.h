@@ -4,7 +4,7 @@
 // or calls the service. Its close button dismisses the sign-in stack and leaves the gate's pending
 // action in place. While it is the screen in front it takes WeChat's authorisation answer.
 #include "app/Library/Base/DDBaseViewController.h"
-#include "app/people/Login/TLSingleRequest.h"
+#include "app/Library/NetManager/DDWriteRequest.h"
 #include "app/people/Login/TLThirdPartActionView.h"
 #include "kit/foundation/ValueFwd.h"
 #include "kit/services/WeChat.h"
@@ -50,5 +50,5 @@ private:
     // The user of a social sign-in answer signs in; an answer without one says "登录失败".
     void socialSignIn(const std::string& path, const kit::Value& parameters);
 
-    TLSingleRequest request_;
+    DDWriteRequest request_;
 };

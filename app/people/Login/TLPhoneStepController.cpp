@@ -68,8 +68,7 @@ void TLPhoneStepController::checkPhoneAndSendWithPhone(const std::string& phone,
     if (request_.isSending())
         return;
     kit::StatusOverlay::shared().show();
-    request_.send(
-        lifetime(), "/user/check/phone", kit::Value{{"phone", phone}},
+    request_.send("/user/check/phone", kit::Value{{"phone", phone}},
         [successBlock = std::move(successBlock)](const kit::Value&) {
             kit::StatusOverlay::shared().dismiss();
             if (successBlock)
@@ -93,8 +92,7 @@ void TLPhoneStepController::confirmNumber(const std::string& phone)
 
 void TLPhoneStepController::sendVCodeWithNumber(const std::string& phone)
 {
-    request_.send(
-        lifetime(), "/sms/code", kit::Value{{"phone", phone}},
+    request_.send("/sms/code", kit::Value{{"phone", phone}},
         kit::bindWeak(this,
             [phone](TLPhoneStepController& self, const kit::Value&) {
                 auto step = self.makeCodeStep();

@@ -3,7 +3,7 @@
 // character number, an optional availability check, the user's confirmation, then an SMS code for
 // the number and the code step pushed with it. The twins differ only in title and code step.
 #include "app/Library/Base/DDBaseViewController.h"
-#include "app/people/Login/TLSingleRequest.h"
+#include "app/Library/NetManager/DDWriteRequest.h"
 
 #include <functional>
 #include <memory>
@@ -38,5 +38,5 @@ private:
 
     bool checkPhoneAvaiable_ = false;
     std::weak_ptr<DDTextField> phoneField_;
-    TLSingleRequest request_;
+    DDWriteRequest request_;
 };

@@ -107,7 +107,7 @@ void TLRegistBController::showSeconds(int seconds)
 
 void TLRegistBController::resendAction()
 {
-    resendRequest_.send(lifetime(), "/sms/code", kit::Value{{"phone", phoneNum_}},
+    resendRequest_.send("/sms/code", kit::Value{{"phone", phoneNum_}},
         kit::bindWeak(this,
             [](TLRegistBController& self, const kit::Value&) {
                 self.setSeconds(self.maxSeconds());
@@ -128,7 +128,7 @@ void TLRegistBController::registAction()
         {"code", code},
         {"phone", phoneNum_},
     };
-    submitRequest_.send(lifetime(), interface(), parameters,
+    submitRequest_.send(interface(), parameters,
         kit::weakCallback(this, &TLRegistBController::submitted), NSError::dd_showHudTip);
 }
 

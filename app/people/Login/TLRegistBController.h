@@ -5,7 +5,7 @@
 // sending the code again; a link opens the terms. The countdown's timer ends with the screen.
 #include "app/Library/Base/DDBaseViewController.h"
 #include "app/people/Login/TLCountdown.h"
-#include "app/people/Login/TLSingleRequest.h"
+#include "app/Library/NetManager/DDWriteRequest.h"
 
 #include <memory>
 #include <string>
@@ -71,6 +71,6 @@ private:
     std::weak_ptr<DDButton> loginBtn_;
     TLCountdown countdown_;
     bool focused_ = false;
-    TLSingleRequest submitRequest_;
-    TLSingleRequest resendRequest_;
+    DDWriteRequest submitRequest_;
+    DDWriteRequest resendRequest_;
 };
