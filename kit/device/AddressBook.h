@@ -1,6 +1,6 @@
 #pragma once
-// The address book. The local phone keeps it as vCard 3.0 text in $TILLORA_HOME/contacts.vcf; access
-// follows the "addressBook" section of device.json (Permission.h).
+// The address book. The local phone keeps it as vCard text (VCard.h) in $TILLORA_HOME/contacts.vcf;
+// access follows the "addressBook" section of device.json (Permission.h).
 #include "kit/device/Permission.h"
 #include "kit/device/VCard.h"
 

@@ -1,6 +1,7 @@
 #pragma once
-// Reading contacts from vCard 3.0 text: the formatted name (FN), the structured name (N) and every
-// telephone number (TEL), with folded lines, escapes, groups and parameters.
+// Reading contacts from vCard text as phones export it (versions 2.1, 3.0 and 4.0): the formatted
+// name (FN), the structured name (N) and every telephone number (TEL), with folded lines,
+// quoted-printable values, escapes, groups and parameters. The text is UTF-8.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,10 +9,10 @@
 namespace kit {
 
 struct Contact {
-    std::string compositeName; // FN
+    std::string compositeName; // FN, else formed from N as a phone forms it
     std::string lastName; // N, family part
     std::string firstName; // N, given part
-    std::vector<std::string> phones; // in the order written
+    std::vector<std::string> phones; // in the order written, a tel URI's scheme taken off
     bool operator==(const Contact&) const = default;
 };
 

@@ -37,9 +37,44 @@ TEST(AddressBook, GrantedAccessReadsThePeopleOfTheContactsFile)
     ASSERT_EQ(people.size(), 2u);
     EXPECT_EQ(people[0].compositeName, "张三");
     EXPECT_EQ(people[0].phones, (std::vector<std::string>{"138 0013 8000", "+86 139-0000-1111"}));
-    EXPECT_EQ(people[1].compositeName, "");
+    EXPECT_EQ(people[1].compositeName, "Si Li") << "formed from the name's parts when the card has no FN";
     EXPECT_EQ(people[1].lastName, "Li");
     EXPECT_EQ(people[1].firstName, "Si");
+}
+
+// Each file is what a kind of phone or program exports, kept byte for byte.
+TEST(AddressBook, ReadsTheBooksThatPhonesExport)
+{
+    struct Case {
+        const char* file;
+        std::vector<kit::Contact> people;
+    };
+    const std::vector<Case> cases = {
+        // vCard 2.1 from Android (quoted-printable UTF-8 with soft breaks, a photo) and from a card
+        // scanner (raw UTF-8, no FN, bare types); CRLF and a byte-order mark.
+        {"android-and-scanner-2.1.vcf",
+            {{"欧阳大山（郑州市绿源农业专业合作社）", "欧阳", "大山", {"138 0013 8000", "0371-6666-8888"}},
+                {"赵六", "赵", "六", {}}, {"王建国", "王", "建国", {"(0371) 6555-1234", "+86 139 0000 2001"}},
+                {"Dr. Maria Lopez", "Lopez", "Maria", {"+1 404 555 0100"}}}},
+        // Apple's 3.0: two cards of one name, a name folded inside a character, groups, type lists,
+        // escapes, a company card without a number; CRLF.
+        {"apple-3.0.vcf",
+            {{"张三", "张", "三", {"+86 138 0013 8000", "139-0000-1111"}}, {"张三", "张", "三", {"(0371) 6666-8888"}},
+                {"欧阳大山 (河南省郑州市金水区绿源农业专业合作社理事长)", "欧阳", "大山", {"137 0000 3333"}},
+                {"Liu Zhao, Jr.", "Zhao, Jr.", "Liu", {"+1 (404) 555-1212"}}, {"郑州种子站", "", "", {}}}},
+        // 4.0: numbers as tel URIs, media types, quoted parameters holding ":" and ";"; LF and a
+        // byte-order mark.
+        {"rfc-4.0.vcf",
+            {{"刘备", "刘", "备", {"+86-138-0013-8000", "+1-404-555-1212"}},
+                {"关羽", "关", "羽", {"139-0000-1111", "(0371) 6666-8888"}}, {"张飞", "", "", {}}}},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::copy_file(std::filesystem::path(TILLORA_VCARDS_DIR) / c.file, kit::LocalAddressBook::file(),
+            std::filesystem::copy_options::overwrite_existing);
+        kit::LocalAddressBook book;
+        ASSERT_TRUE(requestAccessAndWait(book));
+        EXPECT_EQ(book.people(), c.people) << c.file;
+    }
 }
 
 TEST(AddressBook, RefusedAccessYieldsNobody)

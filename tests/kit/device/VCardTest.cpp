@@ -1,5 +1,7 @@
 #include "kit/device/VCard.h"
 
+#include "DeviceTestSupport.h"
+
 #include <gtest/gtest.h>
 
 using kit::Contact;
@@ -31,6 +33,17 @@ TEST(VCard, ReadsNamesAndNumbersOfEachCard)
         {"byte-order mark, lines outside cards and unknown properties ignored",
             "\xEF\xBB\xBFTEL:999\nBEGIN:VCARD\nEMAIL:a@b.c\nORG:Farm\nFN:周八\nEND:VCARD\nFN:stray\n",
             {{"周八", "", "", {}}}},
+        {"a number written as a tel URI keeps the number alone, its escapes undone",
+            "BEGIN:VCARD\nVERSION:4.0\nTEL;VALUE=uri:TEL:+86%20138%200013%208000;ext=12\nEND:VCARD\n",
+            {{"", "", "", {"+86 138 0013 8000"}}}},
+        {"quoted-printable with lower-case hex, an unfinished escape and a literal space after a soft break",
+            "BEGIN:VCARD\nVERSION:2.1\nFN;ENCODING=QUOTED-PRINTABLE:=e5=bc=a0=\n =E4=B8=89=2x\nTEL:1\nEND:VCARD\n",
+            {{"张 三=2x", "", "", {"1"}}}},
+        {"a name formed from its parts: given name first for Latin, family name first without spaces for Chinese",
+            "BEGIN:VCARD\nN:Lopez;Maria;Ana;Dr.;Jr.\nEND:VCARD\nBEGIN:VCARD\nN:欧阳;大山\nEND:VCARD\n"
+            "BEGIN:VCARD\nN:;;;;\nEND:VCARD\nBEGIN:VCARD\nFN:\nN:Li;\nFN:李\nEND:VCARD\n",
+            {{"Dr. Maria Ana Lopez Jr.", "Lopez", "Maria", {}}, {"欧阳大山", "欧阳", "大山", {}}, {"", "", "", {}},
+                {"李", "Li", "", {}}}},
         {"a card cut off at the end keeps what it had", "BEGIN:VCARD\nFN:陈七\nTEL:137", {{"陈七", "", "", {"137"}}}},
         {"no cards at all", "hello\n\nworld", {}},
     };
