@@ -116,6 +116,9 @@ Promise.all([send('tillor://share?t=a&h=b'), send('tillor://closeWebView '), sen
     EXPECT_TRUE(stack->isNavigationBarHidden());
     ASSERT_TRUE(waitFor([&] { return stack->topViewController() != shop.get(); }));
     settle();
+    // The engine tells a page's title in a later turn of its own, so the close sent after it can
+    // arrive first.
+    ASSERT_TRUE(waitFor([&] { return !shop->webView()->title().empty(); }));
     EXPECT_EQ(shop->webView()->title(), "unanswered,unanswered,unanswered");
     EXPECT_TRUE(sheets().empty());
     EXPECT_FALSE(stack->isNavigationBarHidden());
