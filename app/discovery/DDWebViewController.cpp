@@ -50,7 +50,13 @@ void DDWebViewController::viewDidLoad()
 
     std::weak_ptr<DDWebViewController> weak = std::static_pointer_cast<DDWebViewController>(shared_from_this());
     webView_->setLoadHandler([weak](kit::WebLoadEvent event) {
-        if (auto self = weak.lock(); self && event == kit::WebLoadEvent::Finished)
+        auto self = weak.lock();
+        if (!self)
+            return;
+        // The page's origin is where its address led, redirects included, not where it was asked.
+        if (event == kit::WebLoadEvent::Committed)
+            self->pageOrigin_ = originOf(self->webView_->currentURL());
+        else if (event == kit::WebLoadEvent::Finished)
             self->webViewDidFinishLoad();
     });
     webView_->setFailureHandler([weak](const kit::Error& error) {
@@ -74,7 +80,6 @@ void DDWebViewController::viewDidLoad()
         didFailLoadWithError(kit::Error{kit::kURLErrorDomain, -1000, "网址无效"});
         return;
     }
-    pageOrigin_ = originOf(*address);
     webView_->loadRequest(*address);
 }
 
@@ -85,10 +90,10 @@ void DDWebViewController::webViewDidFinishLoad()
 
 void DDWebViewController::didFailLoadWithError(const kit::Error& error)
 {
-    // A load that another took over is no failure the user needs to hear of.
+    showLoading(false);
+    // A load that was stopped or that another took over is no failure the user needs to hear of.
     if (error.domain == kit::kURLErrorDomain && error.code == kit::kWebLoadCancelled)
         return;
-    showLoading(false);
     kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The in-app web page: one address full size in the kit's web view, with the page bridge. Every
 // page message passes through handelJSBridgeWithData, which subclasses replace (the shop) or keep
-// (the activity page). Messages are taken only from the page this screen opened (its origin) and
-// from the service's web site; any other frame is ignored. The loading state shows until the first
-// load ends; a failure shows its tip, a load replaced by another shows nothing. Main thread only.
+// (the activity page). Messages are taken only from the origin of the page the screen shows (where
+// its address led, redirects included) and from the service's web site; any other frame is ignored.
+// The loading state shows until the first load ends, however it ends; a failure shows its tip, a
+// load stopped or replaced by another shows nothing. Main thread only.
 #include "app/Library/Base/DDBaseViewController.h"
 #include "kit/foundation/Value.h"
 

@@ -134,5 +134,6 @@ std::vector<std::shared_ptr<ZDPhotoModel>> FRImageBoxView::photoObjs() const
 
 void FRImageBoxView::openViewer(int position) const
 {
-    ZDGroupPhotoBrowser::initWithPhotos(photoObjs())->showWithIndex(std::size_t(position));
+    if (auto browser = ZDGroupPhotoBrowser::initWithPhotos(photoObjs()))
+        browser->showWithIndex(std::size_t(position));
 }

@@ -5,11 +5,15 @@
 #include "kit/ui/Screen.h"
 #include "kit/ui/Window.h"
 
+#include <algorithm>
 #include <cmath>
 
 std::shared_ptr<ZDGroupPhotoBrowser> ZDGroupPhotoBrowser::initWithPhotos(
     std::vector<std::shared_ptr<ZDPhotoModel>> photos)
 {
+    const auto unusable = [](const std::shared_ptr<ZDPhotoModel>& photo) { return !photo || !photo->startView; };
+    if (photos.empty() || std::any_of(photos.begin(), photos.end(), unusable))
+        return nullptr;
     std::shared_ptr<ZDGroupPhotoBrowser> browser(new ZDGroupPhotoBrowser(std::move(photos)));
     browser->build();
     return browser;

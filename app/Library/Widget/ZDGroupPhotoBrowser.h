@@ -18,7 +18,9 @@ class Window;
 
 class ZDGroupPhotoBrowser : public kit::View, public kit::ScrollViewDelegate {
 public:
-    // Builds the browser, its window and a page per photo (at least one) without showing anything.
+    // Builds the browser, its window and a page per photo without showing anything. None without a
+    // photo, or when a photo has no start view: its window would cover the screen with no page to
+    // tap it away.
     static std::shared_ptr<ZDGroupPhotoBrowser> initWithPhotos(std::vector<std::shared_ptr<ZDPhotoModel>> photos);
 
     // Opens on that page (from 0); every page loads, only that one grows out of its start view.

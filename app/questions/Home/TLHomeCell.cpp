@@ -152,5 +152,6 @@ void TLHomeCell::imageTouched()
         photo->startView = picture;
         photos.push_back(std::move(photo));
     }
-    ZDGroupPhotoBrowser::initWithPhotos(std::move(photos))->showWithIndex(0);
+    if (auto browser = ZDGroupPhotoBrowser::initWithPhotos(std::move(photos)))
+        browser->showWithIndex(0);
 }

@@ -116,9 +116,41 @@ Promise.all([send('tillor://share?t=a&h=b'), send('tillor://closeWebView '), sen
     EXPECT_TRUE(stack->isNavigationBarHidden());
     ASSERT_TRUE(waitFor([&] { return stack->topViewController() != shop.get(); }));
     settle();
+    // The engine tells a page's title in a later turn of its own, so the close sent after it can
+    // arrive first.
+    ASSERT_TRUE(waitFor([&] { return !shop->webView()->title().empty(); }));
     EXPECT_EQ(shop->webView()->title(), "unanswered,unanswered,unanswered");
     EXPECT_TRUE(sheets().empty());
     EXPECT_FALSE(stack->isNavigationBarHidden());
+}
+
+TEST_F(WebPageTest, TheShopClosesFromThePageItsAddressRedirectedTo)
+{
+    tillora::test::FakeService moved;
+    auto redirect = answer("", 302);
+    redirect.headers.emplace_back("Location", moved.baseURL() + "/market");
+    pages.answer("/market", redirect);
+    moved.answer("/market", answer("<html><body><script>tillora.postMessage('tillor://closeWebView');</script></body></html>"));
+    auto shop = push(DDShopController::initWithUrl(pages.baseURL() + "/market", "商城"));
+    // The page spoke while it loaded, so before the end of its load was told.
+    ASSERT_TRUE(waitFor([&] { return !shop->showLoading(); }));
+    ASSERT_TRUE(moved.lastRequest("/market"));
+    EXPECT_NE(stack->topViewController(), shop.get());
+    settle();
+    EXPECT_FALSE(stack->isNavigationBarHidden());
+}
+
+TEST_F(WebPageTest, AFirstLoadStoppedWithNoLoadAfterItEndsTheLoadingStateWithoutATip)
+{
+    pages.answer("/slow", answer("<html>late</html>"));
+    pages.hold("/slow"); // never released
+    auto screen = push(DDWebViewController::initWithUrl(pages.baseURL() + "/slow", "网页"));
+    ASSERT_TRUE(waitFor([&] { return screen->webView()->isLoading(); }));
+    ASSERT_TRUE(screen->showLoading());
+    screen->webView()->stopLoading();
+    EXPECT_FALSE(screen->showLoading());
+    EXPECT_FALSE(screen->webView()->isHidden());
+    EXPECT_FALSE(kit::StatusOverlay::shared().isVisible());
 }
 
 TEST_F(WebPageTest, TheActivityPageCarriesTheDeviceCookiesSharesTheActivityAndIgnoresAReplacedLoad)

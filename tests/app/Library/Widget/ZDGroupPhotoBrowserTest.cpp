@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 using viewer_testing::jpegAnswer;
 using viewer_testing::Thumbnails;
@@ -96,6 +98,38 @@ TEST(ZDGroupPhotoBrowser, OpensStraightOnTheTappedPage)
     EXPECT_EQ(image.image(), group.photos[2]->holderImage);
     const kit::Rect thumbnail = group.photos[2]->startView->frame();
     EXPECT_EQ(image.convertRect(image.bounds(), nullptr), thumbnail);
+}
+
+TEST(ZDGroupPhotoBrowser, RefusesToOpenWithNoPhotoToShowOrToTapAway)
+{
+    // Such a browser's window would cover the screen at the alert level with no page to tap.
+    using Photos = std::vector<std::shared_ptr<ZDPhotoModel>>;
+    struct Case {
+        const char* name;
+        int count;
+        std::function<void(Photos&)> spoil;
+    } cases[] = {
+        {"no photo", 0, [](Photos&) {}},
+        {"a photo without a start view", 1, [](Photos& p) { p[0]->startView = nullptr; }},
+        {"the second of three without a start view", 3, [](Photos& p) { p[1]->startView = nullptr; }},
+        {"no photo record", 2, [](Photos& p) { p[1] = nullptr; }},
+    };
+    const auto shownAlerts = [] {
+        auto windows = kit::Window::windows();
+        return std::count_if(windows.begin(), windows.end(),
+            [](kit::Window* w) { return !w->isHidden() && w->windowLevel() == kit::WindowLevelAlert; });
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GroupBrowser group(c.count);
+        c.spoil(group.photos);
+        const auto before = shownAlerts();
+        auto browser = ZDGroupPhotoBrowser::initWithPhotos(group.photos);
+        EXPECT_EQ(browser, nullptr);
+        if (browser)
+            browser->showWithIndex(0);
+        EXPECT_EQ(shownAlerts(), before);
+    }
 }
 
 TEST(ZDGroupPhotoBrowser, PageDotsOnlyForMoreThanOnePhoto)
