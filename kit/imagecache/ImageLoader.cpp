@@ -1,6 +1,7 @@
 #include "kit/imagecache/ImageLoader.h"
 
 #include "kit/foundation/DispatchQueue.h"
+#include "kit/foundation/InFlight.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/URL.h"
 #include "kit/net/HttpClient.h"
@@ -54,6 +55,7 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
         bool lowPriority = true;
         Phase phase = Phase::Querying;
         Cancellable download;
+        InFlight inFlight; // until the last step holding the operation lets it go
     };
     using OperationPtr = std::shared_ptr<Operation>;
 

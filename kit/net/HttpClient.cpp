@@ -1,6 +1,7 @@
 #include "kit/net/HttpClient.h"
 
 #include "kit/foundation/Format.h"
+#include "kit/foundation/InFlight.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/URL.h"
 #include "kit/net/CookieStore.h"
@@ -182,8 +183,16 @@ struct Pending {
     Transfers* road = nullptr;
     std::atomic<Transfers::Id> transfer{0};
     std::atomic<bool> done = false;
+    InFlight inFlight;
 
-    bool finish() { return !done.exchange(true); }
+    // Only the winner ends the in-flight mark, so it ends once.
+    bool finish()
+    {
+        if (done.exchange(true))
+            return false;
+        inFlight.end();
+        return true;
+    }
 };
 
 } // namespace

@@ -44,6 +44,8 @@ bool parseWaitFor(std::string_view rest, Step& step)
         step.text = std::string(rest);
         step.numbers = {defaultWaitForSeconds};
     }
+    if (step.text == "idle")
+        step.kind = StepKind::WaitForIdle;
     return !step.text.empty() && step.numbers[0] >= 0;
 }
 
@@ -58,6 +60,7 @@ constexpr Command commands[] = {
     {"tapat", StepKind::TapAt, 2},
     {"type", StepKind::Type, -1},
     {"wait", StepKind::Wait, 1},
+    {"sleep", StepKind::Sleep, 1},
     {"waitfor", StepKind::WaitFor, -2},
     {"swipe", StepKind::Swipe, 4},
     {"screenshot", StepKind::Screenshot, -1},
@@ -95,7 +98,7 @@ Script parseScript(std::string_view text)
         const bool understood = command->numbers == -2 ? parseWaitFor(rest, step)
             : command->numbers == -1                   ? !(step.text = std::string(rest)).empty()
                                      : parseNumbers(rest, std::size_t(command->numbers), step.numbers);
-        if (!understood || (step.kind == StepKind::Wait && step.numbers[0] < 0)) {
+        if (!understood || ((step.kind == StepKind::Wait || step.kind == StepKind::Sleep) && step.numbers[0] < 0)) {
             script.error = where + "cannot read \"" + std::string(line) + "\"";
             return script;
         }

@@ -1,5 +1,6 @@
 #include "kit/sim/ScriptPlayer.h"
 
+#include "kit/foundation/InFlight.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/sim/Reach.h"
 #include "kit/sim/Typing.h"
@@ -11,6 +12,7 @@
 #include "kit/ui/Window.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace kit::sim {
@@ -72,21 +74,31 @@ std::string formatSeconds(double seconds)
     return text;
 }
 
-// Runs the loop until the text shows, at most `seconds` on the manual clock and, when waiting in
-// real time too, as long again in real time for work from other threads (requests) to come back.
-bool waitFor(const std::string& text, double seconds, Waiting waiting)
+// Runs the loop until done() holds, at most `seconds` on the manual clock and, when waiting in real
+// time too, as long again in real time for work from other threads (requests) to come back.
+bool waitUntil(const std::function<bool()>& done, double seconds, Waiting waiting)
 {
-    auto shows = [&] { return findTextOnScreen(text) != nullptr; };
-    for (double waited = 0; !shows(); waited += waitStep) {
+    for (double waited = 0; !done(); waited += waitStep) {
         if (waited >= seconds)
             return false;
         const double step = std::min(waitStep, seconds - waited);
-        if (waiting == Waiting::AlsoRealTime && loop().runUntil(shows, step))
+        if (waiting == Waiting::AlsoRealTime && loop().runUntil(done, step))
             return true;
         loop().advance(step);
         loop().runUntilIdle();
     }
     return true;
+}
+
+// Until the text shows, found as `tap` finds it: a text out of sight in a scroll view is scrolled
+// into sight. Paging through a list is slow, so it is tried once in a while, a plain look between.
+bool waitForText(const std::string& text, double seconds, Waiting waiting)
+{
+    constexpr int looksPerReach = 20;
+    int looks = 0;
+    return waitUntil(
+        [&] { return findTextOnScreen(text) != nullptr || (looks++ % looksPerReach == 0 && reachText(text)); },
+        seconds, waiting);
 }
 
 // Empty when done.
@@ -101,9 +113,17 @@ std::string perform(const Step& step, Waiting waiting)
         }
         return "no shown text \"" + step.text + "\"";
     case StepKind::WaitFor:
-        if (waitFor(step.text, n[0], waiting))
+        if (waitForText(step.text, n[0], waiting))
             return {};
         return "\"" + step.text + "\" did not show within " + formatSeconds(n[0]) + " s";
+    case StepKind::WaitForIdle:
+        if (waitUntil([] { return InFlight::count() == 0; }, n[0], waiting))
+            return {};
+        return std::to_string(InFlight::count()) + " requests or pictures still under way after " +
+            formatSeconds(n[0]) + " s";
+    case StepKind::Sleep:
+        waitUntil([] { return false; }, n[0], waiting);
+        return {};
     case StepKind::TapAt:
         tapOnScreen({n[0], n[1]});
         return {};

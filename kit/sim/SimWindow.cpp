@@ -2,6 +2,7 @@
 
 #include "kit/foundation/RunLoop.h"
 #include "kit/sim/Typing.h"
+#include "kit/sim/WindowFit.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/Finger.h"
 #include "kit/ui/Rendering.h"
@@ -12,6 +13,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <iostream>
 
 namespace kit::sim {
@@ -74,9 +77,24 @@ void scroll(Point at, double notches)
     scrollView->setContentOffset(offset);
 }
 
+// The display's usable area, less room for the window's title bar.
+Size usableArea()
+{
+    constexpr int titleBar = 40;
+    SDL_Rect usable{0, 0, 1280, 1024};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    return {double(usable.w), double(std::max(1, usable.h - titleBar))};
+}
+
+SDL_Rect toSdl(const Rect& r)
+{
+    return {int(std::lround(r.origin.x)), int(std::lround(r.origin.y)), int(std::lround(r.size.width)),
+        int(std::lround(r.size.height))};
+}
+
 } // namespace
 
-int runWindow()
+int runWindow(double scale)
 {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::cerr << "tillora: no window: " << SDL_GetError() << "\n";
@@ -86,9 +104,14 @@ int runWindow()
     const Screen& screen = Screen::main();
     const Size points = screen.bounds().size;
     const int width = int(points.width * screen.scale()), height = int(points.height * screen.scale());
-    sdl.window = SDL_CreateWindow("Tillora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
+    const Size phone{double(width), double(height)};
+    const Size window = fittedWindowSize(phone, usableArea(), scale);
+    const std::string title = "Tillora — " + screen.deviceName();
+    sdl.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(window.width),
+        int(window.height), SDL_WINDOW_RESIZABLE);
     if (sdl.window)
         sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear"); // a phone drawn smaller stays legible
     if (sdl.renderer)
         sdl.texture =
             SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
@@ -100,17 +123,19 @@ int runWindow()
 
     RunLoop& loop = RunLoop::main();
     Finger finger;
-    // The mouse in points, whatever size the window has been given.
+    // The mouse in points, through the picture's place in the window, whatever size it has.
     auto pointAt = [&](int x, int y) {
         int w = 0, h = 0;
         SDL_GetWindowSize(sdl.window, &w, &h);
-        return Point{x * points.width / std::max(w, 1), y * points.height / std::max(h, 1)};
+        const Rect shown = letterbox({double(std::max(w, 1)), double(std::max(h, 1))}, phone);
+        return Point{(x - shown.origin.x) * points.width / shown.size.width,
+            (y - shown.origin.y) * points.height / shown.size.height};
     };
     double lastDrawn = -1;
     for (bool running = true; running;) {
         bool changed = false;
         for (SDL_Event event; SDL_PollEvent(&event);) {
-            changed = true;
+            changed = true; // a resize too: the picture is drawn again at the new size
             switch (event.type) {
             case SDL_QUIT:
                 running = false;
@@ -156,8 +181,11 @@ int runWindow()
                 window->layoutIfNeeded();
             const Image picture = snapshotScreen();
             SDL_UpdateTexture(sdl.texture, nullptr, picture.rgba().data(), picture.pixelWidth() * 4);
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(sdl.renderer, &w, &h);
+            const SDL_Rect shown = toSdl(letterbox({double(std::max(w, 1)), double(std::max(h, 1))}, phone));
             SDL_RenderClear(sdl.renderer);
-            SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr);
+            SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, &shown);
             SDL_RenderPresent(sdl.renderer);
             lastDrawn = now;
         }

@@ -28,7 +28,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, s
             : name == "--script"               ? &options.script
             : name == "--screenshot"           ? &options.screenshot
                                                : nullptr;
-        if (!text && name != "--seconds") {
+        double* number = name == "--seconds" ? &options.seconds : name == "--scale" ? &options.scale : nullptr;
+        if (!text && !number) {
             error = "unknown option " + name;
             return std::nullopt;
         }
@@ -42,9 +43,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, s
             continue;
         }
         char* end = nullptr;
-        options.seconds = std::strtod(value.c_str(), &end);
-        if (*end || !std::isfinite(options.seconds) || options.seconds < 0) {
-            error = "--seconds needs a number of seconds, not " + value;
+        *number = std::strtod(value.c_str(), &end);
+        // Seconds may be none; a window needs some size.
+        if (*end || !std::isfinite(*number) || *number < 0 || (number == &options.scale && *number == 0)) {
+            error = name + (number == &options.seconds ? " needs a number of seconds, not " : " needs a number above 0, not ") + value;
             return std::nullopt;
         }
     }
@@ -112,7 +114,7 @@ int runSimulator(int argc, char** argv, const std::function<void()>& launch)
     if (!options) {
         std::cerr << "tillora: " << error << "\n"
                   << "usage: tillora [--device iphone4|iphone5|iphone6|iphone6plus] "
-                     "[--headless [--seconds N] [--script FILE] [--screenshot FILE.png]]\n";
+                     "[--scale S] [--headless [--seconds N] [--script FILE] [--screenshot FILE.png]]\n";
         return 2;
     }
     if (!options->device.empty() && !Screen::main().selectDevice(options->device)) {
@@ -120,7 +122,7 @@ int runSimulator(int argc, char** argv, const std::function<void()>& launch)
         return 2;
     }
     launch();
-    return options->headless ? runHeadless(*options) : runWindow();
+    return options->headless ? runHeadless(*options) : runWindow(options->scale);
 }
 
 } // namespace kit::sim

@@ -3,7 +3,8 @@
 //   --device iphone4|iphone5|iphone6|iphone6plus   the screen (before the app makes any window)
 //   --headless             no window: the loop runs --seconds N of real time (default 2), then
 //                          --script FILE plays, then --screenshot FILE.png takes the screen's picture
-// Without --headless a phone-sized window shows the screen and the mouse, wheel and keys drive it.
+// Without --headless a window shows the screen and the mouse, wheel and keys drive it:
+//   --scale S              the window at S times the phone's pixels (default: as large as fits)
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@ namespace kit::sim {
 struct Options {
     bool headless = false;
     double seconds = 2;
+    double scale = 0; // 0: fit the display
     std::string device;
     std::string script;
     std::string screenshot;

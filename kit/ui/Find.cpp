@@ -1,5 +1,6 @@
 #include "kit/ui/Find.h"
 
+#include "kit/foundation/Trim.h"
 #include "kit/ui/controls/Button.h"
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/controls/TextField.h"
@@ -66,16 +67,20 @@ std::vector<std::shared_ptr<View>> allViews(View& root, Visibility visibility)
 
 bool showsText(const View& view, std::string_view text)
 {
+    // Blanks around a text (a title " 分享" set beside its icon) are not read by a person.
+    const auto reads = [wanted = trimmingBlanksAndBreaks(text)](std::string_view shown) {
+        return !shown.empty() && trimmingBlanksAndBreaks(shown) == wanted;
+    };
     if (auto label = dynamic_cast<const Label*>(&view))
-        return label->text() == text;
+        return reads(label->text());
     // A button whose picture carries its text says it in its accessibility label.
     if (auto button = dynamic_cast<const Button*>(&view); button && !button->currentTitle().empty())
-        return button->currentTitle() == text;
+        return reads(button->currentTitle());
     if (auto field = dynamic_cast<const TextField*>(&view))
-        return (field->text().empty() ? field->placeholder() : field->text()) == text;
+        return reads(field->text().empty() ? field->placeholder() : field->text());
     if (auto textView = dynamic_cast<const TextView*>(&view))
-        return textView->text() == text;
-    return !view.accessibilityLabel().empty() && view.accessibilityLabel() == text;
+        return reads(textView->text().empty() ? textView->placeholderShown() : textView->text());
+    return reads(view.accessibilityLabel());
 }
 
 std::shared_ptr<View> findViewByText(View& root, std::string_view text, Visibility visibility)

@@ -25,8 +25,9 @@ Rect visibleRect(const View& view);
 // The root and its descendants, depth first, front to back order of the tree as stored.
 std::vector<std::shared_ptr<View>> allViews(View& root, Visibility visibility = Visibility::Visible);
 
-// Whether the view shows exactly the text: a label's (plain or attributed) characters, a button's
-// current title, a text field's or text view's text or, while a field is empty, its placeholder.
+// Whether the view shows the text, blanks around either ignored: a label's (plain or attributed)
+// characters, a button's current title, a text field's or text view's text or, while it is empty,
+// its placeholder.
 bool showsText(const View& view, std::string_view text);
 // The first view under the root that shows the text.
 std::shared_ptr<View> findViewByText(View& root, std::string_view text, Visibility visibility = Visibility::Visible);

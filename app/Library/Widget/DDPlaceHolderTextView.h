@@ -28,6 +28,7 @@ public:
     // None until the first draw with a placeholder.
     kit::Label* placeHolderLabel() const { return placeHolderLabel_.get(); }
 
+    std::string placeholderShown() const override { return placeholder_; }
     void draw(kit::Canvas& canvas, const kit::Rect& rect) override;
 
 private:

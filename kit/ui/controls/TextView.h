@@ -36,6 +36,9 @@ public:
     void setText(std::string text);
     // The current text first, then every change.
     ObservationToken observeText(std::function<void(const std::string&)> callback);
+    // What a kind of text view draws while its text is empty (a placeholder), so that finders read
+    // it as a person does; none here.
+    virtual std::string placeholderShown() const { return {}; }
 
     const Font& font() const { return style_.font; }
     void setFont(const Font& font);

@@ -1,5 +1,6 @@
 #include "kit/net/HttpClient.h"
 
+#include "kit/foundation/InFlight.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/URL.h"
 #include "kit/net/CookieStore.h"
@@ -374,4 +375,34 @@ TEST(HttpClient, AnAnswerMayStartTheNextRequestFromItsCompletion)
     EXPECT_TRUE(second.onMainThread);
     ASSERT_TRUE(second.response.json);
     EXPECT_EQ((*second.response.json)["page"], 2);
+}
+
+// Scripts wait until nothing is under way: a request counts from its start until it answered, was
+// cancelled or timed out.
+TEST(HttpClient, ARequestIsUnderWayUntilItEnds)
+{
+    auto& loop = kit::RunLoop::main();
+    loop.useManualClock(1'700'000'000);
+    FakeService service;
+    service.answer("/quick", answer("{}"));
+    FakeAnswer never;
+    never.mode = FakeAnswer::Mode::NeverAnswer;
+    service.answer("/never", never);
+    ASSERT_EQ(kit::InFlight::count(), 0u);
+
+    Outcome answered;
+    auto quick = serviceClient().post(service.baseURL() + "/quick", nullptr, recordInto(answered));
+    EXPECT_EQ(kit::InFlight::count(), 1u);
+    ASSERT_TRUE(loop.runUntil([&] { return answered.done; }, tillora::test::kExchangeGuardSeconds));
+    EXPECT_EQ(kit::InFlight::count(), 0u);
+
+    Outcome timedOut, cancelled;
+    auto slow = serviceClient().post(service.baseURL() + "/never", nullptr, recordInto(timedOut));
+    auto dropped = serviceClient().post(service.baseURL() + "/never", nullptr, recordInto(cancelled));
+    EXPECT_EQ(kit::InFlight::count(), 2u);
+    dropped.cancel();
+    EXPECT_EQ(kit::InFlight::count(), 1u);
+    loop.advance(120);
+    EXPECT_TRUE(timedOut.done);
+    EXPECT_EQ(kit::InFlight::count(), 0u);
 }

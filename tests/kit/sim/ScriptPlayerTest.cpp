@@ -1,15 +1,21 @@
 #include "kit/sim/ScriptPlayer.h"
 
+#include "kit/foundation/InFlight.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/graphics/Image.h"
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/IncomingURL.h"
 #include "kit/ui/controllers/NavigationController.h"
+#include "kit/ui/controls/Button.h"
 #include "kit/ui/controls/TextField.h"
+#include "kit/ui/controls/TextView.h"
+#include "kit/ui/Find.h"
+#include "kit/ui/lists/ScrollView.h"
 #include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +34,13 @@ class Switch : public View {
 public:
     using View::View;
     void touchesEnded(const Touches&) override { setBackgroundColor(green); }
+};
+
+// A text view that draws a placeholder while empty, as the app's own kinds do.
+class Placeholding : public TextView {
+public:
+    using TextView::TextView;
+    std::string placeholderShown() const override { return "请输入您的回答"; }
 };
 
 // A window with a red switch labelled "Go" at the top, a hidden "Hidden" label, and a square that
@@ -175,6 +188,63 @@ TEST_F(Player, WaitForInRealTimeLetsWorkFromOtherThreadsComeBack)
     });
     EXPECT_EQ(play(parseScript("waitfor Answered"), Waiting::AlsoRealTime), "");
     service.join();
+}
+
+// Headless, sleep lets real time pass for work from other threads; on the manual clock it is a wait.
+TEST_F(Player, SleepMovesTheClockAndLetsWorkFromOtherThreadsComeBack)
+{
+    const double start = RunLoop::main().now();
+    ASSERT_EQ(run("sleep 1.2\nscreenshot " + file("slept.png")), "");
+    EXPECT_NEAR(RunLoop::main().now() - start, 1.2, 1e-6);
+    EXPECT_EQ(pixelAt(file("slept.png"), {25, 225}), bluePixel);
+
+    // Work that another thread hands over once the sleep is under way.
+    std::atomic<bool> arrived = false;
+    const double asleep = RunLoop::main().now() + 0.2;
+    std::thread service([&arrived, asleep] {
+        while (RunLoop::main().now() < asleep)
+            std::this_thread::yield();
+        RunLoop::main().post([&arrived] { arrived = true; });
+    });
+    EXPECT_EQ(play(parseScript("sleep 1"), Waiting::AlsoRealTime), "");
+    service.join();
+    EXPECT_TRUE(arrived);
+}
+
+TEST_F(Player, WaitForIdleWaitsUntilNothingIsUnderWay)
+{
+    ASSERT_EQ(run("waitfor idle 1"), "");
+    auto download = std::make_shared<InFlight>();
+    auto done = dispatchAfter(2, [download] { download->end(); });
+    EXPECT_EQ(run("waitfor idle 1"), "line 1 (waitfor idle 1): 1 requests or pictures still under way after 1 s");
+    const double start = RunLoop::main().now();
+    ASSERT_EQ(run("waitfor idle 5"), "");
+    EXPECT_NEAR(RunLoop::main().now() - start, 1, 0.06);
+}
+
+// waitfor finds as tap does: a text out of sight in a list is scrolled into sight, blanks around a
+// title are not read, and a text view says its placeholder while empty.
+TEST_F(Player, WaitForAndTapFindTextsAsAPersonReadsThem)
+{
+    auto scroll = std::make_shared<ScrollView>(Rect{0, 300, 200, 100});
+    scroll->setContentSize({200, 2000});
+    auto far = std::make_shared<Label>(Rect{0, 1500, 200, 40});
+    far->setText("Far down");
+    scroll->addSubview(far);
+    window->addSubview(scroll);
+    auto button = std::make_shared<Button>(ButtonType::Custom, Rect{220, 0, 100, 40});
+    button->setTitle(" 分享", ControlState::Normal);
+    window->addSubview(button);
+    auto empty = std::make_shared<Placeholding>(Rect{220, 100, 100, 40});
+    window->addSubview(empty);
+
+    for (const char* script : {"waitfor Far down 1", "waitfor 分享 1", "tap 分享", "waitfor 请输入您的回答 1"}) {
+        SCOPED_TRACE(script);
+        EXPECT_EQ(run(script), "");
+    }
+    EXPECT_TRUE(isVisible(*far));
+    empty->setText("写好了");
+    EXPECT_NE(run("waitfor 请输入您的回答 1"), "");
 }
 
 // The way back is the bar's own back item, or the first of the screen's left items in its place.

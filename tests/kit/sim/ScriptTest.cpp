@@ -1,5 +1,6 @@
 #include "kit/sim/Script.h"
 #include "kit/sim/Simulator.h"
+#include "kit/sim/WindowFit.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,9 @@ TEST(Script, ReadsEachKindOfStep)
         {"tapat 10 20.5", StepKind::TapAt, "", {10, 20.5}},
         {"type 玉米 叶子", StepKind::Type, "玉米 叶子", {}},
         {"wait 0.25", StepKind::Wait, "", {0.25}},
+        {"sleep 1.5", StepKind::Sleep, "", {1.5}},
+        {"waitfor idle 10", StepKind::WaitForIdle, "idle", {10}},
+        {"waitfor idle", StepKind::WaitForIdle, "idle", {5}},
         {"waitfor 登录", StepKind::WaitFor, "登录", {5}},
         {"waitfor 共 3 条 2.5", StepKind::WaitFor, "共 3 条", {2.5}},
         {"waitfor 3", StepKind::WaitFor, "3", {5}},
@@ -60,6 +64,8 @@ TEST(Script, NamesTheFirstLineItCannotRead)
         {"tapat 10 x", "line 1: cannot read \"tapat 10 x\""},
         {"wait 1s", "line 1: cannot read \"wait 1s\""},
         {"wait -1", "line 1: cannot read \"wait -1\""},
+        {"sleep -1", "line 1: cannot read \"sleep -1\""},
+        {"sleep", "line 1: cannot read \"sleep\""},
         {"wait nan", "line 1: cannot read \"wait nan\""},
         {"back now", "line 1: cannot read \"back now\""},
         {"waitfor", "line 1: cannot read \"waitfor\""},
@@ -85,6 +91,10 @@ TEST(SimulatorOptions, ReadsTheCommandLine)
     EXPECT_EQ(options->seconds, 0.5);
     EXPECT_EQ(options->script, "t.txt");
     EXPECT_EQ(options->screenshot, "s.png");
+    EXPECT_EQ(options->scale, 0) << "fits the display unless asked";
+    const auto scaled = parseOptions({"--scale", "0.5"}, error);
+    ASSERT_TRUE(scaled) << error;
+    EXPECT_EQ(scaled->scale, 0.5);
 
     const auto defaults = parseOptions({}, error);
     ASSERT_TRUE(defaults);
@@ -96,11 +106,41 @@ TEST(SimulatorOptions, ReadsTheCommandLine)
         {{"--script"}, "--script needs a value"},
         {{"--seconds", "soon"}, "--seconds needs a number of seconds, not soon"},
         {{"--seconds", "-2"}, "--seconds needs a number of seconds, not -2"},
+        {{"--scale", "0"}, "--scale needs a number above 0, not 0"},
+        {{"--scale", "big"}, "--scale needs a number above 0, not big"},
     };
     for (const auto& [arguments, why] : bad) {
         EXPECT_FALSE(parseOptions(arguments, error));
         EXPECT_EQ(error, why);
     }
+}
+
+// An iphone6 (750 x 1334 pixels) on an ordinary 1080-pixel display must show whole.
+TEST(SimulatorWindow, FitsTheDisplayAndKeepsThePhonesProportions)
+{
+    const Size phone{750, 1334};
+    struct Case {
+        Size usable;
+        double scale;
+        Size window;
+    } cases[] = {
+        {{1920, 1040}, 0, {584, 1040}}, // shrunk to the usable height
+        {{2560, 1400}, 0, {750, 1334}}, // never larger than the phone
+        {{600, 2000}, 0, {600, 1067}}, // a narrow display limits the width
+        {{1920, 1040}, 0.5, {375, 667}}, // a scale asked for wins
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.usable.height);
+        EXPECT_EQ(fittedWindowSize(phone, c.usable, c.scale), c.window);
+    }
+
+    // A window stretched wide shows the phone centred, bars left and right; the mouse maps back.
+    const Rect wide = letterbox({1000, 667}, phone);
+    EXPECT_EQ(wide.size, (Size{375, 667}));
+    EXPECT_EQ(wide.origin, (Point{312.5, 0}));
+    const Rect tall = letterbox({375, 1000}, phone);
+    EXPECT_EQ(tall.size, (Size{375, 667}));
+    EXPECT_EQ(tall.origin, (Point{0, 166.5}));
 }
 
 } // namespace
