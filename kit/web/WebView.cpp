@@ -1,5 +1,6 @@
 #include "kit/web/WebView.h"
 
+#include "kit/foundation/InFlight.h"
 #include "kit/foundation/URL.h"
 #include "kit/graphics/Canvas.h"
 #include "kit/net/HttpClient.h"
@@ -88,6 +89,7 @@ struct WebView::Engine : std::enable_shared_from_this<WebView::Engine> {
     WebKitWebView* view = nullptr;
     GCancellable* cancellable = g_cancellable_new();
     bool failed = false;
+    std::optional<InFlight> underWay; // from a load's start until the engine ends it, however
     // A load the owner asked for has neither finished nor failed yet.
     bool asked = false;
     // The new page has committed, and has been drawn since.
@@ -167,6 +169,7 @@ struct WebView::Engine : std::enable_shared_from_this<WebView::Engine> {
         auto& handler = self->owner->loadHandler_;
         switch (event) {
         case WEBKIT_LOAD_STARTED:
+            self->underWay.emplace();
             self->failed = false;
             self->committed = self->drawn = false;
             self->updateLabel();
@@ -179,6 +182,7 @@ struct WebView::Engine : std::enable_shared_from_this<WebView::Engine> {
                 handler(WebLoadEvent::Committed);
             break;
         case WEBKIT_LOAD_FINISHED:
+            self->underWay.reset();
             // The engine ends a failed load with "finished" too; the failure has been told.
             if (!self->failed) {
                 self->asked = false;
@@ -295,6 +299,7 @@ void WebView::loadRequest(const URL& url)
     }
     engine_->tellReplaced();
     engine_->asked = true;
+    engine_->underWay.emplace(); // from the asking: the cookies go over first
     std::weak_ptr<Engine> weak = engine_;
     const std::string address = url.string();
     // The page must carry the cookies of the moment it is asked for.

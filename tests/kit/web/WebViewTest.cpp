@@ -1,5 +1,6 @@
 #include "kit/web/WebView.h"
 
+#include "kit/foundation/InFlight.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/URL.h"
 #include "kit/net/CookieStore.h"
@@ -175,6 +176,20 @@ TEST_F(WebViewTest, AFailedLoadReportsItsErrorAndNoFinish)
     }();
     EXPECT_EQ(failures[0].code, kit::kWebLoadCancelled);
     EXPECT_NE(failures[1].code, kit::kWebLoadCancelled);
+}
+
+// Scripts wait until nothing is under way: a page counts from its start until the engine ends it.
+TEST_F(WebViewTest, ALoadIsUnderWayUntilTheEngineEndsIt)
+{
+    service.answer("/slow", answer("<html><title>late</title></html>"));
+    service.hold("/slow");
+    ASSERT_EQ(kit::InFlight::count(), 0u);
+    load(service.baseURL() + "/slow");
+    ASSERT_TRUE(waitFor([&] { return web->isLoading(); }));
+    EXPECT_EQ(kit::InFlight::count(), 1u);
+    service.release("/slow");
+    ASSERT_TRUE(waitFor([&] { return finished(); }));
+    EXPECT_EQ(kit::InFlight::count(), 0u);
 }
 
 } // namespace webview
