@@ -9,18 +9,22 @@
 #include "app/Library/DDUserManager.h"
 #include "app/Library/Model/DDCropCategoryModel.h"
 #include "app/Library/Model/DDUser.h"
-#include "app/Library/NetManager/DDNetManager.h"
 #include "app/Library/NetManager/NSError+dd.h"
 #include "app/Library/Widget/DDButton.h"
 #include "app/Library/Widget/DDScrollableStorageView.h"
 #include "app/discovery/Crop/DDCropMenuCell.h"
 #include "app/discovery/Crop/DDCropSearch.h"
+#include "kit/foundation/BindWeak.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/foundation/Value.h"
 #include "kit/ui/Touch.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
 #include "kit/ui/controllers/NavigationController.h"
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/controls/StatusOverlay.h"
+
+#include <set>
+#include <string>
 
 namespace {
 
@@ -39,6 +43,34 @@ bool isInsideButton(const std::shared_ptr<kit::View>& view)
         if (dynamic_cast<kit::Button*>(v))
             return true;
     return false;
+}
+
+// The user's followed crops become `chosen`. A crop followed before and not now loses its mark as
+// well, or it would stand chosen in the next picker with no tag to take it away.
+void follow(const std::vector<std::shared_ptr<DDCrop>>& chosen)
+{
+    kit::StatusOverlay::shared().showSuccess("关注成功");
+    std::set<std::string> kept;
+    for (const auto& crop : chosen) {
+        crop->followed = true;
+        crop->selected = true;
+        kept.insert(crop->key);
+    }
+    auto& users = DDUserManager::sharedInstance();
+    if (const auto& user = users.user()) {
+        std::set<std::string> dropped;
+        for (const auto& crop : user->gzzuowu)
+            if (!kept.contains(crop->key))
+                dropped.insert(crop->key);
+        // The user record may hold crops of its own beside the catalogue's.
+        auto catalogue = DDResourceManager::sharedInstance().allCrops().value_or(DDResourceManager::Crops{});
+        for (const auto& list : {user->gzzuowu, catalogue})
+            for (const auto& crop : list)
+                if (dropped.contains(crop->key))
+                    crop->selected = false;
+        user->gzzuowu = chosen;
+    }
+    users.triggerUserChangeKvo();
 }
 
 } // namespace
@@ -252,7 +284,7 @@ void DDFollowCropController::reloadCropRows()
 
 void DDFollowCropController::finishAction()
 {
-    if (sending_)
+    if (leaving_ || fillinfoRequest_.isSending())
         return;
     DDUserManager::sharedInstance().operationAfterLoginWithUserBlock(
         kit::bindWeak(this, [](DDFollowCropController& self, const std::shared_ptr<DDUser>&) { self.sendChosenCrops(); }));
@@ -260,36 +292,26 @@ void DDFollowCropController::finishAction()
 
 void DDFollowCropController::sendChosenCrops()
 {
-    if (sending_)
+    if (leaving_)
         return;
-    sending_ = true;
     auto chosen = chosenCrops();
     std::string keys;
     for (const auto& crop : chosen)
         keys += (keys.empty() ? "" : ",") + crop->key;
-    lifetime() += DDNetManager::requestWithPath("/user/submit/fillinfo", kit::Value{{"gzzuowu", keys}},
-        kit::bindWeak(this, [chosen](DDFollowCropController& self, const kit::Value&) { self.finished(chosen); }),
-        kit::bindWeak(this, [](DDFollowCropController& self, const kit::Error& error) {
-            self.sending_ = false;
-            kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
+    auto goBack = kit::bindWeak(this, [](DDFollowCropController& self) {
+        self.leaving_ = true;
+        self.lifetime() += kit::dispatchAfter(kPopDelay, kit::bindWeak(&self, [](DDFollowCropController& shown) {
+            if (auto stack = shown.navigationController())
+                stack->popViewController(true);
         }));
-}
-
-void DDFollowCropController::finished(const std::vector<std::shared_ptr<DDCrop>>& chosen)
-{
-    kit::StatusOverlay::shared().showSuccess("关注成功");
-    for (const auto& crop : chosen) {
-        crop->followed = true;
-        crop->selected = true;
-    }
-    auto& users = DDUserManager::sharedInstance();
-    if (const auto& user = users.user())
-        user->gzzuowu = chosen;
-    users.triggerUserChangeKvo();
-    lifetime() += kit::dispatchAfter(kPopDelay, kit::bindWeak(this, [](DDFollowCropController& self) {
-        if (auto stack = self.navigationController())
-            stack->popViewController(true);
-    }));
+    });
+    fillinfoRequest_.send(
+        "/user/submit/fillinfo", kit::Value{{"gzzuowu", keys}},
+        [chosen, goBack](const kit::Value&) {
+            follow(chosen);
+            goBack();
+        },
+        NSError::dd_showHudTip);
 }
 
 // Searching -------------------------------------------------------------------------------------

@@ -3,8 +3,10 @@
 // section on the right, kept in step while either moves; a search over the whole catalogue by name or
 // pinyin; the chosen crops (five at most by hand) as tags in a bottom strip, which a tap removes.
 // "完成" goes through the sign-in gate, sends the strip's keys and makes them the current user's
-// followed crops. The home feed's header and the followed-crop list open it. Main thread only.
+// followed crops, even when the answer comes after the picker has gone. The home feed's header and
+// the followed-crop list open it. Main thread only.
 #include "app/Library/Base/DDBaseViewController.h"
+#include "app/Library/NetManager/DDWriteRequest.h"
 #include "app/discovery/Crop/DDCropDetailCell.h"
 #include "kit/ui/controls/SearchBar.h"
 #include "kit/ui/gestures/GestureRecognizer.h"
@@ -95,7 +97,6 @@ private:
     // Brings a category to the top of the list: its first row, or its header when it has none.
     void scrollListToCategory(int section);
     void sendChosenCrops();
-    void finished(const std::vector<std::shared_ptr<DDCrop>>& chosen);
     // The rows show the crops' marks again.
     void reloadCropRows();
 
@@ -109,5 +110,6 @@ private:
     std::vector<std::shared_ptr<DDCrop>> searchedCrop_;
     int currentIndex_ = 0;
     bool disableMenuTableAutoSelection_ = false;
-    bool sending_ = false; // the strip's crops are on their way, or went and the screen is leaving
+    DDWriteRequest fillinfoRequest_;
+    bool leaving_ = false; // the strip's crops went; the screen goes back
 };

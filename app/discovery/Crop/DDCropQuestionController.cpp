@@ -4,6 +4,7 @@
 #include "app/Library/NetManager/DDNetManager.h"
 #include "app/Library/NetManager/NSError+dd.h"
 #include "app/questions/Model/DDMyAskModel.h"
+#include "kit/foundation/BindWeak.h"
 #include "kit/ui/controls/StatusOverlay.h"
 #include "kit/ui/gestures/PanGestureRecognizer.h"
 
@@ -41,12 +42,14 @@ void DDCropQuestionController::loadCropQuestionWithLastObject(const std::shared_
             parameters["precreatetime"] = (*cursor)->createtime;
     }
     const bool nextPage = parameters.contains("precreatetime");
-    if (!nextPage)
-        pageRequest_.cancel(); // that page belonged to the rows this refresh replaces
+    // The rows a page would follow are about to be replaced; the refresh's answer sets the footer.
+    if (nextPage && load_.loadingFirstPage())
+        return;
 
     auto request = DDNetManager::requestWithPath<DDMyAskModel>("/question/interested", parameters,
         kit::bindWeak(this,
             [nextPage](DDCropQuestionController& self, std::shared_ptr<DDMyAskModel> page) {
+                self.load_.ended();
                 auto& table = *self.tableView();
                 UIScrollView::dd_endPullToRefresh(table);
                 UIScrollView::dd_setLoadMoreEnabled(table, false);
@@ -56,13 +59,18 @@ void DDCropQuestionController::loadCropQuestionWithLastObject(const std::shared_
                 self.setQuestionList(std::move(rows));
             }),
         kit::bindWeak(this, [](DDCropQuestionController& self, const kit::Error& error) {
+            self.load_.ended();
             auto& table = *self.tableView();
             self.canLoadMore_ = false;
             UIScrollView::dd_endPullToRefresh(table);
             UIScrollView::dd_setLoadMoreEnabled(table, false);
             kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
         }));
-    (nextPage ? pageRequest_ : refreshRequest_) = std::move(request);
+    if (nextPage)
+        return load_.startLaterPage(std::move(request));
+    load_.startFirstPage(std::move(request), kit::bindWeak(this, [](DDCropQuestionController& self) {
+        UIScrollView::dd_endPullToRefresh(*self.tableView());
+    }));
 }
 
 void DDCropQuestionController::scrollViewDidEndDragging(kit::ScrollView& scrollView, bool)

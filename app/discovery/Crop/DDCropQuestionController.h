@@ -2,9 +2,10 @@
 // "关注作物的问题": the questions the service picks for the signed-in user's followed crops, in feed
 // rows; a tapped question opens its detail. The first page comes by pull-to-refresh, the next ones by
 // the footer, which an upward drag brings back after every page; after a failure only a page that
-// arrives again lets it come back. A refresh drops a page still on its way.
+// arrives again lets it come back. A refresh drops a page still on its way, and no page is asked
+// while a refresh is out.
+#include "app/Library/Base/DDListLoad.h"
 #include "app/questions/List/DDBaseQuestionListController.h"
-#include "kit/foundation/Cancellable.h"
 
 #include <memory>
 
@@ -26,7 +27,6 @@ public:
     void scrollViewDidEndDragging(kit::ScrollView& scrollView, bool willDecelerate) override;
 
 private:
-    kit::Cancellable refreshRequest_;
-    kit::Cancellable pageRequest_;
+    DDListLoad load_;
     bool canLoadMore_ = true;
 };

@@ -6,7 +6,6 @@
 #include "app/Library/Category/UIView+Gesture.h"
 #include "app/Library/DDUserManager.h"
 #include "app/Library/Model/TLAppInfoModel.h"
-#include "app/Library/NetManager/DDNetManager.h"
 #include "app/Library/NetManager/DDSettings.h"
 #include "app/Library/NetManager/NSError+dd.h"
 #include "app/Library/Widget/DDAlertView.h"
@@ -121,21 +120,20 @@ void DDPromotionController::showEventOf(const std::shared_ptr<TLAppInfoModel>& i
 void DDPromotionController::useAction()
 {
     view()->endEditing(true);
-    if (submitting_)
+    if (confirming_ || vcodeRequest_.isSending())
         return;
     const std::string code = NSString::trim(promoCodeField()->text());
     if (code.empty()) {
         kit::StatusOverlay::shared().showInfo("请输入正确的优惠码");
         return;
     }
-    submitting_ = true;
+    confirming_ = true;
     DDAlertView::initWithTitle("提示", kit::format("确定要提交邀请\"%@\"吗?", {code}),
         kit::bindWeak(this,
             [code](DDPromotionController& self, int, const std::string& title) {
+                self.confirming_ = false;
                 if (title == kConfirmTitle)
                     self.submitCode(code);
-                else
-                    self.submitting_ = false;
             }),
         "取消", {kConfirmTitle})
         ->show();
@@ -145,20 +143,13 @@ void DDPromotionController::submitCode(const std::string& code)
 {
     const auto& info = DDUserManager::sharedInstance().appinfo();
     if (!info || info->token.empty()) {
-        submitting_ = false;
         kit::StatusOverlay::shared().showInfo("暂时无法提交优惠码, 请稍后再试");
         return;
     }
-    lifetime() += DDNetManager::requestWithPath(kVcodePath, kit::Value{{"code", code}, {"token", info->token}},
-        kit::bindWeak(this,
-            [](DDPromotionController& self, const kit::Value&) {
-                self.submitting_ = false;
-                kit::StatusOverlay::shared().showSuccess("提交成功");
-            }),
-        kit::bindWeak(this, [](DDPromotionController& self, const kit::Error& error) {
-            self.submitting_ = false;
-            kit::StatusOverlay::shared().showInfo(NSError::dd_hudTip(error));
-        }));
+    vcodeRequest_.send(
+        kVcodePath, kit::Value{{"code", code}, {"token", info->token}},
+        [](const kit::Value&) { kit::StatusOverlay::shared().showSuccess("提交成功"); },
+        [](const kit::Error& error) { kit::StatusOverlay::shared().showInfo(NSError::dd_hudTip(error)); });
 }
 
 void DDPromotionController::showActivityCard()

@@ -3,8 +3,10 @@
 // start-up answer in a card that opens the activity pop-up and from there the activity's page, and
 // the shop ("商城" in the bar). The code sent is the one shown in the confirmation (trimmed). One
 // code at a time: while a confirmation is open or a code is on its way, "应用" asks nothing more.
-// Without a start-up answer or its token nothing is sent: a tip says so. Main thread only.
+// A code sent is answered, with its tip, even after the screen has gone. Without a start-up answer
+// or its token nothing is sent: a tip says so. Main thread only.
 #include "app/Library/Base/DDBaseViewController.h"
+#include "app/Library/NetManager/DDWriteRequest.h"
 
 #include <memory>
 #include <string>
@@ -49,5 +51,6 @@ private:
     std::weak_ptr<DDActivityCardAlertView> activityAlert_;
     std::weak_ptr<kit::View> activityView_;
     std::weak_ptr<DDActivityHeaderView> activityCard_;
-    bool submitting_ = false; // a confirmation open or a code on its way
+    bool confirming_ = false;
+    DDWriteRequest vcodeRequest_;
 };

@@ -154,5 +154,6 @@ void DDMyRecipeController::commitEditingStyle(
     if (style != kit::TableViewCellEditingStyle::Delete || !canEditRowAtIndexPath(table, indexPath))
         return;
     const auto id = model_->list.at(indexPath.row)->id;
-    lifetime() += DDSwipeDelete::deleteEntry(table, indexPath, model_, "/snippet/submit/del", kit::Value{{"id", id}});
+    // The user's delete: it runs to its end, its refusal's tip and the row's return with it.
+    DDSwipeDelete::deleteEntry(table, indexPath, model_, "/snippet/submit/del", kit::Value{{"id", id}}).detach();
 }

@@ -3,7 +3,6 @@
 #include "app/Library/Category/NSString+trim.h"
 #include "app/Library/Category/UIColor+Hex.h"
 #include "app/Library/Category/UIFont+customFontOfSize.h"
-#include "app/Library/NetManager/DDNetManager.h"
 #include "app/Library/NetManager/NSError+dd.h"
 #include "app/Library/Widget/DDPlaceHolderTextView.h"
 #include "kit/foundation/BindWeak.h"
@@ -64,13 +63,7 @@ std::optional<std::string> DDRecipeFormController::filledText(const std::string&
 
 void DDRecipeFormController::send(const std::string& path, const kit::Value& parameters)
 {
-    if (sending_)
-        return;
-    sending_ = true;
-    lifetime() += DDNetManager::requestWithPath(path, parameters,
+    request_.send(path, parameters,
         kit::bindWeak(this, [](DDRecipeFormController& self, const kit::Value&) { self.cancel(); }),
-        kit::bindWeak(this, [](DDRecipeFormController& self, const kit::Error& error) {
-            self.sending_ = false;
-            kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
-        }));
+        NSError::dd_showHudTip);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // What the add and the edit form of a recipe share: one text view in the scrolling form, holding
 // the keyboard while the form shows, "取消" on the left, and one request at a time on the right
-// item: success closes the form, a failure shows its tip and leaves the text for another try.
+// item: success closes the form, a failure shows its tip and leaves the text for another try. The
+// request runs to its end even when the form has gone.
 #include "app/Library/Base/DDBaseViewController.h"
+#include "app/Library/NetManager/DDWriteRequest.h"
 #include "kit/foundation/ValueFwd.h"
 
 #include <memory>
@@ -20,7 +22,7 @@ public:
     std::shared_ptr<DDPlaceHolderTextView> textView() const { return textView_.lock(); }
     // Closes without sending: the add form's presented stack is dismissed, the edit form popped.
     void cancel();
-    bool sending() const { return sending_; }
+    bool sending() const { return request_.isSending(); }
 
 protected:
     // The text view's text with something in it besides blanks, else none after `emptyTip` shows.
@@ -30,5 +32,5 @@ protected:
 
 private:
     std::weak_ptr<DDPlaceHolderTextView> textView_;
-    bool sending_ = false;
+    DDWriteRequest request_;
 };

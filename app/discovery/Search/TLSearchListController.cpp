@@ -71,7 +71,7 @@ kit::Value TLSearchListController::parameters(std::size_t pn) const
 void TLSearchListController::loadQuestionListFromPullRefresh(bool fromPull)
 {
     auto& table = *tableView();
-    laterPage_.cancel();
+    load_.stop();
     if (keyword_.empty()) {
         UIScrollView::dd_endPullToRefresh(table);
         UIScrollView::dd_setLoadMoreEnabled(table, false);
@@ -79,53 +79,59 @@ void TLSearchListController::loadQuestionListFromPullRefresh(bool fromPull)
     }
     if (!fromPull)
         showLoading(true);
-    loadingFirstPage_ = true;
-    firstPage_ = DDNetManager::requestWithPath(
-        path(), parameters(0),
-        kit::bindWeak(this,
-            [fromPull](TLSearchListController& self, const kit::Value& payload) { self.firstPageArrived(payload, fromPull); }),
-        kit::bindWeak(this, [](TLSearchListController& self, const kit::Error& error) {
-            self.firstPageFailed(NSError::dd_hudTip(error));
-        }));
+    load_.startFirstPage(DDNetManager::requestWithPath(path(), parameters(0),
+                             kit::bindWeak(this,
+                                 [fromPull](TLSearchListController& self, const kit::Value& payload) {
+                                     self.firstPageArrived(payload, fromPull);
+                                 }),
+                             kit::bindWeak(this,
+                                 [fromPull](TLSearchListController& self, const kit::Error& error) {
+                                     self.load_.ended();
+                                     self.endFirstPage(fromPull);
+                                     self.firstPageFailed(NSError::dd_hudTip(error));
+                                 })),
+        kit::bindWeak(this, [fromPull](TLSearchListController& self) { self.endFirstPage(fromPull); }));
 }
 
-void TLSearchListController::firstPageArrived(const kit::Value& payload, bool fromPull)
+void TLSearchListController::endFirstPage(bool fromPull)
 {
-    loadingFirstPage_ = false;
-    auto entries = takePage(payload, false);
-    if (!entries)
-        return firstPageFailed(kUnreadableAnswer);
     if (fromPull)
         UIScrollView::dd_endPullToRefresh(*tableView());
     else
         showLoading(false);
+}
+
+void TLSearchListController::firstPageArrived(const kit::Value& payload, bool fromPull)
+{
+    load_.ended();
+    endFirstPage(fromPull);
+    auto entries = takePage(payload, false);
+    if (!entries)
+        return firstPageFailed(kUnreadableAnswer);
     UIScrollView::dd_setLoadMoreEnabled(*tableView(), *entries > entriesBeforePaging());
 }
 
 void TLSearchListController::firstPageFailed(const std::string& tip)
 {
-    loadingFirstPage_ = false;
-    auto& table = *tableView();
-    UIScrollView::dd_setLoadMoreEnabled(table, false);
-    UIScrollView::dd_endPullToRefresh(table);
-    showLoading(false);
+    UIScrollView::dd_setLoadMoreEnabled(*tableView(), false);
     kit::StatusOverlay::shared().showError(tip);
 }
 
 void TLSearchListController::loadMore()
 {
     // The first page on its way sets paging again when it comes.
-    if (loadingFirstPage_)
+    if (load_.loadingFirstPage())
         return;
-    laterPage_ = DDNetManager::requestWithPath(path(), parameters(loadedCount()),
+    load_.startLaterPage(DDNetManager::requestWithPath(path(), parameters(loadedCount()),
         kit::weakCallback(this, &TLSearchListController::laterPageArrived),
         kit::bindWeak(this, [](TLSearchListController& self, const kit::Error& error) {
             self.laterPageFailed(NSError::dd_hudTip(error));
-        }));
+        })));
 }
 
 void TLSearchListController::laterPageArrived(const kit::Value& payload)
 {
+    load_.ended();
     auto entries = takePage(payload, true);
     if (!entries)
         return laterPageFailed(kUnreadableAnswer);
@@ -134,6 +140,7 @@ void TLSearchListController::laterPageArrived(const kit::Value& payload)
 
 void TLSearchListController::laterPageFailed(const std::string& tip)
 {
+    load_.ended();
     UIScrollView::dd_setLoadMoreEnabled(*tableView(), false);
     kit::StatusOverlay::shared().showError(tip);
 }

@@ -1,10 +1,10 @@
 #pragma once
 // What the full result lists of one search share: the word in a search field of their own, paging
 // from "pn" 0 twenty at a time, pull-to-refresh, load-more, and the way back. Nothing is searched
-// for an empty word. A first page (a refresh, or a new word) drops any later page still on its way,
-// so a page of the old list never lands on the new one.
+// for an empty word. One load at a time: a first page (a pull, or a new word) replaces the load out
+// and ends its pull or spinner, so a page of the old list never lands on the new one.
+#include "app/Library/Base/DDListLoad.h"
 #include "app/Library/Base/DDTableViewController.h"
-#include "kit/foundation/Cancellable.h"
 #include "kit/foundation/ValueFwd.h"
 #include "kit/ui/controls/SearchBar.h"
 
@@ -47,12 +47,12 @@ private:
     kit::Value parameters(std::size_t pn) const;
     void firstPageArrived(const kit::Value& payload, bool fromPull);
     void firstPageFailed(const std::string& tip);
+    // The pull or the loading state a first page shows, over.
+    void endFirstPage(bool fromPull);
     void laterPageArrived(const kit::Value& payload);
     void laterPageFailed(const std::string& tip);
 
     std::string keyword_;
     std::weak_ptr<kit::SearchBar> searchBar_;
-    kit::Cancellable firstPage_;
-    kit::Cancellable laterPage_;
-    bool loadingFirstPage_ = false;
+    DDListLoad load_;
 };

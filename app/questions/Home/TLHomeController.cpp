@@ -95,11 +95,12 @@ void TLHomeController::loadDataWithLastObject(const std::shared_ptr<TLHomeModelP
     kit::Value parameters{{"category", "0"}, {"rn", "20"}};
     const bool nextPage = lastObject != nullptr;
     if (nextPage) {
+        // The refresh's answer turns paging on again.
+        if (load_.loadingFirstPage())
+            return;
         auto* question = dynamic_cast<const TLQuestionModel*>(lastObject.get());
         parameters["precreatetime"] =
             question && !question->createtime.empty() ? question->createtime : model()->lastCreatetime();
-    } else {
-        pageRequest_.cancel();
     }
     auto request = DDNetManager::requestWithPath<DDHomeModel>(
         "/question/latest2", parameters,
@@ -108,11 +109,15 @@ void TLHomeController::loadDataWithLastObject(const std::shared_ptr<TLHomeModelP
                 self.pageArrived(std::move(page), nextPage);
             }),
         kit::weakCallback(this, &TLHomeController::pageFailed));
-    (nextPage ? pageRequest_ : refreshRequest_) = std::move(request);
+    if (nextPage)
+        return load_.startLaterPage(std::move(request));
+    load_.startFirstPage(std::move(request),
+        kit::bindWeak(this, [](TLHomeController& self) { UIScrollView::dd_endPullToRefresh(*self.tableView()); }));
 }
 
 void TLHomeController::pageArrived(std::shared_ptr<DDHomeModel> page, bool nextPage)
 {
+    load_.ended();
     auto& table = *tableView();
     UIScrollView::dd_setLoadMoreEnabled(table, true);
     if (!nextPage) {
@@ -127,6 +132,7 @@ void TLHomeController::pageArrived(std::shared_ptr<DDHomeModel> page, bool nextP
 
 void TLHomeController::pageFailed(const kit::Error& error)
 {
+    load_.ended();
     auto& table = *tableView();
     UIScrollView::dd_endPullToRefresh(table);
     UIScrollView::dd_setLoadMoreEnabled(table, false);

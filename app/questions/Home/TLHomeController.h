@@ -4,6 +4,7 @@
 // demand, stores every change for the next start, and while the signed-in user follows no crop
 // offers a header leading to the crop picker. A question row opens question detail, an activity row
 // the activity's page.
+#include "app/Library/Base/DDListLoad.h"
 #include "app/Library/Base/DDTableViewController.h"
 #include "app/questions/Home/DDHomeFeedStore.h"
 #include "kit/foundation/Cancellable.h"
@@ -31,7 +32,8 @@ public:
     void setModel(std::shared_ptr<DDHomeModel> model);
 
     // Without a last item a refresh (the first page); with one, the page after it. A refresh drops
-    // the page still on its way: that page belonged to the feed the refresh replaces.
+    // the page still on its way, and no page is asked while a refresh is: either would belong to
+    // the feed the refresh replaces.
     void loadDataWithLastObject(const std::shared_ptr<TLHomeModelProtocol>& lastObject);
 
     // "Cell" for questions (kind 1), "AcitvityCell" for everything else.
@@ -56,7 +58,6 @@ private:
     std::shared_ptr<DDHomeModel> model_;
     std::shared_ptr<kit::View> followCropView_;
     DDHomeFeedStore store_;
-    kit::Cancellable refreshRequest_;
-    kit::Cancellable pageRequest_;
+    DDListLoad load_;
     kit::Cancellable userObservation_;
 };

@@ -281,6 +281,64 @@ TEST_F(DDFollowCropControllerTest, FinishingSignedOutSendsAfterSignInWhatTheStri
     EXPECT_EQ(user->gzzuowu.size(), 1u);
 }
 
+TEST_F(DDFollowCropControllerTest, ACropNoLongerFollowedAfterASignInAtFinishingCanBeAddedAgain)
+{
+    registerPeopleScreens();
+    loadCatalogue();
+    open();
+    add(0, 0);
+    picker->finishAction();
+    settle();
+    stack->dismissViewController(false); // the sign-in, done below by hand
+    settle();
+
+    // The user signing in follows 玉米; the strip, 水稻 alone, replaces it.
+    service.answerJSON("/user/submit/fillinfo", R"({"errNo":0})");
+    auto user = signInFollowing("8", {"3"});
+    ASSERT_TRUE(catalogueCrop(0, 2)->selected);
+    DDUserManager::sharedInstance().callLoginFinishBLock();
+    waitForOverlay("关注成功");
+    EXPECT_EQ(service.lastRequest("/user/submit/fillinfo")->field("gzzuowu"), "1");
+    ASSERT_EQ(user->gzzuowu.size(), 1u);
+    EXPECT_FALSE(catalogueCrop(0, 2)->selected) << "玉米 is followed no more";
+    kit::testing::advance(DDFollowCropController::kPopDelay);
+    settle();
+    picker.reset();
+    settle();
+
+    open();
+    EXPECT_EQ(tags(), (std::vector<std::string>{"水稻"}));
+    add(0, 2);
+    EXPECT_EQ(tags(), (std::vector<std::string>{"水稻", "玉米"}));
+}
+
+TEST_F(DDFollowCropControllerTest, AFinishOnItsWayIsTakenInAfterThePickerIsGone)
+{
+    loadCatalogue();
+    auto user = signInFollowing("7", {"2"});
+    int announcements = 0;
+    auto token = DDUserManager::sharedInstance().observeUser([&](const auto&) { ++announcements; });
+    open();
+    add(0, 2);
+    service.answerJSON("/user/submit/fillinfo", R"({"errNo":0})");
+    service.hold("/user/submit/fillinfo");
+    picker->finishAction();
+    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return sent() == 1; }, tillora::test::kExchangeGuardSeconds));
+
+    std::weak_ptr<DDFollowCropController> gone = picker;
+    stack->popViewController(false);
+    picker.reset();
+    settle();
+    ASSERT_TRUE(gone.expired());
+
+    service.release("/user/submit/fillinfo");
+    waitForOverlay("关注成功");
+    ASSERT_EQ(user->gzzuowu.size(), 2u);
+    EXPECT_EQ(user->gzzuowu[1], catalogueCrop(0, 2));
+    EXPECT_EQ(announcements, 2) << "the current value, then the change";
+    EXPECT_EQ(sent(), 1u);
+}
+
 TEST_F(DDFollowCropControllerTest, LeavingWithoutFinishingClearsTheMarksAndSendsNothing)
 {
     loadCatalogue();

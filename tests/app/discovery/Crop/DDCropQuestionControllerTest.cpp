@@ -5,6 +5,10 @@
 #include "kit/ui/lists/PullToRefreshView.h"
 #include "tests/app/questions/List/ListFixture.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace cropquestions {
 
 constexpr const char* kPath = "/question/interested";
@@ -144,6 +148,35 @@ TEST_F(DDCropQuestionControllerTest, APageStillOnItsWayDoesNotLandOnARefreshedLi
     settle();
     EXPECT_EQ(rows(), 4);
     EXPECT_EQ(questions().front()->content, "作物问题20");
+}
+
+TEST_F(DDCropQuestionControllerTest, APageAskedWhileARefreshIsOutWaitsForTheRefreshedList)
+{
+    openList(page(0, 3));
+    dragUp();
+    ASSERT_TRUE(footer()->enabled());
+    service.answerJSON(kPath, page(20, 4));
+    service.hold(kPath);
+    pull();
+    ASSERT_TRUE(kit::RunLoop::main().runUntil(
+        [&] { return service.requests(kPath).size() == 2; }, tillora::test::kExchangeGuardSeconds));
+
+    // The footer asks for the page after the rows the refresh is about to replace.
+    scrollToEnd();
+    service.release(kPath);
+    exchange(kPath, 2, [&] { return rows() == 4 && !refreshing(); });
+    service.release(kPath); // that page, had it gone
+
+    service.answerJSON(kPath, page(30, 1));
+    pageOnce();
+    exchange(kPath, 3, [&] { return rows() > 4 && service.answered(kPath) == service.requests(kPath).size(); });
+    std::vector<std::optional<std::string>> cursors;
+    for (const auto& request : service.requests(kPath))
+        cursors.push_back(request.field("precreatetime"));
+    EXPECT_EQ(cursors,
+        (std::vector<std::optional<std::string>>{std::nullopt, std::nullopt, std::to_string(1699990000 - 23)}));
+    EXPECT_EQ(rows(), 5);
+    EXPECT_EQ(questions().back()->content, "作物问题30");
 }
 
 } // namespace cropquestions

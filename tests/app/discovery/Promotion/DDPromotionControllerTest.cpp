@@ -159,6 +159,27 @@ TEST_F(PromotionTest, OneCodeAtATimeWhateverTheTaps)
     EXPECT_EQ(service.answered(kPath), 1u);
 }
 
+TEST_F(PromotionTest, ACodeOnItsWayIsAnsweredAfterTheScreenIsGone)
+{
+    startUp(kEntrance);
+    open();
+    service.hold(kPath);
+    apply("ab12");
+    answerConfirmation("确定");
+    ASSERT_TRUE(kit::RunLoop::main().runUntil(
+        [&] { return service.lastRequest(kPath).has_value(); }, tillora::test::kExchangeGuardSeconds));
+
+    std::weak_ptr<DDPromotionController> gone = screen;
+    stack->popViewController(false);
+    screen.reset();
+    settle();
+    ASSERT_TRUE(gone.expired());
+
+    service.release(kPath);
+    waitForAnswers(1);
+    expectTip(Mark::Success, "提交成功");
+}
+
 TEST_F(PromotionTest, AFailureIsAnInformationTipAndTheCodeCanBeSentAgain)
 {
     startUp(kEntrance);

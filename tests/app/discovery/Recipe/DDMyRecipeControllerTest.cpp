@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -287,6 +288,26 @@ TEST_F(DDMyRecipeControllerTest, AFailedDeleteReturnsAtMostAtTheEndOfTheSameList
     service.release("/snippet/submit/del");
     waitForOverlay("服务器忙");
     EXPECT_EQ(rowTexts(), (std::vector<std::string>{"处方3"}));
+}
+
+TEST_F(DDMyRecipeControllerTest, ADeleteRunsToItsEndAfterTheListIsGone)
+{
+    service.answerJSON("/snippet/submit/del", kRecipeRefusal);
+    service.hold("/snippet/submit/del");
+    showList();
+    swipeDelete(1);
+    waitForRequests("/snippet/submit/del", 1);
+
+    std::weak_ptr<DDMyRecipeController> gone = list;
+    show(std::make_shared<kit::ViewController>());
+    list.reset();
+    stack.reset();
+    settle();
+    ASSERT_TRUE(gone.expired());
+
+    service.release("/snippet/submit/del");
+    waitForOverlay("服务器忙");
+    EXPECT_EQ(service.requests("/snippet/submit/del").size(), 1u);
 }
 
 TEST_F(DDMyRecipeControllerTest, ARecipeWithoutIdCanBeNeitherDeletedNorSaved)

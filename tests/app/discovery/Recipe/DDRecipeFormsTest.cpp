@@ -1,6 +1,7 @@
 #include "app/discovery/Recipe/DDAddRecipeController.h"
 #include "app/discovery/Recipe/DDEditRecipeController.h"
 #include "app/discovery/Recipe/DDMyRecipeItemModel.h"
+#include "app/discovery/Recipe/DDRecipeFormController.h"
 
 #include "app/Library/DDNavigationController.h"
 #include "app/Library/Widget/DDPlaceHolderTextView.h"
@@ -10,6 +11,8 @@
 #include "tests/support/FakeService.h"
 
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -205,6 +208,45 @@ TEST_F(RecipeFormsTest, SavingSendsOnceAtATimeAndAFailureKeepsTheForm)
     EXPECT_EQ(kit::StatusOverlay::shared().text(), "服务器忙");
     EXPECT_EQ(stack->topViewController(), form.get());
     EXPECT_EQ(form->textView()->text(), "多菌灵");
+}
+
+// Leaving -----------------------------------------------------------------------------------------
+
+TEST_F(RecipeFormsTest, ASendRunsToItsEndAfterTheFormIsGone)
+{
+    struct Case {
+        const char* path;
+        const char* button;
+        std::function<std::shared_ptr<DDRecipeFormController>()> open;
+    };
+    const Case cases[] = {
+        {"/snippet/submit/add", "添加", [&] { return presentAdd(); }},
+        {"/snippet/submit/edit", "保存", [&] { return pushEdit("17", "多菌灵"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        service.answerJSON(c.path, kFormRefusal);
+        service.hold(c.path);
+        auto form = c.open();
+        form->textView()->setText("石硫合剂");
+        tapItem(c.button);
+        ASSERT_TRUE(
+            kit::RunLoop::main().runUntil([&] { return sent(c.path) == 1; }, tillora::test::kExchangeGuardSeconds));
+
+        std::weak_ptr<DDRecipeFormController> gone = form;
+        form->cancel();
+        form.reset();
+        settle();
+        ASSERT_TRUE(gone.expired());
+
+        kit::StatusOverlay::shared().dismiss();
+        service.release(c.path);
+        EXPECT_TRUE(kit::RunLoop::main().runUntil(
+            [] { return kit::StatusOverlay::shared().isVisible(); }, tillora::test::kExchangeGuardSeconds))
+            << "the answer still came";
+        EXPECT_EQ(kit::StatusOverlay::shared().text(), "服务器忙");
+        EXPECT_EQ(sent(c.path), 1u);
+    }
 }
 
 } // namespace recipeforms

@@ -6,7 +6,10 @@
 #include "app/people/UserCard/DDNormalUserCardController.h"
 #include "app/questions/Detail/DDQbController.h"
 #include "kit/ui/controllers/BarButtonItem.h"
+#include "kit/ui/lists/PullToRefreshView.h"
 #include "tests/app/questions/List/ListFixture.h"
+
+#include <functional>
 
 namespace searchlists {
 
@@ -58,6 +61,23 @@ protected:
         auto list = kind.make(std::move(word));
         open(list, kind.path);
         return list;
+    }
+
+    // The word typed into the list's own bar and searched.
+    void search(const std::string& word)
+    {
+        auto bar = std::static_pointer_cast<TLSearchListController>(screen)->searchBar();
+        bar->becomeFirstResponder();
+        bar->setText(word);
+        kit::testing::typeText("\n");
+    }
+
+    bool refreshing() const
+    {
+        for (const auto& subview : screen->tableView()->subviews())
+            if (auto header = std::dynamic_pointer_cast<kit::PullToRefreshView>(subview))
+                return header->state() == kit::PullToRefreshState::Refreshing;
+        return false;
     }
 };
 
@@ -134,6 +154,44 @@ TEST_F(SearchListTest, APageLateForARefreshDoesNotLandOnTheRefreshedList)
     auto list = std::static_pointer_cast<TLSearchQuestionController>(screen);
     EXPECT_EQ(list->model()->data.back()->id, "171");
     EXPECT_TRUE(footer()->enabled()) << "paging follows the refreshed page";
+}
+
+TEST_F(SearchListTest, ANewWordEndsTheLoadItReplacesAndPullsGoOnAfterIt)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> start; // the older load, held on its way
+    };
+    const Case cases[] = {
+        {"a pull", [&] { pull(); }},
+        {"the footer's page", [&] { scrollToEnd(); }},
+        {"an earlier word", [&] { search("大豆"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = service.requests(kQuestions.path).size();
+        openList(kQuestions, page(questionItems(0, 20)));
+        service.hold(kQuestions.path);
+        c.start();
+        ASSERT_TRUE(
+            kit::RunLoop::main().runUntil([&] { return service.requests(kQuestions.path).size() == before + 2; },
+                tillora::test::kExchangeGuardSeconds));
+
+        service.answerJSON(kQuestions.path, page(questionItems(40, 12))); // ends the hold for the new word
+        search("小麦");
+        exchange(kQuestions.path, before + 3, [&] { return rows() == 12 && !screen->showLoading(); });
+        EXPECT_FALSE(refreshing());
+        EXPECT_FALSE(footer()->loading());
+        EXPECT_TRUE(footer()->enabled());
+        service.release(kQuestions.path);
+
+        service.answerJSON(kQuestions.path, page(questionItems(80, 3)));
+        pull();
+        exchange(kQuestions.path, before + 4, [&] { return rows() == 3 && !refreshing(); });
+        EXPECT_EQ(service.requests(kQuestions.path).back().field("word"), "小麦");
+        stack->popToRootViewController(false);
+        kit::testing::runUntilIdle();
+    }
 }
 
 TEST_F(SearchListTest, AnEmptyWordSearchesNothing)

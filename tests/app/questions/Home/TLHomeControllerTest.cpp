@@ -19,6 +19,7 @@
 #include "tests/support/FakeService.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -268,6 +269,31 @@ TEST_F(HomeFeedTest, APageAskedBeforeARefreshIsDroppedWhenTheRefreshComes)
     EXPECT_FALSE(kit::StatusOverlay::shared().isVisible());
     EXPECT_TRUE(footer()->enabled());
     EXPECT_EQ(ids(), (std::vector<std::string>{"30010", "30011"}));
+}
+
+TEST_F(HomeFeedTest, APageAskedWhileARefreshIsOutWaitsForTheRefreshedFeed)
+{
+    openWithFirstPage();
+    service.answerJSON("/question/latest2", feedJSON(questionsJSON(10, 2)));
+    service.hold("/question/latest2");
+    UIScrollView::dd_beginPullToRefresh(*home->tableView());
+    ASSERT_TRUE(waitFor([&] { return feedRequests().size() == 2; }));
+
+    // The page after the feed the refresh is about to replace.
+    home->loadDataWithLastObject(home->model()->list.back());
+    kit::testing::runUntilIdle();
+    service.release("/question/latest2");
+    ASSERT_TRUE(waitFor([&] { return rows() == 2 && footer()->enabled(); }));
+    service.release("/question/latest2"); // that page, had it gone
+
+    service.answerJSON("/question/latest2", feedJSON(questionsJSON(20, 1)));
+    askNextPage();
+    ASSERT_TRUE(waitFor([&] { return service.answered("/question/latest2") == feedRequests().size() && rows() > 2; }));
+    std::vector<std::optional<std::string>> cursors;
+    for (const auto& request : feedRequests())
+        cursors.push_back(request.field("precreatetime"));
+    EXPECT_EQ(cursors, (std::vector<std::optional<std::string>>{std::nullopt, std::nullopt, "1699999989"}));
+    EXPECT_EQ(ids(), (std::vector<std::string>{"30010", "30011", "30020"}));
 }
 
 TEST_F(HomeFeedTest, ADamagedStoredFeedStartsEmpty)
