@@ -329,17 +329,12 @@ void TLAskController::saveUnsent()
 void TLAskController::cancel()
 {
     cancelled_ = true;
-    // A sending held by the sign-in gate, or under way, belongs to a form the user closed.
+    // A sending held by the sign-in gate belongs to a form the user closed; one under way was
+    // started by the user and runs to its end, the form keeping itself until then.
     if (auto held = held_.lock())
         held->form.reset();
-    if (sendingSelf_) {
-        upload_.reset();
-        createRequest_.cancel();
-        kit::StatusOverlay::shared().dismiss();
-    }
     lifetime() += kit::dispatchAsyncMain(kit::bindWeak(this, [](TLAskController& self) {
         self.dismissViewController(true);
-        self.sendingSelf_.reset();
     }));
 }
 
@@ -403,7 +398,7 @@ void TLAskController::create()
         return sendingEnded(false);
     }
     overlay.show();
-    createRequest_ = DDNetManager::requestWithPath(createPath, *parameters,
+    DDNetManager::requestWithPath(createPath, *parameters,
         kit::bindWeak(this, [](TLAskController& self, const kit::Value&) {
             kit::StatusOverlay::shared().showSuccess("提问成功");
             self.hasSubmit_ = true;
@@ -412,7 +407,8 @@ void TLAskController::create()
         kit::bindWeak(this, [](TLAskController& self, const kit::Error& error) {
             kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
             self.sendingEnded(false);
-        }));
+        }))
+        .detach();
 }
 
 void TLAskController::sendingEnded(bool sent)

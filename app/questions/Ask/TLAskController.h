@@ -121,6 +121,5 @@ private:
     // While a sending runs the form keeps itself, so a form closed meanwhile still finishes it.
     std::shared_ptr<TLAskController> sendingSelf_;
     std::shared_ptr<DDAskPhotoUpload> upload_;
-    kit::Cancellable createRequest_;
     kit::Cancellable geocoding_;
 };

@@ -36,6 +36,11 @@ std::int64_t viewerUid()
     return users.hasLogin() ? users.user()->uid() : 0;
 }
 
+void showSendError(const kit::Error& error)
+{
+    kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
+}
+
 const char* reuseIdentifier(const DDChatCellModel& row)
 {
     if (row.type == DDChatCellModel::Picture)
@@ -230,26 +235,27 @@ bool DDChatController::didPressSendWithText(const std::string& typed)
 
 void DDChatController::sendText(const std::string& text)
 {
-    if (auto& bar = inputBar(); bar && NSString::trim(bar->text()) == text)
-        bar->setText({});
     auto row = std::make_shared<DDChatCellModel>();
     row->content = text;
-    appendOwnRow(row);
+    auto ended = kit::bindWeak(this, [row](DDChatController& self, bool failed) {
+        auto& bar = *self.inputBar();
+        bar.sendButton().setEnabled(true);
+        // Nothing the user typed is lost: the failed text comes back unless something new is there.
+        if (failed && bar.text().empty())
+            bar.setText(row->content);
+        self.finishSend(row, failed);
+    });
     const kit::Value parameters{{"qid", qid_}, {"ruid", ruid_}, {"content", text}};
-    lifetime() += DDNetManager::requestWithPath("/question/submit/sendchatmsg", parameters,
-        kit::bindWeak(this,
-            [row](DDChatController& self, const kit::Value&) {
-                self.inputBar()->sendButton().setEnabled(true);
-                self.finishSend(row, nullptr);
-            }),
-        kit::bindWeak(this, [row](DDChatController& self, const kit::Error& error) {
-            auto& bar = *self.inputBar();
-            bar.sendButton().setEnabled(true);
-            // Nothing the user typed is lost: the failed text comes back unless something new is there.
-            if (bar.text().empty())
-                bar.setText(row->content);
-            self.finishSend(row, &error);
-        }));
+    // One text at a time, as the send button stays off while one is out.
+    if (!textSend_.send("/question/submit/sendchatmsg", parameters, [ended](const kit::Value&) { ended(false); },
+            [ended](const kit::Error& error) {
+                showSendError(error);
+                ended(true);
+            }))
+        return;
+    if (auto& bar = inputBar(); bar && NSString::trim(bar->text()) == text)
+        bar->setText({});
+    appendOwnRow(row);
 }
 
 void DDChatController::imageAction()
@@ -272,30 +278,29 @@ void DDChatController::sendPicture(const kit::ImagePtr& image)
     row->type = DDChatCellModel::Picture;
     row->image = image;
     appendOwnRow(row);
-    // The upload answers on its own queue: each answer hops to the main loop, where a screen that is
-    // gone by then is simply not found.
-    auto uploaded = kit::bindWeak(
-        this, [row](DDChatController& self, const std::string& key) { self.sendPictureKey(row, key); });
-    auto failed = kit::bindWeak(
-        this, [row](DDChatController& self, const kit::Error& error) { self.finishSend(row, &error); });
-    lifetime() += DDNetManager::uploadImageWithImage(
-        *image, [uploaded](const std::string& key) { kit::dispatchAsyncMain([uploaded, key] { uploaded(key); }).detach(); },
-        [failed](const kit::Error& error) { kit::dispatchAsyncMain([failed, error] { failed(error); }).detach(); });
+    // The upload, then the message with its key, run to their end whether or not the screen is
+    // still there; only the row's ending needs it.
+    auto ended = kit::bindWeak(this, [row](DDChatController& self, bool failed) { self.finishSend(row, failed); });
+    auto failed = [ended](const kit::Error& error) {
+        showSendError(error);
+        ended(true);
+    };
+    auto sendKey = [qid = qid_, ruid = ruid_, ended, failed](const std::string& key) {
+        const kit::Value parameters{{"qid", qid}, {"ruid", ruid}, {"pics", "[\"" + key + "\"]"}};
+        DDNetManager::requestWithPath(
+            "/question/submit/sendchatmsg", parameters, [ended](const kit::Value&) { ended(false); }, failed)
+            .detach();
+    };
+    // The upload answers on its own queue: each answer hops to the main loop.
+    DDNetManager::uploadImageWithImage(
+        *image, [sendKey](const std::string& key) { kit::dispatchAsyncMain([sendKey, key] { sendKey(key); }).detach(); },
+        [failed](const kit::Error& error) { kit::dispatchAsyncMain([failed, error] { failed(error); }).detach(); })
+        .detach();
 }
 
-void DDChatController::sendPictureKey(const std::shared_ptr<DDChatCellModel>& row, const std::string& key)
-{
-    const kit::Value parameters{{"qid", qid_}, {"ruid", ruid_}, {"pics", "[\"" + key + "\"]"}};
-    lifetime() += DDNetManager::requestWithPath("/question/submit/sendchatmsg", parameters,
-        kit::bindWeak(this, [row](DDChatController& self, const kit::Value&) { self.finishSend(row, nullptr); }),
-        kit::bindWeak(this, [row](DDChatController& self, const kit::Error& error) { self.finishSend(row, &error); }));
-}
-
-void DDChatController::finishSend(const std::shared_ptr<DDChatCellModel>& row, const kit::Error* error)
+void DDChatController::finishSend(const std::shared_ptr<DDChatCellModel>& row, bool failed)
 {
     row->sending = false;
-    row->sendFailed = error != nullptr;
+    row->sendFailed = failed;
     tableView()->reloadData();
-    if (error)
-        kit::StatusOverlay::shared().showError(NSError::dd_hudTip(*error));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The conversation between the asker of a question and one answerer: every message in bubbles, the
 // own side on the right, and an input bar to add text and pictures. One load, never repeated; sent
-// messages are appended with a spinner until the service answers, or a red mark when it refused.
+// messages are appended with a spinner until the service answers, or a red mark when it refused;
+// a message under way reaches the service even when the screen has gone.
 // What the user typed is never lost: a send that cannot go keeps its text in the bar, and a failed
 // one puts it back. Four screens by the viewer's role, all opened with the question's and the
 // answerer's ids:
@@ -10,6 +11,7 @@
 //   DDChatResponderController  the answerer's: "回答", scrolls to the end
 //   DDChatTollyController      an onlooker's: no input bar, the table fills the screen
 #include "app/Library/Base/DDTextInputViewController.h"
+#include "app/Library/NetManager/DDWriteRequest.h"
 #include "app/questions/Chat/DDChatBubbleCellDelegate.h"
 #include "kit/foundation/Error.h"
 #include "kit/graphics/Image.h"
@@ -66,14 +68,14 @@ private:
     void appendOwnRow(const std::shared_ptr<DDChatCellModel>& row);
     void sendText(const std::string& text);
     void sendPicture(const kit::ImagePtr& image);
-    void sendPictureKey(const std::shared_ptr<DDChatCellModel>& row, const std::string& key);
-    // The send of the row has answered: its spinner stops, and an error marks it and shows.
-    void finishSend(const std::shared_ptr<DDChatCellModel>& row, const kit::Error* error);
+    // The send of the row has answered: its spinner stops, and a failure marks it.
+    void finishSend(const std::shared_ptr<DDChatCellModel>& row, bool failed);
 
     std::string qid_;
     std::string ruid_;
     std::shared_ptr<DDChatModel> model_;
     std::optional<kit::Error> loadError_;
+    DDWriteRequest textSend_;
 };
 
 class DDChatAskerController : public DDChatController {

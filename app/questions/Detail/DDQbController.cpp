@@ -226,7 +226,8 @@ void DDQbController::qbCellUndigWithReplyModel(DDQBcell& cell, const std::shared
 
 void DDQbController::vote(const Vote& kind, DDQBcell& cell, const std::shared_ptr<TLReplyModel>& reply)
 {
-    if (!reply || (*reply).*kind.flag != 0)
+    // One vote at a time: the answer of the one out decides whether another is still possible.
+    if (!reply || (*reply).*kind.flag != 0 || vote_.isSending())
         return;
     std::weak_ptr<DDQBcell> weakCell = std::static_pointer_cast<DDQBcell>(cell.shared_from_this());
     DDUserManager::sharedInstance().operationAfterLoginWithUserBlock(kit::bindWeak(
@@ -254,17 +255,16 @@ void DDQbController::confirmVote(const Vote& kind, std::weak_ptr<DDQBcell> cell,
 
 void DDQbController::sendVote(const Vote& kind, std::weak_ptr<DDQBcell> cell, const std::shared_ptr<TLReplyModel>& reply)
 {
-    lifetime() += DDNetManager::requestWithPath(
+    vote_.send(
         kind.path, kit::Value{{"replyid", reply->id}},
-        kit::bindWeak(this,
-            [&kind, cell, reply](DDQbController&, const kit::Value&) {
-                (*reply).*kind.flag = 1;
-                (*reply).*kind.count = std::to_string(TLNumbers::integerValue((*reply).*kind.count) + 1);
-                // Unless the row shows another answer by now.
-                if (auto row = cell.lock(); row && row->model() == reply)
-                    row->setModel(reply);
-            }),
-        kit::bindWeak(this, [](DDQbController&, const kit::Error& error) { showError(error); }));
+        [&kind, cell, reply](const kit::Value&) {
+            (*reply).*kind.flag = 1;
+            (*reply).*kind.count = std::to_string(TLNumbers::integerValue((*reply).*kind.count) + 1);
+            // Unless the row has gone with the screen, or shows another answer by now.
+            if (auto row = cell.lock(); row && row->model() == reply)
+                row->setModel(reply);
+        },
+        showError);
 }
 
 // The bottom bar -------------------------------------------------------------------------------
@@ -342,29 +342,29 @@ void DDQbController::favAction()
     auto fav = favBtn();
     if (!model_ || !model_->question || !fav)
         return;
-    // Disabled while its request runs: a second tap sends nothing.
-    fav->setEnabled(false);
     const bool removing = fav->isSelected();
-    lifetime() += DDNetManager::requestWithPath(
-        removing ? "/question/submit/delfavo" : "/question/submit/addfavo",
+    auto ended = kit::weakCallback(this, &DDQbController::favEnded);
+    const bool sent = favourite_.send(removing ? "/question/submit/delfavo" : "/question/submit/addfavo",
         kit::Value{{"articleid", model_->question->id}},
-        kit::bindWeak(this,
-            [removing](DDQbController& self, const kit::Value&) {
-                self.favDone(!removing, removing ? "取消收藏成功!" : "收藏成功!");
-            }),
-        kit::bindWeak(this, [](DDQbController& self, const kit::Error& error) {
+        [removing, ended](const kit::Value&) {
+            kit::StatusOverlay::shared().showSuccess(removing ? "取消收藏成功!" : "收藏成功!");
+            ended(!removing);
+        },
+        [ended](const kit::Error& error) {
             showError(error);
-            if (auto fav = self.favBtn())
-                fav->setEnabled(true);
-        }));
+            ended(std::nullopt);
+        });
+    // Disabled while its request runs.
+    if (sent)
+        fav->setEnabled(false);
 }
 
-void DDQbController::favDone(bool selected, const char* message)
+void DDQbController::favEnded(std::optional<bool> selected)
 {
-    kit::StatusOverlay::shared().showSuccess(message);
     if (auto fav = favBtn()) {
         fav->setEnabled(true);
-        fav->setSelected(selected);
+        if (selected)
+            fav->setSelected(*selected);
     }
 }
 
@@ -414,17 +414,20 @@ void DDQbController::answerAs(const std::shared_ptr<DDUser>& user)
 void DDQbController::firstReplyController(DDFirstReplyController&, const std::string& text)
 {
     auto user = DDUserManager::sharedInstance().user();
-    if (!model_ || !model_->question || !user)
+    // A second "提交" while the answer is out sends nothing.
+    if (!model_ || !model_->question || !user || firstReply_.isSending())
         return;
     kit::StatusOverlay::shared().show();
-    lifetime() += DDNetManager::requestWithPath(
+    auto answered = kit::bindWeak(this, [](DDQbController& self) {
+        self.dismissViewController(true);
+        self.loadQuestionDetailFromPull(true);
+    });
+    firstReply_.send(
         "/question/submit/sendchatmsg",
         kit::Value{{"qid", model_->question->id}, {"ruid", user->id}, {"content", text}},
-        kit::bindWeak(this,
-            [](DDQbController& self, const kit::Value&) {
-                kit::StatusOverlay::shared().showSuccess("回复成功");
-                self.dismissViewController(true);
-                self.loadQuestionDetailFromPull(true);
-            }),
-        kit::bindWeak(this, [](DDQbController&, const kit::Error& error) { showError(error); }));
+        [answered](const kit::Value&) {
+            kit::StatusOverlay::shared().showSuccess("回复成功");
+            answered();
+        },
+        showError);
 }

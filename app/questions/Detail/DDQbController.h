@@ -1,14 +1,17 @@
 #pragma once
 // Question detail: the question on top, its answers ten a page below it, and a bottom bar to share,
 // keep as a favourite and answer it. From here the user agrees or disagrees with an answer, opens an
-// answer's conversation, answers the question and reports it. Completions hold the screen weakly:
-// one that arrives after the screen has gone does nothing.
+// answer's conversation, answers the question and reports it. Loads stop with the screen; a vote, a
+// favourite or a first answer, one of each at a time, runs to its end and then touches the screen
+// only if it is still there.
 #include "app/Library/Base/DDTableViewController.h"
+#include "app/Library/NetManager/DDWriteRequest.h"
 #include "app/questions/Detail/DDFirstReplyController.h"
 #include "app/questions/Detail/DDQBcell.h"
 #include "kit/foundation/ValueFwd.h"
 
 #include <memory>
+#include <optional>
 
 class DDQBHeaderView;
 class DDUser;
@@ -68,11 +71,16 @@ private:
     void answerAs(const std::shared_ptr<DDUser>& user);
     // More answers are to come, and there is a last answer to ask after.
     bool pagingOn() const;
-    void favDone(bool selected, const char* message);
+    // The favourite's request has ended: the button takes touches again, and shows the new state
+    // when there is one.
+    void favEnded(std::optional<bool> selected);
 
     std::unique_ptr<kit::Value> qid_;
     std::shared_ptr<TLQBModel> model_;
     std::shared_ptr<DDQBHeaderView> headerView_;
     std::weak_ptr<DDButton> favBtn_;
     std::weak_ptr<kit::View> bottomBar_;
+    DDWriteRequest vote_;
+    DDWriteRequest favourite_;
+    DDWriteRequest firstReply_;
 };

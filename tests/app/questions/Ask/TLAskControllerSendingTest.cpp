@@ -191,6 +191,52 @@ TEST_F(AskSendingTest, CancelledFormBehindTheSignInGateSendsNothing)
     EXPECT_EQ((*stored())["content"], "没登录就提问") << "the unsent question is kept";
 }
 
+TEST_F(AskSendingTest, CancelWhileSendingLetsTheQuestionGoToItsEnd)
+{
+    struct Case {
+        const char* name;
+        int photos;
+        const char* answer; // the create request's
+        bool keptUnsent;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"held in the upload", 1, R"({"errNo":0})", false, "提问成功"},
+        {"held in the create request", 0, R"({"errNo":0})", false, "提问成功"},
+        {"refused", 0, R"({"errNo":1,"errmsg":"服务器忙"})", true, "服务器忙"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit::UserDefaults::standard().remove(TLAskController::storeKey);
+        service.answerJSON(TLAskController::createPath, c.answer);
+        const std::size_t createsBefore = requestsTo(TLAskController::createPath);
+        auto form = open(c.photos);
+        if (c.photos)
+            pick(*form, {1});
+        const std::string held = c.photos ? "/" + DDSettings::ossBucket() + "/" + rowKeys(*form).at(0)
+                                          : TLAskController::createPath;
+        const std::size_t heldBefore = requestsTo(held);
+        service.hold(held);
+        typeTitle(*form, "取消了还在发");
+        pressSubmit(*form);
+        waitFor([&] { return requestsTo(held) == heldBefore + 1; });
+        form->cancel();
+        settle();
+        EXPECT_FALSE(base->presentedViewController()) << "closed at once";
+        std::weak_ptr<TLAskController> gone = form;
+        form.reset();
+
+        service.release(held);
+        waitFor([&] { return overlay().isVisible() && overlay().text() == c.shown; });
+        settle();
+        EXPECT_EQ(requestsTo(TLAskController::createPath), createsBefore + 1);
+        EXPECT_TRUE(gone.expired()) << "the sending has ended, and with it the form";
+        EXPECT_EQ(stored().has_value(), c.keptUnsent);
+        kit::testing::advance(6);
+        EXPECT_FALSE(overlay().isVisible());
+    }
+}
+
 TEST_F(AskSendingTest, UnsentQuestionIsRestoredIntoTheFields)
 {
     writeDeviceJson({{"location", {{"enabled", true}, {"authorization", "notDetermined"}}}});

@@ -218,20 +218,27 @@ TEST_F(ChatSendingTest, FailedUploadStopsTheSpinnerAndSaysSo)
     EXPECT_EQ(requestsTo("/question/submit/sendchatmsg"), 0u);
 }
 
-TEST_F(ChatSendingTest, AnswersArrivingAfterThePopTouchNothing)
+TEST_F(ChatSendingTest, MessageUnderWayAtThePopRunsToItsEnd)
 {
     struct Case {
         const char* name;
         std::function<void(DDChatController&)> send;
         std::string path; // held until the screen has gone
+        const char* answer; // the service's answer to the message
+        const char* shown; // what the overlay says then; none: nothing
     };
     const Case cases[] = {
-        {"text", [](DDChatController& s) { typeAndSend(s, "喂"); }, "/question/submit/sendchatmsg"},
-        {"picture", [](DDChatController& s) { s.postImg(picture()); }, uploadPath(picture())},
+        {"refused text", [](DDChatController& s) { typeAndSend(s, "喂"); }, "/question/submit/sendchatmsg",
+            R"({"errNo":3,"errmsg":""})", "用户未登录"},
+        {"picture", [](DDChatController& s) { s.postImg(picture()); }, uploadPath(picture()), R"({"errNo":0})",
+            nullptr},
     };
     signIn(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        kit::StatusOverlay::shared().dismiss();
+        service.answerJSON("/question/submit/sendchatmsg", c.answer);
+        const size_t sentBefore = requestsTo("/question/submit/sendchatmsg");
         service.hold(c.path);
         std::weak_ptr<DDChatController> gone;
         {
@@ -241,11 +248,20 @@ TEST_F(ChatSendingTest, AnswersArrivingAfterThePopTouchNothing)
             waitFor([&] { return requestsTo(c.path) == 1; });
             stack->popViewController(false);
         }
-        EXPECT_TRUE(gone.expired());
-        // What was under way answers now, into nothing.
+        EXPECT_TRUE(gone.expired()) << "nothing under way keeps the screen";
+        // The picture's key goes once the picture is up, and the answer is still told.
         service.release(c.path);
-        waitFor([&] { return service.answered(c.path) == 1; });
-        kit::testing::advance(1);
+        waitFor([&] { return service.answered("/question/submit/sendchatmsg") == sentBefore + 1; });
+        kit::testing::runUntilIdle();
+        EXPECT_EQ(requestsTo("/question/submit/sendchatmsg"), sentBefore + 1);
+        if (c.shown) {
+            waitFor([&] { return kit::StatusOverlay::shared().isVisible(); });
+            EXPECT_EQ(overlayText(), c.shown);
+        } else {
+            EXPECT_TRUE(service.lastRequest("/question/submit/sendchatmsg")->field("pics"));
+        }
+        kit::testing::advance(6);
+        EXPECT_FALSE(kit::StatusOverlay::shared().isVisible());
     }
 }
 

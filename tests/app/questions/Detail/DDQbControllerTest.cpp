@@ -459,6 +459,42 @@ TEST_F(QuestionDetailTest, RefusedAgreeLeavesTheAnswerAsItWas)
     EXPECT_TRUE(row(0)->digBtn()->isUserInteractionEnabled());
 }
 
+TEST_F(QuestionDetailTest, SecondVoteWhileTheFirstIsOutSendsNothing)
+{
+    struct Case {
+        const char* name;
+        bool secondAgrees;
+    };
+    const Case cases[] = {{"agree again", true}, {"then disagree", false}};
+    signIn(kOnlooker);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.answerJSON("/question/submit/zan", R"({"errNo":0})");
+        service.answerJSON("/question/submit/disagree", R"({"errNo":0})");
+        const std::size_t zansBefore = service.requests("/question/submit/zan").size();
+        service.hold("/question/submit/zan");
+        open();
+        auto reply = screen->model()->replies[0];
+        kit::testing::tap(*row(0)->digBtn());
+        tapAlert("确认");
+        waitForRequests("/question/submit/zan", zansBefore + 1);
+        kit::testing::tap(c.secondAgrees ? *row(0)->digBtn() : *row(0)->undigBtn());
+        kit::testing::advance(1);
+        if (auto confirm = alertButton("确认"))
+            kit::testing::tap(*confirm);
+        service.release("/question/submit/zan");
+        EXPECT_TRUE(kit::RunLoop::main().runUntil([&] { return reply->haszan == 1; }, kExchangeGuardSeconds));
+        kit::testing::advance(1);
+        EXPECT_EQ(service.requests("/question/submit/zan").size(), zansBefore + 1);
+        EXPECT_TRUE(service.requests("/question/submit/disagree").empty());
+        EXPECT_EQ(reply->zancount, "8") << "counted once";
+        EXPECT_EQ(reply->hasdisapproval, 0);
+        EXPECT_EQ(reply->disapproval, "2");
+        stack->popToRootViewController(false);
+        kit::testing::runUntilIdle();
+    }
+}
+
 TEST_F(QuestionDetailTest, SignedOutAgreeAsksToSignInAndOwnAnswersAreIgnored)
 {
     open();
@@ -632,6 +668,90 @@ TEST_F(QuestionDetailTest, FirstAnswerClosesTheFormAndReloadsOrKeepsTheTextWhenR
     settle();
     EXPECT_EQ(presented(), nullptr);
     EXPECT_FALSE(screen->showLoading());
+}
+
+TEST_F(QuestionDetailTest, FirstAnswerTappedTwiceGoesOnce)
+{
+    signIn(kOnlooker);
+    open();
+    tapBar(" 我来回答");
+    settle();
+    kit::testing::typeText("多浇水");
+    service.answerJSON("/question/submit/sendchatmsg", R"({"errNo":0})");
+    service.hold("/question/submit/sendchatmsg");
+    kit::testing::tap(*findOnScreen("提交"));
+    waitForRequests("/question/submit/sendchatmsg", 1);
+    kit::testing::tap(*findOnScreen("提交"));
+    kit::testing::advance(1);
+    service.release("/question/submit/sendchatmsg");
+    waitForOverlay("回复成功");
+    settle();
+    EXPECT_EQ(service.requests("/question/submit/sendchatmsg").size(), 1u);
+    EXPECT_EQ(presented(), nullptr);
+}
+
+// What the user started and then left ---------------------------------------------------------
+
+TEST_F(QuestionDetailTest, WriteUnderWayWhenTheScreenIsLeftRunsToItsEnd)
+{
+    struct Case {
+        const char* name;
+        const char* path;
+        std::function<void()> start;
+        std::function<bool(const TLQBModel&)> done;
+    };
+    auto overlayShows = [](const char* text) {
+        return [text](const TLQBModel&) {
+            auto& overlay = kit::StatusOverlay::shared();
+            return overlay.isVisible() && overlay.text() == text;
+        };
+    };
+    const Case cases[] = {
+        {"agree", "/question/submit/zan",
+            [&] {
+                kit::testing::tap(*row(0)->digBtn());
+                tapAlert("确认");
+            },
+            [](const TLQBModel& m) { return m.replies[0]->haszan == 1 && m.replies[0]->zancount == "8"; }},
+        {"disagree", "/question/submit/disagree",
+            [&] {
+                kit::testing::tap(*row(1)->undigBtn());
+                tapAlert("确认");
+            },
+            [](const TLQBModel& m) { return m.replies[1]->hasdisapproval == 1 && m.replies[1]->disapproval == "3"; }},
+        {"favourite", "/question/submit/addfavo", [&] { tapBar(" 收藏"); }, overlayShows("收藏成功!")},
+        {"first answer", "/question/submit/sendchatmsg",
+            [&] {
+                tapBar(" 我来回答");
+                settle();
+                kit::testing::typeText("多浇水");
+                kit::testing::tap(*findOnScreen("提交"));
+            },
+            overlayShows("回复成功")},
+    };
+    signIn(kOnlooker);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.answerJSON(c.path, R"({"errNo":0})");
+        service.hold(c.path);
+        open();
+        const auto model = screen->model();
+        c.start();
+        waitForRequests(c.path, 1);
+        // The form closed, then back.
+        tabs->dismissViewController(false);
+        stack->popToRootViewController(false);
+        kit::testing::runUntilIdle();
+        std::weak_ptr<DDQbController> gone = screen;
+        screen.reset();
+        EXPECT_TRUE(gone.expired()) << "nothing under way keeps the screen";
+
+        service.release(c.path);
+        EXPECT_TRUE(kit::RunLoop::main().runUntil([&] { return c.done(*model); }, kExchangeGuardSeconds));
+        kit::testing::advance(6);
+        EXPECT_EQ(service.requests(c.path).size(), 1u);
+        EXPECT_FALSE(kit::StatusOverlay::shared().isVisible()) << "no spinner left";
+    }
 }
 
 } // namespace questiondetail
