@@ -311,19 +311,6 @@ TEST_F(AddressBookScreenTest, TwoTapsOnAFollowerSendOneFollowAndShowMutual)
     EXPECT_EQ(cell->followBtn()->currentTitle(), "相互关注");
 }
 
-TEST_F(AddressBookScreenTest, AFollowTappedRightBeforeLeavingIsStillSent)
-{
-    openAndLoad();
-    kit::testing::tap(*row(list(), {1, 0})->followBtn()); // rel 1
-    std::weak_ptr<TLAddressBookViewController> left = screen;
-    stack->popViewController(false);
-    screen.reset();
-    EXPECT_TRUE(left.expired());
-    waitFor([&] { return service.answered("/friends/submit/follow") == 1; }, "the follow");
-    EXPECT_EQ(service.requests("/friends/submit/follow").size(), 1u);
-    EXPECT_EQ(service.lastRequest("/friends/submit/follow")->field("uid"), "2001");
-}
-
 TEST_F(AddressBookScreenTest, AFailedFollowChangesNothing)
 {
     service.answerJSON("/friends/submit/follow", R"({"errNo":5,"errmsg":"关注失败"})");

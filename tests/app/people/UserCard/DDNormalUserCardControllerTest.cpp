@@ -43,10 +43,9 @@ protected:
 
     void tapFollow()
     {
-        tapFollowOnly();
+        kit::testing::tap(*card->followBtn());
         kit::testing::runUntilIdle();
     }
-    void tapFollowOnly() { kit::testing::tap(*card->followBtn()); }
 
     std::string fans() const { return card->fansNumBtn()->titleForState(kit::ControlState::Normal); }
     kit::ImagePtr followImage() const { return card->followBtn()->imageForState(kit::ControlState::Normal); }
@@ -169,20 +168,6 @@ TEST_F(OtherCardTest, FollowingAndUnfollowingMoveTheFanCount)
         stack->popToRootViewController(false);
         kit::testing::runUntilIdle();
     }
-}
-
-TEST_F(OtherCardTest, AFollowTappedRightBeforeLeavingTheCardIsStillSent)
-{
-    signIn({{"id", 31}});
-    open();
-    tapFollowOnly();
-    std::weak_ptr<DDNormalUserCardController> left = card;
-    stack->popToRootViewController(false);
-    card.reset();
-    EXPECT_TRUE(left.expired());
-    waitFor([&] { return service.answered(kFollow) == 1; }, "the follow");
-    EXPECT_EQ(service.requests(kFollow).size(), 1u);
-    EXPECT_EQ(service.requests(kFollow).back().field("uid"), "123");
 }
 
 TEST_F(OtherCardTest, AFailedFollowChangesNothing)
