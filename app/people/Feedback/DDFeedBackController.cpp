@@ -4,7 +4,6 @@
 #include "app/Library/Category/UIColor+Hex.h"
 #include "app/Library/Category/UIFont+customFontOfSize.h"
 #include "app/Library/Category/UIView+Additions.h"
-#include "app/Library/NetManager/DDNetManager.h"
 #include "app/Library/NetManager/NSError+dd.h"
 #include "app/Library/Widget/DDPlaceHolderTextView.h"
 #include "app/Library/Widget/DDTextField.h"
@@ -83,21 +82,17 @@ void DDFeedBackController::submit()
         kit::StatusOverlay::shared().showError("请将信息填写完整");
         return;
     }
-    if (sending_)
-        return;
-    sending_ = true;
-    lifetime() += DDNetManager::requestWithPath(
-        kFeedbackPath, kit::Value{{"content", kit::format("%@  %@", {phoneStr_, realContent()})}},
-        kit::bindWeak(this,
-            [](DDFeedBackController& self, const kit::Value&) {
-                kit::StatusOverlay::shared().showSuccess("反馈成功!");
-                self.lifetime() += kit::dispatchAfter(kCloseDelay, kit::bindWeak(&self, [](DDFeedBackController& form) {
-                    if (auto stack = form.navigationController())
-                        stack->popViewController(true);
-                }));
-            }),
-        kit::bindWeak(this, [](DDFeedBackController& self, const kit::Error& error) {
-            kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
-            self.sending_ = false;
-        }));
+    // Runs to its end: leaving the form right after "提交" still sends the feedback and says so.
+    send_.send(kFeedbackPath, kit::Value{{"content", kit::format("%@  %@", {phoneStr_, realContent()})}},
+        [close = kit::bindWeak(this,
+             [](DDFeedBackController& self) {
+                 self.lifetime() += kit::dispatchAfter(kCloseDelay, kit::bindWeak(&self, [](DDFeedBackController& form) {
+                     if (auto stack = form.navigationController())
+                         stack->popViewController(true);
+                 }));
+             })](const kit::Value&) {
+            kit::StatusOverlay::shared().showSuccess("反馈成功!");
+            close();
+        },
+        [](const kit::Error& error) { kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error)); });
 }

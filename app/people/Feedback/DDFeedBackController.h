@@ -4,7 +4,7 @@
 // time: a second "提交" while one is out sends nothing; a failed one may be sent again. A sent form
 // closes itself 0.8 s after "反馈成功!". Subclasses replace the placeholder and the sent text.
 #include "app/Library/Base/DDBaseViewController.h"
-#include "kit/foundation/Cancellable.h"
+#include "app/Library/NetManager/DDWriteRequest.h"
 
 #include <memory>
 #include <string>
@@ -36,7 +36,7 @@ public:
 private:
     std::string phoneStr_;
     std::string content_;
-    bool sending_ = false;
+    DDWriteRequest send_;
     std::weak_ptr<DDTextField> contactField_;
     std::weak_ptr<DDPlaceHolderTextView> textView_;
 };

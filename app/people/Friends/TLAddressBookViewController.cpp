@@ -310,9 +310,12 @@ void TLAddressBookViewController::inviteFriendCell(TLAddressFriendCell& cell, co
 
 void TLAddressBookViewController::follow(std::weak_ptr<TLAddressFriendCell> cell, const std::shared_ptr<TLContactInfo>& model)
 {
-    lifetime() += DDNetManager::requestWithPath("/friends/submit/follow", kit::Value{{"uid", model->uid}},
-        [cell = std::move(cell), model](const kit::Value&) {
-            model->rel = model->rel == TLContactFollowsMe ? TLContactMutual : TLContactFollowed;
+    // The relation the tap asks for, from the record as it was tapped; one follow at a time, so a
+    // second tap while the first is out sends nothing. It runs to its end if the screen is left.
+    const auto next = model->rel == TLContactFollowsMe ? TLContactMutual : TLContactFollowed;
+    follow_.send("/friends/submit/follow", kit::Value{{"uid", model->uid}},
+        [cell = std::move(cell), model, next](const kit::Value&) {
+            model->rel = next;
             // The row may show another record by now.
             if (auto row = cell.lock(); row && row->model() == model)
                 row->setModel(model);

@@ -5,6 +5,7 @@
 // who uses the service and how the two follow each other. A row follows such a user or invites the
 // others by SMS with the user's invitation code. The search bar filters by name, pinyin or number.
 #include "app/Library/Base/DDBaseViewController.h"
+#include "app/Library/NetManager/DDWriteRequest.h"
 #include "app/people/Friends/ContactsTableView.h"
 #include "app/people/Friends/TLAddressFriendCell.h"
 #include "app/people/Friends/TLContactGroups.h"
@@ -82,4 +83,5 @@ private:
     std::shared_ptr<kit::SearchBar> contactsSearchBar_;
     std::shared_ptr<ContactsTableView> contactTableView_;
     std::shared_ptr<kit::TableView> searchResultsTableView_;
+    DDWriteRequest follow_;
 };

@@ -230,7 +230,8 @@ void TLMessageController::commitEditingStyle(
         return;
     // The empty state waits for the next load, clear or sign-out.
     const auto id = messageModel_->list.at(indexPath.row)->id;
-    lifetime() += DDSwipeDelete::deleteEntry(table, indexPath, messageModel_, "/usermsg/submit/del", kit::Value{{"id", id}});
+    // A delete runs to its end: its row is already gone.
+    DDSwipeDelete::deleteEntry(table, indexPath, messageModel_, "/usermsg/submit/del", kit::Value{{"id", id}}).detach();
 }
 
 void TLMessageController::clearMsg()
@@ -246,9 +247,11 @@ void TLMessageController::clearMsg()
 
 void TLMessageController::sendClear()
 {
+    // One clear at a time: a second "清除消息" while one is out sends nothing.
+    if (clear_.isSending())
+        return;
     kit::StatusOverlay::shared().show();
-    lifetime() += DDNetManager::requestWithPath(
-        "/usermsg/submit/clear", kit::Value::object(),
+    clear_.send("/usermsg/submit/clear", kit::Value::object(),
         [this](const kit::Value&) {
             kit::StatusOverlay::shared().dismiss();
             if (!messageModel_)

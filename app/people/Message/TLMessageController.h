@@ -4,6 +4,7 @@
 // app runs. Pages of 20, pulled to refresh, with swipe-to-delete, "清空" to clear them all, and a
 // row tap that opens the question or the conversation a message is about.
 #include "app/Library/Base/DDTableViewController.h"
+#include "app/Library/NetManager/DDWriteRequest.h"
 #include "kit/foundation/Observable.h"
 #include "kit/foundation/ValueFwd.h"
 
@@ -64,4 +65,5 @@ private:
     std::shared_ptr<TLMessageModel> messageModel_;
     std::weak_ptr<DDImageView> blankImageView_;
     bool loadMoreOn_ = false;
+    DDWriteRequest clear_;
 };

@@ -44,6 +44,27 @@ std::string orNotSet(const std::string& text)
     return NSString::dd_isValid(text) ? text : "还未设置";
 }
 
+// Posts one field of the current user. It runs to its end even when the editor has been left
+// meanwhile: the record follows the service and the overlay ends; `saved` or `failed` comes last.
+void postUpdate(const std::string& key, const std::string& value, std::function<void(DDUser&)> apply,
+    std::function<void()> saved, std::function<void()> failed)
+{
+    DDNetManager::requestWithPath(
+        kUpdatePath, kit::Value{{key, value}, {"modifies", key}},
+        [apply = std::move(apply), saved = std::move(saved)](const kit::Value&) {
+            kit::StatusOverlay::shared().showSuccess("更新成功");
+            if (auto user = currentUser())
+                apply(*user);
+            DDUserManager::sharedInstance().triggerUserChangeKvo();
+            saved();
+        },
+        [failed = std::move(failed)](const kit::Error& error) {
+            kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
+            failed();
+        })
+        .detach();
+}
+
 } // namespace
 
 DDMineEditInfoController::DDMineEditInfoController() = default;
@@ -225,25 +246,17 @@ void DDMineEditInfoController::didSelectRowAtIndexPath(kit::TableView& tableView
 void DDMineEditInfoController::save(
     const std::string& key, const std::string& value, Apply apply, std::weak_ptr<DDInputController> input)
 {
-    // The save finishes even when the editor has been left meanwhile: the record must follow the service.
-    auto self = std::static_pointer_cast<DDMineEditInfoController>(shared_from_this());
-    DDNetManager::requestWithPath(
-        kUpdatePath, kit::Value{{key, value}, {"modifies", key}},
-        [self, apply](const kit::Value&) {
-            kit::StatusOverlay::shared().showSuccess("更新成功");
-            if (auto user = currentUser())
-                apply(*user);
-            DDUserManager::sharedInstance().triggerUserChangeKvo();
-            if (auto stack = self->navigationController())
-                if (stack->topViewController() != self.get())
-                    stack->popViewController(true);
-        },
-        [input](const kit::Error& error) {
-            kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
+    postUpdate(key, value, std::move(apply),
+        kit::bindWeak(this,
+            [](DDMineEditInfoController& self) {
+                if (auto stack = self.navigationController())
+                    if (stack->topViewController() != &self)
+                        stack->popViewController(true);
+            }),
+        [input] {
             if (auto screen = input.lock())
                 screen->submitFailed();
-        })
-        .detach();
+        });
 }
 
 void DDMineEditInfoController::pushInput(const std::string& title, std::optional<std::string> text,
@@ -341,7 +354,10 @@ void DDMineEditInfoController::updateLocation()
         updateLocationOnceWithBlock({});
         return;
     }
+    locating_.detach();
     kit::StatusOverlay::shared().show("定位中...");
+    // The fix and the geocoding stop with the editor; their spinner must not outlive it.
+    locating_ = kit::Cancellable([] { kit::StatusOverlay::shared().dismiss(); });
     updateLocationOnceWithBlock(kit::bindWeak(this,
         [](DDMineEditInfoController& self, std::optional<kit::Coordinate> at, std::optional<kit::Error>) {
             if (!at)
@@ -357,6 +373,7 @@ void DDMineEditInfoController::updateLocation()
 
 void DDMineEditInfoController::placeLocated(std::optional<std::string> place)
 {
+    locating_.detach();
     kit::StatusOverlay::shared().dismiss();
     auto user = currentUser();
     if (!user)
@@ -380,29 +397,32 @@ void DDMineEditInfoController::avatarPicked(const kit::ImagePtr& image)
 {
     if (!image)
         return;
+    auto done = avatarWrite_.claim();
+    if (!done)
+        return;
     kit::StatusOverlay::shared().show();
-    std::weak_ptr<DDMineEditInfoController> weak =
-        std::static_pointer_cast<DDMineEditInfoController>(shared_from_this());
-    // The upload answers on its own worker thread: everything after it runs on the main loop.
-    upload_ = DDNetManager::uploadImageWithImage(
+    // The upload answers on its own worker thread: everything after it runs on the main loop. The
+    // upload and the save run to their end, so the spinner ends and the record follows the service
+    // even when the editor has gone.
+    DDNetManager::uploadImageWithImage(
         *image,
-        [weak, image](const std::string& key) {
-            kit::dispatchAsyncMain([weak, image, key] {
-                if (auto self = weak.lock())
-                    self->avatarUploaded(image, key);
+        [image, avatar = avatarView_, done](const std::string& key) {
+            kit::dispatchAsyncMain([image, avatar, done, key] {
+                postUpdate(
+                    "portrait", key,
+                    [image, avatar](DDUser& user) {
+                        if (auto view = avatar.lock())
+                            view->setImage(image);
+                        user.avatarImg = image;
+                    },
+                    done, done);
             }).detach();
         },
-        [](const kit::Error& error) {
-            kit::dispatchAsyncMain([error] { kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error)); })
-                .detach();
-        });
-}
-
-void DDMineEditInfoController::avatarUploaded(const kit::ImagePtr& image, const std::string& key)
-{
-    save("portrait", key, [image, avatar = avatarView_](DDUser& user) {
-        if (auto view = avatar.lock())
-            view->setImage(image);
-        user.avatarImg = image;
-    });
+        [done](const kit::Error& error) {
+            kit::dispatchAsyncMain([error, done] {
+                kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
+                done();
+            }).detach();
+        })
+        .detach();
 }

@@ -5,6 +5,7 @@
 // to every screen. A user without a bound phone reaches phone binding from here. The labels are
 // filled when the editor loads and afterwards only by its own saves; it does not follow "user".
 #include "app/Library/Base/TLStroyBoardTableViewController.h"
+#include "app/Library/NetManager/DDWriteRequest.h"
 #include "kit/foundation/Cancellable.h"
 #include "kit/graphics/Image.h"
 
@@ -81,7 +82,6 @@ private:
         std::weak_ptr<DDInputController> input = {});
     void placeLocated(std::optional<std::string> place);
     void avatarPicked(const kit::ImagePtr& image);
-    void avatarUploaded(const kit::ImagePtr& image, const std::string& key);
 
     std::vector<std::vector<std::shared_ptr<kit::TableViewCell>>> cells_;
     std::weak_ptr<DDImageView> avatarView_;
@@ -93,5 +93,7 @@ private:
     std::weak_ptr<kit::Label> careerLabel_;
     std::weak_ptr<kit::Label> infoLabel_;
     kit::Cancellable geocoding_;
-    kit::Cancellable upload_;
+    // Ends the "定位中..." spinner when the editor goes before the place is known.
+    kit::Cancellable locating_;
+    DDWriteRequest avatarWrite_; // the upload, then its save
 };

@@ -52,13 +52,10 @@ void DDSexSelectController::didSelectRowAtIndexPath(kit::TableView& tableView, c
 {
     sex_ = std::uint64_t(indexPath.row);
     tableView.reloadData();
-    // Each tap reports its own row, also when a second tap comes before the first is reported.
-    lifetime() += kit::dispatchAsyncMain(
-        kit::bindWeak(this, [sex = sex_](DDSexSelectController& self) { self.submitSex(sex); }));
-}
-
-void DDSexSelectController::submitSex(std::uint64_t sex)
-{
-    if (callBackBlock_)
-        callBackBlock_(sex);
+    // Each tap reports its own row, also when a second tap comes before the first is reported, and
+    // also when the screen is left before the report: the tap started a save.
+    kit::dispatchAsyncMain([block = callBackBlock_, sex = sex_] {
+        if (block)
+            block(sex);
+    }).detach();
 }

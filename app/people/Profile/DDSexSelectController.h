@@ -27,7 +27,6 @@ public:
 
 private:
     DDSexSelectController() = default;
-    void submitSex(std::uint64_t sex);
 
     std::uint64_t sex_ = 0;
     std::vector<std::string> sexArray_{"保密", "男", "女"};

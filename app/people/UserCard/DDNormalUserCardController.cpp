@@ -111,15 +111,16 @@ void DDNormalUserCardController::followAs(const std::shared_ptr<DDUser>& viewer)
     if (!shown || !viewer || viewer->uid() == shown->uid())
         return;
     const bool unfollow = shown->followed;
-    auto button = followBtn();
-    button->setEnabled(false);
-    lifetime() += DDNetManager::requestWithPath(unfollow ? "/friends/submit/unfollow" : "/friends/submit/follow",
-        kit::Value{{"uid", shown->uid()}},
+    // Runs to its end when the card is left; its answer only touches a card still there.
+    if (!follow_.send(unfollow ? "/friends/submit/unfollow" : "/friends/submit/follow", kit::Value{{"uid", shown->uid()}},
         kit::bindWeak(this, [unfollow](DDNormalUserCardController& self, const kit::Value&) { self.followDone(!unfollow); }),
-        kit::bindWeak(this, [](DDNormalUserCardController& self, const kit::Error& error) {
-            self.followBtn()->setEnabled(true);
+        [enable = kit::bindWeak(this, [](DDNormalUserCardController& self) { self.followBtn()->setEnabled(true); })](
+            const kit::Error& error) {
             kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
-        }));
+            enable();
+        }))
+        return;
+    followBtn()->setEnabled(false);
 }
 
 void DDNormalUserCardController::followDone(bool followed)

@@ -4,6 +4,7 @@
 // opens the user's answers and questions by the id it was given, loaded or not. A card without an
 // id sends nothing: it says the user cannot be found and stays empty.
 #include "app/Library/DDFeatureScreens.h"
+#include "app/Library/NetManager/DDWriteRequest.h"
 #include "app/people/UserCard/DDUserCardController.h"
 #include "kit/foundation/ValueFwd.h"
 
@@ -34,4 +35,5 @@ private:
     void followDone(bool followed);
 
     std::unique_ptr<kit::Value> uid_;
+    DDWriteRequest follow_;
 };

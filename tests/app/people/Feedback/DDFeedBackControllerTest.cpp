@@ -134,4 +134,33 @@ TEST_F(FeedbackFormTest, ReportNamesTheQuestionAsItsOpenerHoldsIt)
     }
 }
 
+// The feedback runs to its end when the form is left: right after "提交", or while it is out.
+TEST_F(FeedbackFormTest, LeavingTheFormDoesNotStopTheFeedback)
+{
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "left while it is out" : "left right after the tap");
+        const auto before = service.requests(DDFeedBackController::kFeedbackPath).size();
+        if (held)
+            service.hold(DDFeedBackController::kFeedbackPath);
+        open(std::make_shared<DDReportController>());
+        fill("abc", "def");
+        submit();
+        if (held)
+            waitFor([&] { return service.requests(DDFeedBackController::kFeedbackPath).size() > before; }, "the send");
+        std::weak_ptr<DDFeedBackController> left = form;
+        stack->popViewController(false);
+        form.reset();
+        EXPECT_TRUE(left.expired());
+        if (held)
+            service.release(DDFeedBackController::kFeedbackPath);
+        waitFor([] { return kit::StatusOverlay::shared().isVisible(); }, "the answer");
+        EXPECT_EQ(kit::StatusOverlay::shared().text(), "反馈成功!");
+        EXPECT_EQ(service.requests(DDFeedBackController::kFeedbackPath).size(), before + 1);
+        kit::testing::advance(5);
+        EXPECT_FALSE(kit::StatusOverlay::shared().isVisible());
+        EXPECT_EQ(stack->viewControllers().size(), 1u);
+        service.answerJSON(DDFeedBackController::kFeedbackPath, R"({"errNo":0})"); // no longer held
+    }
+}
+
 } // namespace feedbackform

@@ -290,6 +290,27 @@ TEST_F(AddressBookScreenTest, RowsShowTheRelationAndFollowingChangesIt)
     EXPECT_EQ(screen->friendModelArr()[0][0]->rel, TLContactMutual);
 }
 
+// The new relation comes from the record as tapped, and a second tap while the follow is out sends
+// nothing: a follower followed back is mutual, never "已关注".
+TEST_F(AddressBookScreenTest, TwoTapsOnAFollowerSendOneFollowAndShowMutual)
+{
+    service.hold("/friends/submit/follow");
+    openAndLoad();
+    auto cell = row(list(), {0, 0}); // rel 3
+    kit::testing::tap(*cell->followBtn());
+    waitForRequests("/friends/submit/follow", 1);
+    kit::testing::tap(*cell->followBtn());
+    service.release("/friends/submit/follow");
+    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return !cell->followBtn()->isEnabled(); }, kExchangeGuardSeconds));
+    settle();
+    service.release("/friends/submit/follow"); // a second follow, had one gone out
+    waitFor([&] { return service.answered("/friends/submit/follow") == service.requests("/friends/submit/follow").size(); },
+        "every follow answered");
+    EXPECT_EQ(service.requests("/friends/submit/follow").size(), 1u);
+    EXPECT_EQ(screen->friendModelArr()[0][0]->rel, TLContactMutual);
+    EXPECT_EQ(cell->followBtn()->currentTitle(), "相互关注");
+}
+
 TEST_F(AddressBookScreenTest, AFailedFollowChangesNothing)
 {
     service.answerJSON("/friends/submit/follow", R"({"errNo":5,"errmsg":"关注失败"})");

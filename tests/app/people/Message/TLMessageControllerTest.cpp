@@ -459,6 +459,25 @@ TEST_F(TLMessageControllerTest, ClearingAsksFirstThenEmptiesTheList)
     EXPECT_FALSE(messages->blankImageView()->isHidden());
 }
 
+TEST_F(TLMessageControllerTest, ASecondClearWhileOneIsOutSendsNothing)
+{
+    service.answerJSON("/usermsg/submit/clear", R"({"errNo":0})");
+    service.hold("/usermsg/submit/clear");
+    showList();
+    signIn();
+    tapClear("清除消息");
+    waitFor([&] { return service.requests("/usermsg/submit/clear").size() == 1; }, "the clear");
+    tapClear("清除消息");
+    kit::testing::runUntilIdle();
+    service.release("/usermsg/submit/clear");
+    waitFor([] { return !kit::StatusOverlay::shared().isVisible(); }, "the clear");
+    service.release("/usermsg/submit/clear"); // a second clear, had one gone out
+    waitFor([&] { return service.answered("/usermsg/submit/clear") == service.requests("/usermsg/submit/clear").size(); },
+        "every clear answered");
+    EXPECT_EQ(service.requests("/usermsg/submit/clear").size(), 1u);
+    EXPECT_EQ(rows(), 0);
+}
+
 TEST_F(TLMessageControllerTest, AFailedClearKeepsEveryMessage)
 {
     service.answerJSON("/usermsg/submit/clear", kRefusal);
