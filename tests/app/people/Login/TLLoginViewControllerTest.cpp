@@ -258,4 +258,38 @@ TEST_F(LandingTest, TwoQuickAnswersSignInOnce)
     EXPECT_EQ(*gatedRuns, 1);
 }
 
+// The landing closed while a social sign-in is out: the sign-in runs to its end, and its user
+// signs in and gets the gated action.
+TEST_F(LandingTest, ClosingTheLandingWhileASocialSignInIsOutStillSignsIn)
+{
+    writeDeviceJson({{"wechat", {{"apiSupported", false}}}});
+    qqReports(ShareState::Success, kQQUser);
+    struct Case {
+        const char* platform;
+        const char* path;
+    } cases[] = {{"微信", "/user/sns/weixin"}, {"QQ", "/user/sns/qq"}};
+    int signIns = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.platform);
+        service.answerJSON(c.path, R"({"errNo":0,"userinfo":{"id":"41"}})");
+        service.hold(c.path);
+        if (!signInStack())
+            gate();
+        chooseOnSheet(c.platform);
+        waitForRequests(c.path, 1);
+        settle(); // the sheet has gone
+        std::weak_ptr<TLLoginViewController> gone = landing();
+        kit::testing::tap(*kit::testing::findViewByName(*window, "login_close"));
+        settle();
+        ASSERT_EQ(signInStack(), nullptr);
+        ASSERT_TRUE(gone.expired()) << "the landing is still there";
+        service.release(c.path);
+        ASSERT_TRUE(waitFor([] { return currentUser() != nullptr; }));
+        settle();
+        EXPECT_EQ(currentUser()->uid(), 41);
+        EXPECT_EQ(*gatedRuns, ++signIns);
+        DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr);
+    }
+}
+
 } // namespace loginscreen
