@@ -176,7 +176,8 @@ void DDPWDManagerController::confirmBtnClick()
         if (auto stack = self.navigationController())
             stack->popToRootViewController(true);
     });
-    resetRequest_.send("/user/submit/resetpwd", parameters,
+    resetRequest_.send(
+        "/user/submit/resetpwd", parameters,
         [popToRoot](const kit::Value&) {
             kit::StatusOverlay::shared().showSuccess("重置密码成功！");
             popToRoot();

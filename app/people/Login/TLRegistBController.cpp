@@ -134,7 +134,8 @@ void TLRegistBController::registAction()
         if (auto stack = self.navigationController())
             stack->popToRootViewController(true);
     });
-    submitRequest_.send(interface(), parameters,
+    submitRequest_.send(
+        interface(), parameters,
         [bound = isBoundPhone(), popToRoot](const kit::Value& payload) {
             if (!TLSignInAnswer::finishWithAnswer(payload))
                 kit::StatusOverlay::shared().showError("登录失败");

@@ -94,7 +94,8 @@ void TLSettingController::logOut()
             stack->popToRootViewController(true);
     });
     // Once asked, the sign-out completes even if the screen has gone meanwhile.
-    logoutRequest_.send("/user/submit/logout", kit::Value::object(),
+    logoutRequest_.send(
+        "/user/submit/logout", kit::Value::object(),
         [popToRoot](const kit::Value& payload) {
             // The signed-out device must not go on sending the old token.
             auto& cookies = DDCookieManager::sharedInstance();

@@ -121,8 +121,9 @@ TEST_F(PhoneSignInTest, GoingBackWhileTheSignInIsOutStillEndsIt)
         waitForRequests("/user/submit/login", ++sent);
         leave(screen);
         service.release("/user/submit/login");
-        ASSERT_TRUE(waitFor([&] { return !overlay.isVisible() || overlay.mark() != kit::StatusOverlay::Mark::Spinner; }))
-            << "the spinner stays";
+        ASSERT_TRUE(waitFor([&] {
+            return !overlay.isVisible() || overlay.mark() != kit::StatusOverlay::Mark::Spinner;
+        })) << "the spinner stays";
         EXPECT_EQ(overlay.isVisible() ? overlay.text() : "", c.message);
         settle();
         EXPECT_EQ(currentUser() ? currentUser()->uid() : 0, c.uid);
