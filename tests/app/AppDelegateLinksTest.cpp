@@ -151,17 +151,38 @@ TEST_F(AppLinksTest, OtherAddressesAndIdsThatAreNoNumberOpenNothing)
     }
 }
 
-// Only the whole identifier is WeChat's scheme, and only a sign-in screen in front receives it.
-TEST_F(AppLinksTest, WeChatCallBackReachesOnlyTheSignInScreenInFront)
+// Only the whole identifier is WeChat's scheme, only a sign-in screen in front receives it, and it
+// takes only the answer to an authorisation it asked for: a call-back forged by a link signs nobody
+// in under the forger's account.
+TEST_F(AppLinksTest, WeChatCallBackReachesOnlyTheSignInScreenInFrontThatAskedForIt)
 {
     launch();
-    kit::IncomingURL::open(std::string(kWeChatId) + "://oauth?code=NotInFront&state=s");
+    auto wechat = std::dynamic_pointer_cast<kit::LocalWeChatClient>(kit::WeChatClient::current());
+    ASSERT_NE(wechat, nullptr);
+    std::string state;
+    // The person has not answered in WeChat yet.
+    wechat->setAuthoriser([&](const kit::WeChatAuthRequest& request, bool, auto) { state = request.state; });
+    const std::string oauth = std::string(kWeChatId) + "://oauth?code=";
+    kit::IncomingURL::open(oauth + "NotInFront&state=s");
     DDUserManager::sharedInstance().presentLoginController();
     settle();
-    ASSERT_NE(loginInFront(), nullptr);
-    kit::IncomingURL::open("wx0999://oauth?code=SamePrefix&state=s");
-    kit::IncomingURL::open(std::string(kWeChatId) + "0://oauth?code=Longer&state=s");
-    kit::IncomingURL::open(std::string(kWeChatId) + "://oauth?code=C3&state=s");
+    auto login = loginInFront();
+    ASSERT_NE(login, nullptr);
+    kit::IncomingURL::open(oauth + "Unasked&state=");
+
+    login->actionViewDidSelectWeixinBtn(*TLThirdPartActionView::initWithFrame({}));
+    EXPECT_FALSE(state.empty());
+    for (const std::string& forged : {oauth + "Forged&state=", oauth + "Forged", oauth + "Forged&state=s",
+             oauth + "Forged&state=" + state.substr(0, state.size() / 2), oauth + "Forged&state=" + state + "0"})
+        kit::IncomingURL::open(forged);
+    login->loginWithPhoneAction();
+    settle();
+    kit::IncomingURL::open(oauth + "PushedOver&state=" + state);
+    login->navigationController()->popViewController(false);
+    settle();
+    kit::IncomingURL::open("wx0999://oauth?code=SamePrefix&state=" + state);
+    kit::IncomingURL::open(std::string(kWeChatId) + "0://oauth?code=Longer&state=" + state);
+    kit::IncomingURL::open(oauth + "C3&state=" + state);
 
     ASSERT_TRUE(waitFor([] { return DDUserManager::sharedInstance().hasLogin(); }));
     settle();
@@ -170,7 +191,8 @@ TEST_F(AppLinksTest, WeChatCallBackReachesOnlyTheSignInScreenInFront)
     EXPECT_EQ(loginInFront(), nullptr) << "signing in closes the sign-in screen";
 }
 
-// The WeChat app's answer returns as a call-back address through the app's own entry.
+// The WeChat app's answer to the landing's own request returns as a call-back address through the
+// app's own entry, with the request's state.
 TEST_F(AppLinksTest, WeChatAppAnswerComesBackThroughTheAppsEntry)
 {
     launch();
@@ -179,7 +201,7 @@ TEST_F(AppLinksTest, WeChatAppAnswerComesBackThroughTheAppsEntry)
     auto login = loginInFront();
     ASSERT_NE(login, nullptr);
     ASSERT_TRUE(kit::WeChatClient::current()->isApiSupported());
-    ASSERT_TRUE(kit::WeChatClient::current()->sendAuthRequest({"snsapi_userinfo", "s"}, login));
+    login->actionViewDidSelectWeixinBtn(*TLThirdPartActionView::initWithFrame({}));
     ASSERT_TRUE(waitFor([&] { return !sentCodes().empty(); }));
     EXPECT_FALSE(sentCodes()[0].empty());
 }

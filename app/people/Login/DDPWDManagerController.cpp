@@ -170,12 +170,17 @@ void DDPWDManagerController::confirmBtnClick()
         {"code", verifyTextField()->text()},
         {"newpwd", pwdTextField()->text()},
     };
-    resetRequest_.send("/user/submit/resetpwd", parameters,
-        kit::bindWeak(this,
-            [](DDPWDManagerController& self, const kit::Value&) {
-                kit::StatusOverlay::shared().showSuccess("重置密码成功！");
-                if (auto stack = self.navigationController())
-                    stack->popToRootViewController(true);
-            }),
+    // The user is told the password changed even after going back meanwhile; the stack pops only
+    // under this screen.
+    auto popToRoot = kit::bindWeak(this, [](DDPWDManagerController& self) {
+        if (auto stack = self.navigationController())
+            stack->popToRootViewController(true);
+    });
+    resetRequest_.send(
+        "/user/submit/resetpwd", parameters,
+        [popToRoot](const kit::Value&) {
+            kit::StatusOverlay::shared().showSuccess("重置密码成功！");
+            popToRoot();
+        },
         NSError::dd_showHudTip);
 }

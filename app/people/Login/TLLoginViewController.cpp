@@ -12,6 +12,7 @@
 #include "app/people/Login/TLRegistAController.h"
 #include "app/people/Login/TLSignInAnswer.h"
 #include "app/resources/DDImages.h"
+#include "kit/device/PersistedText.h"
 #include "kit/device/URLOpener.h"
 #include "kit/foundation/BindWeak.h"
 #include "kit/foundation/Value.h"
@@ -203,11 +204,16 @@ void TLLoginViewController::actionViewDidSelectWeixinBtn(TLThirdPartActionView& 
     sheet.hide();
     // Through the WeChat app, or the library's web page when WeChat cannot take the request.
     std::weak_ptr<kit::WeChatDelegate> delegate = std::static_pointer_cast<TLLoginViewController>(shared_from_this());
-    kit::WeChatClient::current()->sendAuthRequest({"snsapi_userinfo", ""}, delegate);
+    std::string state = kit::hexText(kit::randomBytes(16), false);
+    wechatStates_.insert(state);
+    if (!kit::WeChatClient::current()->sendAuthRequest({"snsapi_userinfo", state}, delegate))
+        wechatStates_.erase(state);
 }
 
 void TLLoginViewController::onAuthResponse(const kit::WeChatAuthResponse& response)
 {
+    if (wechatStates_.erase(response.state) == 0)
+        return;
     if (response.errCode != kit::WeChatSuccess || response.code.empty())
         return;
     socialSignIn("/user/sns/weixin", kit::Value{{"code", response.code}});

@@ -2,13 +2,15 @@
 // The sign-in landing: the first screen of every sign-in, shown only by the sign-in gate. From here
 // the user registers, signs in with phone and password, with WeChat or QQ through the social sheet,
 // or calls the service. Its close button dismisses the sign-in stack and leaves the gate's pending
-// action in place. While it is the screen in front it takes WeChat's authorisation answer.
+// action in place. While it is the screen in front it takes WeChat's answer to an authorisation it
+// asked for.
 #include "app/Library/Base/DDBaseViewController.h"
 #include "app/Library/NetManager/DDWriteRequest.h"
 #include "app/people/Login/TLThirdPartActionView.h"
 #include "kit/foundation/ValueFwd.h"
 #include "kit/services/WeChat.h"
 
+#include <set>
 #include <string>
 
 namespace kit {
@@ -38,7 +40,9 @@ public:
     void actionViewDidSelectWeixinBtn(TLThirdPartActionView& sheet) override;
     void actionViewDidSelectQQBtn(TLThirdPartActionView& sheet) override;
 
-    // An approved answer sends its code to "/user/sns/weixin"; a cancelled or denied one does nothing.
+    // Only the answer to an authorisation this landing asked for and still waits for counts (a link
+    // could otherwise sign the user in to someone else's account); approved, it sends its code to
+    // "/user/sns/weixin". A cancelled or denied one does nothing.
     void onAuthResponse(const kit::WeChatAuthResponse& response) override;
 
     // The "info" of the QQ sign-in: the credential's raw data with "pf" = "qzone", as JSON text.
@@ -51,4 +55,6 @@ private:
     void socialSignIn(const std::string& path, const kit::Value& parameters);
 
     DDWriteRequest request_;
+    // The random state of each WeChat authorisation asked for, until its answer.
+    std::set<std::string> wechatStates_;
 };

@@ -128,19 +128,21 @@ void TLRegistBController::registAction()
         {"code", code},
         {"phone", phoneNum_},
     };
-    submitRequest_.send(interface(), parameters,
-        kit::weakCallback(this, &TLRegistBController::submitted), NSError::dd_showHudTip);
-}
-
-void TLRegistBController::submitted(const kit::Value& payload)
-{
-    if (!TLSignInAnswer::finishWithAnswer(payload)) {
-        kit::StatusOverlay::shared().showError("登录失败");
-        return;
-    }
-    if (isBoundPhone())
-        if (auto stack = navigationController())
+    // The sign-in happens even if the user has gone back meanwhile; the stack pops only under this
+    // screen.
+    auto popToRoot = kit::bindWeak(this, [](TLRegistBController& self) {
+        if (auto stack = self.navigationController())
             stack->popToRootViewController(true);
+    });
+    submitRequest_.send(
+        interface(), parameters,
+        [bound = isBoundPhone(), popToRoot](const kit::Value& payload) {
+            if (!TLSignInAnswer::finishWithAnswer(payload))
+                kit::StatusOverlay::shared().showError("登录失败");
+            else if (bound)
+                popToRoot();
+        },
+        NSError::dd_showHudTip);
 }
 
 void TLRegistBController::forgetPassBtnClick()

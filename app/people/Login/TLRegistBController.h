@@ -59,7 +59,6 @@ public:
 private:
     void buildForm();
     void showSeconds(int seconds);
-    void submitted(const kit::Value& payload);
 
     std::string phoneNum_;
     bool bindPhone_ = false;

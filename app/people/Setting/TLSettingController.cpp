@@ -4,10 +4,10 @@
 #include "app/Library/Category/UIFont+customFontOfSize.h"
 #include "app/Library/DDUserManager.h"
 #include "app/Library/NetManager/DDCookieManager.h"
-#include "app/Library/NetManager/DDNetManager.h"
 #include "app/Library/NetManager/NSError+dd.h"
 #include "app/Library/Widget/DDActionSheet.h"
 #include "app/people/Setting/DDAboutController.h"
+#include "kit/foundation/BindWeak.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/controllers/NavigationController.h"
 #include "kit/ui/controllers/Storyboard.h"
@@ -86,13 +86,15 @@ void TLSettingController::confirmLogOut()
 
 void TLSettingController::logOut()
 {
+    if (logoutRequest_.isSending())
+        return;
     kit::StatusOverlay::shared().show();
     auto popToRoot = kit::bindWeak(this, [](TLSettingController& self) {
         if (auto stack = self.navigationController())
             stack->popToRootViewController(true);
     });
-    // Never cancelled: once asked, the sign-out completes even if the screen has gone meanwhile.
-    DDNetManager::requestWithPath(
+    // Once asked, the sign-out completes even if the screen has gone meanwhile.
+    logoutRequest_.send(
         "/user/submit/logout", kit::Value::object(),
         [popToRoot](const kit::Value& payload) {
             // The signed-out device must not go on sending the old token.
@@ -105,6 +107,5 @@ void TLSettingController::logOut()
             DDUserManager::sharedInstance().logout();
             popToRoot();
         },
-        [](const kit::Error& error) { kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error)); })
-        .detach();
+        [](const kit::Error& error) { kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error)); });
 }

@@ -2,6 +2,7 @@
 // The settings screen of the storyboard "Main": the password manager's row, the about row and the
 // sign-out row, which asks "确认退出" first and then signs out with "/user/submit/logout".
 #include "app/Library/Base/TLStroyBoardTableViewController.h"
+#include "app/Library/NetManager/DDWriteRequest.h"
 
 #include <memory>
 #include <vector>
@@ -32,4 +33,6 @@ private:
     std::weak_ptr<kit::TableViewCell> pwdMangerCell_;
     std::weak_ptr<kit::TableViewCell> aboutCell_;
     std::weak_ptr<kit::TableViewCell> logOutCell_;
+    // One sign-out at a time: confirming again while one is out sends nothing.
+    DDWriteRequest logoutRequest_;
 };

@@ -234,6 +234,25 @@ TEST_F(PasswordManagerTest, TwoQuickTapsSetThePasswordOnce)
     EXPECT_EQ(service.requests("/user/submit/resetpwd").size(), 1u);
 }
 
+// Back while the new password is out: it runs to its end and the user is told it was set, where the
+// user went back to.
+TEST_F(PasswordManagerTest, GoingBackWhileThePasswordIsOutStillTellsItWasSet)
+{
+    service.answerJSON("/user/submit/resetpwd", R"({"errNo":0})");
+    service.hold("/user/submit/resetpwd");
+    open();
+    fill("4321", "secret1");
+    tapText("确定");
+    waitForRequests("/user/submit/resetpwd", 1);
+    leave(screen);
+    service.release("/user/submit/resetpwd");
+    waitForOverlay("重置密码成功！");
+    settle();
+    EXPECT_EQ(home->viewControllers().size(), 2u);
+    EXPECT_EQ(currentUser()->name, "老农友");
+    EXPECT_EQ(sessionCookie(), kSession);
+}
+
 TEST_F(PasswordManagerTest, NeitherTheCodeNorThePasswordIsLogged)
 {
     service.answerJSON("/user/submit/resetpwd", R"({"errNo":0})");

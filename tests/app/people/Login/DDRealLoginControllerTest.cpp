@@ -96,6 +96,47 @@ TEST_F(PhoneSignInTest, TwoQuickTapsSignInOnce)
     EXPECT_EQ(*gatedRuns, 1);
 }
 
+// Back while the sign-in is out: it runs to its end, so the spinner ends and a user in the answer
+// still signs in, closing the landing and running the gated action.
+TEST_F(PhoneSignInTest, GoingBackWhileTheSignInIsOutStillEndsIt)
+{
+    struct Case {
+        const char* answer;
+        int uid; // 0: nobody signs in
+        const char* message; // what the overlay shows after the answer; "": nothing
+    } cases[] = {
+        {R"({"errNo":0,"userinfo":{"id":"1001"}})", 1001, ""},
+        {R"({"errNo":0})", 0, ""},
+        {R"({"errNo":100001,"errmsg":"密码错误"})", 0, "密码错误"},
+    };
+    auto& overlay = kit::StatusOverlay::shared();
+    std::size_t sent = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        service.answerJSON("/user/submit/login", c.answer);
+        service.hold("/user/submit/login");
+        const int runs = *gatedRuns;
+        open();
+        signIn("13800001001", "tillora1001");
+        waitForRequests("/user/submit/login", ++sent);
+        leave(screen);
+        service.release("/user/submit/login");
+        ASSERT_TRUE(waitFor([&] {
+            return !overlay.isVisible() || overlay.mark() != kit::StatusOverlay::Mark::Spinner;
+        })) << "the spinner stays";
+        EXPECT_EQ(overlay.isVisible() ? overlay.text() : "", c.message);
+        settle();
+        EXPECT_EQ(currentUser() ? currentUser()->uid() : 0, c.uid);
+        EXPECT_EQ(signInStack() == nullptr, c.uid != 0) << "a sign-in closes the landing";
+        EXPECT_EQ(*gatedRuns, runs + (c.uid ? 1 : 0));
+        if (auto stack = signInStack())
+            stack->dismissViewController(false);
+        DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr);
+        settle();
+    }
+    EXPECT_EQ(service.requests("/user/submit/login").size(), std::size(cases));
+}
+
 // The eleventh digit moves typing on to an empty password field, once in a run of the app (each
 // test case runs in a process of its own).
 TEST_F(PhoneSignInTest, TheElevenDigitNumberMovesTheFocusOnlyOnce)

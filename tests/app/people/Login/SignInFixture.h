@@ -55,6 +55,18 @@ protected:
         return screen;
     }
 
+    // Goes back from the screen on top of its stack and lets go of the test's reference, as a user
+    // leaving it would: the screen is gone.
+    template <typename Screen> void leave(std::shared_ptr<Screen>& screen)
+    {
+        std::weak_ptr<Screen> gone = screen;
+        ASSERT_EQ(screen->navigationController()->topViewController(), screen.get());
+        screen->navigationController()->popViewController(false);
+        screen.reset();
+        settle();
+        ASSERT_TRUE(gone.expired()) << "the screen is still there";
+    }
+
     void waitForRequests(const std::string& path, std::size_t count)
     {
         ASSERT_TRUE(kit::RunLoop::main().runUntil(

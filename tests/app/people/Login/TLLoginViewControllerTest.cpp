@@ -244,18 +244,95 @@ TEST_F(LandingTest, ASocialAnswerWithoutAUsableUserFails)
     }
 }
 
+// Two authorisations answered at once: one sign-in goes out.
 TEST_F(LandingTest, TwoQuickAnswersSignInOnce)
 {
     service.answerJSON("/user/sns/weixin", R"({"errNo":0,"userinfo":{"id":"41"}})");
     service.hold("/user/sns/weixin");
-    landing()->onAuthResponse({kit::WeChatSuccess, "CODE1", ""});
-    landing()->onAuthResponse({kit::WeChatSuccess, "CODE2", ""});
+    writeDeviceJson({{"wechat", {{"apiSupported", false}}}});
+    std::vector<kit::LocalWeChatClient::Answer> answers;
+    wechat->setAuthoriser([&](const kit::WeChatAuthRequest&, bool, auto answer) { answers.push_back(answer); });
+    chooseOnSheet("微信");
+    chooseOnSheet("微信");
+    ASSERT_EQ(answers.size(), 2u);
+    answers[0]({kit::WeChatSuccess, "CODE1", ""});
+    answers[1]({kit::WeChatSuccess, "CODE2", ""});
     waitForRequests("/user/sns/weixin", 1);
     service.release("/user/sns/weixin");
     ASSERT_TRUE(waitFor([] { return currentUser() != nullptr; }));
     settle();
     EXPECT_EQ(service.requests("/user/sns/weixin").size(), 1u);
     EXPECT_EQ(*gatedRuns, 1);
+}
+
+// Each authorisation asks with a random state of its own and takes only the answer that carries it,
+// once: an answered state is not taken again.
+TEST_F(LandingTest, EachAuthorisationHasItsOwnStateAndIsAnsweredOnce)
+{
+    service.answerJSON("/user/sns/weixin", R"({"errNo":0,"userinfo":{"id":"41"}})");
+    // As the app's entry does: call-backs go to the landing while it is in front.
+    wechat->setCallbackOpener([this](const std::string& address) {
+        if (auto stack = signInStack())
+            if (auto* front = dynamic_cast<TLLoginViewController*>(stack->topViewController()))
+                wechat->handleOpenURL(address, *front);
+    });
+    std::vector<kit::WeChatAuthRequest> asked;
+    std::vector<kit::LocalWeChatClient::Answer> answers;
+    wechat->setAuthoriser([&](const kit::WeChatAuthRequest& request, bool, auto answer) {
+        asked.push_back(request);
+        answers.push_back(answer);
+    });
+    chooseOnSheet("微信");
+    chooseOnSheet("微信");
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_GE(asked[0].state.size(), 32u) << "128 random bits";
+    EXPECT_NE(asked[0].state, asked[1].state);
+
+    const std::string first = asked[0].state;
+    wechat->handleOpenURL("wxlanding://oauth?errCode=-2&state=" + first, *landing());
+    wechat->handleOpenURL("wxlanding://oauth?code=REPLAYED&state=" + first, *landing());
+    settle();
+    EXPECT_TRUE(service.requests("/user/sns/weixin").empty()) << "the first was answered (cancelled) already";
+
+    answers[1]({kit::WeChatSuccess, "CODE2", ""}); // through the WeChat app's call-back, with its state
+    waitForRequests("/user/sns/weixin", 1);
+    EXPECT_EQ(service.requests("/user/sns/weixin").back().field("code"), "CODE2");
+    ASSERT_TRUE(waitFor([] { return currentUser() != nullptr; }));
+    EXPECT_EQ(currentUser()->uid(), 41);
+}
+
+// The landing closed while a social sign-in is out: the sign-in runs to its end, and its user
+// signs in and gets the gated action.
+TEST_F(LandingTest, ClosingTheLandingWhileASocialSignInIsOutStillSignsIn)
+{
+    writeDeviceJson({{"wechat", {{"apiSupported", false}}}});
+    qqReports(ShareState::Success, kQQUser);
+    struct Case {
+        const char* platform;
+        const char* path;
+    } cases[] = {{"微信", "/user/sns/weixin"}, {"QQ", "/user/sns/qq"}};
+    int signIns = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.platform);
+        service.answerJSON(c.path, R"({"errNo":0,"userinfo":{"id":"41"}})");
+        service.hold(c.path);
+        if (!signInStack())
+            gate();
+        chooseOnSheet(c.platform);
+        waitForRequests(c.path, 1);
+        settle(); // the sheet has gone
+        std::weak_ptr<TLLoginViewController> gone = landing();
+        kit::testing::tap(*kit::testing::findViewByName(*window, "login_close"));
+        settle();
+        ASSERT_EQ(signInStack(), nullptr);
+        ASSERT_TRUE(gone.expired()) << "the landing is still there";
+        service.release(c.path);
+        ASSERT_TRUE(waitFor([] { return currentUser() != nullptr; }));
+        settle();
+        EXPECT_EQ(currentUser()->uid(), 41);
+        EXPECT_EQ(*gatedRuns, ++signIns);
+        DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr);
+    }
 }
 
 } // namespace loginscreen

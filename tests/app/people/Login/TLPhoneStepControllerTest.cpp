@@ -144,6 +144,48 @@ TEST_F(PhoneStepTest, CancellingTheAlertSendsNothingAndAFailedCodeStaysOnTheScre
     EXPECT_EQ(top(), screen.get());
 }
 
+// Back while the check or the code is out: each runs to its end, so the spinner ends and a refusal
+// is still told, but nothing goes on over the screen that went (no alert, no code step).
+TEST_F(PhoneStepTest, GoingBackWhileARequestIsOutEndsItAndGoesNoFurther)
+{
+    struct Case {
+        Flow flow;
+        const char* path;
+        const char* answer;
+        const char* message; // what the overlay shows after the answer; "": nothing
+    } cases[] = {
+        {Flow::Registration, "/user/check/phone", kOk, ""},
+        {Flow::Registration, "/user/check/phone", R"({"errNo":100101,"errmsg":"该手机号已注册"})", "该手机号已注册"},
+        {Flow::ForgottenPassword, "/sms/code", R"({"errNo":7,"errmsg":"发送太频繁"})", "发送太频繁"},
+    };
+    auto& overlay = kit::StatusOverlay::shared();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        service.answerJSON(c.path, c.answer);
+        service.hold(c.path);
+        const auto sent = service.requests(c.path).size();
+        const auto codes = service.requests("/sms/code").size();
+        auto screen = open(c.flow);
+        enter(*screen, "13800001009");
+        if (c.flow != Flow::Registration)
+            tapAlert("确定");
+        waitForRequests(c.path, sent + 1);
+        leave(screen);
+        service.release(c.path);
+        ASSERT_TRUE(waitFor([&] {
+            return overlay.isVisible() ? overlay.mark() != kit::StatusOverlay::Mark::Spinner : *c.message == '\0';
+        })) << "the spinner stays";
+        EXPECT_EQ(overlay.isVisible() ? overlay.text() : "", c.message);
+        settle();
+        EXPECT_EQ(alertButton("确定"), nullptr);
+        EXPECT_EQ(top(), signInStack()->viewControllers().front().get()) << "the landing";
+        EXPECT_EQ(service.requests(c.path).size(), sent + 1);
+        EXPECT_EQ(service.requests("/sms/code").size(), codes + (c.path == std::string("/sms/code") ? 1 : 0));
+        signInStack()->dismissViewController(false);
+        settle();
+    }
+}
+
 TEST_F(PhoneStepTest, TwoQuickTapsAskOnce)
 {
     service.answerJSON("/user/check/phone", kOk);

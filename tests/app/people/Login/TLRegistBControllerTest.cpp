@@ -254,6 +254,56 @@ TEST_F(CodeStepTest, TwoQuickTapsRegisterOnce)
     EXPECT_EQ(*gatedRuns, 1);
 }
 
+// Back while the submit is out: it runs to its end, so a user in the answer still signs in (and gets
+// the gated action), an answer without one still says "登录失败", and no stack is popped under the
+// user, who has gone back already.
+TEST_F(CodeStepTest, GoingBackWhileTheSubmitIsOutStillSignsIn)
+{
+    struct Case {
+        Variant variant;
+        const char* path;
+        const char* button;
+        const char* answer;
+        bool signsIn;
+    } cases[] = {
+        {Variant::Registration, "/user/submit/reg", "注册", kSignedIn, true},
+        {Variant::Reset, "/user/submit/resetpwd", "重置", kSignedIn, true},
+        {Variant::Binding, "/user/sns/bindphone", "完成", kSignedIn, true},
+        {Variant::Registration, "/user/submit/reg", "注册", R"({"errNo":0})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr);
+        *gatedRuns = 0;
+        service.answerJSON(c.path, c.answer);
+        service.hold(c.path);
+        const auto sent = service.requests(c.path).size();
+        open(c.variant);
+        const bool binding = c.variant == Variant::Binding;
+        fill("4321", "secret1");
+        tapText(c.button);
+        waitForRequests(c.path, sent + 1);
+        leave(screen);
+        service.release(c.path);
+        if (c.signsIn) {
+            ASSERT_TRUE(waitFor([] { return currentUser() && currentUser()->name == "新农友"; }));
+            settle();
+            EXPECT_EQ(signInStack(), nullptr);
+            EXPECT_EQ(*gatedRuns, binding ? 0 : 1);
+        } else {
+            waitForOverlay("登录失败");
+            settle();
+            EXPECT_EQ(currentUser(), nullptr);
+            EXPECT_NE(signInStack(), nullptr);
+        }
+        EXPECT_EQ(home->viewControllers().size(), binding ? 2u : 1u);
+        if (auto stack = signInStack())
+            stack->dismissViewController(false);
+        home->popToRootViewController(false);
+        settle();
+    }
+}
+
 // The countdown's timer keeps neither itself nor the screen once the screen has gone.
 TEST_F(CodeStepTest, TheTimerEndsWithItsScreen)
 {

@@ -119,6 +119,29 @@ TEST_F(TLSettingControllerTest, AcceptedSignOutSignsOutAndReturnsToTheRoot)
     }
 }
 
+// A second confirmation while the sign-out is out sends nothing more, and going back meanwhile does
+// not stop it: the user is signed out, the old token goes and the spinner ends.
+TEST_F(TLSettingControllerTest, ASignOutGoesOnceAndRunsToItsEnd)
+{
+    service.answerJSON("/user/submit/logout", R"({"errNo":0})");
+    service.hold("/user/submit/logout");
+    tapSignOut("退出登录");
+    tapSignOut("退出登录");
+    ASSERT_TRUE(kit::RunLoop::main().runUntil(
+        [&] { return !service.requests("/user/submit/logout").empty(); }, tillora::test::kExchangeGuardSeconds));
+    std::weak_ptr<TLSettingController> gone = settings;
+    mine->popViewController(false);
+    settings.reset();
+    kit::testing::advance(1);
+    ASSERT_TRUE(gone.expired()) << "the settings screen is still there";
+    service.release("/user/submit/logout");
+    ASSERT_TRUE(kit::RunLoop::main().runUntil(
+        [] { return !DDUserManager::sharedInstance().user(); }, tillora::test::kExchangeGuardSeconds));
+    EXPECT_EQ(tokenCookie(), "");
+    EXPECT_FALSE(kit::StatusOverlay::shared().isVisible());
+    EXPECT_EQ(service.requests("/user/submit/logout").size(), 1u);
+}
+
 TEST_F(TLSettingControllerTest, RefusedSignOutKeepsTheUser)
 {
     service.answerJSON("/user/submit/logout", R"({"errNo":3,"errmsg":""})");
