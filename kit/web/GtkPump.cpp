@@ -1,5 +1,6 @@
 #include "kit/web/GtkPump.h"
 
+#include "kit/foundation/Log.h"
 #include "kit/foundation/RunLoop.h"
 
 #include <gtk/gtk.h>
@@ -86,8 +87,10 @@ private:
 bool start()
 {
     static const bool started = [] {
-        if (!gtk_init_check(nullptr, nullptr))
+        if (!gtk_init_check(nullptr, nullptr)) {
+            log::error("web pages need a display and there is none: set DISPLAY, or run under xvfb-run");
             return false;
+        }
         // Lives for the process, as GTK does once started.
         new Pump();
         return true;

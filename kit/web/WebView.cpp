@@ -294,7 +294,7 @@ void WebView::loadRequest(const URL& url)
 {
     if (!engine_) {
         if (failureHandler_)
-            failureHandler_(Error{kURLErrorDomain, -1, "no web engine on this machine"});
+            failureHandler_(Error{kURLErrorDomain, -1, "没有显示器，无法打开网页"});
         return;
     }
     engine_->tellReplaced();

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,19 @@ TEST_F(WebViewTest, ALoadIsUnderWayUntilTheEngineEndsIt)
     service.release("/slow");
     ASSERT_TRUE(waitFor([&] { return finished(); }));
     EXPECT_EQ(kit::InFlight::count(), 0u);
+}
+
+// Each test has a process of its own, so this one can be without a display from the start.
+TEST(WebViewWithoutDisplay, APageSaysItNeedsOne)
+{
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    auto web = std::make_shared<kit::WebView>(kit::Rect{0, 0, 320, 480});
+    std::vector<kit::Error> failures;
+    web->setFailureHandler([&](const kit::Error& error) { failures.push_back(error); });
+    web->loadRequest(*kit::URL::parse("http://127.0.0.1:9/page"));
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].description, "没有显示器，无法打开网页");
 }
 
 } // namespace webview
