@@ -6,6 +6,8 @@
 #include "tools/demo-service/Store.h"
 #include "tools/demo-service/WebPages.h"
 
+#include "kit/foundation/Log.h"
+
 #include <httplib.h>
 
 #include <chrono>
@@ -118,8 +120,19 @@ void DemoService::route()
         for (const auto& [name, value] : form)
             call.params[name] = value;
         call.token = tokenCookie(req);
-        auto messages = inbox_->answer(req.path, call, store_->viewerOf(call.token));
-        Reply reply = messages ? std::move(*messages) : store_->answer(req.path, call);
+        Reply reply;
+        try {
+            auto messages = inbox_->answer(req.path, call, store_->viewerOf(call.token));
+            reply = messages ? std::move(*messages) : store_->answer(req.path, call);
+        } catch (const kit::Value::exception&) {
+            // A field of another kind than the route reads it as: refused like any other bad field.
+            // The error's text may quote the field, so only the path is logged.
+            kit::log::warn(req.path + ": a field of the wrong kind");
+            reply = badRequest();
+        } catch (const std::logic_error&) {
+            kit::log::warn(req.path + ": a field out of range");
+            reply = badRequest();
+        }
         if (!reply.cookieToken.empty())
             res.set_header("Set-Cookie", "token=" + reply.cookieToken + "; Path=/");
         res.set_content(envelope(reply), "text/html; charset=utf-8");

@@ -106,6 +106,11 @@ template <class Records> std::string nextId(const Records& records)
 
 } // namespace
 
+Reply badRequest()
+{
+    return failure(1);
+}
+
 Store::Store(Seed seed, StoreOptions options)
     : data_(std::move(seed)),
       options_(std::move(options)),

@@ -30,6 +30,9 @@ struct Reply {
     std::string cookieToken;
 };
 
+// errNo 1 "参数错误": the refusal of a request whose fields the service cannot use.
+Reply badRequest();
+
 struct StoreOptions {
     std::string baseURL; // where pictures are served, for the addresses in answers
     std::string bucket; // the object store's bucket the app uploads pictures to

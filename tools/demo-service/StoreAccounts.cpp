@@ -166,7 +166,10 @@ Reply Store::qqSignIn(const Call& call, std::int64_t)
     auto info = kit::Value::parse(trimmedField(call, "info"), nullptr, false);
     if (openId.empty() || !info.is_object() || !info.contains("access_token"))
         return refusal(1);
-    std::string nickname = info.value("nickname", "");
+    const kit::Value& name = info.contains("nickname") ? info["nickname"] : kit::Value("");
+    if (!name.is_string())
+        return refusal(1);
+    const std::string nickname = name.get<std::string>();
     return signedIn(socialUser("qq:" + openId, nickname.empty() ? "QQ农友" : nickname));
 }
 
