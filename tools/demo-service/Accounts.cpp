@@ -10,7 +10,6 @@
 #include <stdexcept>
 
 namespace demo {
-namespace {
 
 std::string randomBytes(std::size_t count)
 {
@@ -19,6 +18,8 @@ std::string randomBytes(std::size_t count)
         throw std::runtime_error("no random bytes");
     return bytes;
 }
+
+namespace {
 
 std::string sha256(const std::string& salt, const std::string& password)
 {

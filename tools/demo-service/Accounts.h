@@ -10,6 +10,9 @@
 
 namespace demo {
 
+// Bytes from the OS's random source, through OpenSSL; throws std::runtime_error when it has none.
+std::string randomBytes(std::size_t count);
+
 class Accounts {
 public:
     // With a fixed code every SMS carries that code (for scripted tours); else each is random.

@@ -8,7 +8,6 @@
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
-#include <random>
 
 namespace demo {
 namespace {
@@ -79,13 +78,15 @@ std::int64_t now()
         .count();
 }
 
+// 128 random bits in hex: a session or device token nobody can guess from the ones seen before.
 std::string randomToken()
 {
-    static std::mt19937_64 generator{std::random_device{}()};
     static const char* digits = "0123456789abcdef";
     std::string token;
-    for (int i = 0; i < 32; ++i)
-        token += digits[generator() % 16];
+    for (unsigned char byte : randomBytes(16)) {
+        token += digits[byte >> 4];
+        token += digits[byte & 0xF];
+    }
     return token;
 }
 
