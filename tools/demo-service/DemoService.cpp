@@ -33,6 +33,20 @@ std::string tokenCookie(const httplib::Request& req)
     return {};
 }
 
+// A request from a page of another site: a form posted inside the web view carries the user's
+// cookie too. The app's own requests name no page.
+bool fromAnotherSite(const httplib::Request& req)
+{
+    const std::string own = "http://" + req.get_header_value("Host");
+    if (req.has_header("Origin"))
+        return req.get_header_value("Origin") != own;
+    if (req.has_header("Referer")) {
+        const std::string page = req.get_header_value("Referer");
+        return page != own && !page.starts_with(own + "/");
+    }
+    return false;
+}
+
 // The envelope and its payload. Texts the app sent come back as they were; invalid UTF-8 in them is
 // replaced rather than failing the whole answer.
 std::string envelope(const Reply& reply)
@@ -105,6 +119,10 @@ void DemoService::route()
     server_->set_keep_alive_max_count(1);
 
     server_->Post(".*", [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
+        if (fromAnotherSite(req)) {
+            res.set_content(envelope(notAllowed()), "text/html; charset=utf-8");
+            return;
+        }
         // The form is read here: the server library refuses forms over 8 KB, and an address book's
         // numbers are more.
         std::string body;
@@ -134,7 +152,7 @@ void DemoService::route()
             reply = badRequest();
         }
         if (!reply.cookieToken.empty())
-            res.set_header("Set-Cookie", "token=" + reply.cookieToken + "; Path=/");
+            res.set_header("Set-Cookie", "token=" + reply.cookieToken + "; Path=/; HttpOnly; SameSite=Lax");
         res.set_content(envelope(reply), "text/html; charset=utf-8");
     });
 

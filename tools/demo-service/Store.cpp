@@ -112,6 +112,11 @@ Reply badRequest()
     return failure(1);
 }
 
+Reply notAllowed()
+{
+    return failure(7);
+}
+
 Store::Store(Seed seed, StoreOptions options)
     : data_(std::move(seed)),
       options_(std::move(options)),

@@ -32,6 +32,8 @@ struct Reply {
 
 // errNo 1 "参数错误": the refusal of a request whose fields the service cannot use.
 Reply badRequest();
+// errNo 7 "没有权限".
+Reply notAllowed();
 
 struct StoreOptions {
     std::string baseURL; // where pictures are served, for the addresses in answers
