@@ -21,6 +21,12 @@ std::string randomBytes(std::size_t count)
 
 namespace {
 
+constexpr std::int64_t kCodeLifetime = 5 * 60;
+constexpr int kWrongTries = 5;
+constexpr std::int64_t kSendingGap = 60; // the app's own wait before it offers to send again
+constexpr std::int64_t kSendingWindow = 60 * 60;
+constexpr std::size_t kCodesPerWindow = 5;
+
 std::string sha256(const std::string& salt, const std::string& password)
 {
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
@@ -64,22 +70,39 @@ bool Accounts::checkPassword(std::int64_t uid, const std::string& password) cons
         CRYPTO_memcmp(hash.data(), found->second.hash.data(), hash.size()) == 0;
 }
 
-void Accounts::sendCode(const std::string& phone)
+bool Accounts::sendCode(const std::string& phone, CodePurpose purpose, std::int64_t now)
 {
+    auto& times = sendings_[phone];
+    std::erase_if(times, [&](std::int64_t sent) { return sent <= now - kSendingWindow; });
+    if (times.size() >= kCodesPerWindow || (!times.empty() && now - times.back() < kSendingGap))
+        return false;
+    times.push_back(now);
     std::string code = fixedCode_.empty() ? randomCode() : fixedCode_;
-    codes_[phone] = code;
+    codes_[phone] = Code{code, purpose, now};
     sent_[phone] = code;
     // The SMS gateway: the one place a code is written out.
     kit::log::info("SMS to " + phone + ": 您的Tillora验证码是" + code);
+    return true;
 }
 
-bool Accounts::takeCode(const std::string& phone, const std::string& code)
+CodeCheck Accounts::takeCode(const std::string& phone, CodePurpose purpose, const std::string& code, std::int64_t now)
 {
     auto found = codes_.find(phone);
-    if (found == codes_.end() || code.empty() || found->second != code)
-        return false;
+    if (found == codes_.end())
+        return CodeCheck::Wrong;
+    Code& live = found->second;
+    if (now - live.sentAt > kCodeLifetime) {
+        codes_.erase(found);
+        return CodeCheck::Expired;
+    }
+    if (live.purpose != purpose || code.size() != live.digits.size() ||
+        CRYPTO_memcmp(code.data(), live.digits.data(), code.size()) != 0) {
+        if (++live.wrongTries >= kWrongTries)
+            codes_.erase(found);
+        return CodeCheck::Wrong;
+    }
     codes_.erase(found);
-    return true;
+    return CodeCheck::Taken;
 }
 
 std::optional<std::string> Accounts::lastCode(const std::string& phone) const

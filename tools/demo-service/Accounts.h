@@ -2,16 +2,22 @@
 // The service's secrets about accounts: passwords kept only as a random salt and the SHA-256 of
 // salt and password, and the SMS codes sent to phones. Codes go out through the SMS gateway, the
 // one line of the console and log that carries them; nothing else here is ever written out.
+// A code serves one purpose for one phone, for five minutes and five wrong tries; a phone gets a
+// code at most once a minute and five times an hour. Times are Unix seconds from the caller.
 // Not locked: the store calls it under its own lock.
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace demo {
 
 // Bytes from the OS's random source, through OpenSSL; throws std::runtime_error when it has none.
 std::string randomBytes(std::size_t count);
+
+enum class CodePurpose { Register, ResetPassword, BindPhone };
+enum class CodeCheck { Taken, Wrong, Expired };
 
 class Accounts {
 public:
@@ -22,10 +28,11 @@ public:
     void setPassword(std::int64_t uid, const std::string& password);
     bool checkPassword(std::int64_t uid, const std::string& password) const;
 
-    // A new code for the phone (six random digits unless fixed), replacing an earlier one, handed to the SMS gateway.
-    void sendCode(const std::string& phone);
-    // True once for the code last sent to the phone; the code is used up then.
-    bool takeCode(const std::string& phone, const std::string& code);
+    // A new code for the phone and purpose (six random digits unless fixed), replacing an earlier
+    // one, handed to the SMS gateway; false, sending nothing, when the phone had its codes for now.
+    bool sendCode(const std::string& phone, CodePurpose purpose, std::int64_t now);
+    // Taken once for the live code last sent to the phone for the purpose; the code is used up then.
+    CodeCheck takeCode(const std::string& phone, CodePurpose purpose, const std::string& code, std::int64_t now);
     // The code the phone would have received, for journeys that read their SMS.
     std::optional<std::string> lastCode(const std::string& phone) const;
 
@@ -36,7 +43,14 @@ private:
     };
     std::string fixedCode_;
     std::map<std::int64_t, Credential> credentials_;
-    std::map<std::string, std::string> codes_; // phone -> code not yet used
+    struct Code {
+        std::string digits;
+        CodePurpose purpose;
+        std::int64_t sentAt;
+        int wrongTries = 0;
+    };
+    std::map<std::string, Code> codes_; // phone -> code not yet used
+    std::map<std::string, std::vector<std::int64_t>> sendings_; // phone -> times of its codes in the last hour
     std::map<std::string, std::string> sent_; // phone -> last code sent
 };
 

@@ -10,7 +10,6 @@
 
 #include <httplib.h>
 
-#include <chrono>
 #include <stdexcept>
 
 namespace demo {
@@ -66,9 +65,7 @@ std::filesystem::path seedBesideSources()
 
 DemoService::DemoService(DemoOptions options) : server_(std::make_unique<httplib::Server>())
 {
-    auto startTime =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    Seed seed = loadSeed(options.seedFile.empty() ? seedBesideSources() : options.seedFile, startTime);
+    Seed seed = loadSeed(options.seedFile.empty() ? seedBesideSources() : options.seedFile, serviceTime());
 
     port_ = options.port == 0 ? server_->bind_to_any_port("127.0.0.1")
                               : (server_->bind_to_port("127.0.0.1", options.port) ? options.port : -1);
