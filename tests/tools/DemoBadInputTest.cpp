@@ -42,3 +42,46 @@ TEST_F(DemoBadInputTest, FieldsOfTheWrongKindGetTheServicesRefusal)
 }
 
 } // namespace
+
+namespace {
+
+std::string repeated(const std::string& part, int times, const std::string& separator = "")
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += (i ? separator : "") + part;
+    return text;
+}
+
+TEST_F(DemoBadInputTest, TextsAndListsBeyondASaneSizeAreRefused)
+{
+    signIn("13800001001", "tillora1001");
+    const std::string key = "0123456789abcdef0123456789abcdef";
+    struct Case {
+        const char* path;
+        kit::Value fields;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"/question/submit/create", {{"content", repeated("稻", 3413)}}, false},
+        {"/question/submit/create", {{"content", repeated("稻", 3414)}}, true},
+        {"/user/feedback", {{"content", repeated("x", 10 * 1024 + 1)}}, true},
+        {"/search", {{"word", repeated("x", 10 * 1024 + 1)}}, true},
+        {"/question/submit/create", {{"content", "稻"}, {"pics", "[" + repeated("\"" + key + "\"", 9, ",") + "]"}}, false},
+        {"/question/submit/create", {{"content", "稻"}, {"pics", "[" + repeated("\"" + key + "\"", 10, ",") + "]"}}, true},
+        {"/friends/submit/contacts", {{"phone", repeated("13600000000", 5000, ",")}}, false},
+        {"/friends/submit/contacts", {{"phone", repeated("13600000000", 5001, ",")}}, true},
+        {"/user/submit/fillinfo", {{"gzzuowu", repeated("101", 50, ",")}}, false},
+        {"/user/submit/fillinfo", {{"gzzuowu", repeated("101", 51, ",")}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + c.fields.dump().substr(0, 60));
+        DemoAnswer answer = post(c.path, c.fields);
+        EXPECT_EQ(answer.error.has_value(), c.refused);
+        if (c.refused && answer.error) {
+            EXPECT_EQ(answer.error->description, "参数错误");
+        }
+    }
+}
+
+} // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// The service's secrets about accounts: passwords kept only as a random salt and the SHA-256 of
-// salt and password, and the SMS codes sent to phones. Codes go out through the SMS gateway, the
+// The service's secrets about accounts: passwords kept only as Argon2id hashes (OWASP's cost: 19 MiB,
+// two passes, one lane), and the SMS codes sent to phones. Codes go out through the SMS gateway, the
 // one line of the console and log that carries them; nothing else here is ever written out.
 // A code serves one purpose for one phone, for five minutes and five wrong tries; a phone gets a
 // code at most once a minute and five times an hour. Times are Unix seconds from the caller.
@@ -22,11 +22,14 @@ enum class CodeCheck { Taken, Wrong, Expired };
 class Accounts {
 public:
     // With a fixed code every SMS carries that code (for scripted tours); else each is random.
-    explicit Accounts(std::string fixedCode = {}) : fixedCode_(std::move(fixedCode)) {}
+    // Light hashing, Argon2id at its least cost, is for tests only.
+    explicit Accounts(std::string fixedCode = {}, bool lightHashing = false);
 
     // Replaces the user's password.
     void setPassword(std::int64_t uid, const std::string& password);
     bool checkPassword(std::int64_t uid, const std::string& password) const;
+    // The user's password as kept: an Argon2id string with its cost and salt; empty for none.
+    std::string passwordRecord(std::int64_t uid) const;
 
     // A new code for the phone and purpose (six random digits unless fixed), replacing an earlier
     // one, handed to the SMS gateway; false, sending nothing, when the phone had its codes for now.
@@ -37,12 +40,9 @@ public:
     std::optional<std::string> lastCode(const std::string& phone) const;
 
 private:
-    struct Credential {
-        std::string salt;
-        std::string hash;
-    };
     std::string fixedCode_;
-    std::map<std::int64_t, Credential> credentials_;
+    bool lightHashing_;
+    std::map<std::int64_t, std::string> credentials_; // uid -> Argon2id string
     struct Code {
         std::string digits;
         CodePurpose purpose;

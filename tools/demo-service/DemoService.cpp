@@ -12,6 +12,8 @@
 
 #include <stdexcept>
 
+#include <sys/socket.h>
+
 namespace demo {
 namespace {
 
@@ -67,16 +69,23 @@ DemoService::DemoService(DemoOptions options) : server_(std::make_unique<httplib
 {
     Seed seed = loadSeed(options.seedFile.empty() ? seedBesideSources() : options.seedFile, serviceTime());
 
+    // SO_REUSEADDR alone: a restart takes the port at once, while a second service on a port in use
+    // fails instead of sharing its connections (the library's default adds SO_REUSEPORT).
+    server_->set_socket_options([](int socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     port_ = options.port == 0 ? server_->bind_to_any_port("127.0.0.1")
                               : (server_->bind_to_port("127.0.0.1", options.port) ? options.port : -1);
     if (port_ <= 0)
-        throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(options.port));
+        throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(options.port) +
+            ": the port is in use (another demo service?) or not allowed");
 
     pictures_ = std::make_unique<Pictures>(seed.pictureLabels);
     objects_ = std::make_unique<Objects>();
     pages_ = std::make_unique<WebPages>(seed.activities, baseURL());
     inbox_ = std::make_unique<Inbox>(seed);
-    store_ = std::make_unique<Store>(std::move(seed), StoreOptions{baseURL(), options.bucket, options.signedIn, options.smsCode});
+    store_ = std::make_unique<Store>(std::move(seed), StoreOptions{baseURL(), options.bucket, options.signedIn, options.smsCode, options.lightPasswordHashing});
     route();
 }
 

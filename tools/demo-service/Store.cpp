@@ -104,6 +104,10 @@ template <class Records> std::string nextId(const Records& records)
 constexpr std::int64_t kSessionLifetime = 30 * 24 * 60 * 60;
 constexpr std::int64_t kSignInWindow = 15 * 60;
 constexpr std::size_t kSignInFailures = 10;
+constexpr std::size_t kLongestField = 10 * 1024; // bytes
+constexpr std::ptrdiff_t kMostContacts = 5000;
+constexpr std::size_t kLongestAddressBook = kMostContacts * 24;
+constexpr std::size_t kMostPictures = 9;
 
 } // namespace
 
@@ -125,7 +129,7 @@ Reply notAllowed()
 Store::Store(Seed seed, StoreOptions options)
     : data_(std::move(seed)),
       options_(std::move(options)),
-      accounts_(options_.smsCode),
+      accounts_(options_.smsCode, options_.lightPasswordHashing),
       follows_(people::initialFollows(data_))
 {
     hidePasswords();
@@ -191,6 +195,15 @@ Reply Store::answer(const std::string& path, const Call& call)
     auto route = routes().find(path);
     if (route == routes().end())
         return failure(1);
+    // Sizes far beyond anything the app sends: a text of a few thousand characters, an address
+    // book of a few thousand numbers, nine pictures, the catalogue's crops.
+    for (const auto& [name, value] : call.params) {
+        const bool addressBook = path == "/friends/submit/contacts" && name == "phone";
+        if (value.size() > (addressBook ? kLongestAddressBook : kLongestField))
+            return failure(1);
+        if (addressBook && std::count(value.begin(), value.end(), ',') >= kMostContacts)
+            return failure(1);
+    }
     std::lock_guard lock(mutex_);
     const std::int64_t viewer = sessionUser(call.token);
     if (route->second.needsSignIn && viewer == 0)
@@ -367,7 +380,7 @@ std::optional<std::vector<Picture>> Store::uploadedPictures(const std::string& f
     if (trimmed(field).empty())
         return pictures;
     kit::Value keys = kit::Value::parse(field, nullptr, false);
-    if (!keys.is_array())
+    if (!keys.is_array() || keys.size() > kMostPictures)
         return std::nullopt;
     for (const auto& key : keys) {
         // Keys become parts of addresses, so only the app's own form (MD5 in hex) is taken.

@@ -43,6 +43,7 @@ struct StoreOptions {
     std::string bucket; // the object store's bucket the app uploads pictures to
     bool signedIn = false; // "/entrance" without a signed-in session signs the seed's sample user in
     std::string smsCode; // the code every SMS carries; empty: a random one each
+    bool lightPasswordHashing = false; // tests only: Argon2id at its least cost
 };
 
 class Store {
