@@ -36,3 +36,21 @@ TEST(DemoSeed, AnUnusableSeedStopsTheServiceWithTheReason)
         }
     }
 }
+
+// A second service on a port in use fails with a message saying so, rather than sharing it.
+TEST(DemoPort, ASecondServiceOnATakenPortFailsToStart)
+{
+    demo::DemoOptions options;
+    options.port = 0;
+    demo::DemoService first(options);
+    first.start();
+    options.port = first.port();
+    try {
+        demo::DemoService second(options);
+        ADD_FAILURE() << "two services on port " << options.port;
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("127.0.0.1:" + std::to_string(options.port) + ": the port is in use"),
+            std::string::npos)
+            << error.what();
+    }
+}

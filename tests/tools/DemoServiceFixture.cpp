@@ -21,6 +21,7 @@ demo::DemoOptions signedInOptions(bool signedIn)
 demo::DemoOptions onAnyPort(demo::DemoOptions options)
 {
     options.port = 0;
+    options.lightPasswordHashing = true;
     return options;
 }
 

@@ -1,6 +1,7 @@
 // The demo service's web pages: each page the app opens is there, speaks through the bridge, and an
 // unknown page is missing rather than answered by something else.
 #include "tests/tools/DemoServiceFixture.h"
+#include "tools/demo-service/WebPages.h"
 
 namespace demowebpages {
 
@@ -29,6 +30,46 @@ TEST_F(DemoWebPagesTest, EachPageIsServedWithItsBridgeMessages)
         << "the page shares its own address";
     EXPECT_FALSE(fetch(service.baseURL() + "/h5/activity?id=9999"));
     EXPECT_FALSE(fetch(service.baseURL() + "/h5/nosuchpage"));
+}
+
+} // namespace demowebpages
+
+namespace demowebpages {
+
+// What the page shows of an activity stays text: it closes no script block, breaks out of no
+// string and adds no markup.
+TEST(DemoActivityPageTest, AnActivitysTextsCannotBecomeScriptOrMarkup)
+{
+    demo::Activity activity;
+    activity.id = "7'});alert(1);//";
+    activity.title = "<b>春耕</b> & 备耕";
+    activity.description = "</script><script>alert(document.cookie)</script><!-- \xE2\x80\xA8 \xE2\x80\xA9";
+    activity.url = "/h5/activity?id=7&x=</script>";
+    const demo::WebPages pages({activity}, "http://127.0.0.1:1");
+    auto page = pages.page("/h5/activity", activity.id);
+    ASSERT_TRUE(page);
+
+    EXPECT_EQ(page->find("<script>alert"), std::string::npos) << *page;
+    EXPECT_EQ(page->find("<b>"), std::string::npos);
+    EXPECT_NE(page->find("<title>&lt;b&gt;春耕&lt;/b&gt; &amp; 备耕</title>"), std::string::npos);
+    EXPECT_NE(page->find("<p>&lt;/script&gt;&lt;script&gt;"), std::string::npos) << "shown as text";
+
+    // Inside the script block every text is one string: no tag, comment, entity or line end of its own.
+    const auto script = page->find("<script>function twice");
+    ASSERT_NE(script, std::string::npos);
+    const std::string block = page->substr(script + 8, page->find("</script>", script) - script - 8);
+    for (const char* unsafe : {"<", ">", "&x", "\xE2\x80\xA8", "\xE2\x80\xA9"})
+        EXPECT_EQ(block.find(unsafe), std::string::npos) << unsafe << " in " << block;
+    EXPECT_NE(block.find(R"("\u003c/script\u003e\u003cscript\u003ealert(document.cookie)\u003c/script\u003e\u003c!-- \u2028 \u2029")"),
+        std::string::npos)
+        << block;
+
+    // The join button's script, as the browser reads it once the attribute is decoded.
+    std::string decoded = *page;
+    for (auto [entity, character] : {std::pair{"&quot;", "\""}, {"&#39;", "'"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}})
+        for (auto at = decoded.find(entity); at != std::string::npos; at = decoded.find(entity, at + 1))
+            decoded.replace(at, std::string(entity).size(), character);
+    EXPECT_NE(decoded.find(R"js(onclick="send({activity: "7'});alert(1);//", join: true})")js"), std::string::npos) << *page;
 }
 
 } // namespace demowebpages

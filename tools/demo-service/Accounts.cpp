@@ -3,14 +3,12 @@
 #include "kit/foundation/Log.h"
 
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <sodium.h>
 
-#include <array>
 #include <stdexcept>
 
 namespace demo {
-namespace {
 
 std::string randomBytes(std::size_t count)
 {
@@ -20,20 +18,13 @@ std::string randomBytes(std::size_t count)
     return bytes;
 }
 
-std::string sha256(const std::string& salt, const std::string& password)
-{
-    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-    unsigned int length = 0;
-    EVP_MD_CTX* context = EVP_MD_CTX_new();
-    const bool done = context && EVP_DigestInit_ex(context, EVP_sha256(), nullptr) == 1 &&
-        EVP_DigestUpdate(context, salt.data(), salt.size()) == 1 &&
-        EVP_DigestUpdate(context, password.data(), password.size()) == 1 &&
-        EVP_DigestFinal_ex(context, digest.data(), &length) == 1;
-    EVP_MD_CTX_free(context);
-    if (!done)
-        throw std::runtime_error("SHA-256 failed");
-    return std::string(reinterpret_cast<const char*>(digest.data()), length);
-}
+namespace {
+
+constexpr std::int64_t kCodeLifetime = 5 * 60;
+constexpr int kWrongTries = 5;
+constexpr std::int64_t kSendingGap = 60; // the app's own wait before it offers to send again
+constexpr std::int64_t kSendingWindow = 60 * 60;
+constexpr std::size_t kCodesPerWindow = 5;
 
 std::string randomCode()
 {
@@ -46,39 +37,69 @@ std::string randomCode()
 
 } // namespace
 
+Accounts::Accounts(std::string fixedCode, bool lightHashing)
+    : fixedCode_(std::move(fixedCode)), lightHashing_(lightHashing)
+{
+    if (sodium_init() < 0)
+        throw std::runtime_error("libsodium cannot start");
+}
+
 void Accounts::setPassword(std::int64_t uid, const std::string& password)
 {
-    Credential credential{randomBytes(16), {}};
-    credential.hash = sha256(credential.salt, password);
-    credentials_[uid] = std::move(credential);
+    char record[crypto_pwhash_STRBYTES];
+    const unsigned long long passes = lightHashing_ ? crypto_pwhash_argon2id_OPSLIMIT_MIN : 2;
+    const std::size_t memory = lightHashing_ ? crypto_pwhash_argon2id_MEMLIMIT_MIN : 19 * 1024 * 1024;
+    if (crypto_pwhash_str_alg(record, password.data(), password.size(), passes, memory, crypto_pwhash_ALG_ARGON2ID13) != 0)
+        throw std::runtime_error("no memory to hash a password");
+    credentials_[uid] = record;
 }
 
 bool Accounts::checkPassword(std::int64_t uid, const std::string& password) const
 {
     auto found = credentials_.find(uid);
-    if (found == credentials_.end())
-        return false;
-    const std::string hash = sha256(found->second.salt, password);
-    return hash.size() == found->second.hash.size() &&
-        CRYPTO_memcmp(hash.data(), found->second.hash.data(), hash.size()) == 0;
+    return found != credentials_.end() &&
+        crypto_pwhash_str_verify(found->second.c_str(), password.data(), password.size()) == 0;
 }
 
-void Accounts::sendCode(const std::string& phone)
+std::string Accounts::passwordRecord(std::int64_t uid) const
 {
+    auto found = credentials_.find(uid);
+    return found == credentials_.end() ? std::string() : found->second;
+}
+
+bool Accounts::sendCode(const std::string& phone, CodePurpose purpose, std::int64_t now)
+{
+    auto& times = sendings_[phone];
+    std::erase_if(times, [&](std::int64_t sent) { return sent <= now - kSendingWindow; });
+    if (times.size() >= kCodesPerWindow || (!times.empty() && now - times.back() < kSendingGap))
+        return false;
+    times.push_back(now);
     std::string code = fixedCode_.empty() ? randomCode() : fixedCode_;
-    codes_[phone] = code;
+    codes_[phone] = Code{code, purpose, now};
     sent_[phone] = code;
     // The SMS gateway: the one place a code is written out.
     kit::log::info("SMS to " + phone + ": 您的Tillora验证码是" + code);
+    return true;
 }
 
-bool Accounts::takeCode(const std::string& phone, const std::string& code)
+CodeCheck Accounts::takeCode(const std::string& phone, CodePurpose purpose, const std::string& code, std::int64_t now)
 {
     auto found = codes_.find(phone);
-    if (found == codes_.end() || code.empty() || found->second != code)
-        return false;
+    if (found == codes_.end())
+        return CodeCheck::Wrong;
+    Code& live = found->second;
+    if (now - live.sentAt > kCodeLifetime) {
+        codes_.erase(found);
+        return CodeCheck::Expired;
+    }
+    if (live.purpose != purpose || code.size() != live.digits.size() ||
+        CRYPTO_memcmp(code.data(), live.digits.data(), code.size()) != 0) {
+        if (++live.wrongTries >= kWrongTries)
+            codes_.erase(found);
+        return CodeCheck::Wrong;
+    }
     codes_.erase(found);
-    return true;
+    return CodeCheck::Taken;
 }
 
 std::optional<std::string> Accounts::lastCode(const std::string& phone) const

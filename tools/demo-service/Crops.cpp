@@ -8,6 +8,8 @@
 namespace demo {
 namespace {
 
+constexpr std::size_t kMostCrops = 50;
+
 Reply refused()
 {
     Reply reply;
@@ -26,7 +28,7 @@ Reply Store::followCrops(const Call& call, std::int64_t viewer)
     std::vector<std::string> keys;
     std::istringstream list(field->second);
     for (std::string key; std::getline(list, key, ',');) {
-        if (!data_.crop(key))
+        if (!data_.crop(key) || keys.size() >= kMostCrops)
             return refused();
         keys.push_back(key);
     }

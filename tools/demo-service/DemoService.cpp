@@ -6,10 +6,13 @@
 #include "tools/demo-service/Store.h"
 #include "tools/demo-service/WebPages.h"
 
+#include "kit/foundation/Log.h"
+
 #include <httplib.h>
 
-#include <chrono>
 #include <stdexcept>
+
+#include <sys/socket.h>
 
 namespace demo {
 namespace {
@@ -31,6 +34,20 @@ std::string tokenCookie(const httplib::Request& req)
     return {};
 }
 
+// A request from a page of another site: a form posted inside the web view carries the user's
+// cookie too. The app's own requests name no page.
+bool fromAnotherSite(const httplib::Request& req)
+{
+    const std::string own = "http://" + req.get_header_value("Host");
+    if (req.has_header("Origin"))
+        return req.get_header_value("Origin") != own;
+    if (req.has_header("Referer")) {
+        const std::string page = req.get_header_value("Referer");
+        return page != own && !page.starts_with(own + "/");
+    }
+    return false;
+}
+
 // The envelope and its payload. Texts the app sent come back as they were; invalid UTF-8 in them is
 // replaced rather than failing the whole answer.
 std::string envelope(const Reply& reply)
@@ -50,20 +67,25 @@ std::filesystem::path seedBesideSources()
 
 DemoService::DemoService(DemoOptions options) : server_(std::make_unique<httplib::Server>())
 {
-    auto startTime =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    Seed seed = loadSeed(options.seedFile.empty() ? seedBesideSources() : options.seedFile, startTime);
+    Seed seed = loadSeed(options.seedFile.empty() ? seedBesideSources() : options.seedFile, serviceTime());
 
+    // SO_REUSEADDR alone: a restart takes the port at once, while a second service on a port in use
+    // fails instead of sharing its connections (the library's default adds SO_REUSEPORT).
+    server_->set_socket_options([](int socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     port_ = options.port == 0 ? server_->bind_to_any_port("127.0.0.1")
                               : (server_->bind_to_port("127.0.0.1", options.port) ? options.port : -1);
     if (port_ <= 0)
-        throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(options.port));
+        throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(options.port) +
+            ": the port is in use (another demo service?) or not allowed");
 
     pictures_ = std::make_unique<Pictures>(seed.pictureLabels);
     objects_ = std::make_unique<Objects>();
     pages_ = std::make_unique<WebPages>(seed.activities, baseURL());
     inbox_ = std::make_unique<Inbox>(seed);
-    store_ = std::make_unique<Store>(std::move(seed), StoreOptions{baseURL(), options.bucket, options.signedIn, options.smsCode});
+    store_ = std::make_unique<Store>(std::move(seed), StoreOptions{baseURL(), options.bucket, options.signedIn, options.smsCode, options.lightPasswordHashing});
     route();
 }
 
@@ -103,6 +125,10 @@ void DemoService::route()
     server_->set_keep_alive_max_count(1);
 
     server_->Post(".*", [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
+        if (fromAnotherSite(req)) {
+            res.set_content(envelope(notAllowed()), "text/html; charset=utf-8");
+            return;
+        }
         // The form is read here: the server library refuses forms over 8 KB, and an address book's
         // numbers are more.
         std::string body;
@@ -118,10 +144,21 @@ void DemoService::route()
         for (const auto& [name, value] : form)
             call.params[name] = value;
         call.token = tokenCookie(req);
-        auto messages = inbox_->answer(req.path, call, store_->viewerOf(call.token));
-        Reply reply = messages ? std::move(*messages) : store_->answer(req.path, call);
+        Reply reply;
+        try {
+            auto messages = inbox_->answer(req.path, call, store_->viewerOf(call.token));
+            reply = messages ? std::move(*messages) : store_->answer(req.path, call);
+        } catch (const kit::Value::exception&) {
+            // A field of another kind than the route reads it as: refused like any other bad field.
+            // The error's text may quote the field, so only the path is logged.
+            kit::log::warn(req.path + ": a field of the wrong kind");
+            reply = badRequest();
+        } catch (const std::logic_error&) {
+            kit::log::warn(req.path + ": a field out of range");
+            reply = badRequest();
+        }
         if (!reply.cookieToken.empty())
-            res.set_header("Set-Cookie", "token=" + reply.cookieToken + "; Path=/");
+            res.set_header("Set-Cookie", "token=" + reply.cookieToken + "; Path=/; HttpOnly; SameSite=Lax");
         res.set_content(envelope(reply), "text/html; charset=utf-8");
     });
 

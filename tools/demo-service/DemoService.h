@@ -28,6 +28,7 @@ struct DemoOptions {
     std::filesystem::path seedFile; // empty: the seed.json beside the sources
     std::string bucket = "tillora-pics"; // the app's bucket for uploaded pictures (DDSettings)
     std::string smsCode; // digits every SMS code is, so a script can type it; empty: random codes
+    bool lightPasswordHashing = false; // tests only: passwords hashed at the least cost, not OWASP's
 };
 
 class DemoService {

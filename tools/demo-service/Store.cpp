@@ -4,11 +4,11 @@
 #include "tools/demo-service/Friends.h"
 #include "tools/demo-service/Search.h"
 
+#include "kit/foundation/RunLoop.h"
+
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <cstdlib>
-#include <random>
 
 namespace demo {
 namespace {
@@ -26,6 +26,7 @@ Reply failure(std::int64_t code)
         {100202, "已经评价了"},
         {100203, "不能回答自己的提问"},
         {100603, "用户不存在"},
+        {100604, "登录失败次数太多，请15分钟后再试"},
         {100801, "优惠码不存在"},
         {100802, "优惠码已经使用过了"},
     };
@@ -73,19 +74,15 @@ std::string trimmed(const std::string& text)
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
-std::int64_t now()
-{
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
+// 128 random bits in hex: a session or device token nobody can guess from the ones seen before.
 std::string randomToken()
 {
-    static std::mt19937_64 generator{std::random_device{}()};
     static const char* digits = "0123456789abcdef";
     std::string token;
-    for (int i = 0; i < 32; ++i)
-        token += digits[generator() % 16];
+    for (unsigned char byte : randomBytes(16)) {
+        token += digits[byte >> 4];
+        token += digits[byte & 0xF];
+    }
     return token;
 }
 
@@ -104,12 +101,35 @@ template <class Records> std::string nextId(const Records& records)
     return std::to_string(largest + 1);
 }
 
+constexpr std::int64_t kSessionLifetime = 30 * 24 * 60 * 60;
+constexpr std::int64_t kSignInWindow = 15 * 60;
+constexpr std::size_t kSignInFailures = 10;
+constexpr std::size_t kLongestField = 10 * 1024; // bytes
+constexpr std::ptrdiff_t kMostContacts = 5000;
+constexpr std::size_t kLongestAddressBook = kMostContacts * 24;
+constexpr std::size_t kMostPictures = 9;
+
 } // namespace
+
+std::int64_t serviceTime()
+{
+    return static_cast<std::int64_t>(kit::RunLoop::main().now());
+}
+
+Reply badRequest()
+{
+    return failure(1);
+}
+
+Reply notAllowed()
+{
+    return failure(7);
+}
 
 Store::Store(Seed seed, StoreOptions options)
     : data_(std::move(seed)),
       options_(std::move(options)),
-      accounts_(options_.smsCode),
+      accounts_(options_.smsCode, options_.lightPasswordHashing),
       follows_(people::initialFollows(data_))
 {
     hidePasswords();
@@ -175,9 +195,17 @@ Reply Store::answer(const std::string& path, const Call& call)
     auto route = routes().find(path);
     if (route == routes().end())
         return failure(1);
+    // Sizes far beyond anything the app sends: a text of a few thousand characters, an address
+    // book of a few thousand numbers, nine pictures, the catalogue's crops.
+    for (const auto& [name, value] : call.params) {
+        const bool addressBook = path == "/friends/submit/contacts" && name == "phone";
+        if (value.size() > (addressBook ? kLongestAddressBook : kLongestField))
+            return failure(1);
+        if (addressBook && std::count(value.begin(), value.end(), ',') >= kMostContacts)
+            return failure(1);
+    }
     std::lock_guard lock(mutex_);
-    auto session = sessions_.find(call.token);
-    std::int64_t viewer = session == sessions_.end() ? 0 : session->second;
+    const std::int64_t viewer = sessionUser(call.token);
     if (route->second.needsSignIn && viewer == 0)
         return failure(3);
     return (this->*route->second.handler)(call, viewer);
@@ -186,14 +214,30 @@ Reply Store::answer(const std::string& path, const Call& call)
 std::int64_t Store::viewerOf(const std::string& token)
 {
     std::lock_guard lock(mutex_);
+    return sessionUser(token);
+}
+
+std::int64_t Store::sessionUser(const std::string& token)
+{
     auto session = sessions_.find(token);
-    return session == sessions_.end() ? 0 : session->second;
+    if (session == sessions_.end())
+        return 0;
+    if (serviceTime() >= session->second.expires) {
+        sessions_.erase(session);
+        return 0;
+    }
+    return session->second.uid;
+}
+
+void Store::endSessionsOf(std::int64_t uid, const std::string& kept)
+{
+    std::erase_if(sessions_, [&](const auto& session) { return session.second.uid == uid && session.first != kept; });
 }
 
 std::string Store::newSession(std::int64_t uid)
 {
     std::string token = randomToken();
-    sessions_[token] = uid;
+    sessions_[token] = Session{uid, serviceTime() + kSessionLifetime};
     return token;
 }
 
@@ -336,7 +380,7 @@ std::optional<std::vector<Picture>> Store::uploadedPictures(const std::string& f
     if (trimmed(field).empty())
         return pictures;
     kit::Value keys = kit::Value::parse(field, nullptr, false);
-    if (!keys.is_array())
+    if (!keys.is_array() || keys.size() > kMostPictures)
         return std::nullopt;
     for (const auto& key : keys) {
         // Keys become parts of addresses, so only the app's own form (MD5 in hex) is taken.
@@ -375,7 +419,7 @@ Reply Store::sendMessage(const Call& call, std::int64_t viewer)
             made.qid = question->id;
             made.replier = viewer;
             made.content = content;
-            made.replytime = std::max(now(), latest + 1); // distinct times keep "prereplytime" paging exact
+            made.replytime = std::max(serviceTime(), latest + 1); // distinct times keep "prereplytime" paging exact
             made.pics = std::move(*pics);
             data_.answers.push_back(std::move(made));
             return success({{"id", data_.answers.back().id}});
@@ -386,7 +430,7 @@ Reply Store::sendMessage(const Call& call, std::int64_t viewer)
         return failure(4);
     }
     Message message{
-        "c" + std::to_string(++createdMessages_), viewer != question->asker, content, now(), std::move(*pics)};
+        "c" + std::to_string(++createdMessages_), viewer != question->asker, content, serviceTime(), std::move(*pics)};
     data_.conversations[{question->id, *ruid}].push_back(message);
     return success({{"id", message.id}});
 }
@@ -409,7 +453,7 @@ Reply Store::create(const Call& call, std::int64_t viewer)
     question.crop = trimmed(field(call, "crop"));
     question.district = field(call, "district");
     question.area = question.district.substr(0, question.district.find(' '));
-    question.createtime = std::max(now(), latest + 1); // distinct times keep "precreatetime" paging exact
+    question.createtime = std::max(serviceTime(), latest + 1); // distinct times keep "precreatetime" paging exact
     question.lat = static_cast<std::int64_t>(std::strtod(field(call, "lat").c_str(), nullptr));
     question.lon = static_cast<std::int64_t>(std::strtod(field(call, "lon").c_str(), nullptr));
     question.pics = std::move(*pics);
@@ -583,11 +627,19 @@ Reply Store::login(const Call& call, std::int64_t)
     std::string password = trimmed(field(call, "pwd"));
     if (phone.empty() || password.empty())
         return failure(1);
+    // Guessing a password is as slow as the limit: a phone that failed too often lately is refused,
+    // right password or not, until its failures age out.
+    auto& failures = failedSignIns_[phone];
+    const std::int64_t now = serviceTime();
+    std::erase_if(failures, [&](std::int64_t at) { return at <= now - kSignInWindow; });
+    if (failures.size() >= kSignInFailures)
+        return failure(100604);
     const User* user = data_.userWithPhone(phone);
-    if (!user)
-        return failure(100603);
-    if (!accounts_.checkPassword(user->id, password))
-        return failure(100001);
+    if (!user || !accounts_.checkPassword(user->id, password)) {
+        failures.push_back(now);
+        return failure(user ? 100001 : 100603);
+    }
+    failedSignIns_.erase(phone);
     return signedIn(*user);
 }
 
@@ -758,7 +810,7 @@ Reply Store::addRecipe(const Call& call, std::int64_t viewer)
     const std::string content = field(call, "content");
     if (trimmed(content).empty())
         return failure(1);
-    return success({{"id", recipes_.add(viewer, content, now())}});
+    return success({{"id", recipes_.add(viewer, content, serviceTime())}});
 }
 
 Reply Store::editRecipe(const Call& call, std::int64_t viewer)
@@ -766,7 +818,7 @@ Reply Store::editRecipe(const Call& call, std::int64_t viewer)
     const std::string content = field(call, "content");
     if (trimmed(content).empty())
         return failure(1);
-    return recipes_.edit(viewer, field(call, "id"), content, now()) ? success() : failure(4);
+    return recipes_.edit(viewer, field(call, "id"), content, serviceTime()) ? success() : failure(4);
 }
 
 Reply Store::deleteRecipe(const Call& call, std::int64_t viewer)

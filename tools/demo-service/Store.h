@@ -30,11 +30,20 @@ struct Reply {
     std::string cookieToken;
 };
 
+// The service's clock in Unix seconds: the main run loop's, which tests move by hand.
+std::int64_t serviceTime();
+
+// errNo 1 "参数错误": the refusal of a request whose fields the service cannot use.
+Reply badRequest();
+// errNo 7 "没有权限".
+Reply notAllowed();
+
 struct StoreOptions {
     std::string baseURL; // where pictures are served, for the addresses in answers
     std::string bucket; // the object store's bucket the app uploads pictures to
     bool signedIn = false; // "/entrance" without a signed-in session signs the seed's sample user in
     std::string smsCode; // the code every SMS carries; empty: a random one each
+    bool lightPasswordHashing = false; // tests only: Argon2id at its least cost
 };
 
 class Store {
@@ -128,7 +137,12 @@ private:
     Viewpoint viewpoint(std::int64_t viewer) const { return {data_, options_.baseURL, viewer}; }
     // Pictures named by a "pics" field: a JSON array of object keys the app uploaded; none when invalid.
     std::optional<std::vector<Picture>> uploadedPictures(const std::string& field) const;
+    // A session that ends after its lifetime, whatever is done with it.
     std::string newSession(std::int64_t uid);
+    // The user signed in with the token; 0 for none or an ended session.
+    std::int64_t sessionUser(const std::string& token);
+    // Ends every session of the user but the kept one (a password changed on it).
+    void endSessionsOf(std::int64_t uid, const std::string& kept = {});
     // The questions of one asker, newest first.
     std::vector<const Question*> questionsAskedBy(std::int64_t asker) const;
     // The answers of one replier, newest first.
@@ -141,7 +155,12 @@ private:
     std::mutex mutex_;
     Seed data_;
     StoreOptions options_;
-    std::map<std::string, std::int64_t> sessions_; // token -> signed-in user
+    struct Session {
+        std::int64_t uid;
+        std::int64_t expires;
+    };
+    std::map<std::string, Session> sessions_; // token -> signed-in user
+    std::map<std::string, std::vector<std::int64_t>> failedSignIns_; // phone -> times of recent failures
     Accounts accounts_;
     std::map<std::string, std::int64_t> socialAccounts_; // platform account -> user
     int createdMessages_ = 0;

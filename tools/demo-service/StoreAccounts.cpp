@@ -15,9 +15,11 @@ Reply refusal(std::int64_t code)
 {
     static const std::map<std::int64_t, std::string> texts{
         {1, "参数错误"},
+        {100002, "验证码过期"},
         {100101, "该手机号已注册"},
         {100301, "验证码错误"},
         {100302, "密码不能少于6位"},
+        {100303, "发送太频繁，请稍后再试"},
         {100603, "用户不存在"},
     };
     Reply reply;
@@ -41,6 +43,11 @@ bool acceptablePassword(const std::string& password)
 std::string nameForPhone(const std::string& phone)
 {
     return "农友" + phone.substr(phone.size() > 4 ? phone.size() - 4 : 0);
+}
+
+Reply codeRefusal(CodeCheck check)
+{
+    return refusal(check == CodeCheck::Expired ? 100002 : 100301);
 }
 
 } // namespace
@@ -92,12 +99,20 @@ Reply Store::checkPhone(const Call& call, std::int64_t)
     return {};
 }
 
-Reply Store::smsCode(const Call& call, std::int64_t)
+// The request names no purpose, so the code gets the one the number and the session allow: a new
+// number registers, or is bound by a signed-in user; a number with an account resets its password
+// (signed in as its owner: the password manager's change).
+Reply Store::smsCode(const Call& call, std::int64_t viewer)
 {
     std::string phone = trimmedField(call, "phone");
     if (phone.empty())
         return refusal(1);
-    accounts_.sendCode(phone);
+    const User* owner = data_.userWithPhone(phone);
+    const CodePurpose purpose = viewer != 0 && (!owner || owner->id != viewer) ? CodePurpose::BindPhone
+        : owner                                                                ? CodePurpose::ResetPassword
+                                                                               : CodePurpose::Register;
+    if (!accounts_.sendCode(phone, purpose, serviceTime()))
+        return refusal(100303);
     return {};
 }
 
@@ -111,8 +126,9 @@ Reply Store::registration(const Call& call, std::int64_t)
         return refusal(100101);
     if (!acceptablePassword(password))
         return refusal(100302);
-    if (!accounts_.takeCode(phone, trimmedField(call, "code")))
-        return refusal(100301);
+    if (auto check = accounts_.takeCode(phone, CodePurpose::Register, trimmedField(call, "code"), serviceTime());
+        check != CodeCheck::Taken)
+        return codeRefusal(check);
     User& user = addUser(phone, nameForPhone(phone));
     accounts_.setPassword(user.id, password);
     return signedIn(user);
@@ -127,10 +143,12 @@ Reply Store::resetPassword(const Call& call, std::int64_t viewer)
         return refusal(100603);
     if (!acceptablePassword(password))
         return refusal(100302);
-    if (!accounts_.takeCode(phone, trimmedField(call, "code")))
-        return refusal(100301);
+    if (auto check = accounts_.takeCode(phone, CodePurpose::ResetPassword, trimmedField(call, "code"), serviceTime());
+        check != CodeCheck::Taken)
+        return codeRefusal(check);
     accounts_.setPassword(user->id, password);
-    // A signed-in user changing the password stays in the session it has.
+    // Whoever knew the old password is signed out; a signed-in user changing it keeps this session.
+    endSessionsOf(user->id, viewer == user->id ? call.token : std::string());
     return signedIn(*user, viewer);
 }
 
@@ -145,10 +163,12 @@ Reply Store::bindPhone(const Call& call, std::int64_t viewer)
         return refusal(100101);
     if (!acceptablePassword(password))
         return refusal(100302);
-    if (!accounts_.takeCode(phone, trimmedField(call, "code")))
-        return refusal(100301);
+    if (auto check = accounts_.takeCode(phone, CodePurpose::BindPhone, trimmedField(call, "code"), serviceTime());
+        check != CodeCheck::Taken)
+        return codeRefusal(check);
     user->phone = phone;
     accounts_.setPassword(user->id, password);
+    endSessionsOf(user->id);
     return signedIn(*user);
 }
 
@@ -166,7 +186,10 @@ Reply Store::qqSignIn(const Call& call, std::int64_t)
     auto info = kit::Value::parse(trimmedField(call, "info"), nullptr, false);
     if (openId.empty() || !info.is_object() || !info.contains("access_token"))
         return refusal(1);
-    std::string nickname = info.value("nickname", "");
+    const kit::Value& name = info.contains("nickname") ? info["nickname"] : kit::Value("");
+    if (!name.is_string())
+        return refusal(1);
+    const std::string nickname = name.get<std::string>();
     return signedIn(socialUser("qq:" + openId, nickname.empty() ? "QQ农友" : nickname));
 }
 

@@ -44,6 +44,30 @@ std::string escapedHtml(const std::string& text)
     return out;
 }
 
+// JSON for a <script> block or an event attribute: "<", ">" and "&" as \u escapes so the text can
+// neither close the block nor start a comment or an entity, and U+2028 and U+2029, which end a line
+// in older scripts, likewise.
+std::string scriptJSON(const kit::Value& value)
+{
+    const std::string json = value.dump(-1, ' ', false, kit::Value::error_handler_t::replace);
+    std::string out;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (c == '<')
+            out += "\\u003c";
+        else if (c == '>')
+            out += "\\u003e";
+        else if (c == '&')
+            out += "\\u0026";
+        else if (json.compare(i, 3, "\xE2\x80\xA8") == 0 || json.compare(i, 3, "\xE2\x80\xA9") == 0) {
+            out += json[i + 2] == '\xA8' ? "\\u2028" : "\\u2029";
+            i += 2;
+        } else
+            out += c;
+    }
+    return out;
+}
+
 const char* const kTerms = R"HTML(<title>用户协议</title></head><body>
 <header><h1>Tillora 用户协议</h1><p>请在注册前仔细阅读</p></header>
 <section>一、Tillora 为农户提供种植问答服务，专家的回答仅供参考，用药请遵照农药标签。</section>
@@ -98,12 +122,12 @@ std::string WebPages::activityPage(const Activity& activity) const
     html += "<header><h1>" + title + "</h1><p>" + escapedHtml(activity.description) + "</p></header>";
     html += "<section>活动期间，参与的农友可获得专家一对一指导和有机肥礼包。名额有限，先到先得。</section>";
     html += "<section><button class=\"green\" onclick=\"shareActivity()\">分享给农友</button>";
-    html += "<button onclick=\"send({activity: '" + escapedHtml(activity.id) + "', join: true})\">我要报名</button>";
+    html += "<button onclick=\"send({activity: " + escapedHtml(scriptJSON(activity.id)) + ", join: true})\">我要报名</button>";
     html += "<p id=\"reply\"></p></section>";
     html += "<script>function twice(v) { return encodeURIComponent(encodeURIComponent(v)); }\n";
-    html += "function shareActivity() { send('tillor://share?t=' + twice(" + kit::Value(activity.description).dump() +
-            ") + '&h=' + twice(" + kit::Value(activity.title).dump() + ") + '&url=' + twice(" +
-            kit::Value(link).dump() + ") + '&p=' + twice(" + kit::Value(picture).dump() + ")); }</script>";
+    html += "function shareActivity() { send('tillor://share?t=' + twice(" + scriptJSON(activity.description) +
+            ") + '&h=' + twice(" + scriptJSON(activity.title) + ") + '&url=' + twice(" + scriptJSON(link) +
+            ") + '&p=' + twice(" + scriptJSON(picture) + ")); }</script>";
     html += "</body></html>";
     return html;
 }
