@@ -1,6 +1,7 @@
 #include "kit/device/FolderWatch.h"
 
 #include "kit/foundation/Log.h"
+#include "kit/foundation/Paths.h"
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -29,8 +30,7 @@ FolderWatch::~FolderWatch()
 
 void FolderWatch::watch()
 {
-    std::error_code ignored;
-    std::filesystem::create_directories(folder_, ignored);
+    makePrivateFolder(folder_);
     if (fd_ >= 0)
         watch_ = inotify_add_watch(fd_, folder_.c_str(), kEvents);
 }

@@ -15,7 +15,9 @@ bool appendJsonLine(const std::string& fileName, const kit::Value& record)
     // One line per record even when a text holds a line break: dump() escapes it.
     std::string line = record.dump(-1, ' ', false, kit::Value::error_handler_t::replace) + '\n';
     std::lock_guard lock(mutex);
-    std::ofstream out(dataHome() / fileName, std::ios::binary | std::ios::app);
+    const std::filesystem::path file = dataHome() / fileName;
+    makePrivateFile(file);
+    std::ofstream out(file, std::ios::binary | std::ios::app);
     if (!(out << line) || !out.flush()) {
         log::warn("could not write to " + fileName);
         return false;

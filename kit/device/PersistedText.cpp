@@ -22,6 +22,7 @@ std::string persistedText(const std::string& fileName, const std::function<bool(
     auto temporary = file;
     temporary += ".tmp";
     std::error_code error;
+    makePrivateFile(temporary);
     if (std::ofstream out(temporary); out << made << '\n' && out.flush()) {
         out.close();
         std::filesystem::rename(temporary, file, error);

@@ -97,8 +97,7 @@ void RemoteNotifications::setCurrent(std::shared_ptr<RemoteNotifications> notifi
 
 LocalRemoteNotifications::LocalRemoteNotifications(double checkInterval) : state_(std::make_shared<State>())
 {
-    std::error_code ignored;
-    std::filesystem::create_directories(inboxFolder(), ignored);
+    makePrivateFolder(inboxFolder());
     timer_ = RunLoop::main().schedule(
         checkInterval,
         [weak = std::weak_ptr<State>(state_)] {

@@ -3,7 +3,9 @@
 #include "kit/foundation/Log.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kit {
@@ -27,11 +29,28 @@ std::filesystem::path dataHome()
         dir = home;
     else
         dir = homeDirectory() / ".local" / "share" / "tillora";
-    std::error_code failure;
-    std::filesystem::create_directories(dir, failure);
-    if (failure)
-        log::warn("cannot create the data directory " + dir.string() + ": " + failure.message());
+    makePrivateFolder(dir);
     return dir;
+}
+
+void makePrivateFolder(const std::filesystem::path& folder)
+{
+    std::error_code failure;
+    std::filesystem::create_directories(folder, failure);
+    if (!failure)
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, failure);
+    if (failure)
+        log::warn("cannot make the private folder " + folder.string() + ": " + failure.message());
+}
+
+void makePrivateFile(const std::filesystem::path& file)
+{
+    // Made 0600 from the start; one left by an older version is closed up too.
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    if (fd < 0 || fchmod(fd, S_IRUSR | S_IWUSR) != 0)
+        log::warn("cannot make the private file " + file.string());
+    if (fd >= 0)
+        close(fd);
 }
 
 } // namespace kit

@@ -3,7 +3,15 @@
 
 namespace kit {
 
-// The data directory: $TILLORA_HOME, else ~/.local/share/tillora. Created when missing.
+// The data directory: $TILLORA_HOME, else ~/.local/share/tillora. Created when missing; only its
+// owner may enter it (0700).
 std::filesystem::path dataHome();
+
+// Creates the folder (and any missing parent) and lets only its owner enter it (0700). What the
+// app keeps is the user's alone, whatever the umask.
+void makePrivateFolder(const std::filesystem::path& folder);
+// Creates the file when missing and lets only its owner read and write it (0600); writers call it
+// before they open the file, so its contents are never readable by others, not even for a moment.
+void makePrivateFile(const std::filesystem::path& file);
 
 } // namespace kit

@@ -80,6 +80,9 @@ UserDefaults::~UserDefaults()
 
 int UserDefaults::open(const std::filesystem::path& file)
 {
+    // SQLite gives its journal files the database file's mode.
+    if (file != ":memory:")
+        makePrivateFile(file);
     int code = sqlite3_open_v2(
         file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (code == SQLITE_OK) {

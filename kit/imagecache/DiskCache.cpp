@@ -1,6 +1,7 @@
 #include "kit/imagecache/DiskCache.h"
 
 #include "kit/foundation/Log.h"
+#include "kit/foundation/Paths.h"
 #include "kit/net/Digest.h"
 
 #include <sqlite3.h>
@@ -69,14 +70,14 @@ bool isIndexFile(const std::filesystem::path& path)
 DiskCache::DiskCache(std::filesystem::path folder, std::int64_t sizeLimit)
     : folder_(std::move(folder)), sizeLimit_(sizeLimit)
 {
-    std::error_code ignored;
-    std::filesystem::create_directories(folder_, ignored);
+    makePrivateFolder(folder_);
     if (open())
         return;
     // A damaged index: the cache starts over rather than trusting files it cannot account for.
     log::warn("the image cache index in " + folder_.string() + " is damaged; starting empty");
+    std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
-    std::filesystem::create_directories(folder_, ignored);
+    makePrivateFolder(folder_);
     if (!open())
         log::warn("cannot open the image cache in " + folder_.string() + "; pictures are not kept on disk");
 }
@@ -91,6 +92,8 @@ bool DiskCache::open()
     sqlite3_close(db_);
     db_ = nullptr;
     sqlite3* db = nullptr;
+    // SQLite gives its journal the index's mode.
+    makePrivateFile(folder_ / indexName);
     if (sqlite3_open((folder_ / indexName).c_str(), &db) != SQLITE_OK ||
         sqlite3_exec(db, setUpSql, nullptr, nullptr, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
@@ -138,6 +141,7 @@ void DiskCache::write(const std::string& key, std::string_view bytes)
     // Written aside and renamed, so a reader never sees half a file.
     std::filesystem::path partial = folder_ / (file + ".part");
     {
+        makePrivateFile(partial);
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (!out) {

@@ -17,6 +17,8 @@ namespace {
 
 // The platform's image downloads give up sooner than its service requests.
 constexpr double downloadTimeoutSeconds = 15;
+// A phone camera's largest photo with room to spare; anything longer is no picture to keep in memory.
+constexpr std::int64_t maximumPictureBytes = 20 * 1024 * 1024;
 
 Error invalidAddressError()
 {
@@ -72,6 +74,7 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
     State(ImageCache& cache, int maxConcurrent) : cache(cache), maxConcurrent(std::max(1, maxConcurrent))
     {
         http.setTimeout(downloadTimeoutSeconds);
+        http.setMaximumBodyBytes(maximumPictureBytes);
     }
 
     ~State()

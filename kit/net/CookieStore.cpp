@@ -2,7 +2,9 @@
 
 #include "kit/foundation/URL.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <libpsl.h>
 
 #include <algorithm>
 #include <cctype>
@@ -38,12 +40,30 @@ bool safeForHeader(std::string_view text, bool isName)
     });
 }
 
+bool isIPAddress(std::string_view host)
+{
+    if (host.starts_with('[') && host.ends_with(']'))
+        host = host.substr(1, host.size() - 2);
+    std::string text(host);
+    unsigned char address[sizeof(in6_addr)];
+    return inet_pton(AF_INET, text.c_str(), address) == 1 || inet_pton(AF_INET6, text.c_str(), address) == 1;
+}
+
+// "com", "co.uk", "github.io": no cookie may cover every site under one of these.
+bool isPublicSuffix(const std::string& domain)
+{
+    return psl_is_public_suffix2(psl_builtin(), domain.c_str(), PSL_TYPE_ANY) != 0;
+}
+
 bool domainMatches(std::string_view domain, std::string_view host)
 {
     if (!domain.starts_with('.'))
         return domain == host;
     std::string_view bare = domain.substr(1);
-    return host == bare || (host.size() > domain.size() && host.ends_with(domain));
+    if (host == bare)
+        return true;
+    // An address has no parent domains: 10.0.0.1 is not "below" 0.0.1.
+    return host.size() > domain.size() && host.ends_with(domain) && !isIPAddress(host);
 }
 
 bool pathMatches(std::string_view cookiePath, std::string_view requestPath)
@@ -69,6 +89,11 @@ void CookieStore::setCookie(Cookie cookie)
     if (cookie.name.empty() || !safeForHeader(cookie.name, true) || !safeForHeader(cookie.value, false))
         return;
     cookie.domain = lowercase(cookie.domain);
+    if (cookie.domain.starts_with('.')) {
+        const std::string bare = cookie.domain.substr(1);
+        if (bare.empty() || isIPAddress(bare) || isPublicSuffix(bare))
+            return;
+    }
     {
         std::lock_guard lock(mutex_);
         auto same = std::find_if(cookies_.begin(), cookies_.end(), [&](const Cookie& c) {
@@ -136,10 +161,15 @@ void CookieStore::takeSetCookie(std::string_view header, const URL& from)
         } else {
             std::string attribute = lowercase(name);
             if (attribute == "domain" && !value.empty()) {
-                std::string domain = "." + lowercase(value.starts_with('.') ? value.substr(1) : value);
-                if (!domainMatches(domain, host))
-                    return; // a host may not set cookies for another
-                cookie.domain = domain;
+                std::string bare = lowercase(value.starts_with('.') ? value.substr(1) : value);
+                if (bare == host) {
+                    // Naming the host itself: an address or a suffix keeps the cookie to this host.
+                    cookie.domain = isIPAddress(host) || isPublicSuffix(host) ? host : "." + host;
+                } else if (isIPAddress(host) || isPublicSuffix(bare) || !domainMatches("." + bare, host)) {
+                    return; // a host may not set cookies for another, nor for a whole suffix
+                } else {
+                    cookie.domain = "." + bare;
+                }
             } else if (attribute == "path" && value.starts_with('/')) {
                 cookie.path = value;
             } else if (attribute == "secure") {
@@ -173,19 +203,25 @@ std::string CookieStore::cookieHeaderFor(const URL& url) const
 {
     std::string host = lowercase(url.host());
     bool secureScheme = lowercase(url.scheme()) == "https";
+    std::vector<const Cookie*> going;
     std::lock_guard lock(mutex_);
-    std::string header;
     for (const auto& cookie : cookies_) {
-        if (!domainMatches(cookie.domain, host) || !pathMatches(cookie.path, url.path()) ||
-            (cookie.secure && !secureScheme))
-            continue;
+        if (domainMatches(cookie.domain, host) && pathMatches(cookie.path, url.path()) &&
+            (!cookie.secure || secureScheme))
+            going.push_back(&cookie);
+    }
+    // The most specific path first; among equals, the one created first (the store keeps that
+    // order, a replaced cookie keeping its place).
+    std::stable_sort(going.begin(), going.end(),
+        [](const Cookie* a, const Cookie* b) { return a->path.size() > b->path.size(); });
+    std::string header;
+    for (const Cookie* cookie : going) {
         if (!header.empty())
             header += "; ";
-        header += cookie.name + "=" + cookie.value;
+        header += cookie->name + "=" + cookie->value;
     }
     return header;
 }
-
 
 std::vector<Cookie> CookieStore::allCookies() const
 {

@@ -30,16 +30,20 @@ class CookieStore {
 public:
     static CookieStore& shared();
 
-    // Replaces the cookie of the same name, domain and path. A name or value that could break the
-    // Cookie header (control characters, ";", or "=" in the name) is refused.
+    // Replaces the cookie of the same name, domain and path (it keeps its place among the others).
+    // A name or value that could break the Cookie header (control characters, ";", or "=" in the
+    // name) is refused, and so is a "." domain that is an address or a public suffix (".com").
     void setCookie(Cookie cookie);
     // Removes the cookie of that name, domain and path, if there is one.
     void deleteCookie(const std::string& name, std::string_view domain, const std::string& path);
     // Every cookie whose domain matches the host.
     std::vector<Cookie> cookiesForHost(std::string_view host) const;
-    // One Set-Cookie header of an answer from `from`. An expired cookie removes its namesake.
+    // One Set-Cookie header of an answer from `from`, taken as RFC 6265 says: a Domain naming another
+    // host or a public suffix other than the host itself is refused, and an address's cookie stays
+    // its own. An expired cookie removes its namesake.
     void takeSetCookie(std::string_view header, const URL& from);
-    // "a=1; b=2" for a request to `url`, or "" when no cookie goes there.
+    // "a=1; b=2" for a request to `url`, or "" when no cookie goes there: longer paths first, then
+    // in the order the cookies were created.
     std::string cookieHeaderFor(const URL& url) const;
     // Every cookie kept, in the order they were first set.
     std::vector<Cookie> allCookies() const;

@@ -110,6 +110,8 @@ Error transportError(int curlCode, const std::string& curlMessage)
     case CURLE_SEND_ERROR:
     case CURLE_GOT_NOTHING:
         return Error{kURLErrorDomain, -1005, "网络连接已中断"};
+    case CURLE_FILESIZE_EXCEEDED:
+        return Error{kURLErrorDomain, kURLErrorDataLengthExceedsMaximum, "资源超过了允许的最大大小"};
     case CURLE_URL_MALFORMAT:
     case CURLE_UNSUPPORTED_PROTOCOL:
         return Error{kURLErrorDomain, -1000, "无效的网址"};
@@ -246,6 +248,7 @@ Cancellable HttpClient::get(const std::string& url, Completion completion, Progr
 Cancellable HttpClient::send(Transfer transfer, bool parseJson, Completion completion, Progress progress) const
 {
     transfer.headers.insert(transfer.headers.begin(), headers_.begin(), headers_.end());
+    transfer.maxBodyBytes = maximumBodyBytes_;
     std::optional<URL> address = URL::parse(transfer.url);
     if (address) {
         std::string cookies = CookieStore::shared().cookieHeaderFor(*address);

@@ -23,6 +23,10 @@ inline constexpr const char* kURLErrorDomain = "NSURLErrorDomain";
 inline constexpr const char* kHttpErrorDomain = "kit.http";
 // A body that is not valid JSON.
 inline constexpr const char* kJsonErrorDomain = "kit.json";
+// An answer longer than its client takes (kURLErrorDomain).
+inline constexpr std::int64_t kURLErrorDataLengthExceedsMaximum = -1103;
+// Far above any answer of a JSON service, yet a bound on what one answer may make the app hold.
+inline constexpr std::int64_t kDefaultMaximumBodyBytes = 16 * 1024 * 1024;
 
 struct HttpResponse {
     long status = 0;
@@ -47,6 +51,9 @@ public:
     void setTimeout(double seconds) { timeout_ = seconds; }
     // Media types without parameters, compared case-insensitively; empty accepts any.
     void setAcceptableContentTypes(std::set<std::string> types);
+    // The longest answer body taken; a longer one fails with kURLErrorDataLengthExceedsMaximum
+    // and is not read further. kDefaultMaximumBodyBytes unless set.
+    void setMaximumBodyBytes(std::int64_t bytes) { maximumBodyBytes_ = bytes; }
     // Sent with every request of this client, replacing a header of the same name.
     void setHeader(const std::string& name, const std::string& value);
 
@@ -60,6 +67,7 @@ private:
     Cancellable send(Transfer transfer, bool parseJson, Completion completion, Progress progress) const;
 
     double timeout_ = 60;
+    std::int64_t maximumBodyBytes_ = kDefaultMaximumBodyBytes;
     std::set<std::string> acceptableContentTypes_;
     HeaderList headers_;
 };

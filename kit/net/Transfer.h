@@ -18,6 +18,8 @@ struct Transfer {
     std::string body;
     // Real seconds for the whole transfer; 0 leaves the time-out to the caller.
     double timeoutSeconds = 0;
+    // A longer body stops the transfer with CURLE_FILESIZE_EXCEEDED; 0 takes any size.
+    std::int64_t maxBodyBytes = 0;
     // Bytes sent so far and in total, on the driver's thread.
     std::function<void(std::uint64_t sent, std::uint64_t total)> progress;
     // Bytes of the body received so far and expected (-1 while unknown), on the driver's thread.

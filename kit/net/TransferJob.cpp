@@ -26,6 +26,12 @@ std::string trimmed(std::string_view text)
 size_t onBody(char* data, size_t size, size_t count, void* self)
 {
     auto* job = static_cast<TransferJob*>(self);
+    // An answer without a length (or lying about it) is stopped once it passes the limit.
+    const std::int64_t limit = job->transfer.maxBodyBytes;
+    if (limit > 0 && static_cast<std::int64_t>(job->result.body.size() + size * count) > limit) {
+        job->bodyTooLong = true;
+        return 0;
+    }
     job->result.body.append(data, size * count);
     if (job->transfer.downloadProgress) {
         curl_off_t expected = -1;
@@ -111,12 +117,19 @@ void TransferJob::prepare()
         curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
         curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     }
+    // An announced length over the limit is refused before any of the body is read.
+    if (transfer.maxBodyBytes > 0)
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.maxBodyBytes));
     if (transfer.timeoutSeconds > 0)
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(transfer.timeoutSeconds * 1000));
 }
 
 void TransferJob::complete(CURLcode code)
 {
+    if (bodyTooLong) {
+        code = CURLE_FILESIZE_EXCEEDED;
+        result.body = {};
+    }
     result.curlCode = code;
     if (code != CURLE_OK)
         result.curlMessage = curl_easy_strerror(code);

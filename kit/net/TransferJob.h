@@ -12,6 +12,7 @@ struct TransferJob {
     TransferResult result;
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
+    bool bodyTooLong = false;
 
     TransferJob(Transfer transfer, Transfers::Completion completion);
     ~TransferJob();

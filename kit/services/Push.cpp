@@ -134,6 +134,7 @@ void LocalPushService::save() const
     auto temporary = statePath();
     temporary += ".tmp";
     std::error_code error;
+    makePrivateFile(temporary);
     if (std::ofstream out(temporary, std::ios::binary); out << state.dump(2) && out.flush()) {
         out.close();
         std::filesystem::rename(temporary, statePath(), error);

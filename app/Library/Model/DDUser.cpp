@@ -11,7 +11,8 @@ const TLModelInfo& DDUser::modelInfo() const
     static const TLModelInfo info = TLModelInfo::of<DDUser>({
         F::of("experttype", &DDUser::experttype), F::of("id", &DDUser::id), F::of("level", &DDUser::level),
         F::of("utype", &DDUser::utype), F::of("area", &DDUser::area), F::of("name", &DDUser::name),
-        F::of("phone", &DDUser::phone), F::of("portrait", &DDUser::portrait),
+        // The service sends the number to its owner only; it stays off the device (the stored feed).
+        F::of("phone", &DDUser::phone).notArchived(), F::of("portrait", &DDUser::portrait),
         F::of("portraitThumb", &DDUser::portraitThumb), F::of("portraitUrl", &DDUser::portraitUrl),
         F::of("etInfo", &DDUser::etInfo).as(TLFieldKind::Dictionary), F::of("hasExpert", &DDUser::hasExpert),
         F::of("isAdmin", &DDUser::isAdmin), F::of("followed", &DDUser::followed), F::of("auth", &DDUser::auth),

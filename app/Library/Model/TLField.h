@@ -118,6 +118,7 @@ struct TLField {
     TLModelFactory factory = nullptr; // models and arrays of models
     TLConversion conversion = nullptr;
     bool skipsFailures = false; // arrays of models: entries that cannot be mapped are left out
+    bool archived = true; // false: never written to the device
 
     // A field read and written straight on a member.
     template <class M, class T> static TLField of(std::string_view name, T M::*member)
@@ -171,6 +172,11 @@ struct TLField {
     TLField skippingFailures() &&
     {
         skipsFailures = true;
+        return std::move(*this);
+    }
+    TLField notArchived() &&
+    {
+        archived = false;
         return std::move(*this);
     }
 };

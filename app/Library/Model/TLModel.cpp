@@ -127,7 +127,7 @@ bool readModel(TLModel& model, const kit::Value& dict, bool fromArchive)
         return false;
     for (const TLField& field : model.modelInfo().fields) {
         std::string_view key = fromArchive ? field.name : field.jsonKey;
-        if (key.empty())
+        if (key.empty() || (fromArchive && !field.archived))
             continue;
         auto found = dict.find(key);
         if (found == dict.end())
@@ -192,7 +192,7 @@ kit::Value writeModel(const TLModel& model, bool forArchive)
     kit::Value dict = kit::Value::object();
     for (const TLField& field : model.modelInfo().fields) {
         std::string_view key = forArchive ? field.name : field.jsonKey;
-        if (!key.empty())
+        if (!key.empty() && (field.archived || !forArchive))
             dict[std::string(key)] = std::visit(FieldWriter{model, forArchive}, field.access);
     }
     return dict;

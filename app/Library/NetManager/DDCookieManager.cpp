@@ -24,6 +24,8 @@ void DDCookieManager::setCookieWithName(const std::string& name, const std::stri
     cookie.origin = base->host();
     cookie.path = "/";
     cookie.version = "0";
+    // The sign-in token goes with every request, pages' included, but no page script may read it.
+    cookie.httpOnly = name == "token";
     kit::CookieStore::shared().setCookie(std::move(cookie));
 }
 

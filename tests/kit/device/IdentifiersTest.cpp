@@ -2,6 +2,8 @@
 #include "kit/device/RemoteNotifications.h"
 
 #include "DeviceTestSupport.h"
+#include "kit/device/JsonLines.h"
+#include "tests/support/PrivateModes.h"
 
 #include <gtest/gtest.h>
 
@@ -109,4 +111,22 @@ TEST_F(RemoteNotificationsTest, DroppedFilesAndDirectCallsReachTheAppsHandler)
     loop.runUntilIdle();
     ASSERT_EQ(received.size(), 3u);
     EXPECT_EQ(received[2]["mt"], 2);
+}
+
+TEST_F(RemoteNotificationsTest, TheDevicesFilesAreTheOwnersAlone)
+{
+    tillora::test::useUsualUmask();
+    kit::LocalAdvertisingIdentifier().uuidString();
+    kit::LocalRemoteNotifications notifications;
+    std::optional<kit::DeviceToken> token;
+    notifications.setHandlers({.registered = [&](const kit::DeviceToken& made) { token = made; }});
+    notifications.registerForRemoteNotifications();
+    loop.runUntilIdle();
+    ASSERT_TRUE(token);
+    ASSERT_TRUE(kit::appendJsonLine("opened-urls.jsonl", {{"url", "tel:10086"}}));
+
+    for (const char* file : {"device-token", "advertising-identifier", "opened-urls.jsonl"})
+        EXPECT_TRUE(std::filesystem::exists(kit::dataHome() / file)) << file;
+    EXPECT_TRUE(std::filesystem::is_directory(kit::LocalRemoteNotifications::inboxFolder()));
+    EXPECT_EQ(tillora::test::notPrivate(kit::dataHome()), std::vector<std::string>{});
 }

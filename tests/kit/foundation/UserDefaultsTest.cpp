@@ -2,6 +2,7 @@
 
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/Value.h"
+#include "tests/support/PrivateModes.h"
 
 #include <gtest/gtest.h>
 
@@ -130,4 +131,26 @@ TEST(UserDefaults, BackgroundWritesWhileTheMainThreadReads)
     }
     writer.join();
     EXPECT_EQ(defaults.get("homeListModle"), (kit::Value{{"page", 200}}));
+}
+
+TEST(UserDefaults, TheDataFolderAndTheStoreAreTheOwnersAlone)
+{
+    tillora::test::useUsualUmask();
+    // As an older version left them: a 0755 folder and a 0644 store.
+    const std::filesystem::path home = kit::dataHome() / "older";
+    std::filesystem::create_directories(home);
+    std::ofstream(home / "defaults.sqlite").close();
+    ASSERT_FALSE(tillora::test::notPrivate(home).empty());
+    setenv("TILLORA_HOME", home.c_str(), 1);
+
+    kit::UserDefaults::standard().set("homeListModle", {{"list", kit::Value::array()}});
+    EXPECT_TRUE(kit::UserDefaults::standard().get("homeListModle"));
+    EXPECT_EQ(tillora::test::notPrivate(home), std::vector<std::string>{});
+
+    // A store made afresh is private from its first byte.
+    const std::filesystem::path fresh = home / "fresh" / "defaults.sqlite";
+    kit::makePrivateFolder(fresh.parent_path());
+    kit::UserDefaults(fresh).set("askContentModel", {{"content", "draft"}});
+    EXPECT_TRUE(std::filesystem::exists(fresh));
+    EXPECT_EQ(tillora::test::notPrivate(home), std::vector<std::string>{});
 }

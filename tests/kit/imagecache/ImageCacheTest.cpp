@@ -5,6 +5,7 @@
 #include "kit/imagecache/DiskCache.h"
 #include "kit/imagecache/MemoryCache.h"
 #include "tests/kit/imagecache/Pictures.h"
+#include "tests/support/PrivateModes.h"
 
 #include <gtest/gtest.h>
 
@@ -227,4 +228,14 @@ TEST(DiskCache, ADamagedIndexStartsOverEmpty)
     EXPECT_FALSE(disk.contains("old"));
     disk.write("new", "bytes");
     EXPECT_EQ(disk.read("new"), "bytes");
+}
+
+TEST(DiskCache, ItsFolderIndexAndPicturesAreTheOwnersAlone)
+{
+    tillora::test::useUsualUmask();
+    kit::DiskCache disk(cacheFolder(), 1 << 20);
+    disk.write("http://127.0.0.1/avatar.jpg", "bytes");
+    ASSERT_EQ(disk.read("http://127.0.0.1/avatar.jpg"), "bytes");
+    EXPECT_TRUE(std::filesystem::exists(cacheFolder() / "index.sqlite"));
+    EXPECT_EQ(tillora::test::notPrivate(cacheFolder()), std::vector<std::string>{});
 }

@@ -42,7 +42,7 @@ TEST(CookieStore, ReplacesByNameDomainAndPath)
     EXPECT_EQ(cookies[0].value, "new");
     EXPECT_EQ(cookies[0].version, "0");
     EXPECT_EQ(sent("http://replace.test/question/latest2"), "token=new; fr=ios");
-    EXPECT_EQ(sent("http://replace.test/user/expertinfo"), "token=new; fr=ios; token=other-path");
+    EXPECT_EQ(sent("http://replace.test/user/expertinfo"), "token=other-path; token=new; fr=ios");
 }
 
 TEST(CookieStore, DeletesOnlyTheCookieOfTheSameNameDomainAndPath)
@@ -103,7 +103,7 @@ TEST(CookieStore, TakesSetCookieHeadersOfAnswers)
     EXPECT_EQ(cookies[0].domain, "api.example.test");
     EXPECT_EQ(cookies[0].origin, "api.example.test");
     EXPECT_EQ(sent("http://api.example.test/question/latest2"), "sid=abc; shared=1");
-    EXPECT_EQ(sent("http://api.example.test/user/expertinfo"), "sid=abc; shared=1; scoped=1");
+    EXPECT_EQ(sent("http://api.example.test/user/expertinfo"), "scoped=1; sid=abc; shared=1");
     EXPECT_EQ(sent("https://api.example.test/"), "sid=abc; shared=1; secret=1");
     EXPECT_EQ(sent("http://www.example.test/"), "shared=1");
     EXPECT_TRUE(store.cookiesForHost("other.test").empty());
@@ -140,4 +140,67 @@ TEST(CookieStore, TellsItsObserverOfEveryChange)
     std::vector<kit::Cookie> kept = store.allCookies();
     std::erase_if(kept, [](const kit::Cookie& c) { return c.domain != "observed.test"; });
     EXPECT_EQ(kept, (std::vector<kit::Cookie>{cookie("b", "1", "observed.test"), cookie("c", "1", "observed.test")}));
+}
+
+TEST(CookieStore, TakesADomainOnlyWhereItMayReach)
+{
+    // Each case sets one cookie from an answer of `from`; it must reach these and miss those.
+    struct Case {
+        const char* header;
+        const char* from;
+        std::vector<const char*> reaches;
+        std::vector<const char*> missed;
+    };
+    const Case cases[] = {
+        // A public suffix names every site under it: refused.
+        {"tld=1; Domain=com", "http://api.tillora.com/entrance", {},
+            {"http://evil.com/", "http://api.tillora.com/", "http://com/"}},
+        {"dottld=1; Domain=.com", "http://api.tillora.com/", {}, {"http://evil.com/"}},
+        {"uk=1; Domain=co.uk", "http://shop.farm.co.uk/", {}, {"http://evil.co.uk/", "http://shop.farm.co.uk/"}},
+        {"private=1; Domain=github.io", "http://farm.github.io/", {}, {"http://evil.github.io/"}},
+        // The site's own registrable domain is fine.
+        {"site=1; Domain=tillora.com", "http://api.tillora.com/",
+            {"http://api.tillora.com/", "http://tillora.com/", "http://www.tillora.com/"}, {"http://evil.com/"}},
+        // A suffix that is the host itself keeps the cookie to that host.
+        {"self=1; Domain=localhost", "http://localhost:8642/", {"http://localhost/"}, {"http://a.localhost/"}},
+        // An address has no parent domain, and its cookies stay its own.
+        {"ip=1; Domain=0.0.1", "http://10.0.0.1/", {}, {"http://10.0.0.1/", "http://20.0.0.1/"}},
+        {"ipsame=1; Domain=10.0.0.2", "http://10.0.0.2/", {"http://10.0.0.2/"}, {"http://110.0.0.2/"}},
+        {"ipv6=1; Domain=::1", "http://[fe80::1]/", {}, {"http://[fe80::1]/"}},
+        {"hostonly=1", "http://10.0.0.3/", {"http://10.0.0.3/"}, {"http://110.0.0.3/"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        kit::CookieStore::shared().takeSetCookie(c.header, url(c.from));
+        const std::string header = c.header;
+        const std::string name = header.substr(0, header.find('='));
+        for (const char* address : c.reaches)
+            EXPECT_EQ(sent(address), name + "=1") << address;
+        for (const char* address : c.missed)
+            EXPECT_EQ(sent(address), "") << address;
+    }
+}
+
+TEST(CookieStore, NeverKeepsADomainCookieForASuffixOrAnAddress)
+{
+    auto& store = kit::CookieStore::shared();
+    store.setCookie(cookie("a", "1", ".com"));
+    store.setCookie(cookie("b", "1", ".0.0.1"));
+    store.setCookie(cookie("c", "1", "."));
+    store.setCookie(cookie("d", "1", ".farm.com"));
+    EXPECT_EQ(sent("http://evil.com/"), "");
+    EXPECT_EQ(sent("http://10.0.0.1/"), "");
+    EXPECT_EQ(sent("http://www.farm.com/"), "d=1");
+}
+
+TEST(CookieStore, SendsLongerPathsFirstThenTheEarlierCreated)
+{
+    auto& store = kit::CookieStore::shared();
+    kit::URL from = url("http://order.test/user/expert/info");
+    store.takeSetCookie("late=1; Path=/", from);
+    store.takeSetCookie("deep=1; Path=/user/expert", from);
+    store.takeSetCookie("mid=1; Path=/user", from);
+    store.takeSetCookie("later=1; Path=/", from);
+    store.takeSetCookie("late=2; Path=/", from); // replaced: keeps its creation
+    EXPECT_EQ(sent("http://order.test/user/expert/info"), "deep=1; mid=1; late=2; later=1");
 }

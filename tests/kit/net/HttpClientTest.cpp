@@ -164,6 +164,46 @@ TEST(HttpClient, CarriesATenMegabyteAnswer)
     EXPECT_EQ((*outcome.response.json)["blob"].get<std::string>().size(), big.size());
 }
 
+TEST(HttpClient, StopsAnAnswerLongerThanItsClientTakes)
+{
+    FakeService service;
+    constexpr std::int64_t cap = 64 * 1024;
+    const std::string fits = R"({"errNo":0,"blob":")" + std::string(cap - 21, 'x') + R"("})"; // exactly the cap
+    const std::string over = R"({"errNo":0,"blob":")" + std::string(cap, 'x') + R"("})";
+    FakeAnswer chunked = answer(over);
+    chunked.mode = FakeAnswer::Mode::Chunked; // no length announced: stopped while reading
+    service.answer("/fits", answer(fits));
+    service.answer("/over", answer(over));
+    service.answer("/over-chunked", chunked);
+    kit::HttpClient client = serviceClient();
+    client.setMaximumBodyBytes(cap);
+
+    struct Case {
+        const char* path;
+        bool viaGet;
+    };
+    for (const Case& c : {Case{"/over", false}, Case{"/over-chunked", false}, Case{"/over", true},
+             Case{"/over-chunked", true}}) {
+        SCOPED_TRACE(std::string(c.path) + (c.viaGet ? " GET" : " POST"));
+        Outcome outcome = c.viaGet ? get(client, service.baseURL() + c.path) : post(client, service.baseURL() + c.path);
+        ASSERT_TRUE(outcome.error);
+        EXPECT_EQ(outcome.error->domain, kit::kURLErrorDomain);
+        EXPECT_EQ(outcome.error->code, kit::kURLErrorDataLengthExceedsMaximum);
+        EXPECT_EQ(outcome.error->description, "资源超过了允许的最大大小");
+        EXPECT_TRUE(outcome.response.body.empty());
+    }
+    ASSERT_EQ(std::int64_t(fits.size()), cap);
+    Outcome fitting = post(client, service.baseURL() + "/fits");
+    ASSERT_FALSE(fitting.error) << fitting.error->description;
+    EXPECT_EQ(fitting.response.body.size(), fits.size());
+
+    // A client left as made takes up to the default.
+    service.answer("/huge", answer(std::string(kit::kDefaultMaximumBodyBytes + 1, ' ')));
+    Outcome huge = post(serviceClient(), service.baseURL() + "/huge");
+    ASSERT_TRUE(huge.error);
+    EXPECT_EQ(huge.error->code, kit::kURLErrorDataLengthExceedsMaximum);
+}
+
 TEST(HttpClient, TransportFailuresHaveReadableErrors)
 {
     FakeService service;

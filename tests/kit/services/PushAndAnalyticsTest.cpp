@@ -4,6 +4,7 @@
 #include "../device/DeviceTestSupport.h"
 #include "kit/device/JsonLines.h"
 #include "kit/foundation/RunLoop.h"
+#include "tests/support/PrivateModes.h"
 
 #include <gtest/gtest.h>
 
@@ -126,4 +127,18 @@ TEST_F(PushAndAnalyticsTest, AnalyticsLogsToTheConsoleOnlyWhenAsked)
         EXPECT_EQ(console.find("pageBegin") != std::string::npos, log) << console;
         EXPECT_EQ(console.find("SECRET-KEY"), std::string::npos) << console;
     }
+}
+
+TEST_F(PushAndAnalyticsTest, TheirFilesAreTheOwnersAlone)
+{
+    tillora::test::useUsualUmask();
+    kit::LocalPushService push;
+    push.start("PUSH-KEY-0123456789abcdef", {});
+    push.registerDeviceToken({0xde, 0xad, 0xbe, 0xef});
+    kit::LocalAnalytics analytics;
+    analytics.start({"ANALYTICS-KEY-0123456789ab", 0, "", "1.0.0", false});
+
+    EXPECT_EQ(pushState()["deviceToken"], "deadbeef");
+    EXPECT_EQ(kit::readJsonLines(kit::LocalAnalytics::eventsFile).size(), 1u);
+    EXPECT_EQ(tillora::test::notPrivate(kit::dataHome()), std::vector<std::string>{});
 }

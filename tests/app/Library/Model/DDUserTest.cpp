@@ -140,6 +140,10 @@ TEST(DDUser, ArchiveRestoresStoredFieldsAndRebuildsTheSexText)
     ASSERT_NE(original, nullptr);
     auto restored = TLModel::unarchive<DDUser>(original->archive());
     ASSERT_NE(restored, nullptr);
+    // The number the service sends its owner never goes to the device.
+    EXPECT_FALSE(original->archive().contains("phone"));
+    EXPECT_EQ(restored->phone, "");
+    restored->phone = original->phone;
     EXPECT_TRUE(restored->isEqual(*original));
     EXPECT_EQ(restored->sexStr(), "男");
     EXPECT_EQ(restored->uid(), 10086);

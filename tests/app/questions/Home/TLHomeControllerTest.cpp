@@ -9,6 +9,7 @@
 #include "app/Library/Model/TLHomeActivityModel.h"
 #include "app/Library/Widget/DDLoadMoreView.h"
 #include "app/questions/Detail/DDQbController.h"
+#include "app/questions/Home/DDHomeFeedStore.h"
 #include "app/questions/Home/TLHomeCell.h"
 #include "app/questions/Model/DDHomeModel.h"
 #include "app/questions/Model/TLQuestionModel.h"
@@ -152,6 +153,33 @@ protected:
     std::shared_ptr<TLHomeController> home = std::make_shared<TLHomeController>();
     std::shared_ptr<DDNavigationController> stack = DDNavigationController::initWithRootViewController(home);
 };
+
+TEST_F(HomeFeedTest, TheStoredFeedNeverHoldsThePhoneNumberOfTheUsersOwnQuestions)
+{
+    // The service sends "phone" to its owner only: the signed-in user's own question carries it.
+    auto list = questionsJSON(0, 2);
+    list[0]["asker"] = {{"id", "31"}, {"name", "老王"}, {"phone", "13912345678"}};
+    openWithFirstPage(feedJSON(list));
+    auto asker = std::dynamic_pointer_cast<TLQuestionModel>(home->model()->list[0])->asker;
+    ASSERT_TRUE(asker);
+    EXPECT_EQ(asker->phone, "13912345678") << "shown while the feed is open";
+
+    auto record = stored();
+    ASSERT_TRUE(record);
+    const std::string bytes = record->dump();
+    EXPECT_EQ(bytes.find("13912345678"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("老王"), std::string::npos) << "the rest of the asker is kept";
+
+    // A feed stored before the number was left out gives it back to no one.
+    (*record)["list"][0]["asker"]["phone"] = "13912345678";
+    kit::UserDefaults::standard().set(DDHomeFeedStore::kKey, *record);
+    auto restored = DDHomeFeedStore::load();
+    ASSERT_FALSE(restored->list.empty());
+    auto restoredAsker = std::dynamic_pointer_cast<TLQuestionModel>(restored->list[0])->asker;
+    ASSERT_TRUE(restoredAsker);
+    EXPECT_EQ(restoredAsker->name, "老王");
+    EXPECT_EQ(restoredAsker->phone, "");
+}
 
 TEST_F(HomeFeedTest, TheFirstStartFillsAndStoresTheFeedWhichTheNextStartShowsAtOnce)
 {
