@@ -41,8 +41,10 @@ protected:
     {
         ASSERT_TRUE(kit::RunLoop::main().runUntil(
             [&] {
-                return service.answered(DDFeedBackController::kFeedbackPath) >= count &&
-                    kit::StatusOverlay::shared().isVisible();
+                // The service has written its answer and the app has taken it: the spinner gave way.
+                const auto& overlay = kit::StatusOverlay::shared();
+                return service.answered(DDFeedBackController::kFeedbackPath) >= count && overlay.isVisible() &&
+                    overlay.mark() != kit::StatusOverlay::Mark::Spinner;
             },
             tillora::test::kExchangeGuardSeconds));
         kit::testing::runUntilIdle();
