@@ -24,8 +24,10 @@ template <class T, class Body> auto bindWeak(T* object, Body body)
 // none when it does not (a button's action that does not care which control sent it).
 template <class T, class Method> auto weakCallback(T* object, Method method)
 {
-    return bindWeak(object, [method](T& self, auto&&... args) {
-        if constexpr (std::is_invocable_v<Method, T&, decltype(args)...>)
+    // `self` is generic so that both branches wait for the call's arguments: Clang checks a branch
+    // that depends on none of the lambda's parameters as soon as weakCallback itself is made.
+    return bindWeak(object, [method](auto& self, auto&&... args) {
+        if constexpr (std::is_invocable_v<Method, decltype(self), decltype(args)...>)
             std::invoke(method, self, std::forward<decltype(args)>(args)...);
         else
             std::invoke(method, self);

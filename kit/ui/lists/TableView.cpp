@@ -235,7 +235,7 @@ void TableView::applyUpdate(const Update& update)
     moveAll(change);
     for (int s = 0; s < sections; ++s) {
         auto& rows = geometry_.sections[std::size_t(s)].rows;
-        std::vector<TableGeometry::Row> next(std::size_t(newCounts[std::size_t(s)]));
+        std::vector<TableGeometry::Row> next(static_cast<std::size_t>(newCounts[std::size_t(s)]));
         const auto& moved = change.moved[std::size_t(s)];
         for (std::size_t old = 0; old < moved.size(); ++old)
             if (moved[old] >= 0)
