@@ -203,6 +203,29 @@ TEST(NavigationController, PushWhileTheStackIsBeingPresented)
     }
 }
 
+// Going back while a screen presented over the stack is still closing: the uncovered screen's
+// appearance comes last, so what it does to the bar stays.
+TEST(NavigationController, PopWhileAPresentedScreenCloses)
+{
+    Stack s;
+    s.show({"Card"});
+    s.nav->pushViewController(s.make("Editor"), false);
+    auto editor = s.nav->topViewController();
+    editor->presentViewController(s.make("Picker"), true);
+    kit::testing::advance(TransitionDuration);
+    s.log->clear();
+
+    editor->dismissViewController(true);
+    kit::testing::advance(TransitionDuration / 3);
+    s.nav->popViewController(true);
+    EXPECT_EQ(*s.log, (CallLog{"Picker.willDisappear", "Editor.willAppear", "Editor.willDisappear", "Card.willAppear"}));
+    kit::testing::advance(TransitionDuration);
+    EXPECT_EQ(*s.log,
+        (CallLog{"Picker.willDisappear", "Editor.willAppear", "Editor.willDisappear", "Card.willAppear",
+            "Picker.didDisappear", "Card.didAppear", "Editor.didDisappear"}));
+    EXPECT_TRUE(s.nav->topViewController()->isVisible());
+}
+
 TEST(NavigationController, ContentLiesUnderOrBelowTheBar)
 {
     struct Case {
