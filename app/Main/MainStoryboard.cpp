@@ -6,6 +6,7 @@
 #include "app/discovery/Crop/DDMyGZCropController.h"
 #include "app/discovery/Promotion/DDPromotionController.h"
 #include "app/discovery/Recipe/DDMyRecipeController.h"
+#include "app/people/Fans/DDFansListController.h"
 #include "app/people/Feedback/DDFeedBackController.h"
 #include "app/people/Login/DDPWDManagerController.h"
 #include "app/people/Login/TLBoundingController.h"
@@ -44,6 +45,8 @@ void registerMainStoryboard()
     // The mine tab's invitations.
     kit::Storyboard::registerFactory(
         "Main", "DDInviteFriendController", [] { return std::make_shared<DDInviteFriendController>(); });
+    kit::Storyboard::registerFactory("Main", DDInviteFriendController::kInvitedListIdentifier,
+        [] { return std::make_shared<DDInvitedUserListController>(); });
     // The password manager, opened from settings; its storyboard is its own.
     DDPWDManagerController::registerStoryboard();
     // The mine tab's promotions.

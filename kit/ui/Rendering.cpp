@@ -7,7 +7,10 @@
 #include "kit/ui/Window.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <vector>
 
 namespace kit {
 namespace {
@@ -28,6 +31,72 @@ void drawBorder(const View& view, Canvas& canvas)
                                         : Path::rect(inner);
     path.lineWidth = width;
     canvas.stroke(path, view.borderColor());
+}
+
+// Three box blurs in a row, close to a Gaussian of the standard deviation, along one axis of the
+// values (rows of `width`, `step` apart for a column). Beyond the edges everything is 0.
+void boxBlur(std::vector<double>& values, int count, int lines, int stride, int step, double sigma)
+{
+    const double ideal = std::sqrt(12 * sigma * sigma / 3 + 1);
+    int lower = int(std::floor(ideal));
+    if (lower % 2 == 0)
+        --lower;
+    const int upper = lower + 2;
+    const int lowerPasses =
+        int(std::round((12 * sigma * sigma - 3 * lower * lower - 12 * lower - 9) / (-4.0 * lower - 4)));
+    std::vector<double> line(static_cast<std::size_t>(count));
+    for (int pass = 0; pass < 3; ++pass) {
+        const int radius = ((pass < lowerPasses ? lower : upper) - 1) / 2;
+        if (radius <= 0)
+            continue;
+        for (int l = 0; l < lines; ++l) {
+            double* first = values.data() + std::ptrdiff_t(l) * stride;
+            for (int i = 0; i < count; ++i)
+                line[std::size_t(i)] = first[std::ptrdiff_t(i) * step];
+            double sum = 0;
+            for (int i = 0; i <= std::min(radius, count - 1); ++i)
+                sum += line[std::size_t(i)];
+            for (int i = 0; i < count; ++i) {
+                first[std::ptrdiff_t(i) * step] = sum / (2 * radius + 1);
+                if (i + radius + 1 < count)
+                    sum += line[std::size_t(i + radius + 1)];
+                if (i - radius >= 0)
+                    sum -= line[std::size_t(i - radius)];
+            }
+        }
+    }
+}
+
+// The shadow the platform's layer casts: the coverage of all the view draws, blurred, coloured,
+// moved by the offset and drawn before the view.
+void drawShadow(View& view, Canvas& canvas)
+{
+    const Rect& bounds = view.bounds();
+    const double margin = std::ceil(3 * std::max(view.shadowRadius(), 0.0));
+    const Size size{bounds.width() + 2 * margin, bounds.height() + 2 * margin};
+    Canvas shape(size, canvas.scale());
+    shape.translate(margin - bounds.minX(), margin - bounds.minY());
+    renderContent(view, shape);
+    Image image = shape.image();
+    const int width = image.pixelWidth(), height = image.pixelHeight();
+    std::vector<double> coverage(std::size_t(width) * std::size_t(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            coverage[std::size_t(y * width + x)] = image.pixel(x, y).alpha / 255.0;
+    const double sigma = std::max(view.shadowRadius(), 0.0) * canvas.scale();
+    boxBlur(coverage, width, height, width, 1, sigma);
+    boxBlur(coverage, height, width, 1, width, sigma);
+    const Color colour = view.shadowColor();
+    const double opacity = std::clamp(view.shadowOpacity(), 0.0, 1.0) * colour.alpha;
+    auto channel = [](double value) { return std::uint8_t(std::lround(std::clamp(value, 0.0, 1.0) * 255)); };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y,
+                {channel(colour.red), channel(colour.green), channel(colour.blue),
+                    channel(coverage[std::size_t(y * width + x)] * opacity)});
+    const Size offset = view.shadowOffset();
+    canvas.drawImage(image,
+        {bounds.minX() - margin + offset.width, bounds.minY() - margin + offset.height, size.width, size.height});
 }
 
 } // namespace
@@ -62,6 +131,8 @@ void render(View& view, Canvas& canvas)
     const bool group = view.alpha() < 1;
     if (group)
         canvas.beginGroup();
+    if (view.shadowOpacity() > 0)
+        drawShadow(view, canvas);
     renderContent(view, canvas);
     if (group)
         canvas.endGroup(view.alpha());

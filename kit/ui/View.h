@@ -111,6 +111,17 @@ public:
     void setBorderWidth(double width);
     Color borderColor() const { return borderColor_; }
     void setBorderColor(Color color);
+    // The layer's shadow: the shape of all the view draws, blurred by shadowRadius (the Gaussian's
+    // standard deviation), in shadowColor at shadowOpacity, moved by shadowOffset, under the view.
+    // None at opacity 0, the default.
+    Color shadowColor() const { return shadowColor_; }
+    void setShadowColor(Color color) { shadowColor_ = color; }
+    double shadowOpacity() const { return shadowOpacity_; }
+    void setShadowOpacity(double opacity) { shadowOpacity_ = opacity; }
+    Size shadowOffset() const { return shadowOffset_; }
+    void setShadowOffset(Size offset) { shadowOffset_ = offset; }
+    double shadowRadius() const { return shadowRadius_; }
+    void setShadowRadius(double radius) { shadowRadius_ = radius; }
     double zPosition() const { return zPosition_; }
     void setZPosition(double z);
     ContentMode contentMode() const { return contentMode_; }
@@ -294,6 +305,10 @@ private:
     double cornerRadius_ = 0;
     double borderWidth_ = 0;
     Color borderColor_{0, 0, 0, 1};
+    Color shadowColor_{0, 0, 0, 1};
+    double shadowOpacity_ = 0;
+    Size shadowOffset_{0, -3};
+    double shadowRadius_ = 3;
     double zPosition_ = 0;
     ContentMode contentMode_ = ContentMode::ScaleToFill;
     bool hasTint_ = false;

@@ -137,10 +137,12 @@ void DDUserCardController::setUpHeaderView()
     avatar->setBackgroundColor(UIColor::dd_placeHolderColor());
     UIView::dd_addTapgestureWithTarget(
         *avatar, kit::bindWeak(this, [](DDUserCardController& self, auto&&...) { self.imageTaped(); }));
-    // The white ring under the avatar.
+    // The white ring under the avatar gives it its shadow.
     auto ring = std::make_shared<kit::View>();
     ring->setBackgroundColor(kit::Color::white(1));
     ring->setCornerRadius(kAvatarSide / 2);
+    ring->setShadowOffset({0, 2});
+    ring->setShadowOpacity(0.5);
     header->addSubview(ring);
     header->addSubview(avatar);
     kit::makeConstraints(*avatar, [&](kit::ConstraintMaker& make) {
@@ -148,7 +150,7 @@ void DDUserCardController::setUpHeaderView()
         make.centerX().equalTo(header);
         make.bottom().equalTo(header).offset(-220);
     });
-    kit::makeConstraints(*ring, [&](kit::ConstraintMaker& make) { make.edges().equalTo(avatar).insets({-2, -2, -2, -2}); });
+    kit::makeConstraints(*ring, [&](kit::ConstraintMaker& make) { make.edges().equalTo(avatar); });
     avatarView_ = avatar;
 
     auto follow = DDButton::buttonWithType(kit::ButtonType::Custom);

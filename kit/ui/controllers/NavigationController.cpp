@@ -236,7 +236,8 @@ void NavigationController::changeStack(Stack stack, bool animated, Direction dir
     if (oldTop == newTop || !isViewLoaded())
         return;
 
-    const bool shown = isVisible();
+    // A stack still coming in counts as shown: what is pushed meanwhile must hear it is coming too.
+    const bool shown = isVisible() || isAppearing();
     animated = animated && shown && oldTop && newTop;
     if (newTop) {
         auto& newView = newTop->view();
@@ -258,7 +259,8 @@ void NavigationController::changeStack(Stack stack, bool animated, Direction dir
             oldTop->view()->removeFromSuperview();
         if (shown && oldTop)
             oldTop->endAppearanceTransition();
-        if (shown && newTop)
+        // While the stack itself is still coming in, its top has appeared only once the stack has.
+        if (shown && newTop && !self->isAppearing())
             newTop->endAppearanceTransition();
         if (newTop && self->delegate_)
             self->delegate_->didShowViewController(*self, *newTop, animated);

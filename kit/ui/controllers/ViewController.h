@@ -51,6 +51,8 @@ public:
     virtual void viewDidLayoutSubviews() {}
     // Whether the screen has appeared and not yet begun to disappear.
     bool isVisible() const { return appearance_ == Appearance::Appeared; }
+    // Whether the screen has begun to appear and not yet finished.
+    bool isAppearing() const { return appearance_ == Appearance::Appearing; }
 
     const std::string& title() const { return navigationItem_.title(); }
     void setTitle(std::string title) { navigationItem_.setTitle(std::move(title)); }

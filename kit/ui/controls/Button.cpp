@@ -32,7 +32,6 @@ Button::Button(ButtonType type, const Rect& frame)
 {
     titleLabel_->setFont(Font::systemFont(15));
     titleLabel_->setLineBreakMode(LineBreakMode::TruncateMiddle);
-    imageView_->setContentMode(ContentMode::Center);
     addSubview(imageView_);
     addSubview(titleLabel_);
     update();
@@ -198,9 +197,12 @@ Rect Button::contentRectForBounds(const Rect& bounds) const
 
 Rect Button::place(const Rect& area, bool image) const
 {
-    const Size is = imageSize();
+    // The image shrinks to the area; its view's content mode then decides how the picture fits.
+    Size is = imageSize();
+    is.width = std::min(is.width, std::max(0.0, area.width()));
+    is.height = std::min(is.height, std::max(0.0, area.height()));
     Size ts = titleSize();
-    // A title that does not fit gives way; the image keeps its size.
+    // A title that does not fit gives way to the image.
     ts.width = std::max(0.0, std::min(ts.width, area.width() - is.width));
     const double total = is.width + ts.width;
 

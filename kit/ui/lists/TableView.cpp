@@ -398,6 +398,10 @@ void TableView::reloadIndexStrip()
 {
     auto source = dataSource();
     auto titles = source ? source->sectionIndexTitles(*this) : std::vector<std::string>();
+    // Rows, shown or waiting for reuse, keep clear of the strip: they lay out again when it comes or goes.
+    if (titles.empty() == bool(indexStrip_))
+        for (auto& view : subviews())
+            view->setNeedsLayout();
     if (titles.empty()) {
         if (indexStrip_)
             indexStrip_->removeFromSuperview();

@@ -6,6 +6,8 @@
 #include "kit/ui/controls/ImageView.h"
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/Screen.h"
+#include "kit/ui/lists/TableView.h"
+#include "kit/ui/lists/detail/TableIndexStrip.h"
 
 #include <algorithm>
 #include <cmath>
@@ -199,10 +201,13 @@ void TableViewCell::layoutSubviews()
         shift = std::ceil(deleteButton_->intrinsicContentSize().width) + 30;
         deleteButton_->setFrame({b.width() - shift, 0, shift, height});
     }
+    // The table's section index covers the right end of the row: content and accessory keep clear.
+    const auto* table = dynamic_cast<const TableView*>(superview());
+    const double index = table && table->sectionIndexView() ? TableIndexStrip::width : 0;
     const double accessory = accessoryView_ ? accessoryWidth : 0;
-    contentView()->setFrame({-shift, 0, std::max(0.0, b.width() - accessory), height});
+    contentView()->setFrame({-shift, 0, std::max(0.0, b.width() - index - accessory), height});
     if (accessoryView_)
-        accessoryView_->setFrame({b.width() - accessory - shift, 0, accessory, height});
+        accessoryView_->setFrame({b.width() - index - accessory - shift, 0, accessory, height});
     layoutBackgrounds();
     separatorView_->setFrame({separatorInsets_.left, b.height() - hairline,
         std::max(0.0, b.width() - separatorInsets_.left - separatorInsets_.right), hairline});

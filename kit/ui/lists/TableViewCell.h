@@ -4,7 +4,8 @@
 //   Default   image, then the text on one line;
 //   Subtitle  image, then the text over a smaller grey detail;
 //   Value1    image and text on the left, the detail right-aligned in grey.
-// An accessory (disclosure chevron or checkmark) sits at the right and narrows contentView. While
+// An accessory (disclosure chevron or checkmark) sits at the right and narrows contentView; both
+// keep clear of the table's section index. While
 // highlighted or selected the cell shows its selected background (grey unless replaced), unless
 // its selection style is None (ListCell.h).
 #include "kit/ui/lists/ListCell.h"

@@ -179,3 +179,44 @@ TEST(Rendering, WritesPNGThatDecodesBack)
     EXPECT_EQ(decoded->pixel(3, 3), redPixel);
     EXPECT_FALSE(writePNG(snapshot(*root), "/nonexistent-dir/x.png"));
 }
+
+// A layer's shadow: the view's shape moved by the offset, in the colour at the opacity, blurred by
+// the radius, under the view and nowhere else.
+TEST(Rendering, ShadowsFollowOffsetOpacityRadiusAndColour)
+{
+    struct Case {
+        Size offset;
+        double opacity, radius;
+        Color colour;
+        Point point; // in the 80-point container; the view covers 20..60 on both axes
+        int low, high; // the red channel there lies between these
+    };
+    const Case cases[] = {
+        {{0, 2}, 0, 0, {0, 0, 0, 1}, {40, 61}, 255, 255}, // no opacity, no shadow
+        {{0, 2}, 0.5, 0, {0, 0, 0, 1}, {40, 61}, 126, 129},
+        {{0, 2}, 0.5, 0, {0, 0, 0, 1}, {40, 62.5}, 255, 255},
+        {{0, 2}, 0.5, 0, {0, 0, 0, 1}, {40, 19}, 255, 255},
+        {{3, 0}, 1, 0, {0, 0, 1, 1}, {62, 40}, 0, 0},
+        {{3, 0}, 1, 0, {0, 0, 1, 1}, {19, 40}, 255, 255},
+        // Blurred: softer just under the edge, a trace above it, nothing three radii away.
+        {{0, 2}, 0.5, 3, {0, 0, 0, 1}, {40, 61}, 140, 220},
+        {{0, 2}, 0.5, 3, {0, 0, 0, 1}, {40, 19}, 200, 254},
+        {{0, 2}, 0.5, 3, {0, 0, 0, 1}, {40, 72}, 255, 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.offset.width << "," << c.offset.height << " opacity " << c.opacity
+                                        << " radius " << c.radius << " at " << c.point.x << "," << c.point.y);
+        auto container = std::make_shared<View>(Rect{0, 0, 80, 80});
+        container->setBackgroundColor({1, 1, 1, 1});
+        auto view = std::make_shared<View>(Rect{20, 20, 40, 40});
+        view->setBackgroundColor({1, 1, 1, 1});
+        view->setShadowOffset(c.offset);
+        view->setShadowOpacity(c.opacity);
+        view->setShadowRadius(c.radius);
+        view->setShadowColor(c.colour);
+        container->addSubview(view);
+        const Pixel p = at(snapshot(*container), c.point.x, c.point.y);
+        EXPECT_GE(p.red, c.low);
+        EXPECT_LE(p.red, c.high);
+    }
+}

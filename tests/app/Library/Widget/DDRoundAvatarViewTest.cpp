@@ -13,6 +13,7 @@
 #include "kit/ui/Rendering.h"
 #include "kit/ui/controllers/TabBarController.h"
 #include "kit/ui/Window.h"
+#include "tests/app/Library/Widget/FramedPicture.h"
 #include "tests/support/FakeService.h"
 
 #include <gtest/gtest.h>
@@ -132,4 +133,20 @@ TEST(DDRoundAvatarView, PictureFromItsAddressAfterADefaultAvatar)
             tillora::test::kExchangeGuardSeconds));
     const auto shownPicture = button.imageForState(kit::ControlState::Normal);
     EXPECT_EQ(shownPicture->pixel(20, 20), (kit::Pixel{0, 0, 255, 255}));
+}
+
+// A picture much larger than the avatar shows whole inside the circle.
+TEST(DDRoundAvatarView, LargePictureShowsWholeInTheCircle)
+{
+    tillora::test::FakeService service;
+    service.answer("/big.png", tillora::test::answer(framedPicturePNG(200), 200, "image/png"));
+    AvatarOnScreen shown;
+    shown.screen->view()->setBackgroundColor({1, 1, 1, 1});
+    shown.avatar->setAvatarWithUrl(service.baseURL() + "/big.png");
+    DDButton& button = *shown.avatar->avatarBtn();
+    ASSERT_TRUE(kit::RunLoop::main().runUntil(
+        [&] { return button.currentImage() && button.currentImage()->size().width == 200; },
+        tillora::test::kExchangeGuardSeconds));
+    kit::testing::runUntilIdle();
+    expectWholePicture(*shown.avatar);
 }

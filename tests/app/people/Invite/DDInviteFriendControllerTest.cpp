@@ -4,10 +4,11 @@
 #include "app/Library/DDUserManager.h"
 #include "app/Library/Model/DDUser.h"
 #include "app/Library/Model/TLAppInfoModel.h"
+#include "app/Main/MainStoryboard.h"
+#include "app/people/Fans/DDFansListController.h"
 #include "app/people/Friends/TLAddressBookViewController.h"
 #include "app/people/Share/TLShareView.h"
 #include "kit/graphics/Utf16.h"
-#include "kit/ui/controllers/Storyboard.h"
 #include "kit/ui/controls/Label.h"
 #include "tests/app/Library/Base/ScreenFixture.h"
 
@@ -16,16 +17,13 @@
 
 namespace invitefriends {
 
-class InvitedStandIn : public kit::ViewController {};
-
 class InviteFriendsTest : public ScreenFixture {
 protected:
     void SetUp() override
     {
         setenv("TILLORA_WEB_BASE_URL", "http://web.example", 1);
         ScreenFixture::SetUp();
-        kit::Storyboard::registerFactory("Main", DDInviteFriendController::kInvitedListIdentifier,
-            [] { return std::make_shared<InvitedStandIn>(); });
+        registerMainStoryboard();
         show(stack);
     }
 
@@ -72,7 +70,7 @@ TEST_F(InviteFriendsTest, TheCountIsALinkToTheInvitedPeople)
     ASSERT_TRUE(overCount);
     kit::testing::tap(*window, *overCount);
     settle();
-    EXPECT_NE(dynamic_cast<InvitedStandIn*>(stack->topViewController()), nullptr);
+    EXPECT_NE(dynamic_cast<DDInvitedUserListController*>(stack->topViewController()), nullptr);
 }
 
 TEST_F(InviteFriendsTest, AMissingCountReadsZero)

@@ -5,6 +5,7 @@
 #include "app/people/Login/TLRegistAController.h"
 #include "kit/device/URLOpener.h"
 #include "kit/services/Share.h"
+#include "kit/ui/controls/Label.h"
 #include "tests/app/people/Login/SignInFixture.h"
 
 namespace loginscreen {
@@ -96,6 +97,31 @@ TEST_F(LandingTest, TheLandingShowsItsWaysInWithoutTheBar)
     ASSERT_NE(regist, nullptr);
     EXPECT_TRUE(regist->checkPhoneAvaiable());
     EXPECT_FALSE(regist->isFromForgetPwd());
+}
+
+// A way in tapped while the sign-in stack is still sliding up still gets its bar back.
+TEST_F(SignInFixture, AScreenOpenedWhileTheLandingSlidesUpHasItsBar)
+{
+    const std::pair<const char*, const char*> cases[] = {{"通过手机号登录", "手机号登录"}, {"创建您的Tillora帐号", "填写手机号"}};
+    for (auto [button, title] : cases) {
+        SCOPED_TRACE(button);
+        DDUserManager::sharedInstance().operationAfterLogin([] {});
+        kit::testing::advance(0.3);
+        auto stack = signInStack();
+        ASSERT_NE(stack, nullptr);
+        ASSERT_TRUE(stack->isAppearing());
+        tapText(button);
+        settle();
+        ASSERT_EQ(stack->viewControllers().size(), 2u);
+        EXPECT_FALSE(stack->isNavigationBarHidden());
+        EXPECT_EQ(stack->navigationBar().titleLabel().text(), title);
+        auto back = findOnScreen("返回");
+        ASSERT_NE(back, nullptr);
+        EXPECT_TRUE(kit::testing::isVisible(*back));
+        EXPECT_TRUE(stack->topViewController()->isVisible());
+        stack->dismissViewController(false);
+        settle();
+    }
 }
 
 TEST_F(LandingTest, ClosingLeavesTheGatedActionForTheNextSignIn)

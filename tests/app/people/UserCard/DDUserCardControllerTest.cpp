@@ -8,7 +8,10 @@
 #include "app/resources/DDImages.h"
 #include "kit/ui/controls/ImageView.h"
 #include "kit/ui/controls/Label.h"
+#include "kit/ui/Rendering.h"
 #include "tests/app/people/UserCard/CardFixture.h"
+
+#include <algorithm>
 
 namespace cardbase {
 
@@ -77,6 +80,36 @@ TEST_F(UserCardTest, EmptyFieldsShowTheirFallbacks)
     EXPECT_EQ(card->signLabel()->text(), "暂无签名");
     EXPECT_EQ(card->introLabel()->text(), "还未设置");
     EXPECT_EQ(card->fansNumBtn()->titleForState(kit::ControlState::Normal), "");
+}
+
+// The white ring under the avatar lies exactly on it and casts the avatar's shadow downwards.
+TEST_F(UserCardTest, TheAvatarRingGivesTheAvatarItsShadow)
+{
+    DDImageView& avatar = *card->avatarView();
+    kit::View& cover = *avatar.superview();
+    const auto& siblings = cover.subviews();
+    const auto at = std::find_if(siblings.begin(), siblings.end(), [&](auto& v) { return v.get() == &avatar; });
+    ASSERT_NE(at, siblings.begin());
+    kit::View& ring = **(at - 1);
+    cover.layoutIfNeeded();
+    EXPECT_EQ(ring.frame(), avatar.frame());
+
+    // How much darker the shadow makes the cover just below and just above the avatar.
+    const kit::Rect frame = avatar.frame();
+    auto darkening = [&](double y) {
+        auto level = [&](const kit::Image& shot) {
+            const kit::Pixel p = shot.pixel(int(frame.midX() * shot.scale()), int(y * shot.scale()));
+            return p.red + p.green + p.blue;
+        };
+        const int shadowed = level(kit::snapshot(cover));
+        ring.setShadowOpacity(0);
+        const int plain = level(kit::snapshot(cover));
+        ring.setShadowOpacity(0.5);
+        return plain - shadowed;
+    };
+    const int below = darkening(frame.maxY() + 1), above = darkening(frame.minY() - 1);
+    EXPECT_GT(below, 60);
+    EXPECT_GT(below, 2 * above);
 }
 
 TEST_F(UserCardTest, SexCodesSetOrClearTheIconAndOthersLeaveIt)

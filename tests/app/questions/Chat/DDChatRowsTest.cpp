@@ -10,6 +10,8 @@
 #include "kit/ui/controls/ImageView.h"
 #include "kit/ui/controls/Label.h"
 #include "tests/app/Library/Base/ScreenFixture.h"
+#include "tests/app/Library/Widget/FramedPicture.h"
+#include "tests/support/FakeService.h"
 
 namespace {
 
@@ -178,6 +180,26 @@ TEST_F(ChatRowsTest, SpinnerRunsExactlyWhileSendingAndAnEmptyAvatarIsGrey)
         EXPECT_EQ(row->indicator().isHidden(), !sending);
         EXPECT_TRUE(row->failedMark().isHidden());
         EXPECT_EQ(row->avatarBtn().currentImage(), UIImage::dd_defaultGrayAvatar());
+        row->removeFromSuperview();
+    }
+}
+
+// Both sides show a large avatar whole inside its circle.
+TEST_F(ChatRowsTest, LargeAvatarShowsWholeOnBothSides)
+{
+    tillora::test::FakeService service;
+    service.answer("/big.png", tillora::test::answer(framedPicturePNG(200), 200, "image/png"));
+    for (bool opposite : {false, true}) {
+        auto model = textRow("在吗", opposite);
+        model->avatar = service.baseURL() + "/big.png";
+        auto row = opposite ? std::shared_ptr<ZDChatBaseCell>(show<DDChatOTextCell>(model))
+                            : std::shared_ptr<ZDChatBaseCell>(show<DDChatMTextCell>(model));
+        DDButton& avatar = row->avatarBtn();
+        ASSERT_TRUE(kit::RunLoop::main().runUntil(
+            [&] { return avatar.currentImage() && avatar.currentImage()->size().width == 200; },
+            tillora::test::kExchangeGuardSeconds));
+        kit::testing::runUntilIdle();
+        expectWholePicture(avatar);
         row->removeFromSuperview();
     }
 }

@@ -167,6 +167,65 @@ TEST(NavigationController, ChangeDuringATransitionCompletesItFirst)
     EXPECT_EQ(s.nav->topViewController()->view()->frame().minX(), 0);
 }
 
+// A stack still sliding up counts as shown: a screen pushed onto it appears, with its bar, and the
+// one it covers goes; the pushed screen has appeared only once the stack has.
+TEST(NavigationController, PushWhileTheStackIsBeingPresented)
+{
+    struct Case {
+        bool animated;
+        CallLog begun;
+        CallLog ended;
+    };
+    const Case cases[] = {
+        {false, {"B.load", "A.willDisappear", "B.willAppear", "A.didDisappear"}, {"R.didDisappear", "B.didAppear"}},
+        {true, {"B.load", "A.willDisappear", "B.willAppear"}, {"R.didDisappear", "B.didAppear", "A.didDisappear"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.animated ? "animated" : "not animated");
+        Stack s;
+        auto root = s.make("R");
+        s.window->setRootViewController(root);
+        s.window->makeKeyAndVisible();
+        kit::testing::runUntilIdle();
+        s.nav = NavigationController::initWithRootViewController(s.make("A"));
+        root->presentViewController(s.nav, true);
+        kit::testing::advance(TransitionDuration / 2);
+        s.log->clear();
+
+        s.nav->pushViewController(s.make("B"), c.animated);
+        EXPECT_EQ(*s.log, c.begun);
+        EXPECT_EQ(s.barTitle(), "B");
+        kit::testing::advance(TransitionDuration);
+        CallLog expected = c.begun;
+        expected.insert(expected.end(), c.ended.begin(), c.ended.end());
+        EXPECT_EQ(*s.log, expected);
+        EXPECT_TRUE(s.nav->topViewController()->isVisible());
+    }
+}
+
+// Going back while a screen presented over the stack is still closing: the uncovered screen's
+// appearance comes last, so what it does to the bar stays.
+TEST(NavigationController, PopWhileAPresentedScreenCloses)
+{
+    Stack s;
+    s.show({"Card"});
+    s.nav->pushViewController(s.make("Editor"), false);
+    auto editor = s.nav->topViewController();
+    editor->presentViewController(s.make("Picker"), true);
+    kit::testing::advance(TransitionDuration);
+    s.log->clear();
+
+    editor->dismissViewController(true);
+    kit::testing::advance(TransitionDuration / 3);
+    s.nav->popViewController(true);
+    EXPECT_EQ(*s.log, (CallLog{"Picker.willDisappear", "Editor.willAppear", "Editor.willDisappear", "Card.willAppear"}));
+    kit::testing::advance(TransitionDuration);
+    EXPECT_EQ(*s.log,
+        (CallLog{"Picker.willDisappear", "Editor.willAppear", "Editor.willDisappear", "Card.willAppear",
+            "Picker.didDisappear", "Card.didAppear", "Editor.didDisappear"}));
+    EXPECT_TRUE(s.nav->topViewController()->isVisible());
+}
+
 TEST(NavigationController, ContentLiesUnderOrBelowTheBar)
 {
     struct Case {

@@ -224,6 +224,49 @@ TEST(Button, ImageAndTitleSitSideBySideInsideTheInsets)
     EXPECT_EQ(button->intrinsicContentSize(), (Size{300, 60}));
 }
 
+// A picture larger than its button never spills out of the content rectangle: it fills it when
+// both alignments fill, and its view's content mode fits the whole picture in.
+TEST(Button, ImageLargerThanTheButtonStaysInsideTheContent)
+{
+    struct Case {
+        ContentHorizontalAlignment horizontal;
+        ContentVerticalAlignment vertical;
+        Size image;
+        EdgeInsets content;
+        Rect frame;
+    };
+    const Case cases[] = {
+        {ContentHorizontalAlignment::Center, ContentVerticalAlignment::Center, {200, 100}, {}, {0, 0, 40, 40}},
+        {ContentHorizontalAlignment::Left, ContentVerticalAlignment::Top, {200, 100}, {5, 5, 5, 5}, {5, 5, 30, 30}},
+        {ContentHorizontalAlignment::Center, ContentVerticalAlignment::Center, {20, 100}, {}, {10, 0, 20, 40}},
+        {ContentHorizontalAlignment::Fill, ContentVerticalAlignment::Fill, {10, 10}, {}, {0, 0, 40, 40}},
+        {ContentHorizontalAlignment::Fill, ContentVerticalAlignment::Fill, {200, 200}, {2, 4, 6, 8}, {4, 2, 28, 32}},
+    };
+    for (const Case& c : cases) {
+        auto button = std::make_shared<Button>(ButtonType::Custom, Rect{0, 0, 40, 40});
+        button->setContentHorizontalAlignment(c.horizontal);
+        button->setContentVerticalAlignment(c.vertical);
+        button->setContentEdgeInsets(c.content);
+        button->setImage(solid(c.image.width, c.image.height, redPixel), ControlState::Normal);
+        button->layoutIfNeeded();
+        EXPECT_EQ(button->imageView()->frame(), c.frame) << c.image.width << "x" << c.image.height;
+    }
+
+    // Four stripes of 50 points across a 200-point picture all show in a 40-point button.
+    Image stripes(200, 200, 1);
+    const Pixel colours[] = {redPixel, greenPixel, bluePixel, whitePixel};
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            stripes.setPixel(x, y, colours[x / 50]);
+    auto button = std::make_shared<Button>(ButtonType::Custom, Rect{0, 0, 40, 40});
+    button->imageView()->setContentMode(ContentMode::ScaleAspectFill);
+    button->setClipsToBounds(true);
+    button->setImage(std::make_shared<Image>(std::move(stripes)), ControlState::Normal);
+    const Image picture = snapshot(*button);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(at(picture, 5 + 10 * i, 20), colours[i]) << i;
+}
+
 TEST(Button, TouchAreaInsetsWidenOrNarrowWhereTouchesCount)
 {
     struct Case {

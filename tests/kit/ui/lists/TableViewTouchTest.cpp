@@ -195,6 +195,36 @@ TEST_F(IndexedTable, TheDataSourceChoosesTheSectionOfATitle)
     EXPECT_EQ(table->contentOffset().y, 4 * (22 + 5 * 44));
 }
 
+// The rows span the table, but what they show (accessory included) ends where the strip begins.
+TEST_F(IndexedTable, RowsKeepTheirContentClearOfTheStrip)
+{
+    auto rightEdges = [&] {
+        std::vector<double> edges;
+        for (const IndexPath& path : table->indexPathsForVisibleRows()) {
+            auto cell = table->cellForRowAtIndexPath(path);
+            EXPECT_EQ(cell->frame().width(), 320);
+            edges.push_back(cell->contentView()->convertRect(cell->contentView()->bounds(), nullptr).maxX());
+        }
+        return edges;
+    };
+    const double stripLeft = 320 - table->sectionIndexView()->frame().width();
+    ASSERT_LT(stripLeft, 320);
+    for (double edge : rightEdges())
+        EXPECT_EQ(edge, stripLeft);
+
+    auto cell = table->cellForRowAtIndexPath({0, 0});
+    cell->setAccessoryType(TableViewCellAccessoryType::DisclosureIndicator);
+    cell->layoutIfNeeded();
+    const View& accessory = *cell->subviews().back();
+    EXPECT_EQ(accessory.convertRect(accessory.bounds(), nullptr).maxX(), stripLeft);
+    cell->setAccessoryType(TableViewCellAccessoryType::None);
+
+    rows->indexTitles.clear();
+    load();
+    for (double edge : rightEdges())
+        EXPECT_EQ(edge, 320);
+}
+
 TEST_F(IndexedTable, NoTitlesNoStrip)
 {
     rows->indexTitles.clear();
