@@ -16,8 +16,13 @@ inline void requireOf(bool holds, const char* what)
 
 template <class M> void checkModel(const M& model)
 {
-    auto restored = TLModel::unarchive<M>(model.archive());
-    requireOf(restored && restored->isEqual(model), "unarchive(archive(m)) differs from m");
+    // A field kept out of the archive on purpose (the user's phone) comes back empty: what was archived
+    // must come back whole, and a model once archived must come back equal.
+    const kit::Value archived = model.archive();
+    auto restored = TLModel::unarchive<M>(archived);
+    requireOf(restored && restored->archive() == archived, "unarchive(archive(m)) loses what was archived");
+    auto again = TLModel::unarchive<M>(restored->archive());
+    requireOf(again && again->isEqual(*restored), "unarchive(archive(m)) differs from m");
     auto copied = model.copy();
     requireOf(copied && copied->isEqual(model), "the copy differs from the model");
     model.JSONDictionaryFromModel().dump();
