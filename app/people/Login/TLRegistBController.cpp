@@ -134,10 +134,9 @@ void TLRegistBController::registAction()
 
 void TLRegistBController::submitted(const kit::Value& payload)
 {
-    if (!TLSignInAnswer::finishWithAnswer(payload)) {
+    if (!TLSignInAnswer::finishWithAnswer(payload))
         kit::StatusOverlay::shared().showError("登录失败");
-        return;
-    }
+    // Binding ends on the root either way.
     if (isBoundPhone())
         if (auto stack = navigationController())
             stack->popToRootViewController(true);
