@@ -72,15 +72,11 @@ std::string lowercase(std::string text)
     return text;
 }
 
-// Ids in links are decimal numbers; anything else would be sent to the service as it stands.
-bool isDecimalId(const std::optional<std::string>& id)
+// The screen a "tillor" link opens, by its path; none for any other path. A link without "id" still
+// opens its screen, with no id: the screen's own load shows what the service answers.
+std::shared_ptr<kit::ViewController> linkedScreen(const std::string& path, const std::optional<std::string>& linkId)
 {
-    return id && !id->empty() && std::ranges::all_of(*id, [](unsigned char c) { return std::isdigit(c); });
-}
-
-// The screen a "tillor" link opens, by its path; none for any other path.
-std::shared_ptr<kit::ViewController> linkedScreen(const std::string& path, const std::string& id)
-{
+    const kit::Value id = linkId ? kit::Value(*linkId) : kit::Value();
     if (path == "/q")
         return DDQbController::initWithQid(id);
     if (path == "/u")
@@ -218,8 +214,7 @@ void AppDelegate::handelUrl(const std::string& address)
     }
     if (url->scheme() != "tillor")
         return;
-    auto id = valueWithUrlComponents(*url, "id");
-    auto screen = isDecimalId(id) ? linkedScreen(url->path(), *id) : nullptr;
+    auto screen = linkedScreen(url->path(), valueWithUrlComponents(*url, "id"));
     if (!screen)
         return;
     kit::dispatchAsyncMain([screen] {

@@ -35,8 +35,8 @@ public:
     bool openURL(const std::string& address);
     // WeChat's call-back (its scheme is the app's WeChat identifier) reaches the sign-in screen when
     // that is in front; "tillor" links open a question ("/q?id=") or a user card ("/u?id=") on the
-    // selected tab's stack, on a later turn. Anything else, and an id that is no decimal number,
-    // opens nothing.
+    // selected tab's stack, on a later turn, with the id as the link gives it (none without "id").
+    // Any other path or scheme opens nothing.
     void handelUrl(const std::string& address);
     // The value of the first query item of that exact name.
     static std::optional<std::string> valueWithUrlComponents(const kit::URL& components, const std::string& key);

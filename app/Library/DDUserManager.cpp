@@ -40,7 +40,9 @@ kit::ObservationToken DDUserManager::observeUser(UserCallback callback)
 
 kit::ObservationToken DDUserManager::observeAppinfo(AppInfoCallback callback)
 {
-    return appinfo_.observe(std::move(callback));
+    if (callback)
+        callback(appinfo_);
+    return {};
 }
 
 void DDUserManager::triggerUserKovWithUser(std::shared_ptr<DDUser> user)
@@ -112,11 +114,11 @@ void DDUserManager::appInfoArrived(const std::shared_ptr<TLAppInfoModel>& info)
     // Somebody signed in while the answer was on its way: the answer's token and user are older
     // than that sign-in, and taking them would sign the user out again.
     if (hasLogin()) {
-        appinfo_.set(info);
+        appinfo_ = info;
         return;
     }
     DDCookieManager::sharedInstance().setCookieWithName("token", info->token);
-    appinfo_.set(info);
+    appinfo_ = info;
     triggerUserKovWithUser(info->userinfo);
     callLoginFinishBLock();
 }

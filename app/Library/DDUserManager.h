@@ -21,13 +21,14 @@ public:
     // None when signed out.
     const std::shared_ptr<DDUser>& user() const { return user_.get(); }
     // The start-up answer of this run; none until it arrives.
-    const std::shared_ptr<TLAppInfoModel>& appinfo() const { return appinfo_.get(); }
+    const std::shared_ptr<TLAppInfoModel>& appinfo() const { return appinfo_; }
     // A user is there and its uid is above 0.
     bool hasLogin() const;
 
     // "user": the current value at once, then every announcement, until the token goes.
     kit::ObservationToken observeUser(UserCallback callback);
-    // "appinfo": the same for the start-up answer.
+    // "appinfo": the current start-up answer at once. A newer answer replaces it without announcing
+    // it, so an observer keeps what was there when it started observing.
     kit::ObservationToken observeAppinfo(AppInfoCallback callback);
 
     // The only way the current user changes; every call is announced, the same user again included.
@@ -65,6 +66,6 @@ private:
     void appInfoArrived(const std::shared_ptr<TLAppInfoModel>& info);
 
     kit::Observable<std::shared_ptr<DDUser>> user_;
-    kit::Observable<std::shared_ptr<TLAppInfoModel>> appinfo_;
+    std::shared_ptr<TLAppInfoModel> appinfo_;
     std::function<void()> loginFinishBlock_;
 };

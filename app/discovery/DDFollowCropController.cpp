@@ -262,9 +262,10 @@ void DDFollowCropController::removeTag(const std::shared_ptr<DDButton>& tag)
 void DDFollowCropController::cropDetailCell(DDCropDetailCell& cell, const std::shared_ptr<DDCrop>& crop)
 {
     const auto chosen = chosenCrops();
-    // The catalogue may list one crop in two categories: its key goes to the service once.
+    // The catalogue may list one crop in two categories: its key goes to the service once, and the
+    // user learns why the second listing adds nothing.
     if (std::any_of(chosen.begin(), chosen.end(), [&](const auto& other) { return other->key == crop->key; }))
-        return;
+        return kit::StatusOverlay::shared().showInfo(kAlreadyChosenTip);
     if (chosen.size() >= kMaxCrops)
         return kit::StatusOverlay::shared().showInfo("最多添加5种作物");
     addCrop(crop);

@@ -33,6 +33,8 @@ class DDFollowCropController : public DDBaseViewController,
 public:
     static constexpr std::size_t kMaxCrops = 5;
     static constexpr double kBottomBarHeight = 50;
+    // Shown when a crop listed in a second category is added again.
+    static constexpr const char* kAlreadyChosenTip = "该作物已添加";
     // How long a tapped menu row stays selected while the list scrolls to its section.
     static constexpr double kMenuTapHold = 0.7;
     // How long the success mark shows before the screen goes back.

@@ -1,9 +1,24 @@
 #include "kit/graphics/Font.h"
 
+#include "kit/foundation/Log.h"
 #include "kit/graphics/PangoText.h"
+
+#include <string>
 
 namespace kit {
 namespace {
+
+// The platform's faces the app names, and the installed face nearest each (fontconfig's own choice
+// for Arial and Helvetica).
+struct NamedFace {
+    std::string_view name;
+    std::string_view family;
+    bool bold;
+};
+constexpr NamedFace kNamedFaces[] = {
+    {"ArialMT", "DejaVu Sans", false},
+    {"Helvetica-Bold", "DejaVu Sans", true},
+};
 
 struct Metrics {
     double ascent;
@@ -25,6 +40,15 @@ Metrics metricsOf(const Font& font)
 }
 
 } // namespace
+
+Font Font::named(std::string_view name, double size)
+{
+    for (const NamedFace& face : kNamedFaces)
+        if (face.name == name)
+            return {size, face.bold, face.family};
+    log::warn("no face for the font \"" + std::string(name) + "\": the system face stands in");
+    return systemFont(size);
+}
 
 double Font::ascender() const
 {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace kit::pango {
 namespace {
@@ -54,7 +55,7 @@ void insert(PangoAttrList* list, PangoAttribute* attribute, std::size_t start, s
 FontDescription fontDescription(const Font& font)
 {
     FontDescription description(pango_font_description_new());
-    pango_font_description_set_family(description.get(), Font::systemFamily);
+    pango_font_description_set_family(description.get(), std::string(font.family).c_str());
     pango_font_description_set_weight(description.get(), font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_absolute_size(description.get(), std::max(font.pointSize, 0.0) * PANGO_SCALE);
     return description;

@@ -20,6 +20,7 @@
 #include "kit/testing/Loop.h"
 #include "kit/ui/controllers/NavigationController.h"
 #include "kit/ui/controllers/TabBarController.h"
+#include "kit/ui/controls/StatusOverlay.h"
 #include "kit/ui/IncomingURL.h"
 #include "tests/support/FakeService.h"
 
@@ -84,7 +85,8 @@ protected:
     std::shared_ptr<AppDelegate> delegate;
 };
 
-// Any host; the first "id" counts; the selected tab's stack takes the screen, after the entry answered.
+// Any host; the first "id" counts, taken as it stands, and a link without one opens its screen with
+// no id; the selected tab's stack takes the screen, after the entry answered.
 TEST_F(AppLinksTest, QuestionAndUserLinksOpenOnTheSelectedStackOnALaterTurn)
 {
     launch();
@@ -92,11 +94,17 @@ TEST_F(AppLinksTest, QuestionAndUserLinksOpenOnTheSelectedStackOnALaterTurn)
         const char* address;
         std::size_t slot;
         bool question;
+        kit::Value id;
     } cases[] = {
-        {"tillor://open/q?id=123", 0, true},
-        {"tillor://any.host/u?id=123", 0, false},
-        {"tillor://x/q?from=push&id=123&id=9", 0, true},
-        {"tillor://x/q?id=123", 3, true},
+        {"tillor://open/q?id=123", 0, true, "123"},
+        {"tillor://any.host/u?id=123", 0, false, "123"},
+        {"tillor://x/q?from=push&id=123&id=9", 0, true, "123"},
+        {"tillor://x/q?id=123", 3, true, "123"},
+        {"tillor://x/q", 0, true, nullptr},
+        {"tillor://x/q?qid=123", 0, true, nullptr},
+        {"tillor://x/q?id=12a", 0, true, "12a"},
+        {"tillor://x/u?id=", 0, false, ""},
+        {"tillor://x/u?id=-5", 0, false, "-5"},
     };
     auto tabs = RootTabBarController.lock();
     for (const Case& c : cases) {
@@ -115,27 +123,24 @@ TEST_F(AppLinksTest, QuestionAndUserLinksOpenOnTheSelectedStackOnALaterTurn)
         if (c.question) {
             auto* question = dynamic_cast<DDQbController*>(top);
             ASSERT_NE(question, nullptr);
-            EXPECT_EQ(question->qid(), "123");
+            EXPECT_EQ(question->qid(), c.id);
         } else {
             auto* card = dynamic_cast<DDNormalUserCardController*>(top);
             ASSERT_NE(card, nullptr);
-            EXPECT_EQ(card->uid(), "123");
+            EXPECT_EQ(card->uid(), c.id);
         }
         stack->popToRootViewController(false);
+        kit::testing::runUntilIdle();
     }
 }
 
-TEST_F(AppLinksTest, OtherAddressesAndIdsThatAreNoNumberOpenNothing)
+TEST_F(AppLinksTest, OtherPathsAndSchemesOpenNothing)
 {
     launch();
     const char* addresses[] = {
         "tillor://x/a?id=123", // another path
         "tillor://q?id=123", // "q" in the host's place, no path
-        "tillor://x/q", // no id
-        "tillor://x/q?id=12a",
-        "tillor://x/u?id=",
-        "tillor://x/u?id=-5",
-        "tillor://x/q?qid=123",
+        "tillor://x/q/1?id=123",
         "https://x/q?id=123",
         "tillo://x/q?id=123",
         "not an address",
@@ -149,6 +154,26 @@ TEST_F(AppLinksTest, OtherAddressesAndIdsThatAreNoNumberOpenNothing)
         settle();
         EXPECT_EQ(stack->viewControllers().size(), 1u);
     }
+}
+
+// Question detail opened without an id asks the service anyway and shows its refusal.
+TEST_F(AppLinksTest, AQuestionLinkWithoutAnIdShowsTheServicesRefusal)
+{
+    service.answerJSON("/question/detail2", R"({"errNo":100,"errmsg":"问题不存在"})");
+    launch();
+    auto stack = CurrentNavigationController();
+    kit::IncomingURL::open("tillor://x/q");
+    kit::testing::runUntilIdle();
+    settle();
+    auto& overlay = kit::StatusOverlay::shared();
+    ASSERT_TRUE(waitFor([&] { return overlay.isVisible() && overlay.text() == "问题不存在"; }));
+    EXPECT_EQ(overlay.mark(), kit::StatusOverlay::Mark::Error);
+    auto sent = service.lastRequest("/question/detail2");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->field("qid").value_or(""), "") << "no id to send";
+    ASSERT_NE(dynamic_cast<DDQbController*>(stack->topViewController()), nullptr);
+    stack->popToRootViewController(false);
+    kit::testing::runUntilIdle();
 }
 
 // Only the whole identifier is WeChat's scheme, only a sign-in screen in front receives it, and it

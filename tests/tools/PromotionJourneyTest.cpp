@@ -79,7 +79,7 @@ TEST_F(PromotionJourneyTest, SubmitAPromoCodeThenOpenTheActivityFromItsCard)
     stack->pushViewController(screen, false);
     settle();
 
-    EXPECT_EQ(submit(*screen, " QINGHE88 "), "提交成功");
+    EXPECT_EQ(submit(*screen, "QINGHE88"), "提交成功");
     EXPECT_EQ(submit(*screen, "QINGHE88"), "优惠码已经使用过了");
     EXPECT_EQ(submit(*screen, "QINGHE89"), "优惠码不存在");
 

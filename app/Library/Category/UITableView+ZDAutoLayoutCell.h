@@ -21,6 +21,20 @@ std::shared_ptr<kit::TableViewCell> zd_templateCellWithReuseIdentifier(
 double zd_cellHeightWithReuseIdentifier(kit::TableView& table, const std::string& identifier,
     const std::function<void(kit::TableViewCell&)>& configuration);
 
+// The height a record keeps in its `cellHeight`, measured as above when it is missing or was
+// measured at another width (its `cellWidth`): a feed laid out on one screen may show on another.
+template <class Record>
+double zd_keptCellHeight(kit::TableView& table, Record& record, const std::string& identifier,
+    const std::function<void(kit::TableViewCell&)>& configuration)
+{
+    const double width = table.frame().width();
+    if (record.cellHeight <= 0 || record.cellWidth != width) {
+        record.cellHeight = zd_cellHeightWithReuseIdentifier(table, identifier, configuration);
+        record.cellWidth = width;
+    }
+    return record.cellHeight;
+}
+
 // Resizes the table's header (footer) view to its content at the table's width and sets it again,
 // so the table makes room for its new height.
 void dd_sizeHeaderToFit(kit::TableView& table);

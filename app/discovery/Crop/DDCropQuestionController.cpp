@@ -6,14 +6,51 @@
 #include "app/questions/Model/DDMyAskModel.h"
 #include "kit/foundation/BindWeak.h"
 #include "kit/ui/controls/StatusOverlay.h"
+#include "kit/foundation/RunLoop.h"
 #include "kit/ui/gestures/PanGestureRecognizer.h"
+#include "kit/ui/lists/PullToRefreshView.h"
 
 #include <algorithm>
+
+namespace {
+
+constexpr double kRefreshEndDelay = 3;
+
+} // namespace
 
 void DDCropQuestionController::viewDidLoad()
 {
     DDBaseQuestionListController::viewDidLoad();
     setTitle("关注作物的问题");
+}
+
+void DDCropQuestionController::setModel(std::shared_ptr<DDMyAskModel> model)
+{
+    model_ = std::move(model);
+    setQuestionList(model_ ? model_->list : std::vector<std::shared_ptr<TLQuestionModel>>{});
+}
+
+const char* DDCropQuestionController::cellIdentiferWithItemTpye(std::int64_t itemType)
+{
+    return itemType == 1 ? "Cell" : nullptr;
+}
+
+void DDCropQuestionController::refreshAction(kit::PullToRefreshView& refreshControl)
+{
+    if (refreshControl.state() != kit::PullToRefreshState::Refreshing)
+        return;
+    std::weak_ptr<kit::PullToRefreshView> weak =
+        std::static_pointer_cast<kit::PullToRefreshView>(refreshControl.shared_from_this());
+    lifetime() += kit::dispatchAfter(kRefreshEndDelay, [weak] {
+        if (auto control = weak.lock())
+            control->endRefreshing();
+    });
+}
+
+double DDCropQuestionController::estimatedHeightForRowAtIndexPath(
+    kit::TableView& table, const kit::IndexPath& indexPath)
+{
+    return DDBaseQuestionListController::heightForRowAtIndexPath(table, indexPath);
 }
 
 void DDCropQuestionController::loadQuestionListFromPull(bool fromPull)
@@ -54,9 +91,11 @@ void DDCropQuestionController::loadCropQuestionWithLastObject(const std::shared_
                 UIScrollView::dd_endPullToRefresh(table);
                 UIScrollView::dd_setLoadMoreEnabled(table, false);
                 self.canLoadMore_ = true;
-                auto rows = nextPage ? self.questionList() : std::vector<std::shared_ptr<TLQuestionModel>>{};
-                rows.insert(rows.end(), page->list.begin(), page->list.end());
-                self.setQuestionList(std::move(rows));
+                if (!nextPage || !self.model_)
+                    return self.setModel(std::move(page));
+                auto& list = self.model_->list;
+                list.insert(list.end(), page->list.begin(), page->list.end());
+                self.setModel(self.model_);
             }),
         kit::bindWeak(this, [](DDCropQuestionController& self, const kit::Error& error) {
             self.load_.ended();

@@ -7,8 +7,13 @@
 #include "app/Library/Base/DDListLoad.h"
 #include "app/questions/List/DDBaseQuestionListController.h"
 
+#include <cstdint>
 #include <memory>
 
+namespace kit {
+class PullToRefreshView;
+}
+class DDMyAskModel;
 class TLQuestionModel;
 
 class DDCropQuestionController : public DDBaseQuestionListController {
@@ -17,6 +22,15 @@ public:
 
     bool canLoadMore() const { return canLoadMore_; }
 
+    // The loaded questions; setting it shows them.
+    const std::shared_ptr<DDMyAskModel>& model() const { return model_; }
+    void setModel(std::shared_ptr<DDMyAskModel> model);
+
+    // "Cell" for a question (type 1), none for any other type.
+    static const char* cellIdentiferWithItemTpye(std::int64_t itemType);
+    // Ends a refresh that is running 3 s later.
+    void refreshAction(kit::PullToRefreshView& refreshControl);
+
     // Without a last question the first page, replacing the rows; with one, the page after it.
     void loadCropQuestionWithLastObject(const std::shared_ptr<TLQuestionModel>& lastObject);
 
@@ -24,9 +38,12 @@ public:
     void loadQuestionListFromPull(bool fromPull) override;
     void loadMore() override;
 
+    // The row's measured height, which the row's height then reads.
+    double estimatedHeightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
     void scrollViewDidEndDragging(kit::ScrollView& scrollView, bool willDecelerate) override;
 
 private:
+    std::shared_ptr<DDMyAskModel> model_;
     DDListLoad load_;
     bool canLoadMore_ = true;
 };

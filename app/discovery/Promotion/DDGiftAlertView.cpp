@@ -232,15 +232,16 @@ void DDGiftAlertView::show()
 
 void DDGiftAlertView::openGift()
 {
-    if (opening_)
-        return;
-    opening_ = true;
     auto open = openBtn();
+    open->removeAllAnimations();
     kit::View::animate(
         kFlipDuration, 0, kit::AnimationOptions::CurveLinear | kit::AnimationOptions::Autoreverse,
         [open] { open->setTransform3D(kit::Transform3D::rotation(std::numbers::pi, 0, 1, 0)); },
-        // Finished or cut short, the flip is over: the envelope opens either way.
-        kit::bindWeak(this, [](DDGiftAlertView& self, bool) { self.revealInside(); }));
+        // A flip cut short leaves the envelope closed; the next tap flips again.
+        kit::bindWeak(this, [](DDGiftAlertView& self, bool finished) {
+            if (finished)
+                self.revealInside();
+        }));
 }
 
 void DDGiftAlertView::revealInside()

@@ -3,9 +3,9 @@
 // 一个红包" and the greeting) drops in turned by 10° and settles with a spring, the close icon after
 // it. Its open button flips once; then the red face fades, the button fades out, the large avatar
 // fades in and the cover slides up, showing "青禾姐的红包", the greeting, "1.00元" and "马上去微信领取"
-// (which has no action). The background or the close icon lets it fall away, opened or not. An
-// interrupted flip still opens the envelope; taps on the turning button start nothing more.
-// The window holds it from show() until it is gone. Main thread only.
+// (which has no action). The background or the close icon lets it fall away, opened or not. A tap
+// on the turning button cuts the flip short and flips it again; only a flip that finishes opens
+// the envelope. The window holds it from show() until it is gone. Main thread only.
 #include "kit/ui/View.h"
 
 #include <memory>
@@ -64,5 +64,4 @@ private:
     std::weak_ptr<DDButton> openBtn_;
     std::weak_ptr<kit::View> bigQhjAvatarView_;
     std::weak_ptr<kit::View> coverWrapperView_;
-    bool opening_ = false;
 };

@@ -42,12 +42,23 @@ void DDPromotionController::viewDidLoad()
     setTitle("优惠活动");
     auto& content = contentView();
 
+    // Empty for now: room above the field for a line about the codes.
+    auto note = UILabel::dd_labelWithFontSize(14, UIColor::dd_textColorB(), 2);
+    note->setText("");
+    content->addSubview(note);
+    kit::makeConstraints(*note, [&](kit::ConstraintMaker& make) {
+        make.leading().equalTo(content).offset(17);
+        make.trailing().equalTo(content).offset(-35);
+        make.top().equalTo(content).offset(15);
+    });
+    noteLabel_ = note;
+
     auto field = std::make_shared<DDTextField>();
     field->setPlaceholder("输入优惠码");
     content->addSubview(field);
     kit::makeConstraints(*field, [&](kit::ConstraintMaker& make) {
         make.leading().trailing().equalTo(content);
-        make.top().equalTo(content).offset(15);
+        make.top().equalTo(note->bottomAnchor());
         make.height().equalTo(48);
     });
     promoCodeField_ = field;
@@ -122,7 +133,8 @@ void DDPromotionController::useAction()
     view()->endEditing(true);
     if (confirming_ || vcodeRequest_.isSending())
         return;
-    const std::string code = NSString::trim(promoCodeField()->text());
+    const std::string typed = promoCodeField()->text();
+    const std::string code = NSString::trim(typed);
     if (code.empty()) {
         kit::StatusOverlay::shared().showInfo("请输入正确的优惠码");
         return;
@@ -130,10 +142,10 @@ void DDPromotionController::useAction()
     confirming_ = true;
     DDAlertView::initWithTitle("提示", kit::format("确定要提交邀请\"%@\"吗?", {code}),
         kit::bindWeak(this,
-            [code](DDPromotionController& self, int, const std::string& title) {
+            [typed](DDPromotionController& self, int, const std::string& title) {
                 self.confirming_ = false;
                 if (title == kConfirmTitle)
-                    self.submitCode(code);
+                    self.submitCode(typed);
             }),
         "取消", {kConfirmTitle})
         ->show();

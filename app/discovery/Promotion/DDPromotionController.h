@@ -1,10 +1,11 @@
 #pragma once
 // "优惠活动": a promo code sent to the service after the user confirms it, the activity of the
 // start-up answer in a card that opens the activity pop-up and from there the activity's page, and
-// the shop ("商城" in the bar). The code sent is the one shown in the confirmation (trimmed). One
-// code at a time: while a confirmation is open or a code is on its way, "应用" asks nothing more.
-// A code sent is answered, with its tip, even after the screen has gone. Without a start-up answer
-// or its token nothing is sent: a tip says so. Main thread only.
+// the shop ("商城" in the bar). The confirmation shows the code trimmed; the code is sent as typed.
+// One code at a time: while a confirmation is open or a code is on its way, "应用" asks nothing
+// more. A code sent is answered, with its tip, even after the screen has gone. Without a start-up
+// answer or its token nothing is sent: a tip says so. The activity shown is that of the start-up
+// answer present when the screen loaded (a newer answer is not announced). Main thread only.
 #include "app/Library/Base/DDBaseViewController.h"
 #include "app/Library/NetManager/DDWriteRequest.h"
 
@@ -16,6 +17,9 @@ class DDActivityHeaderView;
 class DDButton;
 class DDTextField;
 class TLAppInfoModel;
+namespace kit {
+class Label;
+}
 
 class DDPromotionController : public DDBaseViewController {
 public:
@@ -34,6 +38,8 @@ public:
     void goShop();
     void viewTaped();
 
+    // The note above the field; it has no text.
+    std::shared_ptr<kit::Label> noteLabel() const { return noteLabel_.lock(); }
     std::shared_ptr<DDTextField> promoCodeField() const { return promoCodeField_.lock(); }
     std::shared_ptr<DDButton> useBtn() const { return useBtn_.lock(); }
     std::shared_ptr<DDActivityCardAlertView> activityAlert() const { return activityAlert_.lock(); }
@@ -46,6 +52,7 @@ private:
     void showEventOf(const std::shared_ptr<TLAppInfoModel>& info);
     void submitCode(const std::string& code);
 
+    std::weak_ptr<kit::Label> noteLabel_;
     std::weak_ptr<DDTextField> promoCodeField_;
     std::weak_ptr<DDButton> useBtn_;
     std::weak_ptr<DDActivityCardAlertView> activityAlert_;

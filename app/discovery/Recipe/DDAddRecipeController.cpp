@@ -1,8 +1,10 @@
 #include "app/discovery/Recipe/DDAddRecipeController.h"
 
+#include "app/Library/Category/NSString+trim.h"
 #include "app/Library/Widget/DDPlaceHolderTextView.h"
 #include "kit/foundation/BindWeak.h"
 #include "kit/foundation/Value.h"
+#include "kit/ui/controls/StatusOverlay.h"
 
 void DDAddRecipeController::viewDidLoad()
 {
@@ -16,6 +18,10 @@ void DDAddRecipeController::viewDidLoad()
 
 void DDAddRecipeController::addRecipe()
 {
-    if (auto content = filledText("请输入添加内容"))
-        send("/snippet/submit/add", kit::Value{{"content", *content}});
+    const std::string content = textView()->text();
+    if (NSString::trim(content).empty()) {
+        kit::StatusOverlay::shared().showInfo("请输入添加内容");
+        return;
+    }
+    send("/snippet/submit/add", kit::Value{{"content", content}});
 }

@@ -31,6 +31,5 @@ void DDEditRecipeController::saveRecipe()
         kit::StatusOverlay::shared().showError("这条处方无法保存");
         return;
     }
-    if (auto content = filledText("请输入处方内容"))
-        send("/snippet/submit/edit", kit::Value{{"content", *content}, {"id", model_->id}});
+    send("/snippet/submit/edit", kit::Value{{"content", textView()->text()}, {"id", model_->id}});
 }

@@ -1,7 +1,7 @@
 #pragma once
-// "处方编辑": one recipe's text, saved under its id. A text emptied down to blanks is not sent, so
-// the recipe cannot lose its content by a slip; neither is a recipe without an id, which the
-// service could not find. Pushed on the recipe list's stack, which it pops when saved or cancelled.
+// "处方编辑": one recipe's text, saved under its id exactly as it stands, an emptied text too. A
+// recipe without an id, which the service could not find, is not sent. Pushed on the recipe list's
+// stack, which it pops when saved or cancelled.
 #include "app/discovery/Recipe/DDRecipeFormController.h"
 
 #include <memory>

@@ -1,6 +1,5 @@
 #include "app/discovery/Recipe/DDRecipeFormController.h"
 
-#include "app/Library/Category/NSString+trim.h"
 #include "app/Library/Category/UIColor+Hex.h"
 #include "app/Library/Category/UIFont+customFontOfSize.h"
 #include "app/Library/NetManager/NSError+dd.h"
@@ -8,7 +7,6 @@
 #include "kit/foundation/BindWeak.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
-#include "kit/ui/controls/StatusOverlay.h"
 #include "kit/ui/lists/ScrollView.h"
 
 void DDRecipeFormController::viewDidLoad()
@@ -49,16 +47,6 @@ void DDRecipeFormController::viewWillDisappear(bool animated)
 void DDRecipeFormController::cancel()
 {
     doBack();
-}
-
-std::optional<std::string> DDRecipeFormController::filledText(const std::string& emptyTip) const
-{
-    auto text = textView();
-    if (!text || NSString::trim(text->text()).empty()) {
-        kit::StatusOverlay::shared().showInfo(emptyTip);
-        return std::nullopt;
-    }
-    return text->text();
 }
 
 void DDRecipeFormController::send(const std::string& path, const kit::Value& parameters)

@@ -8,7 +8,6 @@
 #include "kit/foundation/ValueFwd.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 
 class DDPlaceHolderTextView;
@@ -25,8 +24,6 @@ public:
     bool sending() const { return request_.isSending(); }
 
 protected:
-    // The text view's text with something in it besides blanks, else none after `emptyTip` shows.
-    std::optional<std::string> filledText(const std::string& emptyTip) const;
     // Nothing while an earlier request is still out, so a second tap cannot send the text again.
     void send(const std::string& path, const kit::Value& parameters);
 

@@ -192,6 +192,7 @@ std::vector<TLAddressBookViewController::Section> TLAddressBookViewController::m
             record->name = groups.nameArr[section][row];
             record->tel = groups.numberArr[section][row];
             record->pinyin = groups.pinyinArr[section][row];
+            record->sectionNumber = groups.sectionArr[section];
             if (auto* entry = entryFor(record->tel, place)) {
                 record->subTitle = TLNumbers::jsonText(field(*entry, "name"));
                 record->avatorUrl = TLNumbers::jsonText(field(*entry, "portraitThumb"));

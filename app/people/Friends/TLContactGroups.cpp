@@ -56,6 +56,7 @@ TLContactGroups TLContactGroups::groupPeople(const std::vector<kit::Contact>& pe
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (i == 0 || entries[i].section != entries[i - 1].section) {
             groups.indexArray.push_back(collation.sectionTitles().at(entries[i].section));
+            groups.sectionArr.push_back(entries[i].section);
             groups.nameArr.emplace_back();
             groups.numberArr.emplace_back();
             groups.pinyinArr.emplace_back();

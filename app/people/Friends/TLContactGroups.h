@@ -9,6 +9,7 @@
 
 struct TLContactGroups {
     std::vector<std::string> indexArray; // titles of the sections that have contacts
+    std::vector<int> sectionArr; // the collation's number of each of those sections
     std::vector<std::vector<std::string>> nameArr; // per section, the names in order
     std::vector<std::vector<std::string>> numberArr; // per section, the numbers, parallel to nameArr
     std::vector<std::vector<std::string>> pinyinArr; // per section, the pinyin of names with Chinese in them

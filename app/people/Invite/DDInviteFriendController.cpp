@@ -97,7 +97,7 @@ void DDInviteFriendController::setUpViews()
     });
 
     auto code = std::make_shared<kit::Label>();
-    code->setFont(kit::Font{18, true});
+    code->setFont(kit::Font::named("Helvetica-Bold", 18));
     code->setTextColor(UIColor::dd_textColorA());
     code->setText(user ? user->mycode : std::string());
     content.addSubview(code);

@@ -25,11 +25,10 @@ namespace {
 constexpr int kCountdownSeconds = 60;
 constexpr const char* kSendTitle = "发送验证码";
 
-// Rounded like the green it stands for.
 void greyWhenDisabled(DDButton& button)
 {
     button.setBackgroundImage(
-        UIImage::dd_roundImageWithCornerRadios(4, UIColor::dd_colorWithHex(0xD8D8D8)), kit::ControlState::Disabled);
+        UIImage::dd_imageWithColor(UIColor::dd_colorWithHex(0xD8D8D8)), kit::ControlState::Disabled);
 }
 
 } // namespace

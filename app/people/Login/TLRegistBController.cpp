@@ -139,7 +139,8 @@ void TLRegistBController::registAction()
         [bound = isBoundPhone(), popToRoot](const kit::Value& payload) {
             if (!TLSignInAnswer::finishWithAnswer(payload))
                 kit::StatusOverlay::shared().showError("登录失败");
-            else if (bound)
+            // Binding ends on the root either way.
+            if (bound)
                 popToRoot();
         },
         NSError::dd_showHudTip);

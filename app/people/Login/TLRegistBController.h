@@ -39,6 +39,8 @@ public:
     int seconds() const { return countdown_.seconds(); }
     void setSeconds(int seconds) { countdown_.setSeconds(seconds); }
     int maxSeconds() const { return 60; }
+    // Kept for callers of the countdown's length; the length stays 60.
+    void setMaxSeconds(int) {}
     // Replaces any running countdown timer with a new one-second timer.
     void beginTimer() { countdown_.begin(); }
     void timerTigger() { countdown_.tick(); }

@@ -269,8 +269,8 @@ void TLMessageController::didReceiveRemotNotificationWithInfo(const kit::Value& 
     std::int64_t mt = 0;
     if (auto found = info.find("mt"); found != info.end())
         mt = TLNumbers::jsonInteger(*found).value_or(0);
-    // Signed out, the service would only refuse: the next sign-in loads the list anyway.
-    if ((mt == 0 || mt == 1) && DDUserManager::sharedInstance().hasLogin())
+    // Signed out too: the service's refusal shows.
+    if (mt == 0 || mt == 1)
         loadMsgList();
     if (DDTopMostScreen().get() == this)
         return;

@@ -6,7 +6,6 @@
 #include "app/Library/NetManager/DDCookieManager.h"
 #include "app/Library/NetManager/NSError+dd.h"
 #include "app/Library/Widget/DDActionSheet.h"
-#include "app/people/Setting/DDAboutController.h"
 #include "kit/foundation/BindWeak.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/controllers/NavigationController.h"
@@ -71,7 +70,9 @@ void TLSettingController::didSelectRowAtIndexPath(kit::TableView& tableView, con
         if (auto manager = kit::Storyboard::named("DDPWDManagerController").instantiateInitialViewController())
             stack->pushViewController(manager, true);
     } else if (tapped == aboutCell() && stack) {
-        stack->pushViewController(std::make_shared<DDAboutController>(), true);
+        // The storyboard makes the about screen, as it does every screen of the mine tab.
+        if (auto about = kit::Storyboard::named("Main").instantiateViewControllerWithIdentifier("DDAboutController"))
+            stack->pushViewController(about, true);
     }
 }
 
@@ -108,4 +109,8 @@ void TLSettingController::logOut()
             popToRoot();
         },
         [](const kit::Error& error) { kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error)); });
+}
+
+void TLSettingController::logOut(kit::Control&)
+{
 }

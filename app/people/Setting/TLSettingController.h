@@ -7,6 +7,10 @@
 #include <memory>
 #include <vector>
 
+namespace kit {
+class Control;
+}
+
 class TLSettingController : public TLStroyBoardTableViewController {
 public:
     TLSettingController();
@@ -20,6 +24,8 @@ public:
     // Whatever the service answers, the old sign-in token's cookie goes; a new token in the answer
     // takes its place.
     void logOut();
+    // The storyboard's action of the same name; signing out goes through the row's confirmation.
+    void logOut(kit::Control& sender);
 
     int numberOfRowsInSection(kit::TableView&, int section) override;
     std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;

@@ -209,7 +209,8 @@ void DDQbController::didSelectRowAtIndexPath(kit::TableView& table, const kit::I
     if (!model_ || !model_->question || !stack)
         return;
     const auto& reply = model_->replies.at(indexPath.row);
-    stack->pushViewController(DDChatControllerForViewer(*reply, model_->question->asker.get()), true);
+    const TLQuestionModel& question = *model_->question;
+    stack->pushViewController(DDChatControllerForViewer(*reply, question.asker.get(), &question), true);
 }
 
 // Agree and disagree ----------------------------------------------------------------------------

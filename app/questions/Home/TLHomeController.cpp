@@ -213,12 +213,11 @@ std::shared_ptr<kit::TableViewCell> TLHomeController::cellForRowAtIndexPath(
 
 double TLHomeController::heightForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& indexPath)
 {
-    // Measured once on a template row and kept in the item, which the stored feed carries along.
+    // Measuring every row at each reload would cost frames on a long feed: the item keeps its height
+    // for the width it was measured at.
     const auto& item = model()->list.at(indexPath.row);
-    if (item->cellHeight <= 0)
-        item->cellHeight = UITableView::zd_cellHeightWithReuseIdentifier(table, cellIdentiferWithItemTpye(item->item_type),
-            [&](kit::TableViewCell& cell) { fillRow(cell, item); });
-    return item->cellHeight;
+    return UITableView::zd_keptCellHeight(table, *item, cellIdentiferWithItemTpye(item->item_type),
+        [&](kit::TableViewCell& cell) { fillRow(cell, item); });
 }
 
 void TLHomeController::didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& indexPath)

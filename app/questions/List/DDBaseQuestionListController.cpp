@@ -86,7 +86,7 @@ void DDBaseQuestionListController::takePage(const kit::Value& payload, bool appe
 {
     const auto found = payload.is_object() ? payload.find(responseListKey()) : payload.end();
     const kit::Value* array = found != payload.end() ? &*found : nullptr;
-    auto records = array ? TLModel::modelsOfClass<TLQuestionModel>(*array) : std::nullopt;
+    auto records = array ? listModelClass()(*array) : std::nullopt;
     if (!records) {
         kit::StatusOverlay::shared().showError("本地数据解析错误!");
     } else if (append) {
@@ -119,10 +119,8 @@ std::shared_ptr<kit::TableViewCell> DDBaseQuestionListController::cellForRowAtIn
 double DDBaseQuestionListController::heightForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& indexPath)
 {
     auto& question = questionList_.at(indexPath.row);
-    if (question->cellHeight <= 0)
-        question->cellHeight = UITableView::zd_cellHeightWithReuseIdentifier(
-            table, "Cell", [&](kit::TableViewCell& cell) { static_cast<TLHomeCell&>(cell).setModel(question); });
-    return question->cellHeight;
+    return UITableView::zd_keptCellHeight(
+        table, *question, "Cell", [&](kit::TableViewCell& cell) { static_cast<TLHomeCell&>(cell).setModel(question); });
 }
 
 void DDBaseQuestionListController::didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& indexPath)
@@ -157,8 +155,5 @@ void DDMyAskController::viewDidLoad()
 
 std::shared_ptr<DDUserQuestionListController> DDUserQuestionListController::initWithUid(kit::Value uid, std::string title)
 {
-    auto screen = std::make_shared<DDUserQuestionListController>();
-    screen->setUid(std::move(uid));
-    screen->setTitle(std::move(title));
-    return screen;
+    return DDBaseQuestionListController::initWithUid<DDUserQuestionListController>(std::move(uid), std::move(title));
 }

@@ -4,16 +4,31 @@
 // favourites and own questions, and another user's questions. An answer whose list cannot be read
 // keeps the rows and says so; paging goes on while a page holds more than nine entries.
 #include "app/Library/Base/DDTableViewController.h"
+#include "app/questions/Model/TLQuestionModel.h"
 #include "kit/foundation/Value.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-class TLQuestionModel;
-
 class DDBaseQuestionListController : public DDTableViewController {
 public:
+    using Records = std::vector<std::shared_ptr<TLQuestionModel>>;
+    // Maps an answer's array into records; none when the array or one of its entries cannot be read.
+    using ListMapping = std::function<std::optional<Records>(const kit::Value&)>;
+
+    // Plain initialisation of the list's class, then the listed user and the screen's title.
+    template <class List = DDBaseQuestionListController>
+    static std::shared_ptr<List> initWithUid(kit::Value uid, std::string title)
+    {
+        auto screen = std::make_shared<List>();
+        screen->setUid(std::move(uid));
+        screen->setTitle(std::move(title));
+        return screen;
+    }
+
     void viewDidLoad() override;
 
     // The user whose questions are listed, a number or a decimal text; sent with every request.
@@ -32,6 +47,18 @@ public:
     // The request path and the key of the array in its answer.
     virtual std::string inteface() const { return "/question/expertquestion"; }
     virtual std::string responseListKey() const { return "list"; }
+    // The record class of each entry; a list of another kind of question answers recordsOf<Its>().
+    virtual ListMapping listModelClass() const { return recordsOf<TLQuestionModel>(); }
+
+    template <class M> static ListMapping recordsOf()
+    {
+        return [](const kit::Value& array) -> std::optional<Records> {
+            auto records = TLModel::modelsOfClass<M>(array);
+            if (!records)
+                return std::nullopt;
+            return Records(records->begin(), records->end());
+        };
+    }
 
     int numberOfRowsInSection(kit::TableView&, int section) override;
     std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;

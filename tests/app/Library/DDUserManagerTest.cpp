@@ -69,17 +69,15 @@ protected:
         window->setRootViewController(root);
         window->makeKeyAndVisible();
         kit::testing::runUntilIdle();
-        appinfoToken =
-            manager.observeAppinfo([this](const std::shared_ptr<TLAppInfoModel>&) { ++appinfoAnnouncements; });
     }
 
     // Sends "/entrance" and runs the loop until its answer has been taken in.
     void startUp()
     {
-        const int before = appinfoAnnouncements;
+        const auto before = manager.appinfo();
         manager.loadAppInfo();
         ASSERT_TRUE(kit::RunLoop::main().runUntil(
-            [&] { return appinfoAnnouncements > before; }, tillora::test::kExchangeGuardSeconds));
+            [&] { return manager.appinfo() != before; }, tillora::test::kExchangeGuardSeconds));
     }
 
     // Lets every running presentation or dismissal finish.
@@ -99,8 +97,6 @@ protected:
     DDUserManager& manager = DDUserManager::sharedInstance();
     std::shared_ptr<kit::Window> window = std::make_shared<kit::Window>();
     std::shared_ptr<kit::TabBarController> root = std::make_shared<kit::TabBarController>();
-    int appinfoAnnouncements = 0;
-    kit::ObservationToken appinfoToken;
 };
 
 TEST_F(DDUserManagerTest, ObserversGetTheCurrentUserFirstThenEveryAnnouncement)
@@ -239,6 +235,22 @@ TEST_F(DDUserManagerTest, StartUpAnswerTakesTokenInfoAndUserInOrder)
     auto sent = service.lastRequest("/entrance");
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->field("aid"), DDSettings::advertisingIdentifier());
+}
+
+// The start-up answer is replaced quietly: an observer keeps the value it found when it started.
+TEST_F(DDUserManagerTest, AppinfoObserversSeeOnlyTheValueOfTheirStart)
+{
+    std::vector<std::string> seen;
+    auto record = [&](const std::shared_ptr<TLAppInfoModel>& info) { seen.push_back(info ? info->ver : "none"); };
+    auto early = manager.observeAppinfo(record);
+    service.answerJSON("/entrance", R"({"errNo":0,"token":"t1","ver":"1.0"})");
+    startUp();
+    auto late = manager.observeAppinfo(record);
+    service.answerJSON("/entrance", R"({"errNo":0,"token":"t2","ver":"2.0"})");
+    startUp();
+
+    EXPECT_EQ(seen, (std::vector<std::string>{"none", "1.0"}));
+    EXPECT_EQ(manager.appinfo()->ver, "2.0");
 }
 
 TEST_F(DDUserManagerTest, StartUpAnswerWithoutUserClosesScreensButKeepsTheActionPending)

@@ -134,8 +134,11 @@ TEST_F(DDFollowCropControllerTest, ACropAddedFromTheSearchLosesItsAddButtonInThe
     EXPECT_TRUE(picker->searchBar()->isFirstResponder()) << "the button's tap is not the cover's";
     EXPECT_EQ(tags(), (std::vector<std::string>{"番茄"}));
     EXPECT_TRUE(found->addBtn()->isHidden());
-    kit::testing::tap(*row(*picker->searchTableView(), {0, 1})->addBtn()); // its second listing: the same key
+    auto secondListing = row(*picker->searchTableView(), {0, 1}); // the same key in another category
+    kit::testing::tap(*secondListing->addBtn());
     EXPECT_EQ(tags(), (std::vector<std::string>{"番茄"}));
+    waitForOverlay(DDFollowCropController::kAlreadyChosenTip);
+    EXPECT_EQ(kit::StatusOverlay::shared().mark(), kit::StatusOverlay::Mark::Info);
 
     kit::testing::tap(*picker->searchTableView()); // on no button: ends the search
     settle();

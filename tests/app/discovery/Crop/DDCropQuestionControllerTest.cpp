@@ -1,6 +1,7 @@
 #include "app/discovery/Crop/DDCropQuestionController.h"
 
 #include "app/questions/Detail/DDQbController.h"
+#include "app/questions/Model/DDMyAskModel.h"
 #include "app/questions/Model/TLQuestionModel.h"
 #include "kit/ui/lists/PullToRefreshView.h"
 #include "tests/app/questions/List/ListFixture.h"
@@ -38,12 +39,18 @@ protected:
         return made;
     }
 
-    bool refreshing() const
+    std::shared_ptr<kit::PullToRefreshView> pullHeader() const
     {
         for (const auto& subview : screen->tableView()->subviews())
             if (auto header = std::dynamic_pointer_cast<kit::PullToRefreshView>(subview))
-                return header->state() == kit::PullToRefreshState::Refreshing;
-        return false;
+                return header;
+        return nullptr;
+    }
+
+    bool refreshing() const
+    {
+        auto header = pullHeader();
+        return header && header->state() == kit::PullToRefreshState::Refreshing;
     }
 
     const std::vector<std::shared_ptr<TLQuestionModel>>& questions() const
@@ -83,6 +90,8 @@ TEST_F(DDCropQuestionControllerTest, PagesAfterEachUpwardDragByTheLastQuestionsT
     EXPECT_EQ(service.requests(kPath).at(1).field("precreatetime"), std::to_string(1699990000 - 2));
     EXPECT_EQ(service.requests(kPath).at(1).field("rn"), "20");
     EXPECT_EQ(questions().back()->content, "作物问题4");
+    ASSERT_NE(list->model(), nullptr);
+    EXPECT_EQ(list->model()->list, questions()) << "the model holds every page";
     EXPECT_FALSE(footer()->enabled());
 
     service.answerJSON(kPath, page(0, 0));
@@ -94,6 +103,34 @@ TEST_F(DDCropQuestionControllerTest, PagesAfterEachUpwardDragByTheLastQuestionsT
     auto detail = std::dynamic_pointer_cast<DDQbController>(pushed());
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->qid(), "901");
+}
+
+TEST_F(DDCropQuestionControllerTest, ARowsEstimateIsItsMeasuredHeightKeptInTheQuestion)
+{
+    auto list = openList(page(0, 3));
+    auto& table = *list->tableView();
+    const double estimate = list->estimatedHeightForRowAtIndexPath(table, {0, 1});
+    EXPECT_GT(estimate, 0);
+    EXPECT_EQ(questions()[1]->cellHeight, estimate);
+    EXPECT_EQ(table.rectForRowAtIndexPath({0, 1}).height(), estimate);
+    EXPECT_STREQ(DDCropQuestionController::cellIdentiferWithItemTpye(1), "Cell");
+    EXPECT_EQ(DDCropQuestionController::cellIdentiferWithItemTpye(2), nullptr);
+}
+
+TEST_F(DDCropQuestionControllerTest, RefreshActionEndsARunningRefreshThreeSecondsLater)
+{
+    auto list = openList(page(0, 3));
+    auto header = pullHeader();
+    ASSERT_NE(header, nullptr);
+    list->refreshAction(*header); // not refreshing: nothing to end
+    service.hold(kPath);
+    header->beginRefreshing();
+    list->refreshAction(*header);
+    kit::testing::advance(2.9);
+    EXPECT_TRUE(refreshing());
+    kit::testing::advance(0.2);
+    EXPECT_FALSE(refreshing());
+    service.release(kPath);
 }
 
 TEST_F(DDCropQuestionControllerTest, AnUndatedLastQuestionPagesAfterTheLastDatedOne)

@@ -121,12 +121,14 @@ TEST_F(GiftTest, OpeningFlipsTheButtonThenRevealsTheFace)
     kit::testing::advance(DDGiftAlertView::kFlipDuration - 0.01);
     EXPECT_FALSE(isOpened(*alert)) << "still turning";
     kit::testing::tap(*open);
-    kit::testing::advance(0.01);
+    kit::testing::advance(DDGiftAlertView::kFlipDuration / 2);
+    EXPECT_FALSE(isOpened(*alert)) << "the tap cut the flip short and flips again";
+    kit::testing::advance(DDGiftAlertView::kFlipDuration / 2);
     EXPECT_TRUE(isOpened(*alert));
     EXPECT_TRUE(open->transform3D().isIdentity());
     EXPECT_EQ(open->alpha(), 0);
     settle();
-    EXPECT_TRUE(kit::runningAnimations().empty()) << "the second tap started nothing";
+    EXPECT_TRUE(kit::runningAnimations().empty());
 
     // Invisible, the button takes no taps.
     EXPECT_NE(alert->hitTest(open->convertPoint(open->bounds().center(), alert.get())), open);
@@ -135,15 +137,21 @@ TEST_F(GiftTest, OpeningFlipsTheButtonThenRevealsTheFace)
     EXPECT_EQ(alert->superview(), window.get()) << "the claim button does nothing";
 }
 
-TEST_F(GiftTest, AnInterruptedFlipStillOpensTheEnvelope)
+TEST_F(GiftTest, AnInterruptedFlipLeavesTheEnvelopeClosedUntilTheNextTap)
 {
     auto alert = shown();
     auto open = alert->openBtn();
     kit::testing::tap(*open);
     open->removeAllAnimations();
     kit::testing::runUntilIdle();
+    settle();
+    EXPECT_FALSE(isOpened(*alert));
+    EXPECT_EQ(open->alpha(), 1);
+
+    kit::testing::tap(*open);
+    kit::testing::advance(DDGiftAlertView::kFlipDuration);
     EXPECT_TRUE(isOpened(*alert));
-    EXPECT_TRUE(open->transform3D().isIdentity()) << "not left turned away";
+    EXPECT_TRUE(open->transform3D().isIdentity());
 }
 
 TEST_F(GiftTest, TheBackgroundOrTheCloseIconLetItFallAwayOpenedOrNot)

@@ -44,12 +44,11 @@ protected:
     void startUp(const std::string& body)
     {
         service.answerJSON("/entrance", body);
-        int arrived = 0;
-        auto watching = DDUserManager::sharedInstance().observeAppinfo(
-            [&](const std::shared_ptr<TLAppInfoModel>&) { ++arrived; });
-        arrived = 0; // the current value, announced at once
-        DDUserManager::sharedInstance().loadAppInfo();
-        ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return arrived > 0; }, tillora::test::kExchangeGuardSeconds));
+        auto& users = DDUserManager::sharedInstance();
+        const auto before = users.appinfo();
+        users.loadAppInfo();
+        ASSERT_TRUE(kit::RunLoop::main().runUntil(
+            [&] { return users.appinfo() != before; }, tillora::test::kExchangeGuardSeconds));
         kit::testing::runUntilIdle();
     }
 
@@ -93,7 +92,7 @@ protected:
     std::shared_ptr<DDPromotionController> screen = std::make_shared<DDPromotionController>();
 };
 
-TEST_F(PromotionTest, BlankCodesAreRefusedAndACodeIsSentAsItWasConfirmed)
+TEST_F(PromotionTest, BlankCodesAreRefusedAndACodeIsSentAsTyped)
 {
     startUp(kEntrance);
     open();
@@ -114,10 +113,23 @@ TEST_F(PromotionTest, BlankCodesAreRefusedAndACodeIsSentAsItWasConfirmed)
     waitForAnswers(1);
     auto sent = service.lastRequest(kPath);
     ASSERT_TRUE(sent);
-    EXPECT_EQ(sent->field("code"), "ab12") << "what the confirmation showed";
+    EXPECT_EQ(sent->field("code"), "  ab12 \n") << "as typed, though the confirmation shows it trimmed";
     EXPECT_EQ(sent->field("token"), "tk-9");
     expectTip(Mark::Success, "提交成功");
     EXPECT_EQ(screen->promoCodeField()->text(), "  ab12 \n");
+}
+
+TEST_F(PromotionTest, AnEmptyNoteSitsAboveTheField)
+{
+    open();
+    auto note = screen->noteLabel();
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), "");
+    EXPECT_EQ(note->numberOfLines(), 2);
+    EXPECT_DOUBLE_EQ(note->frame().minX(), 17);
+    EXPECT_DOUBLE_EQ(note->frame().minY(), 15);
+    EXPECT_DOUBLE_EQ(note->frame().maxX(), note->superview()->bounds().width() - 35);
+    EXPECT_DOUBLE_EQ(screen->promoCodeField()->frame().minY(), note->frame().maxY());
 }
 
 TEST_F(PromotionTest, CancelSendsNothingAndTheNextApplyAsksAgain)
@@ -220,21 +232,31 @@ TEST_F(PromotionTest, WithoutAStartUpAnswerOrItsTokenNothingIsSentAndTheTipSaysS
     EXPECT_EQ(service.lastRequest(kPath)->field("token"), "tk-9");
 }
 
-TEST_F(PromotionTest, TheActivitySectionFollowsTheStartUpAnswer)
+// The start-up answer is replaced without being announced: a screen shows the activity of the
+// answer present when it loaded, and a later answer only on a screen made after it.
+TEST_F(PromotionTest, TheActivitySectionShowsTheAnswerPresentWhenTheScreenLoaded)
 {
     open();
     EXPECT_TRUE(screen->activityView()->isHidden()) << "no start-up answer yet";
-
-    startUp(R"({"errNo":0,"token":"tk-9","userinfo":null})");
-    EXPECT_TRUE(screen->activityView()->isHidden()) << "an answer without an activity";
-
     startUp(kEntrance);
-    settle();
+    EXPECT_TRUE(screen->activityView()->isHidden()) << "the later answer is not announced";
+
+    auto reopen = [&] {
+        stack->popToRootViewController(false);
+        screen = std::make_shared<DDPromotionController>();
+        open();
+    };
+    reopen();
     ASSERT_FALSE(screen->activityView()->isHidden());
     EXPECT_NE(findOnScreen("当前活动"), nullptr);
     auto card = screen->activityCard();
     EXPECT_EQ(card->titleLabel()->text(), "春耕备耕专家直播");
     EXPECT_EQ(card->pictureView()->image(), UIImage::dd_placeHolderImg()) << "no thumbnail: the placeholder";
+
+    startUp(R"({"errNo":0,"token":"tk-9","userinfo":null,"event":null})");
+    EXPECT_FALSE(screen->activityView()->isHidden()) << "keeps the activity it was shown";
+    reopen();
+    EXPECT_TRUE(screen->activityView()->isHidden()) << "an answer without an activity";
 
     kit::Image picture(20, 20);
     for (int y = 0; y < 20; ++y)
@@ -244,13 +266,12 @@ TEST_F(PromotionTest, TheActivitySectionFollowsTheStartUpAnswer)
     service.answer("/thumb.png", tillora::test::answer(std::string(png.begin(), png.end()), 200, "image/png"));
     startUp(std::string(kEntrance).replace(std::string(kEntrance).find("\"picThumbs\":[]"), 14,
         "\"picThumbs\":[\"" + service.baseURL() + "/thumb.png\"]"));
+    reopen();
+    card = screen->activityCard();
     ASSERT_TRUE(kit::RunLoop::main().runUntil(
         [&] { return card->pictureView()->image() != UIImage::dd_placeHolderImg(); },
         tillora::test::kExchangeGuardSeconds));
     EXPECT_EQ(card->pictureView()->image()->pixel(10, 10), (kit::Pixel{200, 40, 40, 255}));
-
-    startUp(R"({"errNo":0,"token":"tk-9","userinfo":null,"event":null})");
-    EXPECT_TRUE(screen->activityView()->isHidden());
 }
 
 TEST_F(PromotionTest, ALongActivityTitleWrapsWithinTheCardOverThePicture)

@@ -151,15 +151,20 @@ TEST_F(RecipeFormsTest, CancellingEitherFormSendsNothingAndHidesTheKeyboard)
 
 // Editing -----------------------------------------------------------------------------------------
 
-TEST_F(RecipeFormsTest, SavingSendsTheRecipesTextAndId)
+// The text goes untouched and unchecked: an emptied text or one of blanks is saved as well.
+TEST_F(RecipeFormsTest, SavingSendsTheRecipesTextAsItStandsAndItsId)
 {
     struct Case {
-        const char* typed; // appended to the recipe's text; none: saved as it is
+        const char* replaced; // the text put in place of the recipe's; none: left as it is
+        const char* typed; // then typed at the end; none: nothing typed
         const char* content;
     };
     const Case cases[] = {
-        {nullptr, "多菌灵 800 倍"},
-        {",隔七天", "多菌灵 800 倍,隔七天"},
+        {nullptr, nullptr, "多菌灵 800 倍"},
+        {nullptr, ",隔七天", "多菌灵 800 倍,隔七天"},
+        {"", nullptr, ""},
+        {"  \n ", nullptr, "  \n "},
+        {" 石硫合剂 ", nullptr, " 石硫合剂 "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
@@ -167,31 +172,19 @@ TEST_F(RecipeFormsTest, SavingSendsTheRecipesTextAndId)
         EXPECT_NE(findOnScreen("处方编辑"), nullptr);
         EXPECT_EQ(form->textView()->text(), "多菌灵 800 倍");
         EXPECT_TRUE(form->textView()->isFirstResponder());
+        if (c.replaced)
+            form->textView()->setText(c.replaced);
         if (c.typed)
             kit::testing::typeText(c.typed);
         const std::size_t before = service.answered("/snippet/submit/edit");
         tapItem("保存");
         waitForAnswers("/snippet/submit/edit", before + 1);
         auto request = service.lastRequest("/snippet/submit/edit");
-        EXPECT_EQ(request->field("content"), c.content) << "never an empty text";
+        EXPECT_EQ(request->field("content"), c.content);
         EXPECT_EQ(request->field("id"), "17");
         EXPECT_EQ(stack->topViewController(), listPlace.get()) << "saved, the form goes";
         EXPECT_EQ(form->model()->content, "多菌灵 800 倍") << "the list's refresh brings the new text";
     }
-}
-
-TEST_F(RecipeFormsTest, AnEmptiedTextIsNotSavedOverTheRecipe)
-{
-    auto form = pushEdit("17", "多菌灵 800 倍");
-    for (const char* blank : {"", "  \n "}) {
-        SCOPED_TRACE(blank);
-        form->textView()->setText(blank);
-        tapItem("保存");
-        expectInfo("请输入处方内容");
-    }
-    kit::testing::runUntilIdle();
-    EXPECT_EQ(sent("/snippet/submit/edit"), 0u);
-    EXPECT_EQ(stack->topViewController(), form.get());
 }
 
 TEST_F(RecipeFormsTest, SavingSendsOnceAtATimeAndAFailureKeepsTheForm)

@@ -169,6 +169,7 @@ TEST_F(AddressBookScreenTest, SendsEveryNumberInDisplayOrderAndMatchesTheAnswerB
     EXPECT_EQ(rows[2][0]->rel, 5);
     EXPECT_EQ(rows[2][0]->tel, "01012345678");
     EXPECT_EQ(rows[2][0]->pinyin, "wangwu");
+    EXPECT_EQ(rows[3][0]->sectionNumber, 25) << "Z: the collation's section";
     EXPECT_EQ(list().numberOfSections(), 4);
     EXPECT_EQ(screen->sectionIndexTitles(list()), screen->indexArray());
     EXPECT_EQ(screen->contactTableView()->tableViewIndex()->frame().height(), 0);

@@ -24,6 +24,7 @@ TEST(TLContactGroups, SectionsByLetterInCollationOrderWithoutEmptyOnes)
         person("张丰", {"13500000000"}),
     });
     EXPECT_EQ(groups.indexArray, (std::vector<std::string>{"A", "B", "L", "Z", "#"}));
+    EXPECT_EQ(groups.sectionArr, (std::vector<int>{0, 1, 11, 25, 26})) << "the collation's own numbers";
     EXPECT_EQ(groups.nameArr, (std::vector<std::vector<std::string>>{
                                   {"阿姨"}, {"Bob"}, {"李四", "Lily"}, {"张丰", "张三"}, {"110报警"}}));
     EXPECT_EQ(groups.numberArr, (std::vector<std::vector<std::string>>{{"13900000000"}, {"15550109999"},

@@ -4,6 +4,7 @@
 #include "app/Library/Widget/DDButton.h"
 #include "app/Library/Widget/DDTextField.h"
 #include "kit/foundation/Timer.h"
+#include "kit/graphics/Image.h"
 #include "kit/net/CookieStore.h"
 #include "tests/app/people/Login/SignInFixture.h"
 
@@ -69,6 +70,20 @@ TEST_F(PasswordManagerTest, ConfirmFollowsThePasswordTrimmed)
              {"", false}, {"   ", false}, {" \n", false}, {"a", true}, {"  新  ", true}, {"", false}}) {
         screen->pwdTextField()->setText(password);
         EXPECT_EQ(screen->confirmBtn()->isEnabled(), enabled) << "[" << password << "]";
+    }
+}
+
+// Disabled, both buttons stand on a plain grey, square to the corners.
+TEST_F(PasswordManagerTest, DisabledButtonsArePlainGrey)
+{
+    open();
+    for (const std::shared_ptr<DDButton>& button : {screen->confirmBtn(), screen->verifyBtn()}) {
+        auto grey = button->backgroundImageForState(kit::ControlState::Disabled);
+        ASSERT_NE(grey, nullptr);
+        const int right = grey->pixelWidth() - 1;
+        const int bottom = grey->pixelHeight() - 1;
+        for (auto [x, y] : {std::pair{0, 0}, {right, bottom}, {right / 2, 0}})
+            EXPECT_EQ(grey->pixel(x, y), (kit::Pixel{0xD8, 0xD8, 0xD8, 255})) << x << "," << y;
     }
 }
 

@@ -196,8 +196,8 @@ TEST_F(CodeStepTest, EachVariantSubmitsToItsPathAndSignsIn)
     }
 }
 
-// An answer without a user that maps is a failed sign-in: the stack, the screen and the gated
-// action stay, and binding does not leave its screen.
+// An answer without a user that maps is a failed sign-in: the user and the gated action stay;
+// registration keeps its screen, binding still goes back to the root.
 TEST_F(CodeStepTest, AnAnswerWithoutAUsableUserIsAFailedSignIn)
 {
     for (Variant variant : {Variant::Registration, Variant::Binding}) {
@@ -213,12 +213,14 @@ TEST_F(CodeStepTest, AnAnswerWithoutAUsableUserIsAFailedSignIn)
             waitForOverlay("登录失败");
             settle();
             EXPECT_EQ(currentUser(), before);
-            EXPECT_EQ(screen->navigationController()->topViewController(), screen.get());
             EXPECT_EQ(*gatedRuns, 0);
             if (variant == Variant::Registration) {
+                EXPECT_EQ(screen->navigationController()->topViewController(), screen.get());
                 EXPECT_NE(signInStack(), nullptr);
+                screen->navigationController()->popToRootViewController(false);
+            } else {
+                EXPECT_EQ(home->viewControllers().size(), 1u) << "back at the root";
             }
-            screen->navigationController()->popToRootViewController(false);
             if (auto stack = signInStack())
                 stack->dismissViewController(false);
             settle();

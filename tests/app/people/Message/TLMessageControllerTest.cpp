@@ -535,16 +535,18 @@ TEST_F(TLMessageControllerTest, APushReloadsTheListInFrontAndLeavesTheDotAlone)
     waitFor([&] { return rows() == 4; }, "the reloaded list");
 }
 
-TEST_F(TLMessageControllerTest, APushForASignedOutDeviceAsksForNothing)
+TEST_F(TLMessageControllerTest, APushForASignedOutDeviceStillAsksAndShowsTheRefusal)
 {
     showList(0);
+    service.answerJSON("/usermsg/list2", R"({"errNo":100101,"errmsg":"请先登录"})");
     auto dot = DDRedDotManager::sharedManager().msgTabRedDot();
     dot->setHidden(true);
     messages->didReceiveRemotNotificationWithInfo(kit::Value::parse(R"({"mt":0})"));
     EXPECT_FALSE(dot->isHidden()) << "the dot still tells of the message";
-    // Once somebody signs in, the list is asked for: the push's request would have come first.
-    signIn();
-    EXPECT_EQ(service.requests("/usermsg/list2").size(), 1u);
+    waitForRequests("/usermsg/list2", 1);
+    waitForOverlay("请先登录");
+    EXPECT_EQ(kit::StatusOverlay::shared().mark(), kit::StatusOverlay::Mark::Error);
+    EXPECT_EQ(listed(), 0u);
 }
 
 } // namespace messages

@@ -209,6 +209,7 @@ TEST_F(TLSettingControllerTest, ThePasswordRowOpensThePasswordManagerOnceThereIs
 
 TEST_F(TLSettingControllerTest, AboutShowsTheTextAndTheVersion)
 {
+    registerMainStoryboard();
     auto row = kit::testing::findViewByText(*window, "关于");
     ASSERT_NE(row, nullptr);
     kit::testing::tap(*row);
@@ -223,6 +224,16 @@ TEST_F(TLSettingControllerTest, AboutShowsTheTextAndTheVersion)
         EXPECT_NE(text.find(part), std::string::npos) << part;
     EXPECT_LT(text.find("联系方式："), text.find("QQ群："));
     EXPECT_LT(text.find("QQ群："), text.find("业务合作："));
+}
+
+// The storyboard's scene, not one made in code: whatever the storyboard registers is what opens.
+TEST_F(TLSettingControllerTest, TheAboutRowOpensTheStoryboardsScene)
+{
+    auto scene = std::make_shared<DDAboutController>();
+    kit::Storyboard::registerFactory("Main", "DDAboutController", [scene] { return scene; });
+    kit::testing::tap(*kit::testing::findViewByText(*window, "关于"));
+    kit::testing::advance(kit::TransitionDuration + 0.05);
+    EXPECT_EQ(mine->topViewController(), scene.get());
 }
 
 } // namespace

@@ -356,19 +356,25 @@ TEST_F(QuestionDetailTest, AnswerArrivingAfterTheScreenHasGoneTouchesNothing)
 
 // Conversations ------------------------------------------------------------------------------
 
+// The answerer and the asker get the answer's qid and the replier's uid; an onlooker the question's
+// id and the replier's id as the service wrote it.
 TEST_F(QuestionDetailTest, RowTapOpensTheConversationInTheUsersRole)
 {
+    service.answerJSON("/question/detail2",
+        detailJSON("3", repliesJSON(0, 3, {{"qid", "76"}, {"replier", {{"id", "0045"}, {"name", "专家"}}}})));
     struct Case {
         const char* name;
         const char* user; // none: signed out
         bool onCountButton;
         const char* screen;
+        const char* qid;
+        const char* ruid;
     };
     const Case cases[] = {
-        {"answerer", kReplier, false, "DDChatResponderController"},
-        {"asker", kAsker, true, "DDChatAskerController"},
-        {"onlooker", kOnlooker, false, "DDChatTollyController"},
-        {"signed out", nullptr, true, "DDChatTollyController"},
+        {"answerer", kReplier, false, "DDChatResponderController", "76", "45"},
+        {"asker", kAsker, true, "DDChatAskerController", "76", "45"},
+        {"onlooker", kOnlooker, false, "DDChatTollyController", "77", "0045"},
+        {"signed out", nullptr, true, "DDChatTollyController", "77", "0045"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -383,8 +389,8 @@ TEST_F(QuestionDetailTest, RowTapOpensTheConversationInTheUsersRole)
         auto chat = std::dynamic_pointer_cast<DDChatController>(stack->viewControllers().back());
         ASSERT_NE(chat, nullptr);
         EXPECT_EQ(chat->className(), c.screen);
-        EXPECT_EQ(chat->qid(), "77");
-        EXPECT_EQ(chat->ruid(), kReplier);
+        EXPECT_EQ(chat->qid(), c.qid);
+        EXPECT_EQ(chat->ruid(), c.ruid);
         EXPECT_FALSE(cell->isSelected()) << "deselected";
         stack->popToRootViewController(false);
         kit::testing::runUntilIdle();

@@ -216,6 +216,36 @@ TEST_F(HomeFeedTest, TheFirstStartFillsAndStoresTheFeedWhichTheNextStartShowsAtO
     EXPECT_NE(kit::testing::findViewByText(*window, "问题1"), nullptr);
 }
 
+// Heights are kept per width: a stored feed laid out elsewhere, or a table that changed width, is
+// measured again.
+TEST_F(HomeFeedTest, RowHeightsAreMeasuredAtTheWidthTheFeedShowsAt)
+{
+    auto list = questionsJSON(0, 1);
+    list[0]["extra"] = "田里一半的稻子都这样了"; // one line on a phone, two on half of one
+    auto laidOutElsewhere = TLModel::modelOfClass<DDHomeModel>(kit::Value::parse(feedJSON(list)));
+    ASSERT_NE(laidOutElsewhere, nullptr);
+    laidOutElsewhere->list[0]->cellHeight = 999;
+    kit::UserDefaults::standard().set("homeListModle", laidOutElsewhere->archive());
+    FakeAnswer held;
+    held.mode = FakeAnswer::Mode::NeverAnswer;
+    service.answer("/question/latest2", held);
+    home = std::make_shared<TLHomeController>();
+    stack = DDNavigationController::initWithRootViewController(home);
+    open();
+    ASSERT_EQ(rows(), 1);
+
+    auto& table = *home->tableView();
+    const double wide = table.rectForRowAtIndexPath({0, 0}).height();
+    EXPECT_GT(wide, 0);
+    EXPECT_LT(wide, 999) << "not the stored height";
+    EXPECT_EQ(home->model()->list[0]->cellHeight, wide);
+
+    window->setFrame({0, 0, window->frame().width() / 2, window->frame().height()});
+    kit::testing::runUntilIdle();
+    table.reloadData();
+    EXPECT_GT(table.rectForRowAtIndexPath({0, 0}).height(), wide) << "the details wrap on two lines";
+}
+
 TEST_F(HomeFeedTest, PagesAppendByTheLastCreationTimeAndARefreshReplacesThemAll)
 {
     openWithFirstPage();

@@ -215,4 +215,26 @@ TEST_F(QuestionListTest, TappedQuestionOpensItsDetail)
     EXPECT_FALSE(cell->isSelected()) << "deselected";
 }
 
+// A list of another kind of question: made by the base's initWithUid:title:, it maps its rows to
+// its own record class.
+class MarkedQuestion : public TLQuestionModel {};
+class MarkedQuestionList : public DDBaseQuestionListController {
+public:
+    ListMapping listModelClass() const override { return recordsOf<MarkedQuestion>(); }
+};
+
+TEST_F(QuestionListTest, AListMayNameItsOwnRecordClass)
+{
+    const QuestionList marked{"marked",
+        [] { return DDBaseQuestionListController::initWithUid<MarkedQuestionList>(2002, "标记的问题"); },
+        "/question/expertquestion", "list", "标记的问题", "2002"};
+    auto made = openList(marked, questionsJSON(0, 3));
+    EXPECT_EQ(made->title(), "标记的问题");
+    EXPECT_EQ(service.requests(marked.path).at(0).field("uid"), "2002");
+    ASSERT_EQ(questions().size(), 3u);
+    for (const auto& question : questions())
+        EXPECT_NE(std::dynamic_pointer_cast<MarkedQuestion>(question), nullptr);
+    EXPECT_EQ(questions()[1]->content, "问题1");
+}
+
 } // namespace questionlists
