@@ -58,6 +58,7 @@ struct Command {
 constexpr Command commands[] = {
     {"tap", StepKind::Tap, -1},
     {"tapat", StepKind::TapAt, 2},
+    {"press", StepKind::Press, -1},
     {"type", StepKind::Type, -1},
     {"wait", StepKind::Wait, 1},
     {"sleep", StepKind::Sleep, 1},

@@ -1,6 +1,7 @@
 #pragma once
 // The simulator's scripts: one step per line, "#" starts a comment.
-//   tap <text>             tapat <x> <y>             type <text>           wait <seconds>
+//   tap <text>             tapat <x> <y>             press <text>          type <text>
+//   wait <seconds>
 //   waitfor <text> [<seconds>]                       swipe <x1> <y1> <x2> <y2>
 //   waitfor idle [<seconds>]                         sleep <seconds>
 //   screenshot <file>      back                      open <address>
@@ -10,11 +11,11 @@
 
 namespace kit::sim {
 
-enum class StepKind { Tap, TapAt, Type, Wait, Sleep, WaitFor, WaitForIdle, Swipe, Screenshot, Back, Open };
+enum class StepKind { Tap, TapAt, Press, Type, Wait, Sleep, WaitFor, WaitForIdle, Swipe, Screenshot, Back, Open };
 
 struct Step {
     StepKind kind;
-    std::string text; // tap, type, waitfor, screenshot, open
+    std::string text; // tap, press, type, waitfor, screenshot, open
     std::vector<double> numbers; // tapat, wait, sleep, waitfor (the longest wait), swipe
     int line = 0; // for messages
     std::string source; // the line as written, for messages

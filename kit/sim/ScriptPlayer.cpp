@@ -20,6 +20,8 @@ namespace {
 
 // How often waitfor looks again.
 constexpr double waitStep = 0.05;
+// Longer than any long press asks for.
+constexpr double pressSeconds = 1;
 
 RunLoop& loop()
 {
@@ -55,6 +57,16 @@ void tapOnScreen(Point at)
 {
     Finger finger = Finger::onScreen(at);
     loop().runUntilIdle();
+    finger.up();
+    loop().runUntilIdle();
+}
+
+// A finger held still on the point for as long as the clock takes to move on by `seconds`.
+void pressOnScreen(Point at, double seconds)
+{
+    Finger finger = Finger::onScreen(at);
+    loop().runUntilIdle();
+    loop().advance(seconds);
     finger.up();
     loop().runUntilIdle();
 }
@@ -109,6 +121,12 @@ std::string perform(const Step& step, Waiting waiting)
     case StepKind::Tap:
         if (auto view = reachText(step.text)) {
             tapOnScreen(centreOnScreen(*view));
+            return {};
+        }
+        return "no shown text \"" + step.text + "\"";
+    case StepKind::Press:
+        if (auto view = reachText(step.text)) {
+            pressOnScreen(centreOnScreen(*view), pressSeconds);
             return {};
         }
         return "no shown text \"" + step.text + "\"";

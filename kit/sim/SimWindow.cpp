@@ -5,6 +5,7 @@
 #include "kit/sim/WindowFit.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/Finger.h"
+#include "kit/ui/Pasteboard.h"
 #include "kit/ui/Rendering.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/lists/ScrollView.h"
@@ -37,6 +38,7 @@ struct Sdl {
             SDL_DestroyRenderer(renderer);
         if (window)
             SDL_DestroyWindow(window);
+        Pasteboard::setGeneral(nullptr); // the desktop's clipboard goes with SDL
         SDL_Quit();
     }
 };
@@ -77,6 +79,19 @@ void scroll(Point at, double notches)
     scrollView->setContentOffset(offset);
 }
 
+// The desktop's clipboard, so that text copied in the phone can be pasted on the desktop and back.
+class DesktopPasteboard : public Pasteboard {
+public:
+    std::string string() const override
+    {
+        char* text = SDL_GetClipboardText();
+        std::string copy = text ? text : "";
+        SDL_free(text);
+        return copy;
+    }
+    void setString(const std::string& text) override { SDL_SetClipboardText(text.c_str()); }
+};
+
 // The display's usable area, less room for the window's title bar.
 Size usableArea()
 {
@@ -101,6 +116,7 @@ int runWindow(double scale)
         return 1;
     }
     Sdl sdl;
+    Pasteboard::setGeneral(std::make_shared<DesktopPasteboard>());
     const Screen& screen = Screen::main();
     const Size points = screen.bounds().size;
     const int width = int(points.width * screen.scale()), height = int(points.height * screen.scale());

@@ -4,12 +4,12 @@
 #include "app/Library/Category/UIFont+customFontOfSize.h"
 #include "app/questions/Model/DDChatCellModel.h"
 #include "kit/ui/Screen.h"
-#include "kit/ui/controls/Label.h"
+#include "kit/ui/controls/CopyableLabel.h"
 
 template <class Side> void DDChatTextCellOn<Side>::buildParts()
 {
     Side::buildParts();
-    label_ = std::make_shared<kit::Label>();
+    label_ = std::make_shared<kit::CopyableLabel>();
     label_->setTextColor(UIColor::dd_textColorA());
     label_->setFont(UIFont::customFontOfSize(DDChatCellModel::textFontSize));
     label_->setBackgroundColor({0, 0, 0, 0});

@@ -1,6 +1,6 @@
 #pragma once
 // Text rows of both sides: the message in the bubble, 15-point dark text, as many lines as it takes
-// at most (screen width - 150) wide, 10 below the bubble's top.
+// at most (screen width - 150) wide, 10 below the bubble's top. A long press on it offers "复制".
 #include "app/questions/Chat/DDChatMCell.h"
 #include "app/questions/Chat/DDChatOCell.h"
 

@@ -9,6 +9,7 @@
 #include "kit/ui/controls/Button.h"
 #include "kit/ui/controls/TextField.h"
 #include "kit/ui/controls/TextView.h"
+#include "kit/ui/gestures/LongPressGestureRecognizer.h"
 #include "kit/ui/Find.h"
 #include "kit/ui/lists/ScrollView.h"
 #include "kit/ui/Window.h"
@@ -102,6 +103,25 @@ TEST_F(Player, TappingAPointReachesTheViewUnderIt)
 {
     ASSERT_EQ(run("tapat 190 90\nscreenshot " + file("s.png")), "");
     EXPECT_EQ(pixelAt(file("s.png"), {10, 10}), greenPixel);
+}
+
+// A long press recogniser on "Go" hears a finger held for longer than it asks, and a tap is no such press.
+TEST_F(Player, PressHoldsTheFingerOnTheTextUntilALongPressBegins)
+{
+    auto go = findTextOnScreen("Go");
+    ASSERT_TRUE(go);
+    int began = 0;
+    auto press = std::make_shared<LongPressGestureRecognizer>([&](GestureRecognizer& r) {
+        began += r.state() == GestureState::Began;
+    });
+    press->setMinimumPressDuration(0.8);
+    go->setUserInteractionEnabled(true);
+    go->addGestureRecognizer(press);
+    ASSERT_EQ(run("tap Go"), "");
+    EXPECT_EQ(began, 0);
+    ASSERT_EQ(run("press Go"), "");
+    EXPECT_EQ(began, 1);
+    EXPECT_EQ(run("press Gone"), "line 1 (press Gone): no shown text \"Gone\"");
 }
 
 TEST_F(Player, WaitMovesTheManualClock)

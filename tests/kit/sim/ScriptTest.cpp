@@ -19,6 +19,7 @@ TEST(Script, ReadsEachKindOfStep)
         {"tap 提问", StepKind::Tap, "提问", {}},
         {"tap  Sign in ", StepKind::Tap, "Sign in", {}},
         {"tapat 10 20.5", StepKind::TapAt, "", {10, 20.5}},
+        {"press 先看根部", StepKind::Press, "先看根部", {}},
         {"type 玉米 叶子", StepKind::Type, "玉米 叶子", {}},
         {"wait 0.25", StepKind::Wait, "", {0.25}},
         {"sleep 1.5", StepKind::Sleep, "", {1.5}},
@@ -59,6 +60,7 @@ TEST(Script, NamesTheFirstLineItCannotRead)
     const std::pair<const char*, const char*> cases[] = {
         {"tap Go\nfly 1 2", "line 2: unknown step \"fly\""},
         {"tap", "line 1: cannot read \"tap\""},
+        {"press", "line 1: cannot read \"press\""},
         {"tapat 10", "line 1: cannot read \"tapat 10\""},
         {"tapat 10 20 30", "line 1: cannot read \"tapat 10 20 30\""},
         {"tapat 10 x", "line 1: cannot read \"tapat 10 x\""},

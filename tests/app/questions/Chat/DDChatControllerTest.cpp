@@ -1,6 +1,8 @@
 #include "tests/app/questions/Chat/ChatFixture.h"
 
+#include "kit/ui/Pasteboard.h"
 #include "kit/ui/controls/Button.h"
+#include "kit/ui/controls/MenuController.h"
 
 #include <functional>
 #include <vector>
@@ -165,4 +167,29 @@ TEST_F(ChatScreenTest, ScreenPoppedBeforeTheLoadAnswersIsSimplyGone)
     }
     kit::testing::runUntilIdle();
     EXPECT_TRUE(gone.expired());
+}
+
+// Both sides' messages can be copied whole from the long-press menu; a touch beside it copies nothing.
+TEST_F(ChatScreenTest, LongPressOnAMessageCopiesItsText)
+{
+    auto screen = open<DDChatController>();
+    kit::Pasteboard::general()->setString("earlier");
+    for (const char* text : {"叶子发黄怎么办", "先看根部"}) {
+        SCOPED_TRACE(text);
+        auto message = findOnScreen(text);
+        ASSERT_TRUE(message);
+        kit::testing::longPress(*message, 0.6);
+        auto copy = findOnScreen("复制");
+        ASSERT_TRUE(copy);
+        kit::testing::tap(*copy);
+        EXPECT_EQ(kit::Pasteboard::general()->string(), text);
+        EXPECT_FALSE(findOnScreen("复制"));
+    }
+
+    kit::testing::longPress(*findOnScreen("先看根部"), 0.6);
+    ASSERT_TRUE(findOnScreen("复制"));
+    kit::testing::tap(kit::MenuController::shared().window(), {20, 400});
+    EXPECT_FALSE(findOnScreen("复制"));
+    EXPECT_EQ(kit::Pasteboard::general()->string(), "先看根部");
+    EXPECT_EQ(stack->topViewController(), screen.get()) << "the touch only closed the menu";
 }
