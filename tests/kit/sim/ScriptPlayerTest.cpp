@@ -10,6 +10,7 @@
 #include "kit/ui/controls/TextField.h"
 #include "kit/ui/controls/TextView.h"
 #include "kit/ui/Find.h"
+#include "kit/ui/Screen.h"
 #include "kit/ui/lists/ScrollView.h"
 #include "kit/ui/Window.h"
 
@@ -101,6 +102,14 @@ TEST_F(Player, TapsAShownTextAndTakesTheScreensPicture)
 TEST_F(Player, TappingAPointReachesTheViewUnderIt)
 {
     ASSERT_EQ(run("tapat 190 90\nscreenshot " + file("s.png")), "");
+    EXPECT_EQ(pixelAt(file("s.png"), {10, 10}), greenPixel);
+}
+
+TEST_F(Player, ANegativeCoordinateCountsFromTheFarEdge)
+{
+    const Size screen = Screen::main().bounds().size;
+    const std::string at = std::to_string(190 - screen.width) + " " + std::to_string(90 - screen.height);
+    ASSERT_EQ(run("tapat " + at + "\nscreenshot " + file("s.png")), "");
     EXPECT_EQ(pixelAt(file("s.png"), {10, 10}), greenPixel);
 }
 
