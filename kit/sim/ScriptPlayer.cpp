@@ -9,6 +9,7 @@
 #include "kit/ui/Finger.h"
 #include "kit/ui/IncomingURL.h"
 #include "kit/ui/Rendering.h"
+#include "kit/ui/Screen.h"
 #include "kit/ui/Window.h"
 
 #include <algorithm>
@@ -50,6 +51,14 @@ std::optional<Point> centreOfWayBack()
         return centreOnScreen(*items.front());
     }
     return std::nullopt;
+}
+
+// A negative coordinate counts from the right or bottom edge, so that a script reaches what sits by
+// those edges (bar buttons, the tab bar, a list scrolled to its end) on every phone.
+Point onScreen(double x, double y)
+{
+    const Size screen = Screen::main().bounds().size;
+    return {x < 0 ? screen.width + x : x, y < 0 ? screen.height + y : y};
 }
 
 // At a point on the screen, as a finger would.
@@ -143,10 +152,10 @@ std::string perform(const Step& step, Waiting waiting)
         waitUntil([] { return false; }, n[0], waiting);
         return {};
     case StepKind::TapAt:
-        tapOnScreen({n[0], n[1]});
+        tapOnScreen(onScreen(n[0], n[1]));
         return {};
     case StepKind::Swipe:
-        swipeOnScreen({n[0], n[1]}, {n[2], n[3]});
+        swipeOnScreen(onScreen(n[0], n[1]), onScreen(n[2], n[3]));
         return {};
     case StepKind::Wait:
         loop().advance(n[0]);

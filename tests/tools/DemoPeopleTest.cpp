@@ -86,3 +86,23 @@ TEST_F(DemoPeopleTest, ListsPageFromPn)
     EXPECT_EQ(ids("/friends/fans", 2001, 1, 1), std::vector<std::int64_t>{all[1]});
     EXPECT_TRUE(ids("/friends/fans", 2001, static_cast<int>(all.size()), 20).empty());
 }
+
+TEST_F(DemoPeopleTest, OwnRecordCountsWhatItsListsHold)
+{
+    // The own card shows the signed-in record's counts and opens the lists: both must agree,
+    // after the sign-in and in every later start-up answer, follows made meanwhile included.
+    const std::int64_t sample = 1001;
+    auto counted = [&](const kit::Value& record) {
+        auto user = TLModel::modelOfClass<DDUser>(record);
+        ASSERT_TRUE(user);
+        EXPECT_EQ(user->uid(), sample);
+        EXPECT_EQ(user->followcount, std::to_string(ids("/friends/followed", sample).size()));
+        EXPECT_EQ(user->fanscount, std::to_string(ids("/friends/fans", sample).size()));
+    };
+    auto signedIn = payload("/user/submit/login", {{"phone", "13800001001"}, {"pwd", "tillora1001"}});
+    ASSERT_FALSE(ids("/friends/followed", sample).empty()) << "the sample user asked questions others answered";
+    counted(signedIn["userinfo"]);
+    counted(payload("/entrance")["userinfo"]);
+    payload("/friends/submit/follow", {{"uid", 1008}});
+    counted(payload("/entrance")["userinfo"]);
+}

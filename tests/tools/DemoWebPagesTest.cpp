@@ -1,6 +1,14 @@
 // The demo service's web pages: each page the app opens is there, speaks through the bridge, and an
 // unknown page is missing rather than answered by something else.
 #include "tests/tools/DemoServiceFixture.h"
+
+#include "app/Library/DDNavigationController.h"
+#include "app/discovery/DDShopController.h"
+#include "kit/testing/Loop.h"
+#include "kit/ui/StatusBar.h"
+#include "kit/ui/Window.h"
+#include "kit/web/WebView.h"
+#include "tests/support/FakeService.h"
 #include "tools/demo-service/WebPages.h"
 
 namespace demowebpages {
@@ -30,6 +38,37 @@ TEST_F(DemoWebPagesTest, EachPageIsServedWithItsBridgeMessages)
         << "the page shares its own address";
     EXPECT_FALSE(fetch(service.baseURL() + "/h5/activity?id=9999"));
     EXPECT_FALSE(fetch(service.baseURL() + "/h5/nosuchpage"));
+}
+
+// The shop hides the navigation bar, so its page starts under the status bar: the header's green
+// may run behind the clock, but its text keeps clear of the bar by the header's own margin.
+TEST_F(DemoWebPagesTest, TheShopsHeaderTextStaysClearOfTheStatusBar)
+{
+    kit::RunLoop::main().useManualClock(1'700'000'000);
+    auto window = std::make_shared<kit::Window>();
+    auto stack = DDNavigationController::initWithRootViewController(std::make_shared<kit::ViewController>());
+    window->setRootViewController(stack);
+    window->makeKeyAndVisible();
+    auto shop = DDShopController::initWithUrl(service.baseURL() + "/market", "商城");
+    stack->pushViewController(shop, false);
+    kit::testing::advance(1);
+    ASSERT_EQ(shop->webView()->convertRect(shop->webView()->bounds(), nullptr).origin.y, 0);
+
+    const auto headerGreen = [](const kit::Pixel& p) { return p.red < 0xb0 && p.green > 0xc0 && p.blue < 0x70; };
+    const auto rowIsGreen = [&](double y) {
+        const kit::Image& page = shop->webView()->picture();
+        const double scale = page.pixelWidth() / shop->webView()->bounds().width();
+        for (int x = 0; x < page.pixelWidth(); ++x)
+            if (!headerGreen(page.pixel(x, static_cast<int>(y * scale))))
+                return false;
+        return true;
+    };
+    // Drawn once the header's green fills the band under the bar.
+    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return !shop->webView()->picture().isEmpty() && rowIsGreen(1); },
+        tillora::test::kExchangeGuardSeconds));
+    const double margin = 24;
+    for (double y = 0; y < kit::StatusBarHeight + margin; y += 0.5)
+        EXPECT_TRUE(rowIsGreen(y)) << "text at " << y << " points from the top";
 }
 
 } // namespace demowebpages

@@ -254,7 +254,7 @@ Reply Store::entrance(const Call& call, std::int64_t viewer)
     Viewpoint view = viewpoint(viewer);
     kit::Value payload = data_.appinfo;
     payload["token"] = token;
-    payload["userinfo"] = viewer != 0 ? userJSON(view, *data_.user(viewer)) : kit::Value();
+    payload["userinfo"] = viewer != 0 ? people::profileJSON(view, follows_, *data_.user(viewer)) : kit::Value();
     payload["event"] = nullptr;
     for (const auto& activity : data_.activities) {
         if (activity.id == data_.eventId)

@@ -83,7 +83,7 @@ User& Store::addUser(const std::string& phone, const std::string& name)
 Reply Store::signedIn(const User& user, std::int64_t viewer)
 {
     Reply reply;
-    reply.payload = {{"userinfo", userJSON(viewpoint(user.id), user)}};
+    reply.payload = {{"userinfo", people::profileJSON(viewpoint(user.id), follows_, user)}};
     if (viewer != user.id)
         reply.cookieToken = newSession(user.id);
     return reply;

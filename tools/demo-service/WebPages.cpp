@@ -19,6 +19,8 @@ button.green { background: #95cf58; }
 #reply { color: #838383; font-size: 13px; }
 .item { display: flex; justify-content: space-between; border-bottom: 1px solid #d8d8d8; padding: 8px 0; }
 .price { color: #f05a4a; }
+/* A page shown without a navigation bar starts under the status bar: its 20 points come first. */
+header.under-status-bar { padding-top: 44px; }
 </style>
 <script>
 function send(message) {
@@ -78,7 +80,7 @@ const char* const kTerms = R"HTML(<title>用户协议</title></head><body>
 </body></html>)HTML";
 
 const char* const kMarket = R"HTML(<title>商城</title></head><body>
-<header><h1>金币商城</h1><p>用回答问题赚的金币换农资</p></header>
+<header class="under-status-bar"><h1>金币商城</h1><p>用回答问题赚的金币换农资</p></header>
 <section>
 <div class="item"><span>有机肥 5公斤</span><span class="price">800 金币</span></div>
 <div class="item"><span>黄板粘虫板 20张</span><span class="price">300 金币</span></div>

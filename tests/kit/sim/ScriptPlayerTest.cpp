@@ -11,6 +11,7 @@
 #include "kit/ui/controls/TextView.h"
 #include "kit/ui/gestures/LongPressGestureRecognizer.h"
 #include "kit/ui/Find.h"
+#include "kit/ui/Screen.h"
 #include "kit/ui/lists/ScrollView.h"
 #include "kit/ui/Window.h"
 
@@ -122,6 +123,14 @@ TEST_F(Player, PressHoldsTheFingerOnTheTextUntilALongPressBegins)
     ASSERT_EQ(run("press Go"), "");
     EXPECT_EQ(began, 1);
     EXPECT_EQ(run("press Gone"), "line 1 (press Gone): no shown text \"Gone\"");
+}
+
+TEST_F(Player, ANegativeCoordinateCountsFromTheFarEdge)
+{
+    const Size screen = Screen::main().bounds().size;
+    const std::string at = std::to_string(190 - screen.width) + " " + std::to_string(90 - screen.height);
+    ASSERT_EQ(run("tapat " + at + "\nscreenshot " + file("s.png")), "");
+    EXPECT_EQ(pixelAt(file("s.png"), {10, 10}), greenPixel);
 }
 
 TEST_F(Player, WaitMovesTheManualClock)
