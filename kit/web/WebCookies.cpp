@@ -3,8 +3,6 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/net/CookieStore.h"
 
-#include <webkit2/webkit2.h>
-
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -25,16 +23,6 @@ bool sameSlot(const Cookie& a, const Cookie& b)
     return a.name == b.name && a.domain == b.domain && a.path == b.path;
 }
 
-SoupCookie* soupCookieOf(const Cookie& cookie)
-{
-    // No expiry: a session cookie, as the app's own are.
-    SoupCookie* made = soup_cookie_new(cookie.name.c_str(), cookie.value.c_str(), cookie.domain.c_str(),
-        cookie.path.c_str(), -1);
-    soup_cookie_set_secure(made, cookie.secure);
-    soup_cookie_set_http_only(made, cookie.httpOnly);
-    return made;
-}
-
 // Counts the engine's answers; the last one runs `then` unless the copy was cancelled.
 struct Round {
     int pending = 0;
@@ -48,29 +36,8 @@ struct Round {
     }
 };
 
-// A cookie the engine could not take is left out; the page then goes without it.
-void cookieAdded(GObject* source, GAsyncResult* result, gpointer data)
+void copyNow(Engine& engine, const std::shared_ptr<Round>& round)
 {
-    std::unique_ptr<std::shared_ptr<Round>> round(static_cast<std::shared_ptr<Round>*>(data));
-    GError* error = nullptr;
-    webkit_cookie_manager_add_cookie_finish(WEBKIT_COOKIE_MANAGER(source), result, &error);
-    g_clear_error(&error);
-    (*round)->oneDone();
-}
-
-void cookieDeleted(GObject* source, GAsyncResult* result, gpointer data)
-{
-    std::unique_ptr<std::shared_ptr<Round>> round(static_cast<std::shared_ptr<Round>*>(data));
-    GError* error = nullptr;
-    webkit_cookie_manager_delete_cookie_finish(WEBKIT_COOKIE_MANAGER(source), result, &error);
-    g_clear_error(&error);
-    (*round)->oneDone();
-}
-
-void copyNow(WebKitWebContext* context, const std::shared_ptr<Round>& round)
-{
-    WebKitCookieManager* manager =
-        webkit_website_data_manager_get_cookie_manager(webkit_web_context_get_website_data_manager(context));
     const std::vector<Cookie> now = CookieStore::shared().allCookies();
     std::vector<Cookie>& before = mirrored();
     std::vector<const Cookie*> gone;
@@ -83,41 +50,35 @@ void copyNow(WebKitWebContext* context, const std::shared_ptr<Round>& round)
             changed.push_back(&cookie);
 
     round->pending = int(gone.size() + changed.size()) + 1;
-    for (const Cookie* cookie : gone) {
-        SoupCookie* soup = soupCookieOf(*cookie);
-        webkit_cookie_manager_delete_cookie(manager, soup, nullptr, cookieDeleted, new std::shared_ptr<Round>(round));
-        soup_cookie_free(soup);
-    }
-    for (const Cookie* cookie : changed) {
-        SoupCookie* soup = soupCookieOf(*cookie);
-        webkit_cookie_manager_add_cookie(manager, soup, nullptr, cookieAdded, new std::shared_ptr<Round>(round));
-        soup_cookie_free(soup);
-    }
+    for (const Cookie* cookie : gone)
+        engine.deleteCookie(*cookie, [round] { round->oneDone(); });
+    for (const Cookie* cookie : changed)
+        engine.setCookie(*cookie, [round] { round->oneDone(); });
     before = now;
     round->oneDone();
 }
 
-void followStore(WebKitWebContext* context)
+void followStore(Engine& engine)
 {
     static bool following = false;
     if (following)
         return;
     following = true;
-    CookieStore::shared().setChangeObserver([context] {
+    CookieStore::shared().setChangeObserver([&engine] {
         // The store may change on a request's worker thread; the engine is told on the main loop.
-        dispatchAsyncMain([context] { copyNow(context, std::make_shared<Round>()); }).detach();
+        dispatchAsyncMain([&engine] { copyNow(engine, std::make_shared<Round>()); }).detach();
     });
 }
 
 } // namespace
 
-Cancellable mirrorCookies(WebKitWebContext* context, std::function<void()> then)
+Cancellable mirrorCookies(Engine& engine, std::function<void()> then)
 {
-    followStore(context);
+    followStore(engine);
     auto round = std::make_shared<Round>();
     round->then = std::move(then);
     std::weak_ptr<std::atomic<bool>> cancelled = round->cancelled;
-    copyNow(context, round);
+    copyNow(engine, round);
     return Cancellable([cancelled] {
         if (auto flag = cancelled.lock())
             *flag = true;

@@ -13,6 +13,7 @@
 #include "kit/graphics/Image.h"
 #include "kit/ui/View.h"
 #include "kit/ui/controls/TextInput.h"
+#include "kit/web/WebEngine.h"
 
 #include <functional>
 #include <memory>
@@ -23,23 +24,19 @@ namespace kit {
 
 class URL;
 
-// A load that stopped because another took its place (the platform's "cancelled" code).
-inline constexpr std::int64_t kWebLoadCancelled = -999;
-
-enum class WebLoadEvent { Started, Committed, Finished };
-
 class WebView : public View, public TextInput {
 public:
     using Reply = std::function<void(const Value& answer)>;
     // The data as the page sent it (a text, a number, an object...), the sending frame's origin
     // ("http://host:port"), and the reply, which answers the page's promise once.
     using MessageHandler = std::function<void(const Value& data, const std::string& origin, Reply reply)>;
-    using ScriptResult = std::function<void(std::optional<Value>, std::optional<Error>)>;
+    using ScriptResult = web::ScriptDone;
 
     explicit WebView(const Rect& frame = {});
     ~WebView() override;
 
-    // True once the engine runs; false where it cannot start (no display): loads then fail.
+    // True once the engine runs (loading it on first call); false where it cannot start (no display):
+    // loads then fail.
     static bool engineAvailable();
 
     void loadRequest(const URL& url);
@@ -77,11 +74,11 @@ protected:
     void sizeDidChange(Size oldSize) override;
 
 private:
-    struct Engine;
-    friend struct Engine;
+    struct PageState;
+    friend struct PageState;
     void runInBridgeWorld(const std::string& script, ScriptResult done);
 
-    std::shared_ptr<Engine> engine_;
+    std::shared_ptr<PageState> page_;
     std::string title_;
     std::optional<Image> picture_;
     bool pictureStale_ = true;

@@ -1,13 +1,11 @@
-#include "kit/web/GtkPump.h"
-
-#include "kit/foundation/Log.h"
-#include "kit/foundation/RunLoop.h"
+#include "kit/webengine/GtkPump.h"
 
 #include <gtk/gtk.h>
 
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace kit::gtk {
@@ -17,7 +15,7 @@ namespace {
 // descriptors and time-out GTK asked for, then hands the next round back to the main loop.
 class Pump {
 public:
-    Pump() : context_(g_main_context_default())
+    explicit Pump(web::PostToMain post) : context_(g_main_context_default()), post_(std::move(post))
     {
         g_main_context_acquire(context_);
         std::thread([this] { watch(); }).detach();
@@ -70,11 +68,12 @@ private:
                 timeout = timeout_;
             }
             g_poll(fds.data(), fds.size(), timeout);
-            RunLoop::main().post([this] { dispatch(); });
+            post_([this] { dispatch(); });
         }
     }
 
     GMainContext* context_;
+    web::PostToMain post_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::vector<GPollFD> fds_;
@@ -84,18 +83,13 @@ private:
 
 } // namespace
 
-bool start()
+bool start(const web::PostToMain& post)
 {
-    static const bool started = [] {
-        if (!gtk_init_check(nullptr, nullptr)) {
-            log::error("web pages need a display and there is none: set DISPLAY, or run under xvfb-run");
-            return false;
-        }
-        // Lives for the process, as GTK does once started.
-        new Pump();
-        return true;
-    }();
-    return started;
+    if (!gtk_init_check(nullptr, nullptr))
+        return false;
+    // Lives for the process, as GTK does once started.
+    new Pump(post);
+    return true;
 }
 
 } // namespace kit::gtk

@@ -1,0 +1,50 @@
+#include "kit/web/WebEngine.h"
+
+#include "kit/foundation/Log.h"
+#include "kit/foundation/RunLoop.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <string>
+
+namespace kit::web {
+namespace {
+
+// Only the program's own folder: never the current one, nor a path the environment can change.
+std::filesystem::path modulePath()
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : program.parent_path() / kEngineModule;
+}
+
+Engine* load()
+{
+    const std::filesystem::path path = modulePath();
+    if (path.empty()) {
+        log::error("web pages need the web engine, and the program's own folder cannot be read");
+        return nullptr;
+    }
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    auto* start = module ? reinterpret_cast<EngineEntry*>(dlsym(module, kEngineEntry)) : nullptr;
+    if (!start) {
+        log::error(std::string("web pages need the web engine beside the program: ") + dlerror());
+        return nullptr;
+    }
+    Engine* started = start([](std::function<void()> task) { RunLoop::main().post(std::move(task)); });
+    if (!started)
+        log::error("web pages need a display and there is none: set DISPLAY, or run under xvfb-run");
+    return started;
+}
+
+} // namespace
+
+Engine* engine()
+{
+    // Loaded once and kept for the process: GTK cannot be started twice.
+    static Engine* const loaded = load();
+    return loaded;
+}
+
+} // namespace kit::web

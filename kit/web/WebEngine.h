@@ -1,0 +1,86 @@
+#pragma once
+// The browser engine behind WebView: WebKitGTK in offscreen GTK windows, built as a module of its
+// own (kit/webengine) and loaded when the first page opens, so a start that shows no page maps
+// neither GTK nor WebKit. Both sides are built together by the same compiler; the module uses only
+// what these headers define inline. Main thread only, unless said otherwise.
+#include "kit/foundation/Error.h"
+#include "kit/foundation/Value.h"
+#include "kit/net/CookieStore.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace kit {
+
+// A load that stopped because another took its place (the platform's "cancelled" code).
+inline constexpr std::int64_t kWebLoadCancelled = -999;
+
+enum class WebLoadEvent { Started, Committed, Finished };
+
+namespace web {
+
+// What a page tells its view.
+class PageListener {
+public:
+    virtual void loadChanged(WebLoadEvent event) = 0;
+    // The engine's own error (kWebLoadCancelled for a load another replaced); a "finished" follows.
+    virtual void loadFailed(const Error& error) = 0;
+    virtual void titleChanged(const std::string& title) = 0;
+    // The page drew something new.
+    virtual void damaged() = 0;
+    // A bridge message with its frame's origin; `reply` answers the page's promise, once.
+    virtual void message(const Value& data, const std::string& origin, std::function<void(const Value&)> reply) = 0;
+
+protected:
+    ~PageListener() = default;
+};
+
+using ScriptDone = std::function<void(std::optional<Value>, std::optional<Error>)>;
+
+// One page in its offscreen window. Destroying it stops its calls: neither the listener nor a
+// script's `done` hears from it again.
+class Page {
+public:
+    virtual ~Page() = default;
+    virtual void load(const std::string& address) = 0;
+    virtual void stop() = 0;
+    virtual bool isLoading() const = 0;
+    // The address shown now, "" before the first load.
+    virtual std::string address() const = 0;
+    virtual void resize(int width, int height) = 0;
+    // In the page's own world, or in the bridge's, which pages cannot reach. The result comes back as JSON.
+    virtual void evaluate(const std::string& script, bool inBridgeWorld, ScriptDone done) = 0;
+    // The page as last drawn, copied as straight-alpha RGBA into the buffer `into` hands out for
+    // its size; false when there is nothing yet.
+    virtual bool copyPicture(const std::function<std::uint8_t*(int width, int height)>& into) = 0;
+};
+
+class Engine {
+public:
+    virtual std::unique_ptr<Page> makePage(PageListener& listener, int width, int height) = 0;
+    // Cookies of every page; `done` runs when the engine has taken the change (or refused it).
+    virtual void setCookie(const Cookie& cookie, std::function<void()> done) = 0;
+    virtual void deleteCookie(const Cookie& cookie, std::function<void()> done) = 0;
+
+protected:
+    ~Engine() = default;
+};
+
+// Runs a task on the main loop; any thread may call it.
+using PostToMain = std::function<void(std::function<void()>)>;
+
+// The module's one entry point: starts GTK on the calling (main) thread with its sources dispatched
+// through `post`; null when GTK cannot start (no display). Called once.
+inline constexpr const char* kEngineModule = "libtillora-webengine.so";
+inline constexpr const char* kEngineEntry = "tillora_start_web_engine";
+using EngineEntry = Engine*(const PostToMain& post);
+
+// Loads the module from the program's own folder and starts it, on first call; null (and said in
+// the log) where there is none or it cannot start.
+Engine* engine();
+
+} // namespace web
+} // namespace kit

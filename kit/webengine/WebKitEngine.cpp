@@ -1,0 +1,335 @@
+// WebKitGTK behind kit/web/WebEngine.h: one engine context for the process, each page a WebKit view
+// in an offscreen GTK window.
+#include "kit/net/HttpClient.h"
+#include "kit/web/BridgeScripts.h"
+#include "kit/web/WebEngine.h"
+#include "kit/webengine/GtkPump.h"
+
+#include <webkit2/webkit2.h>
+
+#include <algorithm>
+#include <type_traits>
+
+namespace kit::web {
+namespace {
+
+std::optional<Value> jsonOf(JSCValue* value)
+{
+    if (!value || jsc_value_is_undefined(value))
+        return Value();
+    gchar* json = jsc_value_to_json(value, 0);
+    if (!json)
+        return Value();
+    Value parsed = Value::parse(json, nullptr, false);
+    g_free(json);
+    if (parsed.is_discarded())
+        return std::nullopt;
+    return parsed;
+}
+
+Error errorOf(const GError* error)
+{
+    Error made{kURLErrorDomain, -1, error ? error->message : "load failed"};
+    if (error && g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED))
+        made.code = kWebLoadCancelled;
+    return made;
+}
+
+// The page's pixels (premultiplied BGRA in native order) as straight-alpha RGBA.
+void copyPixels(cairo_surface_t* source, int width, int height, std::uint8_t* out)
+{
+    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(copy);
+    cairo_set_source_surface(cr, source, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(copy);
+    const unsigned char* rows = cairo_image_surface_get_data(copy);
+    const int stride = cairo_image_surface_get_stride(copy);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(rows + y * stride);
+        for (int x = 0; x < width; ++x, out += 4) {
+            const std::uint32_t p = row[x];
+            const std::uint8_t a = p >> 24;
+            auto straight = [a](std::uint32_t c) { return std::uint8_t(a ? (c * 255 + a / 2) / a : 0); };
+            out[0] = straight((p >> 16) & 0xff);
+            out[1] = straight((p >> 8) & 0xff);
+            out[2] = straight(p & 0xff);
+            out[3] = a;
+        }
+    }
+    cairo_surface_destroy(copy);
+}
+
+struct ScriptCall {
+    std::weak_ptr<const bool> alive;
+    ScriptDone done;
+};
+
+void scriptFinished(GObject* source, GAsyncResult* result, gpointer data)
+{
+    std::unique_ptr<ScriptCall> call(static_cast<ScriptCall*>(data));
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    if (call->alive.expired() || !call->done) {
+        if (error)
+            g_error_free(error);
+        if (value)
+            g_object_unref(value);
+        return;
+    }
+    if (!value) {
+        Error failed{"kit.web.script", error ? error->code : -1, error ? error->message : "script failed"};
+        if (error)
+            g_error_free(error);
+        call->done(std::nullopt, failed);
+        return;
+    }
+    auto json = jsonOf(value);
+    g_object_unref(value);
+    call->done(json, std::nullopt);
+}
+
+// Signal handlers get the page; it disconnects them before it goes. Async calls hold a weak
+// reference to `alive_`, so a page gone meanwhile is never called back.
+class WebKitPage final : public Page {
+public:
+    WebKitPage(PageListener& listener, WebKitWebContext* context, int width, int height) : listener_(listener)
+    {
+        WebKitUserContentManager* content = webkit_user_content_manager_new();
+        WebKitUserScript* page = webkit_user_script_new(kPageScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        WebKitUserScript* world = webkit_user_script_new_for_world(kWorldScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kBridgeWorld, nullptr, nullptr);
+        webkit_user_content_manager_add_script(content, page);
+        webkit_user_content_manager_add_script(content, world);
+        webkit_user_script_unref(page);
+        webkit_user_script_unref(world);
+        const std::string signal = std::string("script-message-with-reply-received::") + kBridgeHandler;
+        g_signal_connect(content, signal.c_str(), G_CALLBACK(onMessage), this);
+        webkit_user_content_manager_register_script_message_handler_with_reply(content, kBridgeHandler, kBridgeWorld);
+
+        view_ = WEBKIT_WEB_VIEW(
+            g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, nullptr));
+        g_object_unref(content);
+        webkit_settings_set_hardware_acceleration_policy(
+            webkit_web_view_get_settings(view_), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+        window_ = gtk_offscreen_window_new();
+        resize(width, height);
+        gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+        gtk_widget_show_all(window_);
+        g_signal_connect(view_, "load-changed", G_CALLBACK(onLoadChanged), this);
+        g_signal_connect(view_, "load-failed", G_CALLBACK(onLoadFailed), this);
+        g_signal_connect(view_, "notify::title", G_CALLBACK(onTitle), this);
+        g_signal_connect(window_, "damage-event", G_CALLBACK(onDamage), this);
+    }
+
+    ~WebKitPage() override
+    {
+        g_cancellable_cancel(cancellable_);
+        g_object_unref(cancellable_);
+        g_signal_handlers_disconnect_by_data(view_, this);
+        g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(view_), this);
+        g_signal_handlers_disconnect_by_data(window_, this);
+        gtk_widget_destroy(window_);
+    }
+
+    void load(const std::string& address) override { webkit_web_view_load_uri(view_, address.c_str()); }
+    void stop() override { webkit_web_view_stop_loading(view_); }
+    bool isLoading() const override { return webkit_web_view_is_loading(view_); }
+
+    std::string address() const override
+    {
+        const gchar* uri = webkit_web_view_get_uri(view_);
+        return uri ? uri : "";
+    }
+
+    void resize(int width, int height) override
+    {
+        gtk_window_set_default_size(GTK_WINDOW(window_), width, height);
+        gtk_window_resize(GTK_WINDOW(window_), width, height);
+    }
+
+    void evaluate(const std::string& script, bool inBridgeWorld, ScriptDone done) override
+    {
+        webkit_web_view_evaluate_javascript(view_, script.c_str(), gssize(script.size()),
+            inBridgeWorld ? kBridgeWorld : nullptr, nullptr, cancellable_, scriptFinished,
+            new ScriptCall{alive_, std::move(done)});
+    }
+
+    bool copyPicture(const std::function<std::uint8_t*(int width, int height)>& into) override
+    {
+        cairo_surface_t* surface = gtk_offscreen_window_get_surface(GTK_OFFSCREEN_WINDOW(window_));
+        if (!surface)
+            return false;
+        GtkAllocation size;
+        gtk_widget_get_allocation(window_, &size);
+        copyPixels(surface, size.width, size.height, into(size.width, size.height));
+        return true;
+    }
+
+private:
+    static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data)
+    {
+        auto* self = static_cast<WebKitPage*>(data);
+        switch (event) {
+        case WEBKIT_LOAD_STARTED:
+            self->listener_.loadChanged(WebLoadEvent::Started);
+            break;
+        case WEBKIT_LOAD_COMMITTED:
+            self->listener_.loadChanged(WebLoadEvent::Committed);
+            break;
+        case WEBKIT_LOAD_FINISHED:
+            self->listener_.loadChanged(WebLoadEvent::Finished);
+            break;
+        default:
+            break;
+        }
+    }
+
+    static gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer data)
+    {
+        static_cast<WebKitPage*>(data)->listener_.loadFailed(errorOf(error));
+        // Handled: the listener says what failed. The engine's own error page would be a load of
+        // its own, racing (and sometimes swallowing) the load asked for next.
+        return TRUE;
+    }
+
+    static void onTitle(GObject*, GParamSpec*, gpointer data)
+    {
+        auto* self = static_cast<WebKitPage*>(data);
+        const gchar* title = webkit_web_view_get_title(self->view_);
+        self->listener_.titleChanged(title ? title : "");
+    }
+
+    static gboolean onDamage(GtkWidget*, GdkEvent*, gpointer data)
+    {
+        static_cast<WebKitPage*>(data)->listener_.damaged();
+        return FALSE;
+    }
+
+    static gboolean onMessage(
+        WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data)
+    {
+        auto* self = static_cast<WebKitPage*>(data);
+        std::string origin;
+        if (JSCValue* from = jsc_value_object_get_property(message, "origin")) {
+            if (jsc_value_is_string(from)) {
+                gchar* text = jsc_value_to_string(from);
+                origin = text;
+                g_free(text);
+            }
+            g_object_unref(from);
+        }
+        Value body;
+        if (JSCValue* sent = jsc_value_object_get_property(message, "data")) {
+            body = jsonOf(sent).value_or(Value());
+            g_object_unref(sent);
+        }
+        // The reply may be called later or never; the engine rejects the page's promise if never.
+        webkit_script_message_reply_ref(reply);
+        auto context = std::shared_ptr<JSCContext>(
+            JSC_CONTEXT(g_object_ref(jsc_value_get_context(message))), [](JSCContext* c) { g_object_unref(c); });
+        auto held = std::shared_ptr<WebKitScriptMessageReply>(reply, webkit_script_message_reply_unref);
+        auto answered = std::make_shared<bool>(false);
+        self->listener_.message(body, origin, [held, context, answered](const Value& value) {
+            if (*answered)
+                return;
+            *answered = true;
+            JSCValue* made = jsc_value_new_from_json(context.get(), value.dump().c_str());
+            webkit_script_message_reply_return_value(held.get(), made);
+            g_object_unref(made);
+        });
+        return TRUE;
+    }
+
+    PageListener& listener_;
+    GtkWidget* window_ = nullptr;
+    WebKitWebView* view_ = nullptr;
+    GCancellable* cancellable_ = g_cancellable_new();
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+};
+
+SoupCookie* soupCookieOf(const Cookie& cookie)
+{
+    // No expiry: a session cookie, as the app's own are.
+    SoupCookie* made =
+        soup_cookie_new(cookie.name.c_str(), cookie.value.c_str(), cookie.domain.c_str(), cookie.path.c_str(), -1);
+    soup_cookie_set_secure(made, cookie.secure);
+    soup_cookie_set_http_only(made, cookie.httpOnly);
+    return made;
+}
+
+// A cookie the engine could not take is left out; the page then goes without it.
+void cookieAdded(GObject* source, GAsyncResult* result, gpointer data)
+{
+    std::unique_ptr<std::function<void()>> done(static_cast<std::function<void()>*>(data));
+    GError* error = nullptr;
+    webkit_cookie_manager_add_cookie_finish(WEBKIT_COOKIE_MANAGER(source), result, &error);
+    g_clear_error(&error);
+    if (*done)
+        (*done)();
+}
+
+void cookieDeleted(GObject* source, GAsyncResult* result, gpointer data)
+{
+    std::unique_ptr<std::function<void()>> done(static_cast<std::function<void()>*>(data));
+    GError* error = nullptr;
+    webkit_cookie_manager_delete_cookie_finish(WEBKIT_COOKIE_MANAGER(source), result, &error);
+    g_clear_error(&error);
+    if (*done)
+        (*done)();
+}
+
+class WebKitEngine final : public Engine {
+public:
+    // One context for the process, kept in memory only, so runs leave no web data behind.
+    WebKitEngine()
+    {
+        WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
+        context_ = webkit_web_context_new_with_website_data_manager(data);
+        g_object_unref(data);
+        webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+        cookies_ =
+            webkit_website_data_manager_get_cookie_manager(webkit_web_context_get_website_data_manager(context_));
+    }
+
+    std::unique_ptr<Page> makePage(PageListener& listener, int width, int height) override
+    {
+        return std::make_unique<WebKitPage>(listener, context_, width, height);
+    }
+
+    void setCookie(const Cookie& cookie, std::function<void()> done) override
+    {
+        SoupCookie* soup = soupCookieOf(cookie);
+        webkit_cookie_manager_add_cookie(
+            cookies_, soup, nullptr, cookieAdded, new std::function<void()>(std::move(done)));
+        soup_cookie_free(soup);
+    }
+
+    void deleteCookie(const Cookie& cookie, std::function<void()> done) override
+    {
+        SoupCookie* soup = soupCookieOf(cookie);
+        webkit_cookie_manager_delete_cookie(
+            cookies_, soup, nullptr, cookieDeleted, new std::function<void()>(std::move(done)));
+        soup_cookie_free(soup);
+    }
+
+private:
+    WebKitWebContext* context_ = nullptr;
+    WebKitCookieManager* cookies_ = nullptr;
+};
+
+} // namespace
+} // namespace kit::web
+
+extern "C" __attribute__((visibility("default"))) kit::web::Engine* tillora_start_web_engine(
+    const kit::web::PostToMain& post)
+{
+    if (!kit::gtk::start(post))
+        return nullptr;
+    // Lives for the process, as GTK does once started.
+    return new kit::web::WebKitEngine();
+}
+static_assert(std::is_same_v<decltype(tillora_start_web_engine), kit::web::EngineEntry>);
