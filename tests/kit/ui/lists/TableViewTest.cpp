@@ -276,7 +276,7 @@ TEST_F(Table, ARowScrolledToTheTopStandsBelowItsPinnedHeader)
         {{1, 5}, TableViewScrollPosition::None, sectionB + 22 + 5 * 44 - 22, sectionB + 22 + 5 * 44 - 22}, // clear
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.row.section << "." << c.row.row);
+        SCOPED_TRACE(::testing::Message() << c.row.section << "." << c.row.row);
         scrollTo(c.startOffset);
         table->scrollToRowAtIndexPath(c.row, c.position, false);
         kit::testing::runUntilIdle();
