@@ -27,9 +27,10 @@
 namespace {
 
 constexpr double kLeastGap = 20;
-constexpr float kKeepButtonsShown = 760;
-constexpr float kSqueezeTop = 750;
-constexpr float kSqueezeHeading = 740;
+// Below the pictures' and labels' own resistance to being squeezed: only the gaps give way.
+constexpr float kKeepButtonsShown = 710;
+constexpr float kSqueezeTop = 700;
+constexpr float kSqueezeHeading = 690;
 
 constexpr const char* kCountPrefix = "向朋友发送您的邀请码,添加成为新的好友（慕名而来：";
 

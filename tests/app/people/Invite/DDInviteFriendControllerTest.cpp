@@ -9,6 +9,7 @@
 #include "app/people/Friends/TLAddressBookViewController.h"
 #include "app/people/Share/TLShareView.h"
 #include "kit/graphics/Utf16.h"
+#include "kit/ui/controls/ImageView.h"
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/Screen.h"
 #include "tests/app/Library/Base/ScreenFixture.h"
@@ -132,8 +133,9 @@ TEST_F(InviteFriendsTest, BothButtonsShowOnEveryPhone)
             ASSERT_NE(button, nullptr) << title;
             EXPECT_LE(button->convertRect(button->bounds(), nullptr).maxY(), window->bounds().height() - 20) << title;
         }
+        auto coin = std::static_pointer_cast<kit::ImageView>(screen->contentView()->subviews().front());
+        EXPECT_EQ(coin->frame().size, coin->image()->size()) << "the coin keeps its shape";
         if (std::string(phone) == "iphone6plus") {
-            auto coin = screen->contentView()->subviews().front();
             EXPECT_EQ(coin->frame().minY(), 75);
             EXPECT_NEAR(findOnScreen("发送您的邀请码")->frame().minY() - screen->countLabel()->frame().maxY(), 80, 0.01);
         }
