@@ -47,7 +47,9 @@ DDCropDetailCell::DDCropDetailCell(kit::TableViewCellStyle style, std::string re
     kit::makeConstraints(*name, [&](kit::ConstraintMaker& make) {
         make.top().equalTo(picture);
         make.leading().equalTo(picture->trailingAnchor()).offset(10);
-        make.trailing().lessThanOrEqualTo(add->leadingAnchor()).offset(-10);
+        // Up to 10 before the button, whatever the name: a label sized by its own text would keep the
+        // width of the name the reused row showed before and wrap a longer one early.
+        make.trailing().equalTo(add->leadingAnchor()).offset(-10);
     });
     nameLabel_ = name;
 }

@@ -26,6 +26,12 @@
 
 namespace {
 
+constexpr double kLeastGap = 20;
+// Below the pictures' and labels' own resistance to being squeezed: only the gaps give way.
+constexpr float kKeepButtonsShown = 710;
+constexpr float kSqueezeTop = 700;
+constexpr float kSqueezeHeading = 690;
+
 constexpr const char* kCountPrefix = "向朋友发送您的邀请码,添加成为新的好友（慕名而来：";
 
 std::string versionLine()
@@ -52,8 +58,11 @@ void DDInviteFriendController::setUpViews()
 
     auto coin = std::make_shared<kit::ImageView>(DDImages::imageNamed("mine_coin"));
     content.addSubview(coin);
+    // The two wide gaps (above the coin, above the heading) give way on a short phone, the lower one
+    // first, so that both buttons show without scrolling.
     kit::makeConstraints(*coin, [&](kit::ConstraintMaker& make) {
-        make.top().equalTo(content).offset(75);
+        make.top().equalTo(content).offset(75).priority(kSqueezeTop);
+        make.top().greaterThanOrEqualTo(content).offset(kLeastGap);
         make.centerX().equalTo(content);
     });
 
@@ -92,7 +101,8 @@ void DDInviteFriendController::setUpViews()
     heading->setText("发送您的邀请码");
     content.addSubview(heading);
     kit::makeConstraints(*heading, [&](kit::ConstraintMaker& make) {
-        make.top().equalTo(countLine->bottomAnchor()).offset(80);
+        make.top().equalTo(countLine->bottomAnchor()).offset(80).priority(kSqueezeHeading);
+        make.top().greaterThanOrEqualTo(countLine->bottomAnchor()).offset(kLeastGap);
         make.centerX().equalTo(content);
     });
 
@@ -123,6 +133,7 @@ void DDInviteFriendController::setUpViews()
         make.trailing().equalTo(content).offset(-15);
         make.top().equalTo(sms->bottomAnchor()).offset(13);
         make.bottom().lessThanOrEqualTo(content).offset(-20);
+        make.bottom().lessThanOrEqualTo(view()).offset(-20).priority(kKeepButtonsShown);
     });
 }
 

@@ -35,34 +35,40 @@ const std::string& DDAboutController::aboutText()
 void DDAboutController::loadView()
 {
     DDBaseViewController::loadView();
+    // One scrolling page: on a short phone the text runs on below the screen instead of being cut
+    // off above the copyright line.
     auto& root = view();
+    auto& page = contentView();
+    kit::makeConstraints(*page, [&](kit::ConstraintMaker& make) { make.height().greaterThanOrEqualTo(root); });
 
     auto version = UILabel::dd_labelWithFontSize(17, UIColor::dd_textColorA(), 1);
-    root->addSubview(version);
+    page->addSubview(version);
     kit::makeConstraints(*version, [&](kit::ConstraintMaker& make) {
-        make.centerX().equalTo(root);
-        make.top().equalTo(root).offset(20);
-    });
-
-    auto foot = UILabel::dd_labelWithFontSize(12, UIColor::dd_textColorC(), 1);
-    foot->setText("Copyright © Tillora");
-    root->addSubview(foot);
-    kit::makeConstraints(*foot, [&](kit::ConstraintMaker& make) {
-        make.centerX().equalTo(root);
-        make.bottom().equalTo(root).offset(-15);
+        make.centerX().equalTo(page);
+        make.top().equalTo(page).offset(20);
     });
 
     auto text = std::make_shared<kit::TextView>();
     text->setEditable(false);
+    text->setScrollEnabled(false);
     text->setFont(UIFont::customFontOfSize(14));
     text->setTextColor(UIColor::dd_textColorA());
     text->setBackgroundColor(kit::Color{0, 0, 0, 0});
     text->setTextContainerInset({0, 15, 0, 15});
-    root->addSubview(text);
+    page->addSubview(text);
     kit::makeConstraints(*text, [&](kit::ConstraintMaker& make) {
-        make.leading().trailing().equalTo(root);
+        make.leading().trailing().equalTo(page);
         make.top().equalTo(version->bottomAnchor()).offset(15);
-        make.bottom().equalTo(foot->topAnchor()).offset(-10);
+    });
+
+    // At the foot of the screen, or under the text when that runs further.
+    auto foot = UILabel::dd_labelWithFontSize(12, UIColor::dd_textColorC(), 1);
+    foot->setText("Copyright © Tillora");
+    page->addSubview(foot);
+    kit::makeConstraints(*foot, [&](kit::ConstraintMaker& make) {
+        make.centerX().equalTo(page);
+        make.top().greaterThanOrEqualTo(text->bottomAnchor()).offset(10);
+        make.bottom().equalTo(page).offset(-15);
     });
 
     textView_ = text;

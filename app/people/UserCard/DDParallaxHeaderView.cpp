@@ -42,7 +42,7 @@ void DDParallaxHeaderView::build(kit::ImagePtr image)
     imageView_ = std::make_shared<kit::ImageView>(pictureBox_->bounds());
     imageView_->setContentMode(kit::ContentMode::ScaleAspectFill);
     blurView_ = std::make_shared<kit::ImageView>(pictureBox_->bounds());
-    blurView_->setContentMode(kit::ContentMode::ScaleToFill);
+    blurView_->setContentMode(kit::ContentMode::ScaleAspectFill);
     blurView_->setAlpha(0);
     if (image)
         blurView_->setImage(blurredCopy(*image));

@@ -28,6 +28,8 @@
 #include "kit/ui/constraints/ConstraintMaker.h"
 #include "kit/ui/controllers/NavigationController.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr double kAvatarSide = 70;
@@ -126,7 +128,10 @@ void DDUserCardController::setUpHeaderView()
 {
     auto cover = DDImages::imageNamed("mine_bgCover");
     const double width = kit::Screen::main().bounds().width();
-    const double height = cover ? width * cover->size().height / cover->size().width : width;
+    // Never shorter than the picture itself: scaled down to a narrow phone, the cover would leave
+    // too little room above its rows for the avatar, which would slide under the status bar and
+    // bring the follow tab up onto the share button.
+    const double height = cover ? std::max(width * cover->size().height / cover->size().width, cover->size().height) : width;
     auto header = DDParallaxHeaderView::parallaxHeaderViewWithImage(cover, {width, height});
     tableView()->setTableHeaderView(header);
     headerView_ = header;

@@ -284,12 +284,15 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, TableViewScro
         return;
     const EdgeInsets inset = contentInset();
     const double height = bounds().height();
+    // A plain table's section header stays at the top over its rows: a row at the top goes below it.
+    const double pinned =
+        style_ == TableViewStyle::Plain ? geometry_.sections[std::size_t(indexPath.section)].headerHeight : 0;
     auto offsetFor = [&] {
         const Rect row = rectForRowAtIndexPath(indexPath);
         const double current = contentOffset().y;
         TableViewScrollPosition at = position;
         if (at == TableViewScrollPosition::None) {
-            if (row.minY() < current + inset.top)
+            if (row.minY() < current + inset.top + pinned)
                 at = TableViewScrollPosition::Top;
             else if (row.maxY() > current + height - inset.bottom)
                 at = TableViewScrollPosition::Bottom;
@@ -299,7 +302,7 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& indexPath, TableViewScro
         double y = current;
         switch (at) {
         case TableViewScrollPosition::Top:
-            y = row.minY() - inset.top;
+            y = row.minY() - inset.top - pinned;
             break;
         case TableViewScrollPosition::Middle:
             y = row.midY() - inset.top - (height - inset.top - inset.bottom) / 2;

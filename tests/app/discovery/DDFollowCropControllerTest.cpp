@@ -178,6 +178,21 @@ TEST_F(DDFollowCropControllerTest, TheMenuAndTheListMoveTogether)
     EXPECT_GE(list.contentOffset().y, list.rectForHeaderInSection(1).maxY());
 }
 
+// The tapped category's header stands at the top of the list, its first crop right under it.
+TEST_F(DDFollowCropControllerTest, ATappedCategoryShowsItsHeaderAtTheTop)
+{
+    loadCatalogue();
+    open();
+    auto& list = *picker->detailTableView();
+    kit::testing::tap(*picker->menuTableView()->cellForRowAtIndexPath({0, 1}));
+    settle();
+    auto header = list.headerViewForSection(1);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->frame().minY(), list.contentOffset().y);
+    EXPECT_EQ(list.rectForRowAtIndexPath({1, 0}).minY(), header->frame().maxY());
+    EXPECT_NE(kit::testing::findViewByText(*header, "蔬菜"), nullptr);
+}
+
 TEST_F(DDFollowCropControllerTest, WithoutACatalogueNothingIsListedOrSelectedAndFinishingStillWorks)
 {
     for (const char* catalogue : {static_cast<const char*>(nullptr), "[]"}) {

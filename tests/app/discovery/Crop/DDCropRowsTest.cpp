@@ -73,6 +73,28 @@ TEST_F(DDCropRowsTest, ACropWithoutPictureKeepsThePlaceholderAndALongNameStaysCl
     EXPECT_LT(name.height(), row->nameLabel()->font().lineHeight() * 2.5) << "never three";
 }
 
+// A row given another crop, as the list reuses its rows, lets the new name use the whole room up to
+// the button, whatever name it showed before.
+TEST_F(DDCropRowsTest, AReusedRowGivesTheNameTheWholeRoomBeforeTheButton)
+{
+    auto row = shownRow(cropNamed("3", "玉米"));
+    row->setFrame({0, 0, 231, 99}); // the list on a 320-point phone
+    const double line = row->nameLabel()->font().lineHeight();
+    struct Case {
+        const char* name;
+        double lines;
+    };
+    const Case cases[] = {{"马铃薯", 1}, {"大白菜", 1}, {"一种名字特别特别长的经济作物", 2}, {"梨", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        row->setCropModel(cropNamed("5", c.name));
+        row->layoutIfNeeded();
+        const auto name = row->nameLabel()->frame();
+        EXPECT_NEAR(name.height(), c.lines * line, line / 2);
+        EXPECT_LE(name.maxX(), row->addBtn()->frame().minX() - 10);
+    }
+}
+
 TEST_F(DDCropRowsTest, OnlyTheSelectedMenuRowShowsItsBar)
 {
     auto first = std::make_shared<DDCropMenuCell>();

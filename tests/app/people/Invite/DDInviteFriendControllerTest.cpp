@@ -9,7 +9,9 @@
 #include "app/people/Friends/TLAddressBookViewController.h"
 #include "app/people/Share/TLShareView.h"
 #include "kit/graphics/Utf16.h"
+#include "kit/ui/controls/ImageView.h"
 #include "kit/ui/controls/Label.h"
+#include "kit/ui/Screen.h"
 #include "tests/app/Library/Base/ScreenFixture.h"
 
 #include <cstdlib>
@@ -114,6 +116,33 @@ TEST(DDInviteFriendController, ShareTitlesLeaveMissingValuesOut)
     };
     for (auto& c : cases)
         EXPECT_EQ(DDInviteFriendController::shareTitle(c.code, c.version), c.title);
+}
+
+// Both invitation buttons show whole without scrolling on every phone; where there is room the
+// screen keeps its wide gaps above the coin and above the heading.
+TEST_F(InviteFriendsTest, BothButtonsShowOnEveryPhone)
+{
+    const std::string device = kit::Screen::main().deviceName();
+    for (const char* phone : {"iphone4", "iphone6plus"}) {
+        SCOPED_TRACE(phone);
+        ASSERT_TRUE(kit::Screen::main().selectDevice(phone));
+        window->setFrame(kit::Screen::main().bounds());
+        open({{"id", "1001"}, {"mycode", "DS1001"}});
+        for (const char* title : {"短信邀请", "社交媒体邀请"}) {
+            auto button = kit::testing::findViewByText(*screen->contentView(), title);
+            ASSERT_NE(button, nullptr) << title;
+            EXPECT_LE(button->convertRect(button->bounds(), nullptr).maxY(), window->bounds().height() - 20) << title;
+        }
+        auto coin = std::static_pointer_cast<kit::ImageView>(screen->contentView()->subviews().front());
+        EXPECT_EQ(coin->frame().size, coin->image()->size()) << "the coin keeps its shape";
+        if (std::string(phone) == "iphone6plus") {
+            EXPECT_EQ(coin->frame().minY(), 75);
+            EXPECT_NEAR(findOnScreen("发送您的邀请码")->frame().minY() - screen->countLabel()->frame().maxY(), 80, 0.01);
+        }
+        stack->popViewController(false);
+        settle();
+    }
+    kit::Screen::main().selectDevice(device);
 }
 
 } // namespace invitefriends

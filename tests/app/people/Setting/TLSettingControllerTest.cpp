@@ -6,6 +6,8 @@
 #include "kit/ui/controllers/Storyboard.h"
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/controls/TextView.h"
+#include "kit/ui/lists/ScrollView.h"
+#include "kit/ui/Screen.h"
 
 #include "app/Library/DDUserManager.h"
 #include "app/Library/Model/DDUser.h"
@@ -224,6 +226,37 @@ TEST_F(TLSettingControllerTest, AboutShowsTheTextAndTheVersion)
         EXPECT_NE(text.find(part), std::string::npos) << part;
     EXPECT_LT(text.find("联系方式："), text.find("QQ群："));
     EXPECT_LT(text.find("QQ群："), text.find("业务合作："));
+}
+
+// Every line of the text shows whole: on a short phone the page scrolls and the copyright follows
+// the text; on a tall one the copyright stands at the foot of the screen.
+TEST(DDAboutControllerLayout, NoLineIsCutOffOnAnyPhone)
+{
+    const std::string device = kit::Screen::main().deviceName();
+    for (const char* phone : {"iphone4", "iphone6plus"}) {
+        SCOPED_TRACE(phone);
+        ASSERT_TRUE(kit::Screen::main().selectDevice(phone));
+        auto window = std::make_shared<kit::Window>();
+        auto about = std::make_shared<DDAboutController>();
+        window->setRootViewController(kit::NavigationController::initWithRootViewController(about));
+        window->makeKeyAndVisible();
+        kit::testing::advance(1);
+        auto& text = *about->textView();
+        auto& foot = *about->contentLabel();
+        const kit::Rect shown = text.convertRect(text.bounds(), window.get());
+        const kit::Rect copyright = foot.convertRect(foot.bounds(), window.get());
+        EXPECT_GE(text.bounds().height(), text.sizeThatFits({text.bounds().width(), 0}).height);
+        EXPECT_GE(copyright.minY(), shown.maxY());
+        const double bottom = window->bounds().height() - 15;
+        if (shown.maxY() + 10 + copyright.height() <= bottom) {
+            EXPECT_DOUBLE_EQ(copyright.maxY(), bottom);
+        } else {
+            auto* page = dynamic_cast<kit::ScrollView*>(about->contentView()->superview());
+            ASSERT_NE(page, nullptr);
+            EXPECT_GE(page->contentSize().height, foot.convertRect(foot.bounds(), page).maxY() + 15);
+        }
+    }
+    kit::Screen::main().selectDevice(device);
 }
 
 // The storyboard's scene, not one made in code: whatever the storyboard registers is what opens.

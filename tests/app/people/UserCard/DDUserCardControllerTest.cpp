@@ -9,6 +9,8 @@
 #include "kit/ui/controls/ImageView.h"
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/Rendering.h"
+#include "kit/ui/Screen.h"
+#include "kit/ui/StatusBar.h"
 #include "tests/app/people/UserCard/CardFixture.h"
 
 #include <algorithm>
@@ -110,6 +112,28 @@ TEST_F(UserCardTest, TheAvatarRingGivesTheAvatarItsShadow)
     const int below = darkening(frame.maxY() + 1), above = darkening(frame.minY() - 1);
     EXPECT_GT(below, 60);
     EXPECT_GT(below, 2 * above);
+}
+
+// On every phone the avatar stays below the status bar and the follow tab clear of the share button.
+TEST_F(UserCardTest, TheCoverLeavesRoomForTheStatusBarAndTheTopButtonsOnEveryPhone)
+{
+    const std::string device = kit::Screen::main().deviceName();
+    for (const char* phone : {"iphone4", "iphone5", "iphone6", "iphone6plus"}) {
+        SCOPED_TRACE(phone);
+        ASSERT_TRUE(kit::Screen::main().selectDevice(phone));
+        window->setFrame(kit::Screen::main().bounds());
+        auto shown = std::make_shared<DDUserCardController>();
+        push(shown);
+        settle();
+        auto inWindow = [](const kit::View& view) { return view.convertRect(view.bounds(), nullptr); };
+        const kit::Rect avatar = inWindow(*shown->avatarView());
+        EXPECT_GE(avatar.minY(), kit::StatusBarHeight);
+        EXPECT_FALSE(inWindow(*shown->followBtn()).intersects(inWindow(*shown->shareBtn())));
+        EXPECT_DOUBLE_EQ(avatar.midX(), kit::Screen::main().bounds().width() / 2);
+        stack->popViewController(false);
+        settle();
+    }
+    kit::Screen::main().selectDevice(device);
 }
 
 TEST_F(UserCardTest, SexCodesSetOrClearTheIconAndOthersLeaveIt)

@@ -255,6 +255,39 @@ TEST_F(Table, APlainTableKeepsTheCurrentSectionsHeaderAtTheTop)
     }
 }
 
+// A row scrolled to the top of a plain table shows below its section's header, which stays there.
+TEST_F(Table, ARowScrolledToTheTopStandsBelowItsPinnedHeader)
+{
+    rows->sections = {numberedRows(0, 20), numberedRows(1, 20)};
+    rows->headerTitles = {"A", "B"};
+    load();
+    const double sectionB = 22 + 20 * 44;
+    struct Case {
+        IndexPath row;
+        TableViewScrollPosition position;
+        double startOffset;
+        double offset;
+    };
+    const Case cases[] = {
+        {{1, 0}, TableViewScrollPosition::Top, 0, sectionB},
+        {{1, 5}, TableViewScrollPosition::Top, 0, sectionB + 22 + 5 * 44 - 22},
+        {{0, 3}, TableViewScrollPosition::Top, 0, 3 * 44},
+        {{1, 5}, TableViewScrollPosition::None, sectionB + 22 + 5 * 44 - 10, sectionB + 22 + 5 * 44 - 22}, // under it
+        {{1, 5}, TableViewScrollPosition::None, sectionB + 22 + 5 * 44 - 22, sectionB + 22 + 5 * 44 - 22}, // clear
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.row.section << "." << c.row.row);
+        scrollTo(c.startOffset);
+        table->scrollToRowAtIndexPath(c.row, c.position, false);
+        kit::testing::runUntilIdle();
+        EXPECT_EQ(table->contentOffset().y, c.offset);
+        auto header = table->headerViewForSection(c.row.section);
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->frame().minY(), c.offset);
+        EXPECT_EQ(table->rectForRowAtIndexPath(c.row).minY(), header->frame().maxY());
+    }
+}
+
 TEST_F(GroupedTable, SpacesEverySectionAndLeavesItsHeadersInPlace)
 {
     rows->sections = {numberedRows(0, 2), numberedRows(1, 2)};
