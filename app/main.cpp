@@ -1,6 +1,7 @@
 // The program `tillora`: the app in the simulator.
 #include "app/AppDelegate.h"
 #include "app/Main/MainStoryboard.h"
+#include "app/discovery/DiscoveryScreens.h"
 #include "app/people/PeopleScreens.h"
 #include "kit/foundation/Value.h"
 #include "kit/sim/Simulator.h"
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     const int status = kit::sim::runSimulator(argc, argv, [&] {
         registerMainStoryboard();
         registerPeopleScreens();
+        registerDiscoveryScreens();
         delegate = AppDelegate::launch(kit::Value::object());
     });
     delegate.reset();

@@ -1,15 +1,20 @@
 #include "app/discovery/DDActivityWebViewController.h"
 
 #include "app/Library/Model/TLHomeActivityModel.h"
-#include "app/people/Share/TLShareView.h"
 
 std::shared_ptr<DDActivityWebViewController> DDActivityWebViewController::initWithActivityModel(
     std::shared_ptr<TLHomeActivityModel> model)
 {
-    const std::string url = model ? model->url : std::string();
-    auto screen = make<DDActivityWebViewController>(url, "活动");
-    screen->activityModel_ = std::move(model);
+    auto screen = std::make_shared<DDActivityWebViewController>();
+    screen->setActivityModel(std::move(model));
     return screen;
+}
+
+void DDActivityWebViewController::setActivityModel(std::shared_ptr<TLHomeActivityModel> model)
+{
+    setUrl(model ? model->url : std::string());
+    setTitleStr("活动");
+    activityModel_ = std::move(model);
 }
 
 void DDActivityWebViewController::viewDidLoad()
@@ -28,8 +33,8 @@ void DDActivityWebViewController::share()
     if (!activityModel_)
         return;
     const TLHomeActivityModel& activity = *activityModel_;
-    TLShareView::ShareImage image;
+    kit::ShareImage image;
     if (!activity.picUrls.empty())
         image = activity.picUrls.front();
-    TLShareView::initWithShareContent(activity.descriptionStr, activity.title, activity.url, image)->showInView(*view());
+    DDFeatureScreens::showShareSheet(*view(), activity.descriptionStr, activity.title, activity.url, image);
 }

@@ -3,7 +3,7 @@
 #include "app/Library/Category/NSString+Additions.h"
 #include "app/Library/NetManager/DDSettings.h"
 #include "app/Library/NetManager/NSError+dd.h"
-#include "app/people/Share/TLShareView.h"
+#include "app/Library/DDFeatureScreens.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/PercentEscape.h"
@@ -117,11 +117,10 @@ void DDWebViewController::handelJSBridgeWithData(const kit::Value& data, CallBac
     auto t = valueWithUrlComponents(*components, "t");
     auto p = valueWithUrlComponents(*components, "p");
     auto link = valueWithUrlComponents(*components, "url");
-    TLShareView::ShareImage image;
+    kit::ShareImage image;
     if (p)
         image = *p;
-    auto sheet = TLShareView::initWithShareContent(t.value_or(""), h.value_or(""), link.value_or(""), image);
-    sheet->showInView(*view());
+    DDFeatureScreens::showShareSheet(*view(), t.value_or(""), h.value_or(""), link.value_or(""), image);
 }
 
 std::optional<std::string> DDWebViewController::valueWithUrlComponents(const kit::URL& components, const std::string& key)

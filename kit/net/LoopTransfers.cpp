@@ -1,8 +1,7 @@
 #include "kit/net/LoopTransfers.h"
 
-#include "kit/net/TransferJob.h"
+#include <curl/curl.h>
 
-#include <algorithm>
 #include <cstdint>
 
 #include <poll.h>
@@ -20,21 +19,18 @@ LoopTransfers& LoopTransfers::shared()
 LoopTransfers::LoopTransfers()
 {
     RunLoop::main(); // made first, so it outlives this
-    initialiseCurlOnce();
-    multi_ = curl_multi_init();
+    queue_ = std::make_unique<TransferQueue>([this] { takeRequestsOnTheLoop(); });
     timerFd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-    curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &LoopTransfers::onSocket);
-    curl_multi_setopt(multi_, CURLMOPT_SOCKETDATA, this);
-    curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &LoopTransfers::onTimer);
-    curl_multi_setopt(multi_, CURLMOPT_TIMERDATA, this);
+    void* multi = queue_->multi();
+    curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, &LoopTransfers::onSocket);
+    curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &LoopTransfers::onTimer);
+    curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
 }
 
 LoopTransfers::~LoopTransfers()
 {
-    for (auto& [id, job] : running_)
-        curl_multi_remove_handle(multi_, job->easy);
-    running_.clear();
-    curl_multi_cleanup(multi_);
+    queue_.reset();
     for (auto& [socket, watch] : sockets_)
         RunLoop::main().unwatch(watch);
     RunLoop::main().unwatch(timerWatch_);
@@ -43,83 +39,27 @@ LoopTransfers::~LoopTransfers()
 
 LoopTransfers::Id LoopTransfers::start(Transfer transfer, Completion completion)
 {
-    auto job = std::make_unique<TransferJob>(std::move(transfer), std::move(completion));
-    Id id;
-    {
-        std::lock_guard lock(mutex_);
-        id = nextId_++;
-        toStart_.emplace_back(id, std::move(job));
-    }
-    takeRequestsOnTheLoop();
-    return id;
+    return queue_->start(std::move(transfer), std::move(completion));
 }
 
 void LoopTransfers::cancel(Id id)
 {
-    {
-        std::lock_guard lock(mutex_);
-        auto queued =
-            std::find_if(toStart_.begin(), toStart_.end(), [id](const auto& entry) { return entry.first == id; });
-        if (queued != toStart_.end()) {
-            toStart_.erase(queued);
-            return;
-        }
-        toCancel_.push_back(id);
-    }
-    takeRequestsOnTheLoop();
+    queue_->cancel(id);
 }
 
 void LoopTransfers::takeRequestsOnTheLoop()
 {
     if (RunLoop::main().isCurrentThread())
-        takeRequests();
+        queue_->takeRequests();
     else
-        RunLoop::main().post([this] { takeRequests(); });
-}
-
-void LoopTransfers::takeRequests()
-{
-    std::vector<std::pair<Id, std::unique_ptr<TransferJob>>> starting;
-    std::vector<Id> cancelling;
-    {
-        std::lock_guard lock(mutex_);
-        starting.swap(toStart_);
-        cancelling.swap(toCancel_);
-    }
-    for (auto& [id, job] : starting) {
-        job->prepare();
-        curl_multi_add_handle(multi_, job->easy);
-        running_.emplace(id, std::move(job));
-    }
-    for (Id id : cancelling) {
-        auto it = running_.find(id);
-        if (it == running_.end())
-            continue;
-        curl_multi_remove_handle(multi_, it->second->easy);
-        running_.erase(it);
-    }
+        RunLoop::main().post([this] { queue_->takeRequests(); });
 }
 
 void LoopTransfers::act(int socket, int events)
 {
     int active = 0;
-    curl_multi_socket_action(multi_, socket, events, &active);
-    int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
-        if (message->msg != CURLMSG_DONE)
-            continue;
-        // The message does not outlive removing its handle.
-        CURL* easy = message->easy_handle;
-        const CURLcode code = message->data.result;
-        auto it = std::find_if(
-            running_.begin(), running_.end(), [easy](const auto& entry) { return entry.second->easy == easy; });
-        if (it == running_.end())
-            continue;
-        std::unique_ptr<TransferJob> job = std::move(it->second);
-        running_.erase(it);
-        curl_multi_remove_handle(multi_, easy);
-        job->complete(code);
-    }
+    curl_multi_socket_action(queue_->multi(), socket, events, &active);
+    queue_->completeFinished();
 }
 
 int LoopTransfers::onSocket(void*, int socket, int what, void* self, void*)

@@ -5,16 +5,12 @@
 // loop); completions and progress run on the main loop.
 #include "kit/foundation/RunLoop.h"
 #include "kit/net/Transfer.h"
+#include "kit/net/TransferQueue.h"
 
 #include <map>
 #include <memory>
-#include <mutex>
-#include <utility>
-#include <vector>
 
 namespace kit {
-
-struct TransferJob;
 
 class LoopTransfers final : public Transfers {
 public:
@@ -31,24 +27,18 @@ private:
     static int onSocket(void* easy, int socket, int what, void* self, void* socketData);
     static int onTimer(void* multi, long timeoutMs, void* self);
 
-    // The loop's thread only, from here on.
-    void takeRequests();
     void takeRequestsOnTheLoop();
+    // The loop's thread only, from here on.
     // Lets curl act on a ready socket (or on its timer) and completes the transfers that are done.
     void act(int socket, int events);
     void armTimer(long timeoutMs);
 
-    void* multi_ = nullptr;
+    // Made after the main loop and gone first, as its handles' removal reports their sockets here.
+    std::unique_ptr<TransferQueue> queue_;
     int timerFd_ = -1;
     RunLoop::WatchId timerWatch_ = 0;
     bool timeoutPosted_ = false;
     std::map<int, RunLoop::WatchId> sockets_;
-    std::map<Id, std::unique_ptr<TransferJob>> running_;
-
-    std::mutex mutex_;
-    std::vector<std::pair<Id, std::unique_ptr<TransferJob>>> toStart_;
-    std::vector<Id> toCancel_;
-    Id nextId_ = 1;
 };
 
 } // namespace kit

@@ -1,17 +1,12 @@
 #pragma once
 // One thread driving libcurl's multi interface: many transfers at once, completions on that thread.
 #include "kit/net/Transfer.h"
+#include "kit/net/TransferQueue.h"
 
-#include <map>
-#include <memory>
-#include <mutex>
+#include <atomic>
 #include <thread>
-#include <utility>
-#include <vector>
 
 namespace kit {
-
-struct TransferJob;
 
 class TransferWorker final : public Transfers {
 public:
@@ -25,16 +20,9 @@ public:
 
 private:
     void loop();
-    void takeRequests();
-    void finish(void* easy, int code);
 
-    void* multi_ = nullptr;
-    std::mutex mutex_;
-    std::vector<std::pair<Id, std::unique_ptr<TransferJob>>> toStart_;
-    std::vector<Id> toCancel_;
-    bool stopping_ = false;
-    Id nextId_ = 1;
-    std::map<Id, std::unique_ptr<TransferJob>> running_; // worker thread only
+    TransferQueue queue_;
+    std::atomic<bool> stopping_ = false;
     std::thread thread_;
 };
 

@@ -60,15 +60,6 @@ protected:
         }
     }
 
-    static bool waitFor(const std::function<bool()>& done)
-    {
-        return kit::RunLoop::main().runUntil(
-            [&] {
-                kit::testing::runUntilIdle();
-                return done();
-            },
-            tillora::test::kExchangeGuardSeconds);
-    }
     // Launched, signed in as the sample user, with the feed's first page on screen.
     void launch()
     {

@@ -25,7 +25,7 @@
 
 namespace {
 
-class CardJourneyTest : public DemoServiceTest {
+class CardJourneyTest : public JourneyTest {
 protected:
     CardJourneyTest()
     {
@@ -39,10 +39,6 @@ protected:
         kit::testing::runUntilIdle();
     }
 
-    static bool waitFor(const std::function<bool()>& done)
-    {
-        return kit::RunLoop::main().runUntil(done, tillora::test::kExchangeGuardSeconds);
-    }
 
     std::shared_ptr<kit::Window> window = std::make_shared<kit::Window>();
     std::shared_ptr<kit::TabBarController> tabs = std::make_shared<kit::TabBarController>();

@@ -13,6 +13,7 @@
 #include "app/Main/MainStoryboard.h"
 #include "app/discovery/Crop/DDCropQuestionController.h"
 #include "app/discovery/DDFollowCropController.h"
+#include "app/discovery/DiscoveryScreens.h"
 #include "app/people/PeopleScreens.h"
 #include "app/questions/Home/TLHomeController.h"
 #include "app/questions/Model/DDHomeModel.h"
@@ -28,26 +29,17 @@
 
 namespace {
 
-class CropJourneyTest : public DemoServiceTest {
+class CropJourneyTest : public JourneyTest {
 protected:
     CropJourneyTest()
     {
         registerMainStoryboard();
         registerPeopleScreens();
+        registerDiscoveryScreens();
         kit::testing::advance(0); // the manual clock: transitions end when the test moves it
     }
     ~CropJourneyTest() override { DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr); }
 
-    static bool waitFor(const std::function<bool()>& done)
-    {
-        return kit::RunLoop::main().runUntil(
-            [&] {
-                kit::testing::runUntilIdle();
-                return done();
-            },
-            tillora::test::kExchangeGuardSeconds);
-    }
-    static void settle() { kit::testing::advance(1); }
 
     std::shared_ptr<kit::NavigationController> homeStack() const
     {

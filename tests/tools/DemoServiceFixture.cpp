@@ -90,7 +90,12 @@ std::optional<std::string> DemoServiceTest::fetch(const std::string& address)
 
 bool JourneyTest::waitFor(const std::function<bool()>& done)
 {
-    return kit::RunLoop::main().runUntil(done, tillora::test::kExchangeGuardSeconds);
+    return kit::RunLoop::main().runUntil(
+        [&] {
+            kit::testing::runUntilIdle();
+            return done();
+        },
+        tillora::test::kExchangeGuardSeconds);
 }
 
 void JourneyTest::settle()

@@ -47,7 +47,8 @@ class JourneyTest : public DemoServiceTest {
 protected:
     using DemoServiceTest::DemoServiceTest;
 
-    // Runs the main loop until `done`, at most the exchange guard's time.
+    // Runs the main loop (each ready turn before every look) until `done`, at most the exchange
+    // guard's time.
     static bool waitFor(const std::function<bool()>& done);
     // Lets every animation end.
     static void settle();

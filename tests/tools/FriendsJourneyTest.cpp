@@ -26,7 +26,7 @@ constexpr const char* kSampleBook = "BEGIN:VCARD\nVERSION:3.0\nFN:李建国\nTEL
                                     "BEGIN:VCARD\nVERSION:3.0\nFN:孙桂花\nTEL:+86 138 0000 1002\nEND:VCARD\n"
                                     "BEGIN:VCARD\nVERSION:3.0\nFN:邻居老周\nTEL:13512345678\nEND:VCARD\n";
 
-class FriendsJourneyTest : public DemoServiceTest {
+class FriendsJourneyTest : public JourneyTest {
 protected:
     FriendsJourneyTest()
     {
@@ -37,10 +37,6 @@ protected:
         kit::testing::runUntilIdle();
     }
 
-    static bool waitFor(const std::function<bool()>& done)
-    {
-        return kit::RunLoop::main().runUntil(done, tillora::test::kExchangeGuardSeconds);
-    }
 
     std::shared_ptr<kit::Window> window = std::make_shared<kit::Window>();
     std::shared_ptr<DDNavigationController> stack =

@@ -21,19 +21,10 @@
 
 namespace {
 
-class HomeFeedJourneyTest : public DemoServiceTest {
+class HomeFeedJourneyTest : public JourneyTest {
 protected:
     HomeFeedJourneyTest() { kit::RunLoop::main().useManualClock(1'700'000'000); }
 
-    static bool waitFor(const std::function<bool()>& done)
-    {
-        return kit::RunLoop::main().runUntil(
-            [&] {
-                kit::testing::runUntilIdle();
-                return done();
-            },
-            tillora::test::kExchangeGuardSeconds);
-    }
 
     std::shared_ptr<kit::Window> window = std::make_shared<kit::Window>();
 };

@@ -24,9 +24,9 @@
 
 namespace {
 
-class PromotionJourneyTest : public SignedInDemoServiceTest {
+class PromotionJourneyTest : public JourneyTest {
 protected:
-    PromotionJourneyTest()
+    PromotionJourneyTest() : JourneyTest(true)
     {
         registerMainStoryboard();
         kit::RunLoop::main().useManualClock(1'700'000'000);
@@ -36,11 +36,6 @@ protected:
     }
     ~PromotionJourneyTest() override { DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr); }
 
-    static bool waitFor(const std::function<bool()>& done)
-    {
-        return kit::RunLoop::main().runUntil(done, tillora::test::kExchangeGuardSeconds);
-    }
-    static void settle() { kit::testing::advance(1); }
     std::shared_ptr<kit::View> find(const std::string& text) const
     {
         for (auto* shown : kit::Window::windows())

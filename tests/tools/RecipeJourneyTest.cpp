@@ -30,15 +30,6 @@ protected:
         window->makeKeyAndVisible();
     }
 
-    static bool waitFor(const std::function<bool()>& done)
-    {
-        return kit::RunLoop::main().runUntil(
-            [&] {
-                kit::testing::runUntilIdle();
-                return done();
-            },
-            tillora::test::kExchangeGuardSeconds);
-    }
     std::vector<std::string> rowTexts() const
     {
         std::vector<std::string> texts;

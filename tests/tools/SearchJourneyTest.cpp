@@ -6,6 +6,7 @@
 #include "app/discovery/Search/TLSearchQuestionController.h"
 #include "app/discovery/Search/TLSearchResultModel.h"
 #include "app/Library/DDNavigationController.h"
+#include "app/people/PeopleScreens.h"
 #include "app/people/UserCard/DDNormalUserCardController.h"
 #include "app/questions/Detail/DDQbController.h"
 #include "app/questions/Model/TLQBModel.h"
@@ -17,21 +18,18 @@
 
 namespace {
 
-class SearchJourneyTest : public DemoServiceTest {
+class SearchJourneyTest : public JourneyTest {
 protected:
     SearchJourneyTest()
     {
         kit::RunLoop::main().useManualClock(1'700'000'000);
+        registerPeopleScreens();
         kit::Keyboard::shared();
         window->setRootViewController(stack);
         window->makeKeyAndVisible();
         kit::testing::runUntilIdle();
     }
 
-    static bool waitFor(const std::function<bool()>& done)
-    {
-        return kit::RunLoop::main().runUntil(done, tillora::test::kExchangeGuardSeconds);
-    }
 
     void search(const std::string& word)
     {

@@ -12,10 +12,10 @@
 #include "app/Library/Category/UILabel+DD.h"
 #include "app/Library/Category/UITableView+ZDAutoLayoutCell.h"
 #include "app/Library/Category/UIView+Gesture.h"
+#include "app/Library/DDFeatureScreens.h"
 #include "app/Library/NetManager/DDNetManager.h"
 #include "app/Library/NetManager/NSError+dd.h"
 #include "app/Library/Widget/DDImageView.h"
-#include "app/people/UserCard/DDNormalUserCardController.h"
 #include "app/questions/Detail/DDQbController.h"
 #include "app/resources/DDImages.h"
 #include "kit/foundation/BindWeak.h"
@@ -354,7 +354,7 @@ void TLSearchController::didSelectRowAtIndexPath(kit::TableView& table, const ki
         break;
     case TLSearchCellType::User:
         if (auto user = std::static_pointer_cast<DDUser>(model.contentModel.lock()))
-            next = DDNormalUserCardController::initWithUid(kit::Value(user->uid()));
+            next = DDFeatureScreens::userCardController(kit::Value(user->uid()));
         break;
     case TLSearchCellType::Footer:
         if (model.footerCellType == TLSearchFooterType::Questions)

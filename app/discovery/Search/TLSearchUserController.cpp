@@ -1,8 +1,8 @@
 #include "app/discovery/Search/TLSearchUserController.h"
 
 #include "app/discovery/Search/TLSearchUserCell.h"
+#include "app/Library/DDFeatureScreens.h"
 #include "app/Library/Model/DDUser.h"
-#include "app/people/UserCard/DDNormalUserCardController.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/controllers/NavigationController.h"
 
@@ -74,6 +74,8 @@ double TLSearchUserController::heightForRowAtIndexPath(kit::TableView&, const ki
 void TLSearchUserController::didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& indexPath)
 {
     table.deselectRowAtIndexPath(indexPath, true);
-    if (auto stack = navigationController())
-        stack->pushViewController(DDNormalUserCardController::initWithUid(kit::Value(userList_.at(indexPath.row)->uid())), true);
+    auto stack = navigationController();
+    auto card = DDFeatureScreens::userCardController(kit::Value(userList_.at(indexPath.row)->uid()));
+    if (stack && card)
+        stack->pushViewController(card, true);
 }

@@ -8,6 +8,7 @@
 #include "app/Library/Category/UITableView+ZDAutoLayoutCell.h"
 #include "app/Library/Category/UIView+Additions.h"
 #include "app/Library/DDNavigationController.h"
+#include "app/Library/DDFeatureScreens.h"
 #include "app/Library/DDUserManager.h"
 #include "app/Library/Model/DDUser.h"
 #include "app/Library/Model/TLNumbers.h"
@@ -17,8 +18,6 @@
 #include "app/Library/Widget/DDActionSheet.h"
 #include "app/Library/Widget/DDAlertView.h"
 #include "app/Library/Widget/DDButton.h"
-#include "app/people/Feedback/DDReportController.h"
-#include "app/people/Share/TLShareView.h"
 #include "app/questions/Chat/DDChatController.h"
 #include "app/questions/Chat/DDChatRole.h"
 #include "app/questions/Detail/DDQBHeaderView.h"
@@ -329,13 +328,13 @@ void DDQbController::shareAction()
     if (!model_ || !model_->question)
         return;
     const TLQuestionModel& question = *model_->question;
-    auto sheetWith = [&](TLShareView::ShareImage image) {
-        return TLShareView::initWithShareContent(question.extra, question.content,
-            kit::format("%@/q?id=%@", {DDSettings::webBaseURL(), question.id}), std::move(image));
-    };
-    auto sheet = question.picThumbs.empty() ? sheetWith(DDImages::imageNamed("appIcon"))
-                                            : sheetWith(question.picThumbs.front());
-    sheet->showInView(*view());
+    kit::ShareImage image;
+    if (question.picThumbs.empty())
+        image = DDImages::imageNamed("appIcon");
+    else
+        image = question.picThumbs.front();
+    DDFeatureScreens::showShareSheet(*view(), question.extra, question.content,
+        kit::format("%@/q?id=%@", {DDSettings::webBaseURL(), question.id}), std::move(image));
 }
 
 void DDQbController::favAction()
@@ -377,10 +376,11 @@ void DDQbController::moreAction()
             [](DDQbController& self, int, const std::string& title) {
                 if (title != "举报")
                     return;
-                auto report = std::make_shared<DDReportController>();
                 // Before the first load the screen's own id stands for the question's.
-                report->setQid(self.model_ && self.model_->question ? kit::Value(self.model_->question->id) : self.qid());
-                if (auto stack = self.navigationController())
+                auto report = DDFeatureScreens::reportController(
+                    self.model_ && self.model_->question ? kit::Value(self.model_->question->id) : self.qid());
+                auto stack = self.navigationController();
+                if (report && stack)
                     stack->pushViewController(report, true);
             }),
         "取消", "举报", {});

@@ -1,7 +1,5 @@
 #include "app/questions/Home/TLHomeController.h"
 
-#include "app/discovery/DDActivityWebViewController.h"
-#include "app/discovery/DDFollowCropController.h"
 #include "app/Library/Category/UIButton+DD.h"
 #include "app/Library/Category/UIColor+Hex.h"
 #include "app/Library/Category/UIImage+Additions.h"
@@ -9,6 +7,7 @@
 #include "app/Library/Category/UIScrollView+DDRefresh.h"
 #include "app/Library/Category/UITableView+ZDAutoLayoutCell.h"
 #include "app/Library/Category/UIView+Additions.h"
+#include "app/Library/DDFeatureScreens.h"
 #include "app/Library/DDUserManager.h"
 #include "app/Library/Model/DDUser.h"
 #include "app/Library/Model/TLHomeActivityModel.h"
@@ -184,8 +183,10 @@ const std::shared_ptr<kit::View>& TLHomeController::followCropView()
 
 void TLHomeController::followAction()
 {
-    if (auto stack = navigationController())
-        stack->pushViewController(std::make_shared<DDFollowCropController>(), true);
+    auto stack = navigationController();
+    auto picker = DDFeatureScreens::followCropController();
+    if (stack && picker)
+        stack->pushViewController(picker, true);
 }
 
 // Rows ----------------------------------------------------------------------------------------
@@ -229,6 +230,8 @@ void TLHomeController::didSelectRowAtIndexPath(kit::TableView& table, const kit:
     const auto& item = model()->list.at(indexPath.row);
     if (auto question = std::dynamic_pointer_cast<TLQuestionModel>(item))
         stack->pushViewController(DDQbController::initWithQuestionModel(*question), true);
-    else if (auto activity = std::dynamic_pointer_cast<TLHomeActivityModel>(item))
-        stack->pushViewController(DDActivityWebViewController::initWithActivityModel(activity), true);
+    else if (auto activity = std::dynamic_pointer_cast<TLHomeActivityModel>(item)) {
+        if (auto page = DDFeatureScreens::activityController(activity))
+            stack->pushViewController(page, true);
+    }
 }

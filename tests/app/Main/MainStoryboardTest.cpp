@@ -1,5 +1,6 @@
 #include "app/Library/DDFeatureScreens.h"
 #include "app/Main/MainStoryboard.h"
+#include "app/discovery/DiscoveryScreens.h"
 #include "app/people/Invite/DDInviteFriendController.h"
 #include "app/people/Login/DDPWDManagerController.h"
 #include "app/people/Mine/TLMineController.h"
@@ -37,6 +38,12 @@ std::vector<Ask> everyAsk()
             "TLLoginViewController"},
         {"Library/DDFeatureScreens.cpp", DDFeatureScreens::kStoryboard, DDFeatureScreens::kUserCard,
             "DDNormalUserCardController"},
+        {"Library/DDFeatureScreens.cpp", DDFeatureScreens::kStoryboard, DDFeatureScreens::kReport,
+            "DDReportController"},
+        {"Library/DDFeatureScreens.cpp", DDFeatureScreens::kStoryboard, DDFeatureScreens::kFollowCrop,
+            "DDFollowCropController"},
+        {"Library/DDFeatureScreens.cpp", DDFeatureScreens::kStoryboard, DDFeatureScreens::kActivity,
+            "DDActivityWebViewController"},
         {"people/Profile/DDMineEditInfoController.cpp", "Main", DDMineEditInfoController::kSceneName,
             "DDMineEditInfoController"},
         {"people/Profile/DDMineEditInfoController.cpp", "Main", "TLBoundingController", "TLBoundingController"},
@@ -81,6 +88,7 @@ TEST(MainStoryboard, EveryScreenTheAppAsksForIsRegistered)
 {
     registerMainStoryboard();
     registerPeopleScreens();
+    registerDiscoveryScreens();
     const std::vector<Ask> asks = everyAsk();
     std::set<std::string> listed;
     for (const Ask& ask : asks) {

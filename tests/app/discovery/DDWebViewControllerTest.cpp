@@ -5,6 +5,7 @@
 #include "app/Library/NetManager/DDCookieManager.h"
 #include "app/discovery/DDActivityWebViewController.h"
 #include "app/discovery/DDShopController.h"
+#include "app/people/PeopleScreens.h"
 #include "app/people/Share/TLShareView.h"
 #include "kit/foundation/URL.h"
 #include "kit/ui/controls/StatusOverlay.h"
@@ -29,6 +30,7 @@ protected:
     {
         setenv("TILLORA_BASE_URL", pages.baseURL().c_str(), 1);
         setenv("TILLORA_WEB_BASE_URL", site.baseURL().c_str(), 1);
+        registerPeopleScreens();
         ScreenFixture::SetUp();
         show(stack);
     }

@@ -7,6 +7,7 @@
 #include "app/Library/DDNavigationController.h"
 #include "app/Library/Widget/DDButton.h"
 #include "app/Library/Widget/DDImageView.h"
+#include "app/people/PeopleScreens.h"
 #include "app/people/UserCard/DDNormalUserCardController.h"
 #include "app/questions/Detail/DDQbController.h"
 #include "kit/ui/controls/Control.h"
@@ -43,6 +44,7 @@ protected:
     void SetUp() override
     {
         setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
+        registerPeopleScreens();
         ScreenFixture::SetUp();
     }
 

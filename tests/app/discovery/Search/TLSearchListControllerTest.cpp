@@ -3,6 +3,7 @@
 #include "app/discovery/Search/TLSearchUserController.h"
 
 #include "app/Library/NetManager/DDNetManager.h"
+#include "app/people/PeopleScreens.h"
 #include "app/people/UserCard/DDNormalUserCardController.h"
 #include "app/questions/Detail/DDQbController.h"
 #include "kit/ui/controllers/BarButtonItem.h"
@@ -245,6 +246,7 @@ TEST_F(SearchListTest, FailuresKeepTheRowsAndStopPaging)
 
 TEST_F(SearchListTest, RowsOpenTheQuestionOrTheCard)
 {
+    registerPeopleScreens();
     openList(kQuestions, page(questionItems(0, 2)));
     screen->didSelectRowAtIndexPath(*screen->tableView(), {0, 1});
     auto detail = std::dynamic_pointer_cast<DDQbController>(pushed());

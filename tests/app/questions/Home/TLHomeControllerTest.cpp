@@ -2,6 +2,7 @@
 
 #include "app/discovery/DDActivityWebViewController.h"
 #include "app/discovery/DDFollowCropController.h"
+#include "app/discovery/DiscoveryScreens.h"
 #include "app/Library/Category/UIScrollView+DDRefresh.h"
 #include "app/Library/DDNavigationController.h"
 #include "app/Library/DDUserManager.h"
@@ -59,6 +60,7 @@ protected:
     void SetUp() override
     {
         setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
+        registerDiscoveryScreens();
         ScreenFixture::SetUp();
     }
 
