@@ -118,6 +118,20 @@ void DemoService::run()
     server_->listen_after_bind();
 }
 
+Reply answerForm(Store& store, Inbox& inbox, const std::string& path, const Call& call)
+{
+    try {
+        auto messages = inbox.answer(path, call, store.viewerOf(call.token));
+        return messages ? std::move(*messages) : store.answer(path, call);
+    } catch (const kit::Value::exception&) {
+        // The error's text may quote the field, so only the path is logged.
+        kit::log::warn(path + ": a field of the wrong kind");
+    } catch (const std::logic_error&) {
+        kit::log::warn(path + ": a field out of range");
+    }
+    return badRequest();
+}
+
 void DemoService::route()
 {
     server_->set_payload_max_length(kLargestUpload);
@@ -144,19 +158,7 @@ void DemoService::route()
         for (const auto& [name, value] : form)
             call.params[name] = value;
         call.token = tokenCookie(req);
-        Reply reply;
-        try {
-            auto messages = inbox_->answer(req.path, call, store_->viewerOf(call.token));
-            reply = messages ? std::move(*messages) : store_->answer(req.path, call);
-        } catch (const kit::Value::exception&) {
-            // A field of another kind than the route reads it as: refused like any other bad field.
-            // The error's text may quote the field, so only the path is logged.
-            kit::log::warn(req.path + ": a field of the wrong kind");
-            reply = badRequest();
-        } catch (const std::logic_error&) {
-            kit::log::warn(req.path + ": a field out of range");
-            reply = badRequest();
-        }
+        Reply reply = answerForm(*store_, *inbox_, req.path, call);
         if (!reply.cookieToken.empty())
             res.set_header("Set-Cookie", "token=" + reply.cookieToken + "; Path=/; HttpOnly; SameSite=Lax");
         res.set_content(envelope(reply), "text/html; charset=utf-8");

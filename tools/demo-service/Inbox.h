@@ -34,4 +34,8 @@ private:
     std::int64_t lastId_ = 0;
 };
 
+// How the service answers a form POST to `path`: the inbox's paths, then the store's. A field of
+// the wrong kind or out of range gets the refusal, like any other field the service cannot use.
+Reply answerForm(Store& store, Inbox& inbox, const std::string& path, const Call& call);
+
 } // namespace demo

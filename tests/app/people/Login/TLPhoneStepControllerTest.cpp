@@ -110,7 +110,9 @@ TEST_F(PhoneStepTest, EachFlowChecksAsItShouldAndPushesItsCodeStep)
         }
         tapAlert("确定");
         ASSERT_TRUE(waitFor([&] { return top() != screen.get(); }));
-        EXPECT_EQ(typeid(*top()), c.step);
+        // Fetched first: Clang warns of a call inside typeid's operand.
+        const auto* shown = top();
+        EXPECT_EQ(typeid(*shown), c.step);
         signInStack()->dismissViewController(false);
         settle();
     }

@@ -1,6 +1,6 @@
 // Fontconfig keeps parts of its parsed configuration unreachable for the life of the process, and so
 // do GTK, WebKit and the libraries under them once started; not ours to fix. Linked into every test
-// program and fuzz target, so the leak checker reports only our own leaks.
+// and fuzz program.
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libfontconfig.so\n"
