@@ -10,7 +10,6 @@
 #include "kit/foundation/URL.h"
 #include "kit/net/HttpClient.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
-#include "kit/ui/controls/StatusOverlay.h"
 #include "kit/web/WebView.h"
 
 #include <cstdio>
@@ -94,7 +93,7 @@ void DDWebViewController::didFailLoadWithError(const kit::Error& error)
     // A load that was stopped or that another took over is no failure the user needs to hear of.
     if (error.domain == kit::kURLErrorDomain && error.code == kit::kWebLoadCancelled)
         return;
-    kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
+    NSError::dd_showHudTip(error);
 }
 
 bool DDWebViewController::acceptsMessagesFrom(const std::string& origin) const

@@ -29,7 +29,7 @@ template <class Page>
     std::weak_ptr<kit::View> weakTable = table.shared_from_this();
     return DDNetManager::requestWithPath(path, parameters, [](const kit::Value&) {},
         [page = std::move(page), entry = std::move(entry), index, weakTable](const kit::Error& error) {
-            kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
+            NSError::dd_showHudTip(error);
             auto& current = page->list;
             current.insert(current.begin() + std::ptrdiff_t(std::min(index, current.size())), entry);
             if (auto shown = std::static_pointer_cast<kit::TableView>(weakTable.lock()))

@@ -1,11 +1,8 @@
 #include "app/discovery/Crop/DDCropQuestionController.h"
 
 #include "app/Library/Category/UIScrollView+DDRefresh.h"
-#include "app/Library/NetManager/DDNetManager.h"
-#include "app/Library/NetManager/NSError+dd.h"
 #include "app/questions/Model/DDMyAskModel.h"
 #include "kit/foundation/BindWeak.h"
-#include "kit/ui/controls/StatusOverlay.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/ui/gestures/PanGestureRecognizer.h"
 #include "kit/ui/lists/PullToRefreshView.h"
@@ -78,38 +75,32 @@ void DDCropQuestionController::loadCropQuestionWithLastObject(const std::shared_
         if (cursor != questions.rend())
             parameters["precreatetime"] = (*cursor)->createtime;
     }
-    const bool nextPage = parameters.contains("precreatetime");
-    // The rows a page would follow are about to be replaced; the refresh's answer sets the footer.
-    if (nextPage && load_.loadingFirstPage())
-        return;
+    if (parameters.contains("precreatetime"))
+        return pages().loadNextPage("/question/interested", parameters);
+    pages().loadFirstPage("/question/interested", parameters, DDPagedLoader::Shows::Pull);
+}
 
-    auto request = DDNetManager::requestWithPath<DDMyAskModel>("/question/interested", parameters,
-        kit::bindWeak(this,
-            [nextPage](DDCropQuestionController& self, std::shared_ptr<DDMyAskModel> page) {
-                self.load_.ended();
-                auto& table = *self.tableView();
-                UIScrollView::dd_endPullToRefresh(table);
-                UIScrollView::dd_setLoadMoreEnabled(table, false);
-                self.canLoadMore_ = true;
-                if (!nextPage || !self.model_)
-                    return self.setModel(std::move(page));
-                auto& list = self.model_->list;
-                list.insert(list.end(), page->list.begin(), page->list.end());
-                self.setModel(self.model_);
-            }),
-        kit::bindWeak(this, [](DDCropQuestionController& self, const kit::Error& error) {
-            self.load_.ended();
-            auto& table = *self.tableView();
-            self.canLoadMore_ = false;
-            UIScrollView::dd_endPullToRefresh(table);
-            UIScrollView::dd_setLoadMoreEnabled(table, false);
-            kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
-        }));
-    if (nextPage)
-        return load_.startLaterPage(std::move(request));
-    load_.startFirstPage(std::move(request), kit::bindWeak(this, [](DDCropQuestionController& self) {
-        UIScrollView::dd_endPullToRefresh(*self.tableView());
-    }));
+std::optional<bool> DDCropQuestionController::takeLoadedPage(const kit::Value& payload, bool nextPage)
+{
+    auto page = TLModel::modelOfClass<DDMyAskModel>(payload);
+    if (!page)
+        return std::nullopt;
+    canLoadMore_ = true;
+    if (!nextPage || !model_) {
+        setModel(std::move(page));
+    } else {
+        auto& list = model_->list;
+        list.insert(list.end(), page->list.begin(), page->list.end());
+        setModel(model_);
+    }
+    // An upward drag brings the footer back.
+    return false;
+}
+
+bool DDCropQuestionController::loadedPageFailed(bool)
+{
+    canLoadMore_ = false;
+    return false;
 }
 
 void DDCropQuestionController::scrollViewDidEndDragging(kit::ScrollView& scrollView, bool)

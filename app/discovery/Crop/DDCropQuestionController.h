@@ -4,7 +4,6 @@
 // the footer, which an upward drag brings back after every page; after a failure only a page that
 // arrives again lets it come back. A refresh drops a page still on its way, and no page is asked
 // while a refresh is out.
-#include "app/Library/Base/DDListLoad.h"
 #include "app/questions/List/DDBaseQuestionListController.h"
 
 #include <cstdint>
@@ -37,6 +36,8 @@ public:
     // A pull (or the opening) asks for the first page; the footer for the next.
     void loadQuestionListFromPull(bool fromPull) override;
     void loadMore() override;
+    std::optional<bool> takeLoadedPage(const kit::Value& payload, bool nextPage) override;
+    bool loadedPageFailed(bool nextPage) override;
 
     // The row's measured height, which the row's height then reads.
     double estimatedHeightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
@@ -44,6 +45,5 @@ public:
 
 private:
     std::shared_ptr<DDMyAskModel> model_;
-    DDListLoad load_;
     bool canLoadMore_ = true;
 };

@@ -7,8 +7,6 @@
 #include "app/Library/Category/UIButton+DD.h"
 #include "app/Library/Category/UIScrollView+DDRefresh.h"
 #include "app/Library/DDNavigationController.h"
-#include "app/Library/NetManager/DDNetManager.h"
-#include "app/Library/NetManager/NSError+dd.h"
 #include "app/Library/Widget/DDButton.h"
 #include "app/resources/DDImages.h"
 #include "kit/foundation/BindWeak.h"
@@ -16,17 +14,11 @@
 #include "kit/ui/controllers/BarButtonItem.h"
 #include "kit/ui/controllers/NavigationController.h"
 #include "kit/ui/controls/Label.h"
-#include "kit/ui/controls/StatusOverlay.h"
 
 namespace {
 
 constexpr const char* kListPath = "/snippet/list";
 constexpr const char* kCellIdentifier = "cell";
-
-void showRecipeError(const kit::Error& error)
-{
-    kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
-}
 
 } // namespace
 
@@ -62,52 +54,34 @@ void DDMyRecipeController::setModel(std::shared_ptr<DDMyRecipeModel> model)
         table->reloadData();
 }
 
-void DDMyRecipeController::setLoadMoreEnabled(bool enabled)
-{
-    if (auto table = tableView())
-        UIScrollView::dd_setLoadMoreEnabled(*table, enabled);
-}
-
 // Loading ---------------------------------------------------------------------------------------
 
 void DDMyRecipeController::loadMyRecipeList()
 {
-    lifetime() += DDNetManager::requestWithPath<DDMyRecipeModel>(kListPath, kit::Value{{"pn", "0"}, {"rn", "20"}},
-        kit::bindWeak(this,
-            [](DDMyRecipeController& self, std::shared_ptr<DDMyRecipeModel> page) {
-                UIScrollView::dd_endPullToRefresh(*self.tableView());
-                // More than 10, not 20: the service's pages may come short.
-                const bool more = page->list.size() > 10;
-                self.setModel(std::move(page));
-                self.setLoadMoreEnabled(more);
-            }),
-        kit::bindWeak(this, [](DDMyRecipeController& self, const kit::Error& error) {
-            UIScrollView::dd_endPullToRefresh(*self.tableView());
-            self.setLoadMoreEnabled(false);
-            showRecipeError(error);
-        }));
+    pages_.loadFirstPage(kListPath, kit::Value{{"pn", "0"}, {"rn", "20"}}, DDPagedLoader::Shows::Pull);
 }
 
 void DDMyRecipeController::loadMoreList()
 {
     if (!model_)
-        return setLoadMoreEnabled(false);
-    auto model = model_;
-    lifetime() += DDNetManager::requestWithPath<DDMyRecipeModel>(kListPath,
-        kit::Value{{"pn", model->list.size()}, {"rn", "20"}},
-        kit::bindWeak(this,
-            [model](DDMyRecipeController& self, std::shared_ptr<DDMyRecipeModel> page) {
-                // A refresh answered meanwhile replaced the list this page continues.
-                if (model != self.model_)
-                    return;
-                model->list.insert(model->list.end(), page->list.begin(), page->list.end());
-                self.setModel(model);
-                self.setLoadMoreEnabled(!page->list.empty());
-            }),
-        kit::bindWeak(this, [](DDMyRecipeController& self, const kit::Error& error) {
-            self.setLoadMoreEnabled(false);
-            showRecipeError(error);
-        }));
+        return pages_.setPagingOn(false);
+    pages_.loadNextPage(kListPath, kit::Value{{"pn", model_->list.size()}, {"rn", "20"}});
+}
+
+std::optional<bool> DDMyRecipeController::takeLoadedPage(const kit::Value& payload, bool nextPage)
+{
+    auto page = TLModel::modelOfClass<DDMyRecipeModel>(payload);
+    if (!page)
+        return std::nullopt;
+    if (!nextPage) {
+        // More than 10, not 20: the service's pages may come short.
+        const bool more = page->list.size() > 10;
+        setModel(std::move(page));
+        return more;
+    }
+    model_->list.insert(model_->list.end(), page->list.begin(), page->list.end());
+    setModel(model_);
+    return !page->list.empty();
 }
 
 // Forms -----------------------------------------------------------------------------------------

@@ -2,13 +2,15 @@
 // "我的处方": the signed-in user's recipes, 20 a page, refreshed from the first page every time the
 // list comes into view (also back from either form). A row opens the edit form, the bar button the
 // add form; a swipe deletes a recipe. Made by the storyboard "Main" under its class name.
+#include "app/Library/Base/DDPagedLoader.h"
 #include "app/Library/Base/DDTableViewController.h"
 
 #include <memory>
+#include <optional>
 
 class DDMyRecipeModel;
 
-class DDMyRecipeController : public DDTableViewController {
+class DDMyRecipeController : public DDTableViewController, public DDPagedList {
 public:
     static constexpr const char* kSceneName = "DDMyRecipeController";
 
@@ -22,6 +24,7 @@ public:
     // The first page, replacing the list; the next page, appended to it.
     void loadMyRecipeList();
     void loadMoreList();
+    std::optional<bool> takeLoadedPage(const kit::Value& payload, bool nextPage) override;
     // Presents the add form in a stack of its own.
     void addMyRecipe();
 
@@ -37,7 +40,6 @@ public:
     void commitEditingStyle(kit::TableView&, kit::TableViewCellEditingStyle, const kit::IndexPath&) override;
 
 private:
-    void setLoadMoreEnabled(bool enabled);
-
     std::shared_ptr<DDMyRecipeModel> model_;
+    DDPagedLoader pages_{*this, *this};
 };

@@ -193,7 +193,7 @@ void TLSearchController::searchContentWithWord(const std::string& word)
                 self.resultWord_ = self.searchingWord_;
                 self.setResultModel(std::move(result));
             }),
-        [](const kit::Error& error) { kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error)); });
+        [](const kit::Error& error) { NSError::dd_showHudTip(error); });
 }
 
 void TLSearchController::setResultModel(std::shared_ptr<TLSearchResultModel> resultModel)

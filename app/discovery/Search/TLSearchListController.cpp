@@ -3,19 +3,15 @@
 #include "app/discovery/Search/TLSearchBar.h"
 #include "app/Library/Category/NSString+trim.h"
 #include "app/Library/Category/UIScrollView+DDRefresh.h"
-#include "app/Library/NetManager/DDNetManager.h"
-#include "app/Library/NetManager/NSError+dd.h"
 #include "app/resources/DDImages.h"
 #include "kit/foundation/BindWeak.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/controllers/BarButtonItem.h"
 #include "kit/ui/controllers/NavigationController.h"
-#include "kit/ui/controls/StatusOverlay.h"
 
 namespace {
 
 constexpr const char* kPageSize = "20";
-constexpr const char* kUnreadableAnswer = "本地数据解析错误!";
 
 } // namespace
 
@@ -70,79 +66,27 @@ kit::Value TLSearchListController::parameters(std::size_t pn) const
 
 void TLSearchListController::loadQuestionListFromPullRefresh(bool fromPull)
 {
-    auto& table = *tableView();
-    load_.stop();
     if (keyword_.empty()) {
-        UIScrollView::dd_endPullToRefresh(table);
-        UIScrollView::dd_setLoadMoreEnabled(table, false);
+        pages_.stop();
+        UIScrollView::dd_endPullToRefresh(*tableView());
+        pages_.setPagingOn(false);
         return;
     }
-    if (!fromPull)
-        showLoading(true);
-    load_.startFirstPage(DDNetManager::requestWithPath(path(), parameters(0),
-                             kit::bindWeak(this,
-                                 [fromPull](TLSearchListController& self, const kit::Value& payload) {
-                                     self.firstPageArrived(payload, fromPull);
-                                 }),
-                             kit::bindWeak(this,
-                                 [fromPull](TLSearchListController& self, const kit::Error& error) {
-                                     self.load_.ended();
-                                     self.endFirstPage(fromPull);
-                                     self.firstPageFailed(NSError::dd_hudTip(error));
-                                 })),
-        kit::bindWeak(this, [fromPull](TLSearchListController& self) { self.endFirstPage(fromPull); }));
-}
-
-void TLSearchListController::endFirstPage(bool fromPull)
-{
-    if (fromPull)
-        UIScrollView::dd_endPullToRefresh(*tableView());
-    else
-        showLoading(false);
-}
-
-void TLSearchListController::firstPageArrived(const kit::Value& payload, bool fromPull)
-{
-    load_.ended();
-    endFirstPage(fromPull);
-    auto entries = takePage(payload, false);
-    if (!entries)
-        return firstPageFailed(kUnreadableAnswer);
-    UIScrollView::dd_setLoadMoreEnabled(*tableView(), *entries > entriesBeforePaging());
-}
-
-void TLSearchListController::firstPageFailed(const std::string& tip)
-{
-    UIScrollView::dd_setLoadMoreEnabled(*tableView(), false);
-    kit::StatusOverlay::shared().showError(tip);
+    pages_.loadFirstPage(
+        path(), parameters(0), fromPull ? DDPagedLoader::Shows::Pull : DDPagedLoader::Shows::LoadingState);
 }
 
 void TLSearchListController::loadMore()
 {
-    // The first page on its way sets paging again when it comes.
-    if (load_.loadingFirstPage())
-        return;
-    load_.startLaterPage(DDNetManager::requestWithPath(path(), parameters(loadedCount()),
-        kit::weakCallback(this, &TLSearchListController::laterPageArrived),
-        kit::bindWeak(this, [](TLSearchListController& self, const kit::Error& error) {
-            self.laterPageFailed(NSError::dd_hudTip(error));
-        })));
+    pages_.loadNextPage(path(), parameters(loadedCount()));
 }
 
-void TLSearchListController::laterPageArrived(const kit::Value& payload)
+std::optional<bool> TLSearchListController::takeLoadedPage(const kit::Value& payload, bool nextPage)
 {
-    load_.ended();
-    auto entries = takePage(payload, true);
+    auto entries = takePage(payload, nextPage);
     if (!entries)
-        return laterPageFailed(kUnreadableAnswer);
-    UIScrollView::dd_setLoadMoreEnabled(*tableView(), *entries > entriesBeforePaging());
-}
-
-void TLSearchListController::laterPageFailed(const std::string& tip)
-{
-    load_.ended();
-    UIScrollView::dd_setLoadMoreEnabled(*tableView(), false);
-    kit::StatusOverlay::shared().showError(tip);
+        return std::nullopt;
+    return *entries > entriesBeforePaging();
 }
 
 // Searching again -------------------------------------------------------------------------------

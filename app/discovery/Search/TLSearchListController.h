@@ -3,7 +3,7 @@
 // from "pn" 0 twenty at a time, pull-to-refresh, load-more, and the way back. Nothing is searched
 // for an empty word. One load at a time: a first page (a pull, or a new word) replaces the load out
 // and ends its pull or spinner, so a page of the old list never lands on the new one.
-#include "app/Library/Base/DDListLoad.h"
+#include "app/Library/Base/DDPagedLoader.h"
 #include "app/Library/Base/DDTableViewController.h"
 #include "kit/foundation/ValueFwd.h"
 #include "kit/ui/controls/SearchBar.h"
@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-class TLSearchListController : public DDTableViewController, public kit::SearchBarDelegate {
+class TLSearchListController : public DDTableViewController, public DDPagedList, public kit::SearchBarDelegate {
 public:
     const std::string& keyword() const { return keyword_; }
     std::shared_ptr<kit::SearchBar> searchBar() const { return searchBar_.lock(); }
@@ -26,6 +26,7 @@ public:
     void loadQuestionListFromPullRefresh(bool fromPull);
     // The page after the entries loaded.
     void loadMore();
+    std::optional<bool> takeLoadedPage(const kit::Value& payload, bool nextPage) override;
 
     void searchBarSearchButtonClicked(kit::SearchBar& searchBar) override;
 
@@ -45,14 +46,8 @@ protected:
 private:
     void setUpSearchBar();
     kit::Value parameters(std::size_t pn) const;
-    void firstPageArrived(const kit::Value& payload, bool fromPull);
-    void firstPageFailed(const std::string& tip);
-    // The pull or the loading state a first page shows, over.
-    void endFirstPage(bool fromPull);
-    void laterPageArrived(const kit::Value& payload);
-    void laterPageFailed(const std::string& tip);
 
     std::string keyword_;
     std::weak_ptr<kit::SearchBar> searchBar_;
-    DDListLoad load_;
+    DDPagedLoader pages_{*this, *this};
 };

@@ -4,8 +4,6 @@
 #include "app/Library/Category/UIScrollView+DDRefresh.h"
 #include "app/Library/DDUserManager.h"
 #include "app/Library/Model/DDUser.h"
-#include "app/Library/NetManager/DDNetManager.h"
-#include "app/Library/NetManager/NSError+dd.h"
 #include "app/people/UserCard/DDNormalUserCardController.h"
 #include "kit/foundation/BindWeak.h"
 #include "kit/ui/controllers/NavigationController.h"
@@ -42,65 +40,31 @@ void DDFansListController::viewDidLoad()
 
 void DDFansListController::loadListWithMore(bool more, bool fromPull)
 {
-    if (more && loadingFirstPage_) {
-        // The first page on its way sets paging again when it comes.
-        return;
-    }
-    const bool firstLoad = !more && !fromPull;
-    if (firstLoad)
-        showLoading(true);
     kit::Value parameters{{"uid", uid_}, {"pn", more ? kit::Value(userList_.size()) : kit::Value("0")}, {"rn", kPageSize}};
-    auto request = DDNetManager::requestWithPath(interface(), parameters,
-        kit::bindWeak(this, [more, firstLoad](DDFansListController& self, const kit::Value& payload) {
-            self.pageArrived(payload, more, firstLoad);
-        }),
-        kit::bindWeak(this, [firstLoad](DDFansListController& self, const kit::Error& error) {
-            self.pageFailed(error, firstLoad);
-        }));
-    if (more) {
-        laterPage_ = std::move(request);
-        return;
-    }
-    // A later page asked for the old list must not land on the new one.
-    laterPage_.cancel();
-    loadingFirstPage_ = true;
-    firstPage_ = std::move(request);
+    if (more)
+        return pages_.loadNextPage(interface(), parameters);
+    pages_.loadFirstPage(
+        interface(), parameters, fromPull ? DDPagedLoader::Shows::Pull : DDPagedLoader::Shows::LoadingState);
 }
 
-void DDFansListController::pageArrived(const kit::Value& payload, bool more, bool firstLoad)
+std::optional<bool> DDFansListController::takeLoadedPage(const kit::Value& payload, bool nextPage)
 {
-    if (!more)
-        loadingFirstPage_ = false;
-    if (firstLoad)
-        showLoading(false);
     const auto found = payload.is_object() ? payload.find("list") : payload.end();
     const bool hasList = found != payload.end() && !found->is_null();
     auto users = hasList ? TLModel::modelsOfClass<DDUser>(*found) : std::vector<std::shared_ptr<DDUser>>{};
     if (!users) {
+        // A first page's list is gone all the same; paging still follows the answer.
         kit::StatusOverlay::shared().showError("数据解析错误!");
-        if (!more)
+        if (!nextPage)
             userList_.clear();
-    } else if (more) {
+    } else if (nextPage) {
         userList_.insert(userList_.end(), users->begin(), users->end());
     } else {
         userList_ = std::move(*users);
     }
-    auto& table = *tableView();
-    table.reloadData();
-    UIScrollView::dd_endPullToRefresh(table);
+    tableView()->reloadData();
     const std::size_t entries = hasList && found->is_array() ? found->size() : 0;
-    UIScrollView::dd_setLoadMoreEnabled(table, entries > kUsersBeforePaging);
-}
-
-void DDFansListController::pageFailed(const kit::Error& error, bool firstLoad)
-{
-    loadingFirstPage_ = false;
-    if (firstLoad)
-        showLoading(false);
-    auto& table = *tableView();
-    UIScrollView::dd_endPullToRefresh(table);
-    UIScrollView::dd_setLoadMoreEnabled(table, false);
-    kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
+    return entries > kUsersBeforePaging;
 }
 
 // Rows ------------------------------------------------------------------------------------------

@@ -3,17 +3,18 @@
 // follows, and the users the signed-in user invited. Each kind names its title and request path; a
 // row opens the user's card. A refresh drops any later page still on its way, so a page of the old
 // list never lands on the refreshed one.
+#include "app/Library/Base/DDPagedLoader.h"
 #include "app/Library/Base/DDTableViewController.h"
-#include "kit/foundation/Cancellable.h"
 #include "kit/foundation/Value.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class DDUser;
 
-class DDFansListController : public DDTableViewController {
+class DDFansListController : public DDTableViewController, public DDPagedList {
 public:
     static std::shared_ptr<DDFansListController> initWithUid(kit::Value uid);
 
@@ -31,6 +32,7 @@ public:
     // The first page (more false; from a pull without the loading state) or the page after the
     // users loaded.
     void loadListWithMore(bool more, bool fromPull);
+    std::optional<bool> takeLoadedPage(const kit::Value& payload, bool nextPage) override;
 
     int numberOfRowsInSection(kit::TableView&, int section) override;
     std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
@@ -46,14 +48,9 @@ protected:
     }
 
 private:
-    void pageArrived(const kit::Value& payload, bool more, bool firstLoad);
-    void pageFailed(const kit::Error& error, bool firstLoad);
-
     kit::Value uid_;
     std::vector<std::shared_ptr<DDUser>> userList_;
-    kit::Cancellable firstPage_;
-    kit::Cancellable laterPage_;
-    bool loadingFirstPage_ = false;
+    DDPagedLoader pages_{*this, *this};
 };
 
 // The users a user follows, from the card's follows count.

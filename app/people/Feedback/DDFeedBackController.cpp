@@ -94,5 +94,5 @@ void DDFeedBackController::submit()
             kit::StatusOverlay::shared().showSuccess("反馈成功!");
             close();
         },
-        [](const kit::Error& error) { kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error)); });
+        [](const kit::Error& error) { NSError::dd_showHudTip(error); });
 }

@@ -152,7 +152,7 @@ void TLAddressBookViewController::submitContacts()
 void TLAddressBookViewController::uploadFailed(const kit::Error& error)
 {
     UIScrollView::dd_endPullToRefresh(*contactTableView_->tableView());
-    showError(NSError::dd_hudTip(error));
+    NSError::dd_showHudTip(error);
 }
 
 void TLAddressBookViewController::matchAnswer(kit::Value data)
@@ -321,7 +321,7 @@ void TLAddressBookViewController::follow(std::weak_ptr<TLAddressFriendCell> cell
             if (auto row = cell.lock(); row && row->model() == model)
                 row->setModel(model);
         },
-        [](const kit::Error& error) { showError(NSError::dd_hudTip(error)); });
+        [](const kit::Error& error) { NSError::dd_showHudTip(error); });
 }
 
 void TLAddressBookViewController::inviteBySMS(const TLContactInfo& model)

@@ -113,7 +113,7 @@ void DDRealLoginController::loginAction()
             // An answer without a user that signs in ends here, silently.
             TLSignInAnswer::finishWithAnswer(payload);
         },
-        [](const kit::Error& error) { kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error)); });
+        [](const kit::Error& error) { NSError::dd_showHudTip(error); });
 }
 
 void DDRealLoginController::forgetAction()

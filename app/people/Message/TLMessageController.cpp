@@ -9,7 +9,6 @@
 #include "app/Library/DDTopMostScreen.h"
 #include "app/Library/DDUserManager.h"
 #include "app/Library/Model/TLNumbers.h"
-#include "app/Library/NetManager/DDNetManager.h"
 #include "app/Library/NetManager/NSError+dd.h"
 #include "app/Library/Widget/DDActionSheet.h"
 #include "app/Library/Widget/DDImageView.h"
@@ -18,6 +17,7 @@
 #include "app/questions/Chat/DDChatController.h"
 #include "app/questions/Detail/DDQbController.h"
 #include "app/resources/DDImages.h"
+#include "kit/foundation/BindWeak.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
 #include "kit/ui/controllers/NavigationController.h"
@@ -29,10 +29,11 @@
 namespace {
 
 constexpr const char* kClearTitle = "清除消息";
+constexpr const char* kListPath = "/usermsg/list2";
 
-void showMessageError(const kit::Error& error)
+kit::Value firstPage()
 {
-    kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
+    return {{"pn", "0"}, {"rn", "20"}};
 }
 
 enum class MessageTarget { Nothing, Question, Conversation };
@@ -48,25 +49,31 @@ MessageTarget targetOfType(std::int64_t type)
 
 } // namespace
 
-// Callbacks here hold `this` directly: the one instance lives for the process, and the first load
-// may start in the constructor, before any shared_ptr holds the screen.
-
 std::shared_ptr<TLMessageController> TLMessageController::sharedMessageController()
 {
     // Lives for the process: the tab bar holds it and push messages reach it until exit.
-    static auto* controller = new std::shared_ptr<TLMessageController>(std::make_shared<TLMessageController>(Token{}));
+    static auto* controller = new std::shared_ptr<TLMessageController>([] {
+        auto made = std::make_shared<TLMessageController>(Token{});
+        made->followUser();
+        return made;
+    }());
     return *controller;
 }
 
 TLMessageController::TLMessageController(Token)
 {
     setHidesBottomBarWhenPushed(false);
-    userToken_ = DDUserManager::sharedInstance().observeUser([this](const std::shared_ptr<DDUser>& user) {
-        if (user)
-            loadMsgList();
-        else
-            setMessageModel(nullptr);
-    });
+}
+
+void TLMessageController::followUser()
+{
+    userToken_ = DDUserManager::sharedInstance().observeUser(
+        kit::bindWeak(this, [](TLMessageController& self, const std::shared_ptr<DDUser>& user) {
+            if (user)
+                self.loadMsgList();
+            else
+                self.setMessageModel(nullptr);
+        }));
 }
 
 void TLMessageController::viewDidLoad()
@@ -76,10 +83,13 @@ void TLMessageController::viewDidLoad()
     auto& table = *tableView();
     table.registerClass(
         [] { return std::make_shared<TLMessageCell>(kit::TableViewCellStyle::Default, "Cell"); }, "Cell");
-    UIScrollView::dd_addPullToRefreshWithHandler(table, [this](kit::ScrollView&) { loadMsgList(); });
-    UIScrollView::dd_addLoadMoreWithHandler(table, [this](kit::ScrollView&) { loadMoreMsgList(); });
-    setLoadMoreEnabled(loadMoreOn_);
-    addRightItemWithTitle("清空", [this] { clearMsg(); });
+    UIScrollView::dd_addPullToRefreshWithHandler(table, kit::bindWeak(this, [](TLMessageController& self, kit::ScrollView&) {
+        self.pages_.loadFirstPage(kListPath, firstPage(), DDPagedLoader::Shows::Pull);
+    }));
+    UIScrollView::dd_addLoadMoreWithHandler(
+        table, kit::bindWeak(this, [](TLMessageController& self, kit::ScrollView&) { self.loadMoreMsgList(); }));
+    UIScrollView::dd_setLoadMoreEnabled(table, pages_.pagingOn());
+    addRightItemWithTitle("清空", kit::weakCallback(this, &TLMessageController::clearMsg));
     addBlankImageView();
 }
 
@@ -113,58 +123,34 @@ void TLMessageController::setMessageModel(std::shared_ptr<TLMessageModel> model)
         blank->setHidden(messageModel_ && !messageModel_->list.empty());
 }
 
-void TLMessageController::setLoadMoreEnabled(bool enabled)
-{
-    loadMoreOn_ = enabled;
-    if (auto table = tableView())
-        UIScrollView::dd_setLoadMoreEnabled(*table, enabled);
-}
-
-void TLMessageController::endPullToRefresh()
-{
-    if (auto table = tableView())
-        UIScrollView::dd_endPullToRefresh(*table);
-}
-
 // Loading ---------------------------------------------------------------------------------------
 
 void TLMessageController::loadMsgList()
 {
-    lifetime() += DDNetManager::requestWithPath<TLMessageModel>(
-        "/usermsg/list2", kit::Value{{"pn", "0"}, {"rn", "20"}},
-        [this](std::shared_ptr<TLMessageModel> page) {
-            endPullToRefresh();
-            // More than 10, not 20: the service's pages may come short.
-            const bool more = page->list.size() > 10;
-            setMessageModel(std::move(page));
-            setLoadMoreEnabled(more);
-        },
-        [this](const kit::Error& error) {
-            endPullToRefresh();
-            setLoadMoreEnabled(false);
-            showMessageError(error);
-        });
+    pages_.loadFirstPage(kListPath, firstPage(), DDPagedLoader::Shows::Nothing);
 }
 
 void TLMessageController::loadMoreMsgList()
 {
     if (!messageModel_)
         return;
-    auto model = messageModel_;
-    lifetime() += DDNetManager::requestWithPath<TLMessageModel>(
-        "/usermsg/list2", kit::Value{{"pn", model->list.size()}, {"rn", "20"}},
-        [this, model](std::shared_ptr<TLMessageModel> page) {
-            // A first page that arrived meanwhile replaced the list this page continues.
-            if (model != messageModel_)
-                return;
-            model->list.insert(model->list.end(), page->list.begin(), page->list.end());
-            setMessageModel(model);
-            setLoadMoreEnabled(!page->list.empty());
-        },
-        [this](const kit::Error& error) {
-            setLoadMoreEnabled(false);
-            showMessageError(error);
-        });
+    pages_.loadNextPage(kListPath, kit::Value{{"pn", messageModel_->list.size()}, {"rn", "20"}});
+}
+
+std::optional<bool> TLMessageController::takeLoadedPage(const kit::Value& payload, bool nextPage)
+{
+    auto page = TLModel::modelOfClass<TLMessageModel>(payload);
+    if (!page)
+        return std::nullopt;
+    if (!nextPage || !messageModel_) {
+        // More than 10, not 20: the service's pages may come short.
+        const bool more = page->list.size() > 10;
+        setMessageModel(std::move(page));
+        return more;
+    }
+    messageModel_->list.insert(messageModel_->list.end(), page->list.begin(), page->list.end());
+    setMessageModel(messageModel_);
+    return !page->list.empty();
 }
 
 // Rows ------------------------------------------------------------------------------------------
@@ -238,10 +224,10 @@ void TLMessageController::clearMsg()
 {
     if (!messageModel_ || messageModel_->list.empty())
         return;
-    auto confirm = [this](int, const std::string& title) {
+    auto confirm = kit::bindWeak(this, [](TLMessageController& self, int, const std::string& title) {
         if (title == kClearTitle)
-            sendClear();
-    };
+            self.sendClear();
+    });
     DDActionSheet::initWithTitle("确定要清除所有消息?", confirm, "取消", kClearTitle, {})->show();
 }
 
@@ -252,14 +238,16 @@ void TLMessageController::sendClear()
         return;
     kit::StatusOverlay::shared().show();
     clear_.send("/usermsg/submit/clear", kit::Value::object(),
-        [this](const kit::Value&) {
-            kit::StatusOverlay::shared().dismiss();
-            if (!messageModel_)
+        [cleared = kit::bindWeak(this, [](TLMessageController& self) {
+            if (!self.messageModel_)
                 return;
-            messageModel_->list.clear();
-            setMessageModel(messageModel_);
+            self.messageModel_->list.clear();
+            self.setMessageModel(self.messageModel_);
+        })](const kit::Value&) {
+            kit::StatusOverlay::shared().dismiss();
+            cleared();
         },
-        showMessageError);
+        NSError::dd_showHudTip);
 }
 
 // Push messages -----------------------------------------------------------------------------------

@@ -3,17 +3,19 @@
 // page of messages, sign-out empties the list) and taking every push message that arrives while the
 // app runs. Pages of 20, pulled to refresh, with swipe-to-delete, "清空" to clear them all, and a
 // row tap that opens the question or the conversation a message is about.
+#include "app/Library/Base/DDPagedLoader.h"
 #include "app/Library/Base/DDTableViewController.h"
 #include "app/Library/NetManager/DDWriteRequest.h"
 #include "kit/foundation/Observable.h"
 #include "kit/foundation/ValueFwd.h"
 
 #include <memory>
+#include <optional>
 
 class DDImageView;
 class TLMessageModel;
 
-class TLMessageController : public DDTableViewController {
+class TLMessageController : public DDTableViewController, public DDPagedList {
 public:
     static std::shared_ptr<TLMessageController> sharedMessageController();
 
@@ -28,6 +30,7 @@ public:
     // The first page, replacing the list; the next page, appended to it.
     void loadMsgList();
     void loadMoreMsgList();
+    std::optional<bool> takeLoadedPage(const kit::Value& payload, bool nextPage) override;
     // Asks "确定要清除所有消息?" first; nothing on an empty list.
     void clearMsg();
 
@@ -54,16 +57,15 @@ public:
     explicit TLMessageController(Token);
 
 private:
+    // A user loads the first page, sign-out empties the list.
+    void followUser();
     void addBlankImageView();
-    // The footer follows loadMoreOn_ once the table is there.
-    void setLoadMoreEnabled(bool enabled);
-    void endPullToRefresh();
     void sendClear();
     double measureRow(kit::TableView& table, int row);
 
     kit::ObservationToken userToken_;
     std::shared_ptr<TLMessageModel> messageModel_;
     std::weak_ptr<DDImageView> blankImageView_;
-    bool loadMoreOn_ = false;
+    DDPagedLoader pages_{*this, *this};
     DDWriteRequest clear_;
 };

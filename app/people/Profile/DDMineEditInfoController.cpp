@@ -59,7 +59,7 @@ void postUpdate(const std::string& key, const std::string& value, std::function<
             saved();
         },
         [failed = std::move(failed)](const kit::Error& error) {
-            kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
+            NSError::dd_showHudTip(error);
             failed();
         })
         .detach();
@@ -420,7 +420,7 @@ void DDMineEditInfoController::avatarPicked(const kit::ImagePtr& image)
         },
         [done](const kit::Error& error) {
             kit::dispatchAsyncMain([error, done] {
-                kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
+                NSError::dd_showHudTip(error);
                 done();
             }).detach();
         })

@@ -108,7 +108,7 @@ void TLSettingController::logOut()
             DDUserManager::sharedInstance().logout();
             popToRoot();
         },
-        [](const kit::Error& error) { kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error)); });
+        [](const kit::Error& error) { NSError::dd_showHudTip(error); });
 }
 
 void TLSettingController::logOut(kit::Control&)

@@ -75,7 +75,7 @@ void DDNormalUserCardController::loadUserinfo()
         kit::weakCallback(this, &DDNormalUserCardController::userinfoArrived),
         kit::bindWeak(this, [](DDNormalUserCardController& self, const kit::Error& error) {
             self.showLoading(false);
-            kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
+            NSError::dd_showHudTip(error);
         }));
 }
 
@@ -116,7 +116,7 @@ void DDNormalUserCardController::followAs(const std::shared_ptr<DDUser>& viewer)
         kit::bindWeak(this, [unfollow](DDNormalUserCardController& self, const kit::Value&) { self.followDone(!unfollow); }),
         [enable = kit::bindWeak(this, [](DDNormalUserCardController& self) { self.followBtn()->setEnabled(true); })](
             const kit::Error& error) {
-            kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
+            NSError::dd_showHudTip(error);
             enable();
         }))
         return;

@@ -405,7 +405,7 @@ void TLAskController::create()
             self.sendingEnded(true);
         }),
         kit::bindWeak(this, [](TLAskController& self, const kit::Error& error) {
-            kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
+            NSError::dd_showHudTip(error);
             self.sendingEnded(false);
         }))
         .detach();

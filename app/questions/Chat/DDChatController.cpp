@@ -38,7 +38,7 @@ std::int64_t viewerUid()
 
 void showSendError(const kit::Error& error)
 {
-    kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
+    NSError::dd_showHudTip(error);
 }
 
 const char* reuseIdentifier(const DDChatCellModel& row)
@@ -143,7 +143,7 @@ void DDChatController::loadQuestionInfo()
         kit::bindWeak(this, [](DDChatController& self, const kit::Error& error) {
             self.showLoading(false);
             self.loadError_ = error;
-            kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
+            NSError::dd_showHudTip(error);
         }));
 }
 

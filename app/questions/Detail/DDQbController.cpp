@@ -33,11 +33,6 @@
 
 namespace {
 
-void showError(const kit::Error& error)
-{
-    kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
-}
-
 kit::ImagePtr barImage(const char* name)
 {
     auto image = DDImages::imageNamed(name);
@@ -113,46 +108,42 @@ const std::shared_ptr<DDQBHeaderView>& DDQbController::headerView()
 
 void DDQbController::loadQuestionDetailFromPull(bool fromPull)
 {
-    if (!fromPull)
-        showLoading(true);
-    lifetime() += DDNetManager::requestWithPath<TLQBModel>(
-        "/question/detail2", kit::Value{{"qid", qid()}, {"rn", "10"}},
-        kit::bindWeak(this,
-            [](DDQbController& self, std::shared_ptr<TLQBModel> model) {
-                self.setModel(std::move(model));
-                self.showLoading(false);
-                if (auto bar = self.bottomBar())
-                    bar->setUserInteractionEnabled(true);
-                UIScrollView::dd_endPullToRefresh(*self.tableView());
-            }),
-        kit::bindWeak(this, [](DDQbController& self, const kit::Error& error) {
-            self.showLoading(false);
-            UIScrollView::dd_endPullToRefresh(*self.tableView());
-            showError(error);
-            UIScrollView::dd_setLoadMoreEnabled(*self.tableView(), false);
-            // Shown, but nothing to act on until a load succeeds.
-            if (auto bar = self.bottomBar())
-                bar->setUserInteractionEnabled(false);
-        }));
+    pages_.loadFirstPage("/question/detail2", kit::Value{{"qid", qid()}, {"rn", "10"}},
+        fromPull ? DDPagedLoader::Shows::Pull : DDPagedLoader::Shows::LoadingState);
 }
 
 void DDQbController::loadQuestionDetailWithLastReply(const std::shared_ptr<TLReplyModel>& lastReply)
 {
-    lifetime() += DDNetManager::requestWithPath<TLQBModel>(
-        "/question/replies", kit::Value{{"qid", qid()}, {"rn", "10"}, {"prereplytime", lastReply->replytime()}},
-        kit::bindWeak(this,
-            [](DDQbController& self, std::shared_ptr<TLQBModel> page) {
-                if (!self.model_)
-                    return;
-                auto& replies = self.model_->replies;
-                replies.insert(replies.end(), page->replies.begin(), page->replies.end());
-                self.setModel(self.model_);
-            }),
-        kit::bindWeak(this, [](DDQbController& self, const kit::Error& error) {
-            showError(error);
-            // The footer asked and waits: re-armed, a later scroll asks again.
-            UIScrollView::dd_setLoadMoreEnabled(*self.tableView(), self.pagingOn());
-        }));
+    pages_.loadNextPage(
+        "/question/replies", kit::Value{{"qid", qid()}, {"rn", "10"}, {"prereplytime", lastReply->replytime()}});
+}
+
+std::optional<bool> DDQbController::takeLoadedPage(const kit::Value& payload, bool nextPage)
+{
+    auto page = TLModel::modelOfClass<TLQBModel>(payload);
+    if (!page)
+        return std::nullopt;
+    if (!nextPage) {
+        setModel(std::move(page));
+        if (auto bar = bottomBar())
+            bar->setUserInteractionEnabled(true);
+    } else if (model_) {
+        auto& replies = model_->replies;
+        replies.insert(replies.end(), page->replies.begin(), page->replies.end());
+        setModel(model_);
+    }
+    return pagingOn();
+}
+
+bool DDQbController::loadedPageFailed(bool nextPage)
+{
+    // The footer asked and waits: re-armed, a later scroll asks again.
+    if (nextPage)
+        return pagingOn();
+    // Shown, but nothing to act on until a load succeeds.
+    if (auto bar = bottomBar())
+        bar->setUserInteractionEnabled(false);
+    return false;
 }
 
 bool DDQbController::pagingOn() const
@@ -264,7 +255,7 @@ void DDQbController::sendVote(const Vote& kind, std::weak_ptr<DDQBcell> cell, co
             if (auto row = cell.lock(); row && row->model() == reply)
                 row->setModel(reply);
         },
-        showError);
+        NSError::dd_showHudTip);
 }
 
 // The bottom bar -------------------------------------------------------------------------------
@@ -351,7 +342,7 @@ void DDQbController::favAction()
             ended(!removing);
         },
         [ended](const kit::Error& error) {
-            showError(error);
+            NSError::dd_showHudTip(error);
             ended(std::nullopt);
         });
     // Disabled while its request runs.
@@ -430,5 +421,5 @@ void DDQbController::firstReplyController(DDFirstReplyController&, const std::st
             kit::StatusOverlay::shared().showSuccess("回复成功");
             answered();
         },
-        showError);
+        NSError::dd_showHudTip);
 }

@@ -4,6 +4,7 @@
 // answer's conversation, answers the question and reports it. Loads stop with the screen; a vote, a
 // favourite or a first answer, one of each at a time, runs to its end and then touches the screen
 // only if it is still there.
+#include "app/Library/Base/DDPagedLoader.h"
 #include "app/Library/Base/DDTableViewController.h"
 #include "app/Library/NetManager/DDWriteRequest.h"
 #include "app/questions/Detail/DDFirstReplyController.h"
@@ -19,6 +20,7 @@ class TLQBModel;
 class TLQuestionModel;
 
 class DDQbController : public DDTableViewController,
+                       public DDPagedList,
                        public DDQBCellDelegate,
                        public DDFirstReplyControllerDelegate {
 public:
@@ -40,6 +42,8 @@ public:
     void loadQuestionDetailFromPull(bool fromPull);
     // The page of answers after the given one.
     void loadQuestionDetailWithLastReply(const std::shared_ptr<TLReplyModel>& lastReply);
+    std::optional<bool> takeLoadedPage(const kit::Value& payload, bool nextPage) override;
+    bool loadedPageFailed(bool nextPage) override;
 
     void setUpBottomBar();
     void shareAction();
@@ -80,6 +84,7 @@ private:
     std::shared_ptr<DDQBHeaderView> headerView_;
     std::weak_ptr<DDButton> favBtn_;
     std::weak_ptr<kit::View> bottomBar_;
+    DDPagedLoader pages_{*this, *this};
     DDWriteRequest vote_;
     DDWriteRequest favourite_;
     DDWriteRequest firstReply_;

@@ -11,8 +11,6 @@
 #include "app/Library/DDUserManager.h"
 #include "app/Library/Model/DDUser.h"
 #include "app/Library/Model/TLHomeActivityModel.h"
-#include "app/Library/NetManager/DDNetManager.h"
-#include "app/Library/NetManager/NSError+dd.h"
 #include "app/Library/Widget/DDButton.h"
 #include "app/questions/Detail/DDQbController.h"
 #include "app/questions/Home/TLHomeActivityCell.h"
@@ -26,7 +24,6 @@
 #include "kit/ui/controllers/NavigationController.h"
 #include "kit/ui/controls/ImageView.h"
 #include "kit/ui/controls/Label.h"
-#include "kit/ui/controls/StatusOverlay.h"
 
 namespace {
 
@@ -92,50 +89,27 @@ void TLHomeController::setModel(std::shared_ptr<DDHomeModel> model)
 void TLHomeController::loadDataWithLastObject(const std::shared_ptr<TLHomeModelProtocol>& lastObject)
 {
     kit::Value parameters{{"category", "0"}, {"rn", "20"}};
-    const bool nextPage = lastObject != nullptr;
-    if (nextPage) {
-        // The refresh's answer turns paging on again.
-        if (load_.loadingFirstPage())
-            return;
-        auto* question = dynamic_cast<const TLQuestionModel*>(lastObject.get());
-        parameters["precreatetime"] =
-            question && !question->createtime.empty() ? question->createtime : model()->lastCreatetime();
-    }
-    auto request = DDNetManager::requestWithPath<DDHomeModel>(
-        "/question/latest2", parameters,
-        kit::bindWeak(this,
-            [nextPage](TLHomeController& self, std::shared_ptr<DDHomeModel> page) {
-                self.pageArrived(std::move(page), nextPage);
-            }),
-        kit::weakCallback(this, &TLHomeController::pageFailed));
-    if (nextPage)
-        return load_.startLaterPage(std::move(request));
-    load_.startFirstPage(std::move(request),
-        kit::bindWeak(this, [](TLHomeController& self) { UIScrollView::dd_endPullToRefresh(*self.tableView()); }));
+    if (!lastObject)
+        return pages_.loadFirstPage("/question/latest2", parameters, DDPagedLoader::Shows::Pull);
+    auto* question = dynamic_cast<const TLQuestionModel*>(lastObject.get());
+    parameters["precreatetime"] =
+        question && !question->createtime.empty() ? question->createtime : model()->lastCreatetime();
+    pages_.loadNextPage("/question/latest2", parameters);
 }
 
-void TLHomeController::pageArrived(std::shared_ptr<DDHomeModel> page, bool nextPage)
+std::optional<bool> TLHomeController::takeLoadedPage(const kit::Value& payload, bool nextPage)
 {
-    load_.ended();
-    auto& table = *tableView();
-    UIScrollView::dd_setLoadMoreEnabled(table, true);
+    auto page = TLModel::modelOfClass<DDHomeModel>(payload);
+    if (!page)
+        return std::nullopt;
     if (!nextPage) {
-        UIScrollView::dd_endPullToRefresh(table);
         setModel(std::move(page));
-        return;
+    } else {
+        auto& list = model()->list;
+        list.insert(list.end(), page->list.begin(), page->list.end());
+        setModel(model_);
     }
-    auto& list = model()->list;
-    list.insert(list.end(), page->list.begin(), page->list.end());
-    setModel(model_);
-}
-
-void TLHomeController::pageFailed(const kit::Error& error)
-{
-    load_.ended();
-    auto& table = *tableView();
-    UIScrollView::dd_endPullToRefresh(table);
-    UIScrollView::dd_setLoadMoreEnabled(table, false);
-    kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
+    return true;
 }
 
 // The follow-crops header --------------------------------------------------------------------------

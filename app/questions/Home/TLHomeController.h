@@ -4,22 +4,20 @@
 // demand, stores every change for the next start, and while the signed-in user follows no crop
 // offers a header leading to the crop picker. A question row opens question detail, an activity row
 // the activity's page.
-#include "app/Library/Base/DDListLoad.h"
+#include "app/Library/Base/DDPagedLoader.h"
 #include "app/Library/Base/DDTableViewController.h"
 #include "app/questions/Home/DDHomeFeedStore.h"
 #include "kit/foundation/Cancellable.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
-namespace kit {
-struct Error;
-}
 class DDHomeModel;
 class DDUser;
 class TLHomeModelProtocol;
 
-class TLHomeController : public DDTableViewController {
+class TLHomeController : public DDTableViewController, public DDPagedList {
 public:
     TLHomeController();
     ~TLHomeController() override;
@@ -35,6 +33,7 @@ public:
     // the page still on its way, and no page is asked while a refresh is: either would belong to
     // the feed the refresh replaces.
     void loadDataWithLastObject(const std::shared_ptr<TLHomeModelProtocol>& lastObject);
+    std::optional<bool> takeLoadedPage(const kit::Value& payload, bool nextPage) override;
 
     // "Cell" for questions (kind 1), "AcitvityCell" for everything else.
     static const char* cellIdentiferWithItemTpye(std::int64_t itemType);
@@ -51,13 +50,11 @@ public:
     void didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
 
 private:
-    void pageArrived(std::shared_ptr<DDHomeModel> page, bool nextPage);
-    void pageFailed(const kit::Error& error);
     void userChanged(const std::shared_ptr<DDUser>& user);
 
     std::shared_ptr<DDHomeModel> model_;
     std::shared_ptr<kit::View> followCropView_;
     DDHomeFeedStore store_;
-    DDListLoad load_;
+    DDPagedLoader pages_{*this, *this};
     kit::Cancellable userObservation_;
 };

@@ -4,8 +4,6 @@
 #include "app/Library/Category/UITableView+ZDAutoLayoutCell.h"
 #include "app/Library/DDUserManager.h"
 #include "app/Library/Model/DDUser.h"
-#include "app/Library/NetManager/DDNetManager.h"
-#include "app/Library/NetManager/NSError+dd.h"
 #include "app/questions/Detail/DDQbController.h"
 #include "app/questions/Home/TLHomeCell.h"
 #include "app/questions/Model/TLQuestionModel.h"
@@ -48,23 +46,8 @@ void DDBaseQuestionListController::setQuestionList(std::vector<std::shared_ptr<T
 
 void DDBaseQuestionListController::loadQuestionListFromPull(bool fromPull)
 {
-    if (!fromPull)
-        showLoading(true);
-    lifetime() += DDNetManager::requestWithPath(
-        inteface(), kit::Value{{"uid", uid_}, {"pn", "0"}, {"rn", kQuestionPageSize}},
-        kit::bindWeak(this,
-            [](DDBaseQuestionListController& self, const kit::Value& payload) {
-                self.showLoading(false);
-                self.takePage(payload, false);
-                UIScrollView::dd_endPullToRefresh(*self.tableView());
-            }),
-        kit::bindWeak(this, [](DDBaseQuestionListController& self, const kit::Error& error) {
-            self.showLoading(false);
-            auto& table = *self.tableView();
-            UIScrollView::dd_setLoadMoreEnabled(table, false);
-            UIScrollView::dd_endPullToRefresh(table);
-            kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
-        }));
+    pages_.loadFirstPage(inteface(), kit::Value{{"uid", uid_}, {"pn", "0"}, {"rn", kQuestionPageSize}},
+        fromPull ? DDPagedLoader::Shows::Pull : DDPagedLoader::Shows::LoadingState);
 }
 
 void DDBaseQuestionListController::loadMore()
@@ -72,24 +55,18 @@ void DDBaseQuestionListController::loadMore()
     kit::Value parameters{{"uid", uid_}, {"pn", std::to_string(questionList_.size())}, {"rn", kQuestionPageSize}};
     if (!questionList_.empty())
         parameters["precreatetime"] = questionList_.back()->createtime;
-    lifetime() += DDNetManager::requestWithPath(
-        inteface(), parameters,
-        kit::bindWeak(
-            this, [](DDBaseQuestionListController& self, const kit::Value& payload) { self.takePage(payload, true); }),
-        kit::bindWeak(this, [](DDBaseQuestionListController& self, const kit::Error& error) {
-            UIScrollView::dd_setLoadMoreEnabled(*self.tableView(), false);
-            kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
-        }));
+    pages_.loadNextPage(inteface(), parameters);
 }
 
-void DDBaseQuestionListController::takePage(const kit::Value& payload, bool append)
+std::optional<bool> DDBaseQuestionListController::takeLoadedPage(const kit::Value& payload, bool nextPage)
 {
     const auto found = payload.is_object() ? payload.find(responseListKey()) : payload.end();
     const kit::Value* array = found != payload.end() ? &*found : nullptr;
     auto records = array ? listModelClass()(*array) : std::nullopt;
     if (!records) {
+        // The rows stay; paging still follows the answer.
         kit::StatusOverlay::shared().showError("本地数据解析错误!");
-    } else if (append) {
+    } else if (nextPage) {
         auto list = questionList_;
         list.insert(list.end(), records->begin(), records->end());
         setQuestionList(std::move(list));
@@ -98,7 +75,7 @@ void DDBaseQuestionListController::takePage(const kit::Value& payload, bool appe
     }
     // By the size of the answer's array, whatever the mapping gave.
     const std::size_t entries = array && array->is_array() ? array->size() : 0;
-    UIScrollView::dd_setLoadMoreEnabled(*tableView(), entries > kQuestionsBeforePaging);
+    return entries > kQuestionsBeforePaging;
 }
 
 // Rows ----------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // names its path and the key of its array in the answer: the signed-in user's visited questions,
 // favourites and own questions, and another user's questions. An answer whose list cannot be read
 // keeps the rows and says so; paging goes on while a page holds more than nine entries.
+#include "app/Library/Base/DDPagedLoader.h"
 #include "app/Library/Base/DDTableViewController.h"
 #include "app/questions/Model/TLQuestionModel.h"
 #include "kit/foundation/Value.h"
@@ -13,7 +14,7 @@
 #include <string>
 #include <vector>
 
-class DDBaseQuestionListController : public DDTableViewController {
+class DDBaseQuestionListController : public DDTableViewController, public DDPagedList {
 public:
     using Records = std::vector<std::shared_ptr<TLQuestionModel>>;
     // Maps an answer's array into records; none when the array or one of its entries cannot be read.
@@ -43,6 +44,7 @@ public:
     virtual void loadQuestionListFromPull(bool fromPull);
     // The page after the rows loaded.
     virtual void loadMore();
+    std::optional<bool> takeLoadedPage(const kit::Value& payload, bool nextPage) override;
 
     // The request path and the key of the array in its answer.
     virtual std::string inteface() const { return "/question/expertquestion"; }
@@ -68,13 +70,12 @@ public:
 protected:
     // The signed-in user's uid as a number (0 when signed out) becomes the listed user.
     void takeSignedInUser();
+    DDPagedLoader& pages() { return pages_; }
 
 private:
-    // Takes a page's rows in, replacing the list or after it, and sets paging by the page's size.
-    void takePage(const kit::Value& payload, bool append);
-
     kit::Value uid_;
     std::vector<std::shared_ptr<TLQuestionModel>> questionList_;
+    DDPagedLoader pages_{*this, *this};
 };
 
 // The questions the signed-in user has looked at.

@@ -2,8 +2,6 @@
 
 #include "app/Library/Category/UIScrollView+DDRefresh.h"
 #include "app/Library/Category/UITableView+ZDAutoLayoutCell.h"
-#include "app/Library/NetManager/DDNetManager.h"
-#include "app/Library/NetManager/NSError+dd.h"
 #include "app/Library/Widget/DDButton.h"
 #include "app/questions/Chat/DDChatController.h"
 #include "app/questions/Chat/DDChatRole.h"
@@ -11,7 +9,6 @@
 #include "app/questions/Model/TLQuestionModel.h"
 #include "app/questions/Model/TLReplyModel.h"
 #include "kit/ui/controllers/NavigationController.h"
-#include "kit/ui/controls/StatusOverlay.h"
 
 namespace {
 
@@ -40,35 +37,31 @@ void DDMyReplyController::setReplyList(std::vector<std::shared_ptr<TLReplyModel>
 
 void DDMyReplyController::loadListWithMore(bool more, bool fromPull)
 {
-    if (!fromPull)
-        showLoading(true);
     kit::Value parameters{{"pn", more ? std::to_string(replyList_.size()) : "0"}, {"rn", std::to_string(kReplyPageSize)}};
     if (!uid_.is_null())
         parameters["uid"] = uid_;
-    lifetime() += DDNetManager::requestWithPath<TLReplyModel>(
-        inteface(), parameters, "list",
-        kit::bindWeak(this,
-            [more](DDMyReplyController& self, std::vector<std::shared_ptr<TLReplyModel>> replies) {
-                self.showLoading(false);
-                const bool full = replies.size() >= kReplyPageSize;
-                if (more) {
-                    auto list = self.replyList_;
-                    list.insert(list.end(), replies.begin(), replies.end());
-                    self.setReplyList(std::move(list));
-                } else {
-                    self.setReplyList(std::move(replies));
-                }
-                auto& table = *self.tableView();
-                UIScrollView::dd_setLoadMoreEnabled(table, full);
-                UIScrollView::dd_endPullToRefresh(table);
-            }),
-        kit::bindWeak(this, [](DDMyReplyController& self, const kit::Error& error) {
-            auto& table = *self.tableView();
-            UIScrollView::dd_endPullToRefresh(table);
-            UIScrollView::dd_setLoadMoreEnabled(table, false);
-            self.showLoading(false);
-            kit::StatusOverlay::shared().showError(NSError::dd_hudTip(error));
-        }));
+    // Unless pulled, a page shows the loading state, the next one too.
+    const auto shows = fromPull ? DDPagedLoader::Shows::Pull : DDPagedLoader::Shows::LoadingState;
+    if (more)
+        return pages_.loadNextPage(inteface(), parameters, shows);
+    pages_.loadFirstPage(inteface(), parameters, shows);
+}
+
+std::optional<bool> DDMyReplyController::takeLoadedPage(const kit::Value& payload, bool nextPage)
+{
+    const auto found = payload.is_object() ? payload.find("list") : payload.end();
+    auto replies = found != payload.end() ? TLModel::modelsOfClass<TLReplyModel>(*found) : std::nullopt;
+    if (!replies)
+        return std::nullopt;
+    const bool full = replies->size() >= kReplyPageSize;
+    if (nextPage) {
+        auto list = replyList_;
+        list.insert(list.end(), replies->begin(), replies->end());
+        setReplyList(std::move(list));
+    } else {
+        setReplyList(std::move(*replies));
+    }
+    return full;
 }
 
 // Rows ----------------------------------------------------------------------------------------

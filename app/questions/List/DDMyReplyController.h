@@ -3,17 +3,19 @@
 // switched off. By default the signed-in user's own answers ("我的回答"); the subclasses list a
 // named user's answers or hot answers by another path. A tapped answer opens its conversation: the
 // own list as the answerer, a named user's list in the role the viewer really has in it.
+#include "app/Library/Base/DDPagedLoader.h"
 #include "app/Library/Base/DDTableViewController.h"
 #include "kit/foundation/Value.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class DDChatController;
 class TLReplyModel;
 
-class DDMyReplyController : public DDTableViewController {
+class DDMyReplyController : public DDTableViewController, public DDPagedList {
 public:
     void viewDidLoad() override;
 
@@ -28,6 +30,7 @@ public:
 
     // The first page (more false) or the page after the rows loaded; a pull shows no loading state.
     void loadListWithMore(bool more, bool fromPull);
+    std::optional<bool> takeLoadedPage(const kit::Value& payload, bool nextPage) override;
 
     // The request path.
     virtual std::string inteface() const { return "/question/userreply"; }
@@ -42,6 +45,7 @@ private:
 
     kit::Value uid_;
     std::vector<std::shared_ptr<TLReplyModel>> replyList_;
+    DDPagedLoader pages_{*this, *this};
 };
 
 // Another user's answers, from their card.

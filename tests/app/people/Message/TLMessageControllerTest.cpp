@@ -516,7 +516,9 @@ TEST_F(TLMessageControllerTest, PushMessagesReloadAndSetTheMessageDot)
         dot->setHidden(!c.dotHidden);
         messages->didReceiveRemotNotificationWithInfo(kit::Value::parse(c.payload));
         EXPECT_EQ(dot->isHidden(), c.dotHidden);
-        // A reload of our own follows as a marker: the count shows whether the push asked too.
+        // A reload of our own follows as a marker: the count shows whether the push asked too. It
+        // replaces the push's load, so it waits until that one has been sent.
+        waitForRequests("/usermsg/list2", before + c.reloads);
         messages->loadMsgList();
         waitForRequests("/usermsg/list2", before + 1 + c.reloads);
         EXPECT_EQ(service.requests("/usermsg/list2").size(), before + 1 + c.reloads);

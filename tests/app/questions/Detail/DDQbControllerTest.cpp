@@ -317,6 +317,27 @@ TEST_F(QuestionDetailTest, FailedNextPageShowsTheErrorAndAsksAgainOnTheNextScrol
     EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 20);
 }
 
+TEST_F(QuestionDetailTest, APageOfAnswersLateForAPullDoesNotLandOnThePulledAnswers)
+{
+    service.answerJSON("/question/detail2", detailJSON("25", repliesJSON(0, 10)));
+    open();
+    // The next page is held on its way...
+    service.answerJSON("/question/replies", pageJSON(repliesJSON(10, 10)));
+    service.hold("/question/replies");
+    scrollToEnd();
+    waitForRequests("/question/replies", 1);
+    // ...while a pull is answered.
+    service.answerJSON("/question/detail2", detailJSON("25", repliesJSON(100, 3)));
+    UIScrollView::dd_beginPullToRefresh(*screen->tableView());
+    exchange("/question/detail2", 2, [&] { return rows() == 3; });
+    service.release("/question/replies");
+    ASSERT_TRUE(kit::RunLoop::main().runUntil(
+        [&] { return service.answered("/question/replies") == 1; }, kExchangeGuardSeconds));
+    kit::testing::advance(1);
+    EXPECT_EQ(rows(), 3) << "the late page is dropped";
+    EXPECT_EQ(screen->model()->replies.back()->content, "答案102");
+}
+
 TEST_F(QuestionDetailTest, AnswerCountWithoutAnswersNeverAsksWithoutACursor)
 {
     service.answerJSON("/question/detail2", detailJSON("4", kit::Value::array()));

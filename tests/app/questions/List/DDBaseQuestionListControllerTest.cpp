@@ -149,6 +149,28 @@ TEST_F(QuestionListTest, PullReplacesEveryPageWithoutTheLoadingState)
     EXPECT_FALSE(footer()->enabled());
 }
 
+TEST_F(QuestionListTest, APageLateForAPullDoesNotLandOnThePulledList)
+{
+    openList(kOwn, questionsJSON(0, 10));
+    // The next page is held on its way...
+    service.answerJSON(kOwn.path, questionsJSON(10, 4));
+    service.hold(kOwn.path);
+    scrollToEnd();
+    ASSERT_TRUE(kit::RunLoop::main().runUntil(
+        [&] { return service.requests(kOwn.path).size() == 2; }, tillora::test::kExchangeGuardSeconds));
+    // ...while a pull is answered.
+    service.answerJSON(kOwn.path, questionsJSON(100, 2));
+    pull();
+    exchange(kOwn.path, 3, [&] { return rows() == 2; });
+    service.release(kOwn.path);
+    ASSERT_TRUE(kit::RunLoop::main().runUntil(
+        [&] { return service.answered(kOwn.path) == 3; }, tillora::test::kExchangeGuardSeconds));
+    kit::testing::advance(1);
+    EXPECT_EQ(rows(), 2) << "the late page is dropped";
+    EXPECT_EQ(questions().back()->content, "问题101");
+    EXPECT_FALSE(footer()->enabled()) << "paging follows the pulled page";
+}
+
 TEST_F(QuestionListTest, UnreadableAnswersKeepTheRowsAndPagingFollowsTheArraySize)
 {
     kit::Value oneBad = questionsArray(50, 12);

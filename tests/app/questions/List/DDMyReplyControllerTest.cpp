@@ -218,4 +218,27 @@ TEST_F(AnswerListTest, TappedAnswerOpensItsConversationInTheViewersRole)
     }
 }
 
+TEST_F(AnswerListTest, APageLateForAPullDoesNotLandOnThePulledList)
+{
+    openList(kUsers, answersJSON(0, 20));
+    // The next page is held on its way...
+    service.answerJSON(kUsers.path, answersJSON(20, 4));
+    service.hold(kUsers.path);
+    scrollToEnd();
+    ASSERT_TRUE(kit::RunLoop::main().runUntil(
+        [&] { return service.requests(kUsers.path).size() == 2; }, tillora::test::kExchangeGuardSeconds));
+    // ...while a pull is answered.
+    service.answerJSON(kUsers.path, answersJSON(100, 2));
+    pull();
+    exchange(kUsers.path, 3, [&] { return rows() == 2; });
+    service.release(kUsers.path);
+    ASSERT_TRUE(kit::RunLoop::main().runUntil(
+        [&] { return service.answered(kUsers.path) == 3; }, tillora::test::kExchangeGuardSeconds));
+    kit::testing::advance(1);
+    EXPECT_EQ(rows(), 2) << "the late page is dropped";
+    EXPECT_EQ(answers().back()->content, "答案101");
+    EXPECT_FALSE(screen->showLoading()) << "the dropped page's loading state ended";
+    EXPECT_FALSE(footer()->enabled()) << "paging follows the pulled page";
+}
+
 } // namespace answerlists

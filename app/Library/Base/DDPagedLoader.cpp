@@ -1,0 +1,81 @@
+#include "app/Library/Base/DDPagedLoader.h"
+
+#include "app/Library/Base/DDTableViewController.h"
+#include "app/Library/Category/UIScrollView+DDRefresh.h"
+#include "app/Library/NetManager/DDNetManager.h"
+#include "app/Library/NetManager/NSError+dd.h"
+#include "kit/foundation/Value.h"
+
+#include <utility>
+
+void DDPagedLoader::loadFirstPage(const std::string& path, const kit::Value& parameters, Shows shows)
+{
+    stop();
+    nextPage_ = false;
+    shows_ = shows;
+    if (shows == Shows::LoadingState)
+        screen_.showLoading(true);
+    // The loader's own token holds the request: it cannot answer once the loader is gone.
+    request_ = DDNetManager::requestWithPath(
+        path, parameters, [this](const kit::Value& payload) { arrived(payload); },
+        [this](const kit::Error& error) { failed(error); });
+    out_ = true;
+}
+
+void DDPagedLoader::loadNextPage(const std::string& path, const kit::Value& parameters, Shows shows)
+{
+    // The first page on its way sets paging again when it comes.
+    if (loadingFirstPage())
+        return;
+    stop();
+    nextPage_ = true;
+    shows_ = shows;
+    if (shows == Shows::LoadingState)
+        screen_.showLoading(true);
+    request_ = DDNetManager::requestWithPath(
+        path, parameters, [this](const kit::Value& payload) { arrived(payload); },
+        [this](const kit::Error& error) { failed(error); });
+    out_ = true;
+}
+
+void DDPagedLoader::stop()
+{
+    request_.cancel();
+    if (out_)
+        ended(false);
+}
+
+void DDPagedLoader::ended(bool answered)
+{
+    request_.detach();
+    out_ = false;
+    const Shows shown = std::exchange(shows_, Shows::Nothing);
+    if (shown == Shows::LoadingState)
+        screen_.showLoading(false);
+    // An answer ends any pull: no pull starts while a page is out without replacing it. A stopped
+    // load ends only its own, the newer load's may have just begun.
+    if (const auto& table = screen_.tableView(); table && (answered || shown == Shows::Pull))
+        UIScrollView::dd_endPullToRefresh(*table);
+}
+
+void DDPagedLoader::setPagingOn(bool on)
+{
+    pagingOn_ = on;
+    if (const auto& table = screen_.tableView())
+        UIScrollView::dd_setLoadMoreEnabled(*table, on);
+}
+
+void DDPagedLoader::arrived(const kit::Value& payload)
+{
+    ended(true);
+    if (auto more = list_.takeLoadedPage(payload, nextPage_))
+        return setPagingOn(*more);
+    failed(NSError::dd_errorWithReason("本地数据解析错误!", -1));
+}
+
+void DDPagedLoader::failed(const kit::Error& error)
+{
+    ended(true);
+    NSError::dd_showHudTip(error);
+    setPagingOn(list_.loadedPageFailed(nextPage_));
+}
