@@ -85,8 +85,11 @@ TEST_F(FeedbackFormTest, SentOnceForTwoQuickTapsThenClosesAfterTheSuccess)
 {
     open(std::make_shared<DDFeedBackController>());
     fill(" abc ", "def\n");
+    // Held, so the second tap lands while the first feedback is still out.
+    service.hold(DDFeedBackController::kFeedbackPath);
     submit();
     submit();
+    service.release(DDFeedBackController::kFeedbackPath);
     waitForAnswers(1);
     EXPECT_EQ(sentContent(), "abc  def");
     EXPECT_EQ(kit::StatusOverlay::shared().text(), "反馈成功!");
@@ -95,7 +98,7 @@ TEST_F(FeedbackFormTest, SentOnceForTwoQuickTapsThenClosesAfterTheSuccess)
     kit::testing::advance(0.2);
     settle();
     EXPECT_NE(stack->topViewController(), form.get());
-    EXPECT_EQ(service.answered(DDFeedBackController::kFeedbackPath), 1u) << "two quick taps, one feedback";
+    EXPECT_EQ(service.requests(DDFeedBackController::kFeedbackPath).size(), 1u) << "two quick taps, one feedback";
 }
 
 TEST_F(FeedbackFormTest, FailedSendKeepsTheTextsAndCanBeSentAgain)
