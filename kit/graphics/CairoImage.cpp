@@ -49,11 +49,18 @@ cairo_surface_t* createSurface(const Image& image)
     return surface;
 }
 
-void straighten(const unsigned char* base, int stride, int w, int h, std::uint8_t* out)
+Image imageFromSurface(cairo_surface_t* surface, double scale)
 {
+    cairo_surface_flush(surface);
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    Image image(w, h, scale);
+    const unsigned char* base = cairo_image_surface_get_data(surface);
+    if (!base || image.isEmpty())
+        return image;
+    const int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < h; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(base + std::ptrdiff_t(y) * stride);
-        std::uint8_t* dst = out + std::ptrdiff_t(y) * w * 4;
+        std::uint8_t* dst = image.data() + std::ptrdiff_t(y) * w * 4;
         // Most of a screen is opaque or empty, where premultiplied and straight are the same: a
         // plain byte swap the compiler vectorises, then a second look only at the translucent pixels.
         std::uint32_t translucent = 0;
@@ -65,29 +72,17 @@ void straighten(const unsigned char* base, int stride, int w, int h, std::uint8_
         }
         if (translucent == 0)
             continue;
-        // From the swapped bytes, so that the rows may be the output itself.
         for (int x = 0; x < w; ++x) {
-            std::uint8_t* px = dst + std::ptrdiff_t(x) * 4;
-            const std::uint32_t a = px[3];
+            const std::uint32_t p = row[x], a = p >> 24;
             if (a == 255 || a == 0)
                 continue;
             auto straight = [a](std::uint32_t c) { return std::min<std::uint32_t>((c * 255 + a / 2) / a, 255); };
-            px[0] = static_cast<std::uint8_t>(straight(px[0]));
-            px[1] = static_cast<std::uint8_t>(straight(px[1]));
-            px[2] = static_cast<std::uint8_t>(straight(px[2]));
+            std::uint8_t* out = dst + std::ptrdiff_t(x) * 4;
+            out[0] = static_cast<std::uint8_t>(straight((p >> 16) & 0xFF));
+            out[1] = static_cast<std::uint8_t>(straight((p >> 8) & 0xFF));
+            out[2] = static_cast<std::uint8_t>(straight(p & 0xFF));
         }
     }
-}
-
-Image imageFromSurface(cairo_surface_t* surface, double scale)
-{
-    cairo_surface_flush(surface);
-    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
-    Image image(w, h, scale);
-    const unsigned char* base = cairo_image_surface_get_data(surface);
-    if (!base || image.isEmpty())
-        return image;
-    straighten(base, cairo_image_surface_get_stride(surface), w, h, image.data());
     return image;
 }
 

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <utility>
 
 namespace kit {
 namespace {
@@ -39,13 +38,6 @@ void keepPictureMemory()
     (void)kept;
 }
 
-// Transparent pixels for a canvas to draw into.
-Image blankPicture(Size size, double scale)
-{
-    keepPictureMemory();
-    return Image(pixels(size.width, scale), pixels(size.height, scale), scale);
-}
-
 // The one opaque or empty pixel a picture's part is made of, with a pixel's margin round it (a part
 // stretched smoothly blends in its neighbours' edge); none when the pixels differ or are translucent.
 std::optional<Pixel> plainPixel(const Image& image, const Rect& part)
@@ -72,12 +64,11 @@ std::optional<Pixel> plainPixel(const Image& image, const Rect& part)
 Canvas::Canvas(Size size, double scale, bool opaque)
     : size_(size),
       scale_(scale > 0 ? scale : 1),
-      drawn_(blankPicture(size, scale_)),
-      // Straight into the picture's own pixels: taking the picture then needs no second copy.
-      surface_(cairo_image_surface_create_for_data(drawn_.data(), CAIRO_FORMAT_ARGB32, drawn_.pixelWidth(),
-          drawn_.pixelHeight(), drawn_.pixelWidth() * 4)),
+      surface_(
+          cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels(size.width, scale_), pixels(size.height, scale_))),
       cr_(cairo_create(surface_))
 {
+    keepPictureMemory();
     if (opaque) {
         cairo_set_source_rgb(cr_, 0, 0, 0);
         cairo_paint(cr_);
@@ -103,20 +94,6 @@ Canvas::~Canvas()
 Image Canvas::image() const
 {
     return cairo::imageFromSurface(surface_, scale_);
-}
-
-Image Canvas::takeImage()
-{
-    if (drawn_.isEmpty())
-        return image();
-    cairo_destroy(cr_);
-    cr_ = nullptr;
-    cairo_surface_finish(surface_);
-    cairo_surface_destroy(surface_);
-    surface_ = nullptr;
-    const int w = drawn_.pixelWidth();
-    cairo::straighten(drawn_.data(), w * 4, w, drawn_.pixelHeight(), drawn_.data());
-    return std::move(drawn_);
 }
 
 void Canvas::save()

@@ -31,9 +31,6 @@ public:
     double scale() const { return scale_; }
     // The pixels drawn so far, as an upright image at the canvas's scale.
     Image image() const;
-    // The picture drawn, without a copy when the canvas was made at a size; the canvas draws no
-    // more after this.
-    Image takeImage();
 
     void save();
     void restore();
@@ -72,8 +69,6 @@ private:
 
     Size size_;
     double scale_;
-    // The pixels a canvas made at a size draws into (premultiplied until taken); empty otherwise.
-    Image drawn_;
     cairo_surface_t* surface_;
     cairo_t* cr_;
 };

@@ -145,7 +145,7 @@ Image snapshot(View& view)
     const Rect& bounds = view.bounds();
     Canvas canvas(bounds.size, Screen::main().scale());
     if (view.isHidden() || view.alpha() <= 0)
-        return canvas.takeImage();
+        return canvas.image();
     canvas.translate(-bounds.minX(), -bounds.minY());
     const bool group = view.alpha() < 1;
     if (group)
@@ -153,7 +153,7 @@ Image snapshot(View& view)
     renderContent(view, canvas);
     if (group)
         canvas.endGroup(view.alpha());
-    return canvas.takeImage();
+    return canvas.image();
 }
 
 Image snapshotScreen()
@@ -164,7 +164,7 @@ Image snapshotScreen()
         window->layoutIfNeeded();
         render(*window, canvas);
     }
-    return canvas.takeImage();
+    return canvas.image();
 }
 
 bool writePNG(const Image& image, const std::string& path)

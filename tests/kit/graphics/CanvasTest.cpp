@@ -71,29 +71,6 @@ TEST(Canvas, ReadsPixelsBackInStraightColoursWhateverTheRowHolds)
     }
 }
 
-TEST(Canvas, TakesThePictureItDrewAsACopyWouldShowIt)
-{
-    // Taken, the pixels are straightened where they lie: translucent ones among opaque and empty.
-    const std::vector<std::vector<Color>> rows{
-        {red, {0, 0, 0, 0}, blue, red},
-        {{0.8, 0.4, 0.2, 0.5}, {0.8, 0.4, 0.2, 0.5}, {0.15, 0.85, 0.6, 0.25}, red},
-        {blue, {0.3, 0.6, 0.9, 0.7}, {0, 0, 0, 0}, {0.15, 0.85, 0.6, 0.25}},
-    };
-    for (const double scale : {1.0, 2.0}) {
-        Canvas canvas({4, double(rows.size())}, scale);
-        for (std::size_t y = 0; y < rows.size(); ++y)
-            for (std::size_t x = 0; x < rows[y].size(); ++x)
-                canvas.fill({double(x), double(y), 1, 1}, rows[y][x]);
-        const Image copy = canvas.image();
-        const Image taken = canvas.takeImage();
-        ASSERT_EQ(taken.pixelWidth(), copy.pixelWidth());
-        ASSERT_EQ(taken.pixelHeight(), copy.pixelHeight());
-        EXPECT_EQ(taken.scale(), scale);
-        EXPECT_EQ(taken.rgba(), copy.rgba()) << "at scale " << scale;
-        EXPECT_NEAR(at(taken, 0.5, 1.5).alpha, 128, 1);
-    }
-}
-
 TEST(Canvas, DrawsOverAnUprightPicture)
 {
     // Stored 2 x 1 (red, blue) turned right: shown 1 x 2 points at scale 1, red on top.
