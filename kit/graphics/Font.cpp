@@ -4,6 +4,7 @@
 #include "kit/graphics/PangoText.h"
 
 #include <string>
+#include <vector>
 
 namespace kit {
 namespace {
@@ -26,8 +27,20 @@ struct Metrics {
     double height;
 };
 
+// Pango loads the face's fonts and shapes a sample line for every request, and each measured row
+// asks for its font's line height: computed once per font, kept per thread as the context is.
 Metrics metricsOf(const Font& font)
 {
+    struct Known {
+        double size;
+        bool bold;
+        std::string family;
+        Metrics metrics;
+    };
+    thread_local std::vector<Known> known; // an app uses a few dozen fonts at most
+    for (const Known& k : known)
+        if (k.size == font.pointSize && k.bold == font.bold && k.family == font.family)
+            return k.metrics;
     PangoFontMetrics* metrics =
         pango_context_get_metrics(pango::threadContext(), pango::fontDescription(font).get(), nullptr);
     Metrics m{
@@ -36,6 +49,7 @@ Metrics metricsOf(const Font& font)
         double(pango_font_metrics_get_height(metrics)) / PANGO_SCALE,
     };
     pango_font_metrics_unref(metrics);
+    known.push_back({font.pointSize, font.bold, std::string(font.family), m});
     return m;
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 namespace kit {
@@ -226,14 +227,13 @@ std::vector<std::uint8_t> Image::encodePNG() const
     png.width = static_cast<png_uint_32>(width_);
     png.height = static_cast<png_uint_32>(height_);
     png.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&png, nullptr, &size, 0, rgba().data(), 0, nullptr))
+    // Compressed once into room for the largest outcome: asking for the size first compresses twice.
+    // The room is left uninitialised, so only the pages written are ever touched.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png);
+    const std::unique_ptr<std::uint8_t[]> room(new std::uint8_t[size]);
+    if (!png_image_write_to_memory(&png, room.get(), &size, 0, rgba().data(), 0, nullptr))
         return {};
-    std::vector<std::uint8_t> out(size);
-    if (!png_image_write_to_memory(&png, out.data(), &size, 0, rgba().data(), 0, nullptr))
-        return {};
-    out.resize(size);
-    return out;
+    return {room.get(), room.get() + size};
 }
 
 } // namespace kit

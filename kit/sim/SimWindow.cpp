@@ -12,6 +12,7 @@
 #include "kit/ui/Window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,66 @@
 
 namespace kit::sim {
 namespace {
+
+// SDL, and the desktop libraries it brings (X11, Wayland, sound), are loaded when a window opens:
+// a headless run maps none of them.
+#define TILLORA_SDL_CALLS(X) \
+    X(SDL_Init) \
+    X(SDL_Quit) \
+    X(SDL_GetError) \
+    X(SDL_SetHint) \
+    X(SDL_CreateWindow) \
+    X(SDL_DestroyWindow) \
+    X(SDL_GetWindowSize) \
+    X(SDL_CreateRenderer) \
+    X(SDL_DestroyRenderer) \
+    X(SDL_GetRendererOutputSize) \
+    X(SDL_RenderClear) \
+    X(SDL_RenderCopy) \
+    X(SDL_RenderPresent) \
+    X(SDL_CreateTexture) \
+    X(SDL_DestroyTexture) \
+    X(SDL_UpdateTexture) \
+    X(SDL_PollEvent) \
+    X(SDL_GetMouseState) \
+    X(SDL_StartTextInput) \
+    X(SDL_GetClipboardText) \
+    X(SDL_SetClipboardText) \
+    X(SDL_free) \
+    X(SDL_GetDisplayUsableBounds)
+
+struct SdlCalls {
+#define TILLORA_SDL_MEMBER(name) decltype(&::name) name = nullptr;
+    TILLORA_SDL_CALLS(TILLORA_SDL_MEMBER)
+#undef TILLORA_SDL_MEMBER
+};
+
+// Null, with why in `error`, when the library or one of its calls is missing.
+const SdlCalls* loadSdl(std::string& error)
+{
+    void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        error = dlerror();
+        return nullptr;
+    }
+    static SdlCalls calls;
+#define TILLORA_SDL_FIND(name) \
+    if (!(calls.name = reinterpret_cast<decltype(calls.name)>(dlsym(library, #name)))) { \
+        error = dlerror(); \
+        return nullptr; \
+    }
+    TILLORA_SDL_CALLS(TILLORA_SDL_FIND)
+#undef TILLORA_SDL_FIND
+    return &calls;
+}
+
+const SdlCalls* loaded = nullptr;
+
+// Only after runWindow has loaded the calls.
+const SdlCalls& sdlLibrary()
+{
+    return *loaded;
+}
 
 constexpr double frame = 1.0 / 60;
 // Changes nothing marks (a colour set by a late answer) show within this long.
@@ -33,13 +94,13 @@ struct Sdl {
     ~Sdl()
     {
         if (texture)
-            SDL_DestroyTexture(texture);
+            sdlLibrary().SDL_DestroyTexture(texture);
         if (renderer)
-            SDL_DestroyRenderer(renderer);
+            sdlLibrary().SDL_DestroyRenderer(renderer);
         if (window)
-            SDL_DestroyWindow(window);
+            sdlLibrary().SDL_DestroyWindow(window);
         Pasteboard::setGeneral(nullptr); // the desktop's clipboard goes with SDL
-        SDL_Quit();
+        sdlLibrary().SDL_Quit();
     }
 };
 
@@ -84,12 +145,12 @@ class DesktopPasteboard : public Pasteboard {
 public:
     std::string string() const override
     {
-        char* text = SDL_GetClipboardText();
+        char* text = sdlLibrary().SDL_GetClipboardText();
         std::string copy = text ? text : "";
-        SDL_free(text);
+        sdlLibrary().SDL_free(text);
         return copy;
     }
-    void setString(const std::string& text) override { SDL_SetClipboardText(text.c_str()); }
+    void setString(const std::string& text) override { sdlLibrary().SDL_SetClipboardText(text.c_str()); }
 };
 
 // The display's usable area, less room for the window's title bar.
@@ -97,7 +158,7 @@ Size usableArea()
 {
     constexpr int titleBar = 40;
     SDL_Rect usable{0, 0, 1280, 1024};
-    SDL_GetDisplayUsableBounds(0, &usable);
+    sdlLibrary().SDL_GetDisplayUsableBounds(0, &usable);
     return {double(usable.w), double(std::max(1, usable.h - titleBar))};
 }
 
@@ -111,8 +172,15 @@ SDL_Rect toSdl(const Rect& r)
 
 int runWindow(double scale)
 {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::cerr << "tillora: no window: " << SDL_GetError() << "\n";
+    std::string error;
+    if (!loaded)
+        loaded = loadSdl(error);
+    if (!loaded) {
+        std::cerr << "tillora: no window: " << error << "\n";
+        return 1;
+    }
+    if (sdlLibrary().SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::cerr << "tillora: no window: " << sdlLibrary().SDL_GetError() << "\n";
         return 1;
     }
     Sdl sdl;
@@ -123,26 +191,26 @@ int runWindow(double scale)
     const Size phone{double(width), double(height)};
     const Size window = fittedWindowSize(phone, usableArea(), scale);
     const std::string title = "Tillora — " + screen.deviceName();
-    sdl.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(window.width),
+    sdl.window = sdlLibrary().SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(window.width),
         int(window.height), SDL_WINDOW_RESIZABLE);
     if (sdl.window)
-        sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear"); // a phone drawn smaller stays legible
+        sdl.renderer = sdlLibrary().SDL_CreateRenderer(sdl.window, -1, 0);
+    sdlLibrary().SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear"); // a phone drawn smaller stays legible
     if (sdl.renderer)
         sdl.texture =
-            SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+            sdlLibrary().SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!sdl.texture) {
-        std::cerr << "tillora: no window: " << SDL_GetError() << "\n";
+        std::cerr << "tillora: no window: " << sdlLibrary().SDL_GetError() << "\n";
         return 1;
     }
-    SDL_StartTextInput();
+    sdlLibrary().SDL_StartTextInput();
 
     RunLoop& loop = RunLoop::main();
     Finger finger;
     // The mouse in points, through the picture's place in the window, whatever size it has.
     auto pointAt = [&](int x, int y) {
         int w = 0, h = 0;
-        SDL_GetWindowSize(sdl.window, &w, &h);
+        sdlLibrary().SDL_GetWindowSize(sdl.window, &w, &h);
         const Rect shown = letterbox({double(std::max(w, 1)), double(std::max(h, 1))}, phone);
         return Point{(x - shown.origin.x) * points.width / shown.size.width,
             (y - shown.origin.y) * points.height / shown.size.height};
@@ -150,7 +218,7 @@ int runWindow(double scale)
     double lastDrawn = -1;
     for (bool running = true; running;) {
         bool changed = false;
-        for (SDL_Event event; SDL_PollEvent(&event);) {
+        for (SDL_Event event; sdlLibrary().SDL_PollEvent(&event);) {
             changed = true; // a resize too: the picture is drawn again at the new size
             switch (event.type) {
             case SDL_QUIT:
@@ -172,7 +240,7 @@ int runWindow(double scale)
                 break;
             case SDL_MOUSEWHEEL: {
                 int x = 0, y = 0;
-                SDL_GetMouseState(&x, &y);
+                sdlLibrary().SDL_GetMouseState(&x, &y);
                 scroll(pointAt(x, y), event.wheel.preciseY);
                 break;
             }
@@ -196,13 +264,13 @@ int runWindow(double scale)
             for (Window* window : Window::windows())
                 window->layoutIfNeeded();
             const Image picture = snapshotScreen();
-            SDL_UpdateTexture(sdl.texture, nullptr, picture.rgba().data(), picture.pixelWidth() * 4);
+            sdlLibrary().SDL_UpdateTexture(sdl.texture, nullptr, picture.rgba().data(), picture.pixelWidth() * 4);
             int w = 0, h = 0;
-            SDL_GetRendererOutputSize(sdl.renderer, &w, &h);
+            sdlLibrary().SDL_GetRendererOutputSize(sdl.renderer, &w, &h);
             const SDL_Rect shown = toSdl(letterbox({double(std::max(w, 1)), double(std::max(h, 1))}, phone));
-            SDL_RenderClear(sdl.renderer);
-            SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, &shown);
-            SDL_RenderPresent(sdl.renderer);
+            sdlLibrary().SDL_RenderClear(sdl.renderer);
+            sdlLibrary().SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, &shown);
+            sdlLibrary().SDL_RenderPresent(sdl.renderer);
             lastDrawn = now;
         }
     }
