@@ -29,8 +29,8 @@ namespace {
 
 constexpr const char* kUpdatePath = "/user/submit/updateinfo";
 constexpr const char* kBindingScene = "TLBoundingController";
-constexpr double kRowHeight = 44;
-constexpr double kAvatarSize = 75;
+constexpr double kEditRowHeight = 44;
+constexpr double kEditAvatarSize = 75;
 constexpr double kValueLeading = 96; // the value column; with 15 on the right the intro wraps at width - 111
 constexpr double kIntroPadding = 18;
 
@@ -131,11 +131,11 @@ void DDMineEditInfoController::buildCells()
     kit::makeConstraints(*avatar, [&](kit::ConstraintMaker& make) {
         make.trailing().equalTo(avatarCell->contentView()).offset(-kit::TableViewCell::margin);
         make.centerY().equalTo(avatarCell->contentView());
-        make.width().height().equalTo(kAvatarSize);
+        make.width().height().equalTo(kEditAvatarSize);
     });
     avatarView_ = avatar;
 
-    const double top = (kRowHeight - 18) / 2;
+    const double top = (kEditRowHeight - 18) / 2;
     cells_ = {
         {caption, avatarCell},
         {rowCell("手机号", &phoneLabel_, top), rowCell("昵称", &nickNameLabel_, top)},
@@ -154,7 +154,7 @@ void DDMineEditInfoController::setUpViews()
     if (!user)
         return;
     if (auto avatar = avatarView()) {
-        avatar->setCornerRadius(kAvatarSize / 2);
+        avatar->setCornerRadius(kEditAvatarSize / 2);
         avatar->setBorderWidth(2);
         avatar->setBorderColor(UIColor::dd_commonBackGroundColor());
         avatar->setBackgroundColor(UIColor::dd_placeHolderColor());
@@ -205,8 +205,8 @@ double DDMineEditInfoController::heightForRowAtIndexPath(kit::TableView& tableVi
         return NSString::heightWithMaxWidth(intro, width, UIFont::customFontOfSize(15)) + 2 * kIntroPadding;
     }
     if (indexPath.section == BaseSection)
-        return indexPath.row == AvatarRow ? kAvatarSize + 20 : 30;
-    return kRowHeight;
+        return indexPath.row == AvatarRow ? kEditAvatarSize + 20 : 30;
+    return kEditRowHeight;
 }
 
 double DDMineEditInfoController::heightForHeaderInSection(kit::TableView&, int section)
