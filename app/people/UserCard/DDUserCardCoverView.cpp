@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr double kAvatarSide = 70;
-constexpr double kCircleSide = 48;
+constexpr double kCoverAvatarSide = 70;
+constexpr double kCoverCircleSide = 48;
 
 } // namespace
 
@@ -32,18 +32,18 @@ void DDUserCardCoverView::build(double width)
 {
     auto avatar = std::make_shared<DDImageView>();
     avatar->setContentMode(kit::ContentMode::ScaleAspectFill);
-    avatar->setCornerRadius(kAvatarSide / 2);
+    avatar->setCornerRadius(kCoverAvatarSide / 2);
     avatar->setBackgroundColor(UIColor::dd_placeHolderColor());
     // The white ring under the avatar gives it its shadow.
     auto ring = std::make_shared<kit::View>();
     ring->setBackgroundColor(kit::Color::white(1));
-    ring->setCornerRadius(kAvatarSide / 2);
+    ring->setCornerRadius(kCoverAvatarSide / 2);
     ring->setShadowOffset({0, 2});
     ring->setShadowOpacity(0.5);
     addSubview(ring);
     addSubview(avatar);
     kit::makeConstraints(*avatar, [&](kit::ConstraintMaker& make) {
-        make.size().equalTo(kit::Size{kAvatarSide, kAvatarSide});
+        make.size().equalTo(kit::Size{kCoverAvatarSide, kCoverAvatarSide});
         make.centerX().equalTo(*this);
         make.bottom().equalTo(*this).offset(-220);
     });
@@ -107,10 +107,10 @@ void DDUserCardCoverView::build(double width)
         auto circle = std::make_shared<kit::View>();
         circle->setBorderWidth(2);
         circle->setBorderColor(kit::Color{1, 1, 1, 0.2});
-        circle->setCornerRadius(kCircleSide / 2);
+        circle->setCornerRadius(kCoverCircleSide / 2);
         addSubview(circle);
         kit::makeConstraints(*circle, [&](kit::ConstraintMaker& make) {
-            make.size().equalTo(kit::Size{kCircleSide, kCircleSide});
+            make.size().equalTo(kit::Size{kCoverCircleSide, kCoverCircleSide});
             make.bottom().equalTo(*this).offset(-55);
             make.centerX().equalTo(*this).offset(c.centreOffset);
         });

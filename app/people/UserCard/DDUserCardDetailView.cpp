@@ -16,12 +16,12 @@
 
 namespace {
 
-constexpr double kRowHeight = 48;
-constexpr double kRowInset = 18;
-constexpr const char* kNotSet = "还未设置";
+constexpr double kDetailRowHeight = 48;
+constexpr double kDetailRowInset = 18;
+constexpr const char* kDetailNotSet = "还未设置";
 
 // A white row spanning the container, its title 18 from the leading edge.
-std::shared_ptr<kit::View> detailRow(kit::View& container, const std::string& title, bool centredTitle)
+std::shared_ptr<kit::View> cardDetailRow(kit::View& container, const std::string& title, bool centredTitle)
 {
     auto row = std::make_shared<kit::View>();
     row->setBackgroundColor(kit::Color::white(1));
@@ -30,7 +30,7 @@ std::shared_ptr<kit::View> detailRow(kit::View& container, const std::string& ti
     titleLabel->setText(title);
     row->addSubview(titleLabel);
     kit::makeConstraints(*titleLabel, [&](kit::ConstraintMaker& make) {
-        make.leading().equalTo(row).offset(kRowInset);
+        make.leading().equalTo(row).offset(kDetailRowInset);
         if (centredTitle)
             make.centerY().equalTo(row);
         else
@@ -62,25 +62,25 @@ void DDUserCardDetailView::build()
         row.addSubview(value);
         kit::makeConstraints(*value, [&](kit::ConstraintMaker& make) {
             make.centerY().equalTo(row);
-            make.trailing().equalTo(row).offset(-kRowInset);
+            make.trailing().equalTo(row).offset(-kDetailRowInset);
         });
     };
     auto placeRow = [&](kit::View& row, kit::LayoutAnchor top, double gap) {
         kit::makeConstraints(row, [&](kit::ConstraintMaker& make) {
             make.leading().trailing().equalTo(*this);
             make.top().equalTo(top).offset(gap);
-            make.height().equalTo(kRowHeight);
+            make.height().equalTo(kDetailRowHeight);
         });
     };
 
-    auto activity = detailRow(*this, "活跃度", true);
+    auto activity = cardDetailRow(*this, "活跃度", true);
     placeRow(*activity, topAnchor(), 8);
     UIView::dd_addTopBorder(*activity);
     UIView::dd_addBottomBorder(*activity);
     rightValue(*activity, valueLabel);
     activityNumLabel_ = valueLabel;
 
-    auto career = detailRow(*this, "身份", true);
+    auto career = cardDetailRow(*this, "身份", true);
     placeRow(*career, activity->bottomAnchor(), 8);
     UIView::dd_addTopBorder(*career);
     UIView::dd_addBottomBorder(*career);
@@ -88,18 +88,18 @@ void DDUserCardDetailView::build()
     rightValue(*career, careerValue);
     careerLabel_ = careerValue;
 
-    auto location = detailRow(*this, "常出没地点", true);
+    auto location = cardDetailRow(*this, "常出没地点", true);
     placeRow(*location, career->bottomAnchor(), 0);
     UIView::dd_addBottomBorder(*location);
     auto locationValue = UILabel::ddCopy(*valueLabel);
     rightValue(*location, locationValue);
     locationLabel_ = locationValue;
 
-    auto intro = detailRow(*this, "简介", false);
+    auto intro = cardDetailRow(*this, "简介", false);
     kit::makeConstraints(*intro, [&](kit::ConstraintMaker& make) {
         make.leading().trailing().equalTo(*this);
         make.top().equalTo(location->bottomAnchor());
-        make.height().greaterThanOrEqualTo(kRowHeight);
+        make.height().greaterThanOrEqualTo(kDetailRowHeight);
     });
     UIView::dd_addBottomBorder(*intro);
     auto introValue = UILabel::ddCopy(*valueLabel);
@@ -120,7 +120,7 @@ void DDUserCardDetailView::build()
     // The two rows into the user's lists: a count, an arrow and a see-through button over the row.
     auto listRow = [&](const std::string& title, kit::LayoutAnchor top, double gap, std::weak_ptr<kit::Label>& count,
                        std::weak_ptr<DDButton>& button) {
-        auto row = detailRow(*this, title, true);
+        auto row = cardDetailRow(*this, title, true);
         placeRow(*row, top, gap);
         auto arrow = std::make_shared<kit::ImageView>(DDImages::imageNamed("home_icon_arrow"));
         row->addSubview(arrow);
@@ -155,14 +155,14 @@ void DDUserCardDetailView::setUser(const std::shared_ptr<DDUser>& user)
 {
     const DDUser empty;
     const DDUser& shown = user ? *user : empty;
-    auto orNotSet = [](const std::string& text) { return NSString::dd_isValid(text) ? text : std::string(kNotSet); };
+    auto orNotSet = [](const std::string& text) { return NSString::dd_isValid(text) ? text : std::string(kDetailNotSet); };
     if (auto location = locationLabel_.lock())
         location->setText(orNotSet(shown.haunt));
     if (auto career = careerLabel_.lock())
         career->setText(orNotSet(shown.character));
     if (auto intro = introLabel_.lock()) {
         const std::string text = user ? shown.intro() : std::string();
-        intro->setText(NSString::dd_isValid(NSString::trim(text)) ? text : kNotSet);
+        intro->setText(NSString::dd_isValid(NSString::trim(text)) ? text : kDetailNotSet);
     }
     if (auto activity = activityNumLabel_.lock())
         activity->setText(kit::format("已连续登录%@天", {shown.loginDays}));
