@@ -1,9 +1,5 @@
 #include "app/discovery/DDFollowCropController.h"
 
-#include "app/Library/Category/UIColor+Hex.h"
-#include "app/Library/Category/UIFont+customFontOfSize.h"
-#include "app/Library/Category/UILabel+DD.h"
-#include "app/Library/Category/UIView+Additions.h"
 #include "app/Library/Category/UIView+Gesture.h"
 #include "app/Library/DDResourceManager.h"
 #include "app/Library/DDUserManager.h"
@@ -20,7 +16,6 @@
 #include "kit/ui/Touch.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
 #include "kit/ui/controllers/NavigationController.h"
-#include "kit/ui/controls/Label.h"
 #include "kit/ui/controls/StatusOverlay.h"
 
 #include <set>
@@ -29,13 +24,7 @@
 namespace {
 
 constexpr double kMenuWidthShare = 0.248;
-constexpr double kMenuRowHeight = 57;
-constexpr double kCropRowHeight = 99;
-constexpr double kHeaderHeight = 32;
-constexpr double kTagHeight = 28;
 constexpr double kSearchFade = 0.3;
-
-const DDResourceManager::Categories kNoCatalogue;
 
 bool isInsideButton(const std::shared_ptr<kit::View>& view)
 {
@@ -84,8 +73,7 @@ DDFollowCropController::~DDFollowCropController()
 
 const std::vector<std::shared_ptr<DDCropCategoryModel>>& DDFollowCropController::crops() const
 {
-    const auto& catalogue = DDResourceManager::sharedInstance().crops();
-    return catalogue ? *catalogue : kNoCatalogue;
+    return DDCropPicker::catalogue();
 }
 
 void DDFollowCropController::viewDidLoad()
@@ -105,6 +93,19 @@ void DDFollowCropController::viewDidLoad()
     }
 }
 
+std::shared_ptr<DDScrollableStorageView> DDFollowCropController::storageView() const
+{
+    auto strip = tagStrip();
+    return strip ? strip->storageView() : nullptr;
+}
+
+const std::shared_ptr<kit::MadeConstraint>& DDFollowCropController::bottomBarHeightCs() const
+{
+    static const std::shared_ptr<kit::MadeConstraint> none;
+    auto strip = tagStrip();
+    return strip ? strip->heightCs() : none;
+}
+
 void DDFollowCropController::setUpViews()
 {
     setTitle("关注作物");
@@ -119,18 +120,15 @@ void DDFollowCropController::setUpViews()
     kit::makeConstraints(*bar, [&](kit::ConstraintMaker& make) { make.top().leading().trailing().equalTo(root); });
     searchBar_ = bar;
 
-    auto bottomBar = std::make_shared<kit::View>();
+    auto bottomBar = DDCropTagStrip::initWithTapped(kit::weakCallback(this, &DDFollowCropController::removeTag));
     root->addSubview(bottomBar);
-    kit::makeConstraints(*bottomBar, [&](kit::ConstraintMaker& make) {
-        make.leading().trailing().bottom().equalTo(root);
-        bottomBarHeightCs_ = make.height().equalTo(kBottomBarHeight);
-    });
-    UIView::dd_addTopBorder(*bottomBar);
+    kit::makeConstraints(*bottomBar, [&](kit::ConstraintMaker& make) { make.leading().trailing().bottom().equalTo(root); });
+    tagStrip_ = bottomBar;
 
-    auto strip = DDScrollableStorageView::initWithFrame({});
-    bottomBar->addSubview(strip);
-    kit::makeConstraints(*strip, [&](kit::ConstraintMaker& make) { make.edges().equalTo(bottomBar); });
-    storageView_ = strip;
+    auto self = std::static_pointer_cast<DDFollowCropController>(shared_from_this());
+    menuSource_ = std::make_shared<DDCropPicker::MenuSource>(kit::weakCallback(this, &DDFollowCropController::menuSelected));
+    listSource_ = std::make_shared<DDCropPicker::ListSource>(self, kit::weakCallback(this, &DDFollowCropController::listScrolled));
+    searchSource_ = std::make_shared<DDCropPicker::SearchSource>(self);
 
     auto menu = std::make_shared<kit::TableView>();
     menu->setBackgroundColor(kit::Color::white(1));
@@ -158,10 +156,12 @@ void DDFollowCropController::setUpViews()
     });
     detailTableView_ = list;
 
-    for (const auto& table : {menu, list}) {
-        table->setDataSourceAndDelegate(*this);
+    menu->setDataSource(menuSource_);
+    menu->setDelegate(menuSource_);
+    list->setDataSource(listSource_);
+    list->setDelegate(listSource_);
+    for (const auto& table : {menu, list})
         table->reloadData();
-    }
     root->bringSubviewToFront(*bar);
 }
 
@@ -193,10 +193,10 @@ void DDFollowCropController::scrollListToCategory(int section)
     list->setContentOffset({0, std::min(list->rectForHeaderInSection(section).minY(), end)}, true);
 }
 
-void DDFollowCropController::scrollViewDidScroll(kit::ScrollView& scrollView)
+void DDFollowCropController::listScrolled(kit::ScrollView&)
 {
     auto list = detailTableView();
-    if (&scrollView != list.get() || disableMenuTableAutoSelection_)
+    if (!list || disableMenuTableAutoSelection_)
         return;
     const auto visible = list->indexPathsForVisibleRows();
     if (!visible.empty())
@@ -207,55 +207,23 @@ void DDFollowCropController::scrollViewDidScroll(kit::ScrollView& scrollView)
 
 std::vector<std::shared_ptr<DDCrop>> DDFollowCropController::chosenCrops() const
 {
-    std::vector<std::shared_ptr<DDCrop>> chosen;
-    if (auto strip = storageView())
-        for (const auto& view : strip->viewArray())
-            if (auto crop = std::static_pointer_cast<DDCrop>(std::static_pointer_cast<DDButton>(view)->someObj()))
-                chosen.push_back(crop);
-    return chosen;
+    auto strip = tagStrip();
+    return strip ? strip->crops() : std::vector<std::shared_ptr<DDCrop>>{};
 }
 
 std::shared_ptr<DDButton> DDFollowCropController::tagBtnWithTitle(const std::string& title)
 {
-    auto tag = DDButton::buttonWithType(kit::ButtonType::System);
-    tag->setTitle(title, kit::ControlState::Normal);
-    tag->setTitleColor(UIColor::dd_lightGreenColor(), kit::ControlState::Normal);
-    tag->titleLabel()->setFont(UIFont::customFontOfSize(16));
-    tag->setBorderColor(UIColor::dd_lightGreenColor());
-    tag->setBorderWidth(1);
-    tag->setCornerRadius(4);
-    tag->setIntrinsicExtendWidth(20);
-    kit::makeConstraints(*tag, [](kit::ConstraintMaker& make) { make.height().equalTo(kTagHeight); });
-    std::weak_ptr<DDButton> weakTag = tag;
-    tag->addTarget(kit::bindWeak(this,
-                       [weakTag](DDFollowCropController& self, kit::Control&) { self.removeTag(weakTag.lock()); }),
-        kit::ControlEvents::TouchUpInside);
-    return tag;
+    return tagStrip()->tagBtnWithTitle(title);
 }
 
 void DDFollowCropController::addCrop(const std::shared_ptr<DDCrop>& crop)
 {
-    auto tag = tagBtnWithTitle(crop->name);
-    crop->selected = true;
-    tag->setSomeObj(crop);
-    auto strip = storageView();
-    strip->addview(tag);
-    bottomBarHeightCs_->offset(kBottomBarHeight);
-    strip->setHidden(false);
+    tagStrip()->addCrop(crop);
 }
 
 void DDFollowCropController::removeTag(const std::shared_ptr<DDButton>& tag)
 {
-    auto strip = storageView();
-    if (tag) {
-        strip->removeView(tag);
-        if (auto crop = std::static_pointer_cast<DDCrop>(tag->someObj()))
-            crop->selected = false;
-    }
-    if (strip->viewArray().empty()) {
-        bottomBarHeightCs_->offset(0);
-        strip->setHidden(true);
-    }
+    tagStrip()->removeTag(tag);
     detailTableView()->reloadData();
 }
 
@@ -341,7 +309,8 @@ std::shared_ptr<kit::Control> DDFollowCropController::searchBarCover()
     auto tap = UIView::dd_addTapgestureWithTarget(*results, kit::weakCallback(this, &DDFollowCropController::coverTaped));
     tap->setDelegate(std::static_pointer_cast<DDFollowCropController>(shared_from_this()));
     searchTableView_ = results;
-    results->setDataSourceAndDelegate(*this);
+    results->setDataSource(searchSource_);
+    results->setDelegate(searchSource_);
     results->reloadData();
     return cover;
 }
@@ -368,7 +337,7 @@ bool DDFollowCropController::searchBarShouldEndEditing(kit::SearchBar&)
 
 void DDFollowCropController::searchBarTextDidChange(kit::SearchBar&, const std::string& searchText)
 {
-    searchedCrop_ = DDCropSearch::cropsMatching(crops(), searchText);
+    searchSource_->setCrops(DDCropSearch::cropsMatching(crops(), searchText));
     if (auto results = searchTableView())
         results->reloadData();
 }
@@ -383,73 +352,13 @@ void DDFollowCropController::coverTaped()
     searchBar()->resignFirstResponder();
 }
 
-// Tables ----------------------------------------------------------------------------------------
+// The menu -------------------------------------------------------------------------------------
 
-int DDFollowCropController::numberOfSections(kit::TableView& table)
+void DDFollowCropController::menuSelected(int category)
 {
-    return &table == detailTableView().get() ? int(crops().size()) : 1;
-}
-
-int DDFollowCropController::numberOfRowsInSection(kit::TableView& table, int section)
-{
-    if (&table == menuTableView().get())
-        return int(crops().size());
-    if (&table == detailTableView().get())
-        return int(crops().at(section)->plants.size());
-    return int(searchedCrop_.size());
-}
-
-std::shared_ptr<kit::TableViewCell> DDFollowCropController::cellForRowAtIndexPath(
-    kit::TableView& table, const kit::IndexPath& indexPath)
-{
-    if (&table == menuTableView().get()) {
-        auto cell = std::static_pointer_cast<DDCropMenuCell>(table.dequeueReusableCellWithIdentifier("Cell", indexPath));
-        cell->titleLabel()->setText(crops().at(indexPath.row)->fenlei);
-        return cell;
-    }
-    const bool results = &table == searchTableView().get();
-    auto cell = std::static_pointer_cast<DDCropDetailCell>(
-        table.dequeueReusableCellWithIdentifier(results ? "searchCell" : "Cell", indexPath));
-    cell->setCropModel(results ? searchedCrop_.at(indexPath.row) : crops().at(indexPath.section)->plants.at(indexPath.row));
-    cell->setDelegate(std::static_pointer_cast<DDFollowCropController>(shared_from_this()));
-    return cell;
-}
-
-double DDFollowCropController::heightForRowAtIndexPath(kit::TableView& table, const kit::IndexPath&)
-{
-    return &table == menuTableView().get() ? kMenuRowHeight : kCropRowHeight;
-}
-
-std::shared_ptr<kit::View> DDFollowCropController::viewForHeaderInSection(kit::TableView& table, int section)
-{
-    if (&table != detailTableView().get())
-        return nullptr;
-    auto header = std::make_shared<kit::View>(kit::Rect{0, 0, table.bounds().width(), kHeaderHeight});
-    header->setBackgroundColor(kit::Color::white(247 / 255.0, 0.9));
-    auto label = UILabel::dd_labelWithFontSize(15, UIColor::dd_textColorB(), 1);
-    label->setText(crops().at(section)->fenlei);
-    header->addSubview(label);
-    kit::makeConstraints(*label, [&](kit::ConstraintMaker& make) {
-        make.leading().equalTo(header).offset(10);
-        make.centerY().equalTo(header);
-    });
-    UIView::dd_addBottomBorder(*header);
-    return header;
-}
-
-double DDFollowCropController::heightForHeaderInSection(kit::TableView& table, int)
-{
-    return &table == detailTableView().get() ? kHeaderHeight : 0;
-}
-
-void DDFollowCropController::didSelectRowAtIndexPath(kit::TableView& table, const kit::IndexPath& indexPath)
-{
-    // Crops are added only by their rows' buttons.
-    if (&table != menuTableView().get())
-        return;
-    currentIndex_ = indexPath.row;
+    currentIndex_ = category;
     disableMenuTableAutoSelection_ = true;
-    scrollListToCategory(indexPath.row);
+    scrollListToCategory(category);
     lifetime() += kit::dispatchAfter(kMenuTapHold,
         kit::bindWeak(this, [](DDFollowCropController& self) { self.disableMenuTableAutoSelection_ = false; }));
 }

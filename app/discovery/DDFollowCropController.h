@@ -8,6 +8,8 @@
 #include "app/Library/Base/DDBaseViewController.h"
 #include "app/Library/NetManager/DDWriteRequest.h"
 #include "app/discovery/Crop/DDCropDetailCell.h"
+#include "app/discovery/Crop/DDCropPickerSources.h"
+#include "app/discovery/Crop/DDCropTagStrip.h"
 #include "kit/ui/controls/SearchBar.h"
 #include "kit/ui/gestures/GestureRecognizer.h"
 #include "kit/ui/lists/TableView.h"
@@ -25,14 +27,12 @@ class DDCropCategoryModel;
 class DDScrollableStorageView;
 
 class DDFollowCropController : public DDBaseViewController,
-                               public kit::TableViewDataSource,
-                               public kit::TableViewDelegate,
                                public kit::SearchBarDelegate,
                                public DDCropDetailCellDelegate,
                                public kit::GestureRecognizerDelegate {
 public:
     static constexpr std::size_t kMaxCrops = 5;
-    static constexpr double kBottomBarHeight = 50;
+    static constexpr double kBottomBarHeight = DDCropTagStrip::kHeight;
     // Shown when a crop listed in a second category is added again.
     static constexpr const char* kAlreadyChosenTip = "该作物已添加";
     // How long a tapped menu row stays selected while the list scrolls to its section.
@@ -50,11 +50,12 @@ public:
     std::shared_ptr<kit::TableView> detailTableView() const { return detailTableView_.lock(); }
     std::shared_ptr<kit::TableView> searchTableView() const { return searchTableView_.lock(); }
     std::shared_ptr<kit::SearchBar> searchBar() const { return searchBar_.lock(); }
-    std::shared_ptr<DDScrollableStorageView> storageView() const { return storageView_.lock(); }
-    const std::shared_ptr<kit::MadeConstraint>& bottomBarHeightCs() const { return bottomBarHeightCs_; }
+    std::shared_ptr<DDCropTagStrip> tagStrip() const { return tagStrip_.lock(); }
+    std::shared_ptr<DDScrollableStorageView> storageView() const;
+    const std::shared_ptr<kit::MadeConstraint>& bottomBarHeightCs() const;
     // Made on the first begin-editing, under the search bar and over everything else.
     std::shared_ptr<kit::Control> searchBarCover();
-    const std::vector<std::shared_ptr<DDCrop>>& searchedCrop() const { return searchedCrop_; }
+    const std::vector<std::shared_ptr<DDCrop>>& searchedCrop() const { return searchSource_->crops(); }
 
     int currentIndex() const { return currentIndex_; }
     // The menu follows the list's first visible section.
@@ -72,16 +73,6 @@ public:
     void finishAction();
     void coverTaped();
 
-    // Tables ---------------------------------------------------------------------------------------
-    int numberOfSections(kit::TableView&) override;
-    int numberOfRowsInSection(kit::TableView&, int section) override;
-    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
-    double heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
-    std::shared_ptr<kit::View> viewForHeaderInSection(kit::TableView&, int section) override;
-    double heightForHeaderInSection(kit::TableView&, int section) override;
-    void didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
-    void scrollViewDidScroll(kit::ScrollView&) override;
-
     // Search bar ------------------------------------------------------------------------------------
     bool searchBarShouldBeginEditing(kit::SearchBar&) override;
     bool searchBarShouldEndEditing(kit::SearchBar&) override;
@@ -95,6 +86,8 @@ public:
 
 private:
     void setUpViews();
+    void menuSelected(int category);
+    void listScrolled(kit::ScrollView& list);
     void selectFirstCategory();
     // Brings a category to the top of the list: its first row, or its header when it has none.
     void scrollListToCategory(int section);
@@ -107,9 +100,11 @@ private:
     std::weak_ptr<kit::TableView> searchTableView_;
     std::weak_ptr<kit::SearchBar> searchBar_;
     std::weak_ptr<kit::Control> searchBarCover_;
-    std::weak_ptr<DDScrollableStorageView> storageView_;
-    std::shared_ptr<kit::MadeConstraint> bottomBarHeightCs_;
-    std::vector<std::shared_ptr<DDCrop>> searchedCrop_;
+    std::weak_ptr<DDCropTagStrip> tagStrip_;
+    // The tables hold their sources weakly.
+    std::shared_ptr<DDCropPicker::MenuSource> menuSource_;
+    std::shared_ptr<DDCropPicker::ListSource> listSource_;
+    std::shared_ptr<DDCropPicker::SearchSource> searchSource_;
     int currentIndex_ = 0;
     bool disableMenuTableAutoSelection_ = false;
     DDWriteRequest fillinfoRequest_;

@@ -12,6 +12,7 @@
 #include "app/people/Fans/DDFansListController.h"
 #include "app/people/PeopleScreens.h"
 #include "app/people/UserCard/DDNormalUserCardController.h"
+#include "app/people/UserCard/DDUserCardCoverView.h"
 #include "app/questions/Detail/DDQBHeaderView.h"
 #include "app/questions/Detail/DDQbController.h"
 #include "kit/testing/Find.h"
@@ -63,15 +64,15 @@ TEST_F(CardJourneyTest, OpenTheAskersCardFollowThemAndFindOneselfAmongTheFans)
     ASSERT_NE(card, nullptr);
     ASSERT_TRUE(waitFor([&] { return card->user() != nullptr; }));
     kit::testing::runUntilIdle();
-    EXPECT_EQ(card->nameLabel()->text(), "张大山");
-    const std::string fansBefore = card->fansNumBtn()->titleForState(kit::ControlState::Normal);
+    EXPECT_EQ(card->coverView()->nameLabel()->text(), "张大山");
+    const std::string fansBefore = card->coverView()->fansNumBtn()->titleForState(kit::ControlState::Normal);
 
     kit::testing::tap(*card->followBtn());
     ASSERT_TRUE(waitFor([&] { return card->user()->followed; }));
     kit::testing::runUntilIdle();
-    EXPECT_EQ(card->fansNumBtn()->titleForState(kit::ControlState::Normal), std::to_string(std::stoi(fansBefore) + 1));
+    EXPECT_EQ(card->coverView()->fansNumBtn()->titleForState(kit::ControlState::Normal), std::to_string(std::stoi(fansBefore) + 1));
 
-    kit::testing::tap(*card->fansNumBtn());
+    kit::testing::tap(*card->coverView()->fansNumBtn());
     kit::testing::advance(1);
     auto fans = std::dynamic_pointer_cast<DDFansListController>(stack->viewControllers().back());
     ASSERT_NE(fans, nullptr);

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* kCell = "Cell";
+constexpr const char* kUserCell = "Cell";
 
 } // namespace
 
@@ -22,7 +22,7 @@ std::shared_ptr<TLSearchUserController> TLSearchUserController::initWithKeyword(
 void TLSearchUserController::viewDidLoad()
 {
     TLSearchListController::viewDidLoad();
-    tableView()->registerClass([] { return std::make_shared<TLSearchUserCell>(kit::TableViewCellStyle::Default, kCell); }, kCell);
+    tableView()->registerClass([] { return std::make_shared<TLSearchUserCell>(kit::TableViewCellStyle::Default, kUserCell); }, kUserCell);
 }
 
 void TLSearchUserController::setUserList(std::vector<std::shared_ptr<DDUser>> userList)
@@ -61,7 +61,7 @@ int TLSearchUserController::numberOfRowsInSection(kit::TableView&, int)
 std::shared_ptr<kit::TableViewCell> TLSearchUserController::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& indexPath)
 {
-    auto cell = std::static_pointer_cast<TLSearchUserCell>(table.dequeueReusableCellWithIdentifier(kCell, indexPath));
+    auto cell = std::static_pointer_cast<TLSearchUserCell>(table.dequeueReusableCellWithIdentifier(kUserCell, indexPath));
     cell->setItemModel(userList_.at(indexPath.row));
     return cell;
 }

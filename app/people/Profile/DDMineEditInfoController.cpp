@@ -29,8 +29,8 @@ namespace {
 
 constexpr const char* kUpdatePath = "/user/submit/updateinfo";
 constexpr const char* kBindingScene = "TLBoundingController";
-constexpr double kRowHeight = 44;
-constexpr double kAvatarSize = 75;
+constexpr double kEditRowHeight = 44;
+constexpr double kEditAvatarSize = 75;
 constexpr double kValueLeading = 96; // the value column; with 15 on the right the intro wraps at width - 111
 constexpr double kIntroPadding = 18;
 
@@ -44,25 +44,32 @@ std::string orNotSet(const std::string& text)
     return NSString::dd_isValid(text) ? text : "还未设置";
 }
 
-// Posts one field of the current user. It runs to its end even when the editor has been left
-// meanwhile: the record follows the service and the overlay ends; `saved` or `failed` comes last.
-void postUpdate(const std::string& key, const std::string& value, std::function<void(DDUser&)> apply,
-    std::function<void()> saved, std::function<void()> failed)
+// What the answer to saving one field of the current user does. It runs even when the editor has
+// been left meanwhile: the record follows the service and the overlay ends; `saved` or `failed`
+// comes last.
+struct UpdateAnswer {
+    DDNetManager::Success success;
+    DDNetManager::Failure failure;
+};
+
+UpdateAnswer updateAnswer(std::function<void(DDUser&)> apply, std::function<void()> saved, std::function<void()> failed)
 {
-    DDNetManager::requestWithPath(
-        kUpdatePath, kit::Value{{key, value}, {"modifies", key}},
-        [apply = std::move(apply), saved = std::move(saved)](const kit::Value&) {
-            kit::StatusOverlay::shared().showSuccess("更新成功");
-            if (auto user = currentUser())
-                apply(*user);
-            DDUserManager::sharedInstance().triggerUserChangeKvo();
-            saved();
-        },
+    return {[apply = std::move(apply), saved = std::move(saved)](const kit::Value&) {
+                kit::StatusOverlay::shared().showSuccess("更新成功");
+                if (auto user = currentUser())
+                    apply(*user);
+                DDUserManager::sharedInstance().triggerUserChangeKvo();
+                saved();
+            },
         [failed = std::move(failed)](const kit::Error& error) {
             NSError::dd_showHudTip(error);
             failed();
-        })
-        .detach();
+        }};
+}
+
+kit::Value updateParameters(const std::string& key, const std::string& value)
+{
+    return kit::Value{{key, value}, {"modifies", key}};
 }
 
 } // namespace
@@ -131,11 +138,11 @@ void DDMineEditInfoController::buildCells()
     kit::makeConstraints(*avatar, [&](kit::ConstraintMaker& make) {
         make.trailing().equalTo(avatarCell->contentView()).offset(-kit::TableViewCell::margin);
         make.centerY().equalTo(avatarCell->contentView());
-        make.width().height().equalTo(kAvatarSize);
+        make.width().height().equalTo(kEditAvatarSize);
     });
     avatarView_ = avatar;
 
-    const double top = (kRowHeight - 18) / 2;
+    const double top = (kEditRowHeight - 18) / 2;
     cells_ = {
         {caption, avatarCell},
         {rowCell("手机号", &phoneLabel_, top), rowCell("昵称", &nickNameLabel_, top)},
@@ -154,7 +161,7 @@ void DDMineEditInfoController::setUpViews()
     if (!user)
         return;
     if (auto avatar = avatarView()) {
-        avatar->setCornerRadius(kAvatarSize / 2);
+        avatar->setCornerRadius(kEditAvatarSize / 2);
         avatar->setBorderWidth(2);
         avatar->setBorderColor(UIColor::dd_commonBackGroundColor());
         avatar->setBackgroundColor(UIColor::dd_placeHolderColor());
@@ -205,8 +212,8 @@ double DDMineEditInfoController::heightForRowAtIndexPath(kit::TableView& tableVi
         return NSString::heightWithMaxWidth(intro, width, UIFont::customFontOfSize(15)) + 2 * kIntroPadding;
     }
     if (indexPath.section == BaseSection)
-        return indexPath.row == AvatarRow ? kAvatarSize + 20 : 30;
-    return kRowHeight;
+        return indexPath.row == AvatarRow ? kEditAvatarSize + 20 : 30;
+    return kEditRowHeight;
 }
 
 double DDMineEditInfoController::heightForHeaderInSection(kit::TableView&, int section)
@@ -246,7 +253,7 @@ void DDMineEditInfoController::didSelectRowAtIndexPath(kit::TableView& tableView
 void DDMineEditInfoController::save(
     const std::string& key, const std::string& value, Apply apply, std::weak_ptr<DDInputController> input)
 {
-    postUpdate(key, value, std::move(apply),
+    auto answer = updateAnswer(std::move(apply),
         kit::bindWeak(this,
             [](DDMineEditInfoController& self) {
                 if (auto stack = self.navigationController())
@@ -257,6 +264,11 @@ void DDMineEditInfoController::save(
             if (auto screen = input.lock())
                 screen->submitFailed();
         });
+    // The input form sends one text at a time; the slot keeps a second form from sending while the
+    // first one's save is out.
+    if (!fieldWrite_.send(kUpdatePath, updateParameters(key, value), answer.success, answer.failure))
+        if (auto screen = input.lock())
+            screen->submitFailed();
 }
 
 void DDMineEditInfoController::pushInput(const std::string& title, std::optional<std::string> text,
@@ -408,14 +420,16 @@ void DDMineEditInfoController::avatarPicked(const kit::ImagePtr& image)
         *image,
         [image, avatar = avatarView_, done](const std::string& key) {
             kit::dispatchAsyncMain([image, avatar, done, key] {
-                postUpdate(
-                    "portrait", key,
+                auto answer = updateAnswer(
                     [image, avatar](DDUser& user) {
                         if (auto view = avatar.lock())
                             view->setImage(image);
                         user.avatarImg = image;
                     },
                     done, done);
+                // The slot is the avatar's until this save has answered.
+                DDNetManager::requestWithPath(kUpdatePath, updateParameters("portrait", key), answer.success, answer.failure)
+                    .detach();
             }).detach();
         },
         [done](const kit::Error& error) {

@@ -96,4 +96,5 @@ private:
     // Ends the "定位中..." spinner when the editor goes before the place is known.
     kit::Cancellable locating_;
     DDWriteRequest avatarWrite_; // the upload, then its save
+    DDWriteRequest fieldWrite_;  // a text field's save
 };

@@ -10,9 +10,10 @@
 #include <memory>
 
 class DDButton;
-class DDImageView;
 class DDParallaxHeaderView;
 class DDUser;
+class DDUserCardCoverView;
+class DDUserCardDetailView;
 namespace kit {
 class NavigationController;
 }
@@ -42,47 +43,23 @@ public:
 
     void scrollViewDidScroll(kit::ScrollView& scrollView) override;
 
-    std::shared_ptr<DDImageView> avatarView() const { return avatarView_.lock(); }
-    std::shared_ptr<kit::Label> nameLabel() const { return nameLabel_.lock(); }
+    std::shared_ptr<DDUserCardCoverView> coverView() const { return coverView_.lock(); }
+    std::shared_ptr<DDUserCardDetailView> detailView() const { return detailView_.lock(); }
+    // What the subclasses give their actions.
+    std::shared_ptr<DDButton> followBtn() const;
+    std::shared_ptr<DDButton> goAnswerListBtn() const;
+    std::shared_ptr<DDButton> goAskListBtn() const;
     std::shared_ptr<DDButton> shareBtn() const { return shareBtn_.lock(); }
-    std::shared_ptr<kit::Label> signLabel() const { return signLabel_.lock(); }
-    std::shared_ptr<DDButton> followBtn() const { return followBtn_.lock(); }
-    std::shared_ptr<kit::Label> activityNumLabel() const { return activityNumLabel_.lock(); }
-    std::shared_ptr<kit::Label> careerLabel() const { return careerLabel_.lock(); }
-    std::shared_ptr<kit::Label> locationLabel() const { return locationLabel_.lock(); }
-    std::shared_ptr<kit::Label> introLabel() const { return introLabel_.lock(); }
-    std::shared_ptr<kit::Label> answerNumLabel() const { return answerNumLabel_.lock(); }
-    std::shared_ptr<kit::Label> askNumLabel() const { return askNumLabel_.lock(); }
-    std::shared_ptr<kit::Button> followNumBtn() const { return followNumBtn_.lock(); }
-    std::shared_ptr<kit::Button> fansNumBtn() const { return fansNumBtn_.lock(); }
-    std::shared_ptr<kit::Button> hotQuestionListBtn() const { return hotQuestionListBtn_.lock(); }
-    std::shared_ptr<DDButton> goAskListBtn() const { return goAskListBtn_.lock(); }
-    std::shared_ptr<DDButton> goAnswerListBtn() const { return goAnswerListBtn_.lock(); }
     std::shared_ptr<DDParallaxHeaderView> headerView() const { return headerView_.lock(); }
-    std::shared_ptr<DDImageView> sexIcon() const { return sexIcon_.lock(); }
 
 private:
     void setUpTopButtons();
     void push(const std::shared_ptr<kit::ViewController>& screen);
 
-    std::weak_ptr<DDImageView> avatarView_;
-    std::weak_ptr<kit::Label> nameLabel_;
+    std::weak_ptr<DDUserCardCoverView> coverView_;
+    std::weak_ptr<DDUserCardDetailView> detailView_;
     std::weak_ptr<DDButton> shareBtn_;
-    std::weak_ptr<kit::Label> signLabel_;
-    std::weak_ptr<DDButton> followBtn_;
-    std::weak_ptr<kit::Label> activityNumLabel_;
-    std::weak_ptr<kit::Label> careerLabel_;
-    std::weak_ptr<kit::Label> locationLabel_;
-    std::weak_ptr<kit::Label> introLabel_;
-    std::weak_ptr<kit::Label> answerNumLabel_;
-    std::weak_ptr<kit::Label> askNumLabel_;
-    std::weak_ptr<kit::Button> followNumBtn_;
-    std::weak_ptr<kit::Button> fansNumBtn_;
-    std::weak_ptr<kit::Button> hotQuestionListBtn_;
-    std::weak_ptr<DDButton> goAskListBtn_;
-    std::weak_ptr<DDButton> goAnswerListBtn_;
     std::shared_ptr<DDUser> user_;
     std::weak_ptr<DDParallaxHeaderView> headerView_;
-    std::weak_ptr<DDImageView> sexIcon_;
     std::weak_ptr<kit::NavigationController> barOwner_;
 };

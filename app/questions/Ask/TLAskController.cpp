@@ -11,8 +11,6 @@
 #include "app/Library/Category/UIImage+Compression.h"
 #include "app/Library/Category/UIView+Gesture.h"
 #include "app/Library/DDUserManager.h"
-#include "app/Library/NetManager/DDNetManager.h"
-#include "app/Library/NetManager/NSError+dd.h"
 #include "app/Library/Widget/DDButton.h"
 #include "app/Library/Widget/DDImageView.h"
 #include "app/Library/Widget/DDPlaceHolderTextView.h"
@@ -21,25 +19,19 @@
 #include "app/Library/Widget/TLSepLineView.h"
 #include "app/Library/Widget/ZDPictureBrowser.h"
 #include "app/questions/Ask/DDAskImageContainerView.h"
-#include "app/questions/Ask/DDAskPhotoUpload.h"
 #include "app/resources/DDImages.h"
 #include "kit/device/Location.h"
 #include "kit/foundation/BindWeak.h"
-#include "kit/foundation/Format.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
 #include "kit/ui/controls/StatusOverlay.h"
 #include "kit/ui/gestures/PanGestureRecognizer.h"
 #include "kit/ui/lists/ScrollView.h"
-#include "kit/ui/Screen.h"
 
 namespace {
 
 constexpr const char* blankTitleText = "请填写提问内容";
-constexpr const char* unsendableText = "提问内容有误，无法提交";
-constexpr const char* uploadFailedText = "%@张图片上传失败，请重新提交";
-constexpr double panelSeconds = 0.3;
 constexpr double dismissDelay = 0.7;
 
 // A hairline along the top or the bottom edge of the view.
@@ -118,13 +110,14 @@ void TLAskController::viewWillDisappear(bool animated)
 void TLAskController::setupViews()
 {
     auto& root = view();
+    std::shared_ptr<kit::MadeConstraint> scrollBottom;
     auto scroll = std::make_shared<kit::ScrollView>();
     scroll->setAlwaysBounceHorizontal(false);
     scroll->setScrollsToTop(false);
     root->insertSubview(scroll, 0);
     kit::makeConstraints(*scroll, [&](kit::ConstraintMaker& make) {
         make.leading().trailing().top().equalTo(root);
-        scrollViewBottomCs_ = make.bottom().equalTo(root);
+        scrollBottom = make.bottom().equalTo(root);
     });
     auto content = std::make_shared<DDScrollContentView>();
     scroll->addSubview(content);
@@ -136,7 +129,7 @@ void TLAskController::setupViews()
     setContentScrollView(scroll);
     setEnableContentScroll(true);
     buildCard(*content);
-    buildBar();
+    slider_ = std::make_shared<DDAskBarSlider>(root, imageContainerView_, buildBar(), std::move(scrollBottom));
     enableKeybordNotificationWithShowBlock(
         kit::bindWeak(this, [](TLAskController& self, const kit::Rect& frame, double duration) {
             self.keyboardShown(frame, duration);
@@ -222,16 +215,17 @@ void TLAskController::buildCard(kit::View& content)
     cropField_ = crop;
 }
 
-void TLAskController::buildBar()
+std::shared_ptr<kit::MadeConstraint> TLAskController::buildBar()
 {
     auto& root = view();
+    std::shared_ptr<kit::MadeConstraint> barBottom;
     auto bar = std::make_shared<kit::View>();
     bar->setBackgroundColor(kit::Color::white(1));
     root->addSubview(bar);
     kit::makeConstraints(*bar, [&](kit::ConstraintMaker& make) {
         make.leading().trailing().equalTo(root);
         make.height().equalTo(barHeight);
-        barBottomCs_ = make.bottom().equalTo(root);
+        barBottom = make.bottom().equalTo(root);
     });
     addHairline(*bar, true);
     addHairline(*bar, false);
@@ -282,6 +276,7 @@ void TLAskController::buildBar()
         make.bottom().equalTo(panel).offset(-barHeight);
     });
     assetView_ = grid;
+    return barBottom;
 }
 
 void TLAskController::bindFields()
@@ -330,9 +325,8 @@ void TLAskController::cancel()
 {
     cancelled_ = true;
     // A sending held by the sign-in gate belongs to a form the user closed; one under way was
-    // started by the user and runs to its end, the form keeping itself until then.
-    if (auto held = held_.lock())
-        held->form.reset();
+    // started by the user and runs to its end.
+    sending_.letGo();
     lifetime() += kit::dispatchAsyncMain(kit::bindWeak(this, [](TLAskController& self) {
         self.dismissViewController(true);
     }));
@@ -340,75 +334,20 @@ void TLAskController::cancel()
 
 void TLAskController::submit()
 {
-    if (sendingSelf_)
+    if (cancelled_ || hasSubmit_ || sending_.isSending())
         return; // one sending at a time, and none after success
     if (!NSString::dd_isValid(askContentModel()->content.value_or(""))) {
         kit::StatusOverlay::shared().showError(blankTitleText);
         titleField()->becomeFirstResponder();
         return;
     }
-    auto held = std::make_shared<HeldSend>(HeldSend{std::static_pointer_cast<TLAskController>(shared_from_this())});
-    held_ = held;
-    DDUserManager::sharedInstance().operationAfterLoginWithUserBlock([held](const std::shared_ptr<DDUser>&) {
-        if (auto form = std::exchange(held->form, nullptr); form && !form->cancelled_)
-            form->send();
-    });
-}
-
-void TLAskController::send()
-{
-    sendingSelf_ = std::static_pointer_cast<TLAskController>(shared_from_this());
-    if (auto button = submitButton())
-        button->setEnabled(false);
-    upLoadImage(kit::bindWeak(this, [](TLAskController& self, bool uploaded) {
-        if (uploaded)
-            self.create();
-    }));
-}
-
-void TLAskController::upLoadImage(std::function<void(bool uploaded)> completion)
-{
-    const auto images = imageContainerView()->images();
-    if (images.empty()) {
-        // Only what the form shows is sent: no photos, no keys.
-        askContentModel()->pics.reset();
-        return completion(true);
-    }
-    kit::StatusOverlay::shared().show();
-    upload_ = DDAskPhotoUpload::start(images,
-        kit::bindWeak(this, [completion](TLAskController& self, const DDAskPhotoUpload::Result& result) {
-            self.upload_.reset();
-            kit::StatusOverlay::shared().dismiss();
-            if (result.failed > 0) {
-                kit::StatusOverlay::shared().showError(kit::format(uploadFailedText, {result.failed}));
-                self.sendingEnded(false);
-                return completion(false);
-            }
-            self.askContentModel()->pics = kit::Value(result.keys).dump(4);
-            completion(true);
-        }));
-}
-
-void TLAskController::create()
-{
-    auto& overlay = kit::StatusOverlay::shared();
-    auto parameters = askContentModel()->requestParameters();
-    if (!parameters) {
-        overlay.showError(unsendableText);
-        return sendingEnded(false);
-    }
-    overlay.show();
-    DDNetManager::requestWithPath(createPath, *parameters,
-        kit::bindWeak(this, [](TLAskController& self, const kit::Value&) {
-            kit::StatusOverlay::shared().showSuccess("提问成功");
-            self.hasSubmit_ = true;
-            self.sendingEnded(true);
-        }),
-        kit::bindWeak(this, [](TLAskController& self, const kit::Error& error) {
-            NSError::dd_showHudTip(error);
-            self.sendingEnded(false);
-        }))
-        .detach();
+    // Both run while the sending keeps the form.
+    auto began = [this] {
+        if (auto button = submitButton())
+            button->setEnabled(false);
+        return imageContainerView()->images();
+    };
+    sending_.submit(shared_from_this(), askContentModel(), began, [this](bool sent) { sendingEnded(sent); });
 }
 
 void TLAskController::sendingEnded(bool sent)
@@ -416,9 +355,9 @@ void TLAskController::sendingEnded(bool sent)
     if (!sent) {
         if (auto button = submitButton())
             button->setEnabled(true);
-        sendingSelf_.reset();
         return;
     }
+    hasSubmit_ = true;
     // "提交" stays off until the form has gone, so the question is never sent twice.
     lifetime() += kit::dispatchAfter(dismissDelay, kit::bindWeak(this, [](TLAskController& self) {
         self.submitSucceed();
@@ -429,7 +368,6 @@ void TLAskController::submitSucceed()
 {
     askContentModel_.reset();
     dismissViewController(true);
-    sendingSelf_.reset();
 }
 
 // Photos ---------------------------------------------------------------------------------------------------
@@ -537,116 +475,23 @@ void TLAskController::geocoded(const std::vector<kit::Placemark>& places)
 
 // The bar and the photo panel -----------------------------------------------------------------------------
 
-double TLAskController::barBottomSpace()
-{
-    const kit::Size screen = kit::Screen::main().bounds().size;
-    const double longer = std::max(screen.width, screen.height);
-    const bool many = imageContainerView() && imageContainerView()->imageViewArr().size() >= 3;
-    if (longer == 736)
-        return many ? 190 : 290;
-    if (longer == 667)
-        return many ? 150 : 250;
-    return many ? 80 : 180;
-}
-
-void TLAskController::setCurrentBottomSpace(double space)
-{
-    if (space <= barBottomSpace() / 2)
-        return;
-    currentBottomSpace_ = space;
-    barBottomCs_->offset(-space);
-}
-
-void TLAskController::placeScrollBottom(double space)
-{
-    scrollViewBottomCs_->offset(-(space + barHeight));
-}
-
 void TLAskController::keyboardShown(const kit::Rect& frame, double duration)
 {
     if (auto toggle = switchButton_.lock())
         toggle->setImage(UIImage::dd_originalImage(*DDImages::imageNamed("ask_imageBtn")), kit::ControlState::Normal);
-    lifetime() += kit::dispatchAsyncMain(kit::bindWeak(this, [frame, duration](TLAskController& self) {
-        self.placeScrollBottom(frame.height());
-        self.setCurrentBottomSpace(frame.height());
-        kit::View::animate(duration, [root = self.view()] { root->layoutIfNeeded(); });
-    }));
+    slider_->keyboardShown(frame.height(), duration);
 }
 
 void TLAskController::keyboardHidden(double duration)
 {
     if (auto toggle = switchButton_.lock())
         toggle->setImage(UIImage::dd_originalImage(*DDImages::imageNamed("ask_keyboardBtn")), kit::ControlState::Normal);
-    lifetime() += kit::dispatchAsyncMain(kit::bindWeak(this, [duration](TLAskController& self) {
-        kit::View::animate(duration, [&self] {
-            self.placeScrollBottom(self.barBottomSpace());
-            self.setCurrentBottomSpace(self.barBottomSpace());
-            self.view()->layoutIfNeeded();
-        });
-    }));
-}
-
-void TLAskController::assetViewGoUp()
-{
-    lifetime() += kit::dispatchAsyncMain(kit::bindWeak(this, [](TLAskController& self) {
-        auto root = self.view();
-        root->endEditing(true);
-        root->setUserInteractionEnabled(false);
-        kit::View::animate(
-            panelSeconds,
-            [&self, root] {
-                self.setCurrentBottomSpace(root->bounds().height() - barHeight);
-                root->layoutIfNeeded();
-            },
-            [weak = std::weak_ptr<kit::View>(root)](bool) {
-                if (auto view = weak.lock())
-                    view->setUserInteractionEnabled(true);
-            });
-    }));
-}
-
-void TLAskController::assetViewGoDown()
-{
-    lifetime() += kit::dispatchAsyncMain(kit::bindWeak(this, [](TLAskController& self) {
-        auto root = self.view();
-        root->endEditing(true);
-        root->setUserInteractionEnabled(false);
-        self.placeScrollBottom(self.barBottomSpace());
-        kit::View::animate(
-            panelSeconds,
-            [&self, root] {
-                self.setCurrentBottomSpace(self.barBottomSpace());
-                root->layoutIfNeeded();
-            },
-            [weak = std::weak_ptr<kit::View>(root)](bool) {
-                if (auto view = weak.lock())
-                    view->setUserInteractionEnabled(true);
-            });
-    }));
+    slider_->keyboardHidden(duration);
 }
 
 void TLAskController::barPanGestureCallback(kit::GestureRecognizer& recognizer)
 {
-    auto& pan = static_cast<kit::PanGestureRecognizer&>(recognizer);
-    switch (pan.state()) {
-    case kit::GestureState::Began:
-        view()->endEditing(true);
-        startingBottomSpace_ = currentBottomSpace_;
-        [[fallthrough]];
-    case kit::GestureState::Changed:
-        setCurrentBottomSpace(startingBottomSpace_ - pan.translationInView(view().get()).y);
-        view()->layoutIfNeeded();
-        break;
-    case kit::GestureState::Ended:
-    case kit::GestureState::Cancelled:
-        if (startingBottomSpace_ > barBottomSpace() || currentBottomSpace_ <= view()->bounds().height() / 2)
-            assetViewGoDown();
-        else
-            assetViewGoUp();
-        break;
-    default:
-        break;
-    }
+    slider_->pan(static_cast<kit::PanGestureRecognizer&>(recognizer));
 }
 
 void TLAskController::textImageSwitch()

@@ -5,6 +5,8 @@
 // and restored at the next opening. Main thread only, except the uploads' answers.
 #include "app/Library/Base/DDBaseViewController.h"
 #include "app/Library/Widget/DDAssetView.h"
+#include "app/questions/Ask/DDAskBarSlider.h"
+#include "app/questions/Ask/DDAskSending.h"
 #include "app/questions/Ask/TLAskContentModel.h"
 #include "kit/foundation/Cancellable.h"
 #include "kit/ui/controls/TextField.h"
@@ -20,7 +22,6 @@ class TextField;
 class View;
 } // namespace kit
 class DDAskImageContainerView;
-class DDAskPhotoUpload;
 class DDButton;
 class DDImageView;
 class DDPlaceHolderTextView;
@@ -29,11 +30,11 @@ class DDTextField;
 class TLAskController : public DDBaseViewController, public kit::TextFieldDelegate, public DDAssetViewDelegate {
 public:
     static constexpr const char* storeKey = "askContentModel";
-    static constexpr const char* createPath = "/question/submit/create";
+    static constexpr const char* createPath = DDAskSending::createPath;
     static constexpr const char* locationTitle = "添加位置 (重要)";
     static constexpr const char* locatingTitle = "定位中...";
     static constexpr const char* locationFailedTitle = "定位失败";
-    static constexpr double barHeight = 50;
+    static constexpr double barHeight = DDAskBarSlider::barHeight;
 
     ~TLAskController() override;
 
@@ -53,12 +54,12 @@ public:
     void barPanGestureCallback(kit::GestureRecognizer& pan);
 
     // The bar's resting offset above the bottom of the view, by device and number of photos.
-    double barBottomSpace();
-    double currentBottomSpace() const { return currentBottomSpace_; }
+    double barBottomSpace() const { return slider_->restingOffset(); }
+    double currentBottomSpace() const { return slider_->currentOffset(); }
     // Ignored when not more than half the resting offset.
-    void setCurrentBottomSpace(double space);
-    void assetViewGoUp();
-    void assetViewGoDown();
+    void setCurrentBottomSpace(double space) { slider_->setCurrentOffset(space); }
+    void assetViewGoUp() { slider_->goUp(); }
+    void assetViewGoDown() { slider_->goDown(); }
 
     bool textFieldShouldReturn(kit::TextField& field) override;
     void assetView(DDAssetView& assetView, const std::shared_ptr<DDAssetObj>& obj, const kit::ImagePtr& image) override;
@@ -73,20 +74,13 @@ public:
     std::shared_ptr<kit::View> bar() const { return bar_.lock(); }
 
 private:
-    // A sending held by the sign-in gate; "取消" lets go of the form it would send.
-    struct HeldSend {
-        std::shared_ptr<TLAskController> form;
-    };
-
     void setupViews();
     void buildCard(kit::View& content);
-    void buildBar();
+    // Answers the constraint that places the bar.
+    std::shared_ptr<kit::MadeConstraint> buildBar();
     void bindFields();
     void loadCached();
     void saveUnsent();
-    void send();
-    void upLoadImage(std::function<void(bool uploaded)> completion);
-    void create();
     void sendingEnded(bool sent);
     void submitSucceed();
     std::shared_ptr<DDImageView> imageViewWithImage(const kit::ImagePtr& image);
@@ -96,7 +90,6 @@ private:
     void geocoded(const std::vector<kit::Placemark>& places);
     void keyboardShown(const kit::Rect& frame, double duration);
     void keyboardHidden(double duration);
-    void placeScrollBottom(double space);
 
     std::shared_ptr<TLAskContentModel> askContentModel_;
     bool hasSubmit_ = false;
@@ -112,14 +105,7 @@ private:
     std::weak_ptr<kit::View> bar_;
     std::weak_ptr<DDButton> switchButton_;
 
-    double currentBottomSpace_ = 0;
-    double startingBottomSpace_ = 0;
-    std::shared_ptr<kit::MadeConstraint> barBottomCs_;
-    std::shared_ptr<kit::MadeConstraint> scrollViewBottomCs_;
-
-    std::weak_ptr<HeldSend> held_;
-    // While a sending runs the form keeps itself, so a form closed meanwhile still finishes it.
-    std::shared_ptr<TLAskController> sendingSelf_;
-    std::shared_ptr<DDAskPhotoUpload> upload_;
+    std::shared_ptr<DDAskBarSlider> slider_;
+    DDAskSending sending_;
     kit::Cancellable geocoding_;
 };

@@ -107,6 +107,37 @@ TEST_F(ProfileEditorTest, FailedSaveChangesNothingAndTheUserCanRetry)
     EXPECT_EQ(stack->topViewController(), editor.get());
 }
 
+// A second field's save while the first is still out sends nothing: one write of the profile at a
+// time.
+TEST_F(ProfileEditorTest, OneFieldSaveIsOutAtATime)
+{
+    signIn({});
+    open();
+    auto received = [&] {
+        const auto all = service.requests();
+        return std::count_if(all.begin(), all.end(), [](const auto& r) { return r.path == kUpdate; });
+    };
+    service.hold(kUpdate);
+    tapRow(Editor::AccountSection, Editor::NameRow);
+    kit::testing::typeText("头");
+    submit();
+    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return received() == 1; }, tillora::test::kExchangeGuardSeconds));
+    stack->popViewController(false); // back, the name's save still out
+    settle();
+
+    tapRow(Editor::DetailSection, Editor::SignRow);
+    kit::testing::typeText("种地的");
+    submit();
+    settle();
+    EXPECT_EQ(received(), 1) << "the signature is not sent while the name is out";
+
+    service.release(kUpdate);
+    waitForUpdates(1);
+    settle();
+    EXPECT_EQ(user()->name, "老王头");
+    EXPECT_EQ(received(), 1);
+}
+
 TEST_F(ProfileEditorTest, SignatureAndIntroductionOpenEmptyWhenOnlyTheFallbackShows)
 {
     struct Case {

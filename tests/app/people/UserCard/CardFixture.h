@@ -8,6 +8,8 @@
 #include "app/people/PeopleScreens.h"
 #include "app/people/Share/TLShareView.h"
 #include "app/people/UserCard/DDUserCardController.h"
+#include "app/people/UserCard/DDUserCardCoverView.h"
+#include "app/people/UserCard/DDUserCardDetailView.h"
 #include "kit/ui/controllers/NavigationController.h"
 #include "kit/ui/controllers/TabBarController.h"
 #include "kit/ui/controls/StatusOverlay.h"

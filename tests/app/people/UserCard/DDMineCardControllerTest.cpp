@@ -25,9 +25,9 @@ TEST_F(OwnCardTest, ShowsTheCurrentUserAtOnceAndFollowsItsAnnouncements)
     signIn({{"id", 31}, {"name", "张大山"}, {"express", "种了二十年水稻"}, {"fanscount", "3"}});
     open();
     EXPECT_FALSE(card->showLoading());
-    EXPECT_EQ(card->nameLabel()->text(), "张大山");
-    EXPECT_EQ(card->signLabel()->text(), "种了二十年水稻");
-    EXPECT_EQ(card->fansNumBtn()->titleForState(kit::ControlState::Normal), "3");
+    EXPECT_EQ(card->coverView()->nameLabel()->text(), "张大山");
+    EXPECT_EQ(card->coverView()->signLabel()->text(), "种了二十年水稻");
+    EXPECT_EQ(card->coverView()->fansNumBtn()->titleForState(kit::ControlState::Normal), "3");
     EXPECT_FALSE(kit::testing::isVisible(*card->followBtn()));
     EXPECT_TRUE(service.requests().empty());
 
@@ -35,11 +35,11 @@ TEST_F(OwnCardTest, ShowsTheCurrentUserAtOnceAndFollowsItsAnnouncements)
     auto& manager = DDUserManager::sharedInstance();
     manager.user()->setExpress("还在学");
     manager.triggerUserChangeKvo();
-    EXPECT_EQ(card->signLabel()->text(), "还在学");
+    EXPECT_EQ(card->coverView()->signLabel()->text(), "还在学");
 
     // Signing out leaves the last record shown.
     manager.triggerUserKovWithUser(nullptr);
-    EXPECT_EQ(card->nameLabel()->text(), "张大山");
+    EXPECT_EQ(card->coverView()->nameLabel()->text(), "张大山");
     ASSERT_NE(card->user(), nullptr);
 }
 

@@ -47,7 +47,7 @@ protected:
         kit::testing::runUntilIdle();
     }
 
-    std::string fans() const { return card->fansNumBtn()->titleForState(kit::ControlState::Normal); }
+    std::string fans() const { return card->coverView()->fansNumBtn()->titleForState(kit::ControlState::Normal); }
     kit::ImagePtr followImage() const { return card->followBtn()->imageForState(kit::ControlState::Normal); }
 
     std::shared_ptr<DDNormalUserCardController> card;
@@ -66,7 +66,7 @@ TEST_F(OtherCardTest, LoadsTheRecordByTheIdAsGiven)
         waitFor([&] { return !card->showLoading(); }, "the record");
         EXPECT_EQ(service.requests(kInfo).back().field("uid"), "123");
         ASSERT_NE(card->user(), nullptr);
-        EXPECT_EQ(card->nameLabel()->text(), "王秀兰");
+        EXPECT_EQ(card->coverView()->nameLabel()->text(), "王秀兰");
         EXPECT_EQ(fans(), "5");
         EXPECT_FALSE(card->tableView()->isHidden());
         stack->popToRootViewController(false);

@@ -33,18 +33,18 @@ TEST_F(UserCardTest, FillsEveryWidgetFromTheRecord)
     card->setUser(userOf({{"id", 42}, {"name", "李建国"}, {"sex", 1}, {"express", "病虫害早发现早防治。"},
         {"intro", "从事水稻病虫害研究。"}, {"character", "植保研究员"}, {"haunt", "湖南农业大学"}, {"followcount", "3"},
         {"fanscount", "12"}, {"hotrcount", "5"}, {"loginDays", 60}, {"rcount", "31"}, {"qcount", "4"}}));
-    EXPECT_EQ(card->nameLabel()->text(), "李建国");
-    EXPECT_EQ(card->signLabel()->text(), "病虫害早发现早防治。");
-    EXPECT_EQ(card->introLabel()->text(), "从事水稻病虫害研究。");
-    EXPECT_EQ(card->careerLabel()->text(), "植保研究员");
-    EXPECT_EQ(card->locationLabel()->text(), "湖南农业大学");
-    EXPECT_EQ(card->followNumBtn()->titleForState(kit::ControlState::Normal), "3");
-    EXPECT_EQ(card->fansNumBtn()->titleForState(kit::ControlState::Normal), "12");
-    EXPECT_EQ(card->hotQuestionListBtn()->titleForState(kit::ControlState::Normal), "5");
-    EXPECT_EQ(card->activityNumLabel()->text(), "已连续登录60天");
-    EXPECT_EQ(card->answerNumLabel()->text(), "31");
-    EXPECT_EQ(card->askNumLabel()->text(), "4");
-    EXPECT_EQ(card->sexIcon()->image(), DDImages::imageNamed("mine_sex_male"));
+    EXPECT_EQ(card->coverView()->nameLabel()->text(), "李建国");
+    EXPECT_EQ(card->coverView()->signLabel()->text(), "病虫害早发现早防治。");
+    EXPECT_EQ(card->detailView()->introLabel()->text(), "从事水稻病虫害研究。");
+    EXPECT_EQ(card->detailView()->careerLabel()->text(), "植保研究员");
+    EXPECT_EQ(card->detailView()->locationLabel()->text(), "湖南农业大学");
+    EXPECT_EQ(card->coverView()->followNumBtn()->titleForState(kit::ControlState::Normal), "3");
+    EXPECT_EQ(card->coverView()->fansNumBtn()->titleForState(kit::ControlState::Normal), "12");
+    EXPECT_EQ(card->coverView()->hotQuestionListBtn()->titleForState(kit::ControlState::Normal), "5");
+    EXPECT_EQ(card->detailView()->activityNumLabel()->text(), "已连续登录60天");
+    EXPECT_EQ(card->detailView()->answerNumLabel()->text(), "31");
+    EXPECT_EQ(card->detailView()->askNumLabel()->text(), "4");
+    EXPECT_EQ(card->coverView()->sexIcon()->image(), DDImages::imageNamed("mine_sex_male"));
     // The captions and row titles are on the card.
     for (const char* text : {"关注", "粉丝", "热门回答", "活跃度", "身份", "常出没地点", "简介", "他的回答", "他的提问"})
         EXPECT_NE(kit::testing::findViewByText(*card->view(), text), nullptr) << text;
@@ -70,26 +70,27 @@ TEST_F(UserCardTest, EmptyFieldsShowTheirFallbacks)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         card->setUser(userOf(c.fields));
-        EXPECT_EQ(card->signLabel()->text(), c.sign);
-        EXPECT_EQ(card->introLabel()->text(), c.intro);
-        EXPECT_EQ(card->locationLabel()->text(), c.place);
-        EXPECT_EQ(card->careerLabel()->text(), c.career);
-        EXPECT_EQ(card->activityNumLabel()->text(), c.activity);
+        EXPECT_EQ(card->coverView()->signLabel()->text(), c.sign);
+        EXPECT_EQ(card->detailView()->introLabel()->text(), c.intro);
+        EXPECT_EQ(card->detailView()->locationLabel()->text(), c.place);
+        EXPECT_EQ(card->detailView()->careerLabel()->text(), c.career);
+        EXPECT_EQ(card->detailView()->activityNumLabel()->text(), c.activity);
     }
     // Without a record the card is empty again.
     card->setUser(nullptr);
-    EXPECT_EQ(card->nameLabel()->text(), "");
-    EXPECT_EQ(card->signLabel()->text(), "暂无签名");
-    EXPECT_EQ(card->introLabel()->text(), "还未设置");
-    EXPECT_EQ(card->fansNumBtn()->titleForState(kit::ControlState::Normal), "");
+    EXPECT_EQ(card->coverView()->nameLabel()->text(), "");
+    EXPECT_EQ(card->coverView()->signLabel()->text(), "暂无签名");
+    EXPECT_EQ(card->detailView()->introLabel()->text(), "还未设置");
+    EXPECT_EQ(card->coverView()->fansNumBtn()->titleForState(kit::ControlState::Normal), "");
 }
 
 // The white ring under the avatar lies exactly on it and casts the avatar's shadow downwards.
 TEST_F(UserCardTest, TheAvatarRingGivesTheAvatarItsShadow)
 {
-    DDImageView& avatar = *card->avatarView();
-    kit::View& cover = *avatar.superview();
-    const auto& siblings = cover.subviews();
+    DDImageView& avatar = *card->coverView()->avatarView();
+    // The picture is the header's; the avatar and its ring stand on the cover laid over it.
+    kit::View& cover = *card->headerView();
+    const auto& siblings = avatar.superview()->subviews();
     const auto at = std::find_if(siblings.begin(), siblings.end(), [&](auto& v) { return v.get() == &avatar; });
     ASSERT_NE(at, siblings.begin());
     kit::View& ring = **(at - 1);
@@ -126,7 +127,7 @@ TEST_F(UserCardTest, TheCoverLeavesRoomForTheStatusBarAndTheTopButtonsOnEveryPho
         push(shown);
         settle();
         auto inWindow = [](const kit::View& view) { return view.convertRect(view.bounds(), nullptr); };
-        const kit::Rect avatar = inWindow(*shown->avatarView());
+        const kit::Rect avatar = inWindow(*shown->coverView()->avatarView());
         EXPECT_GE(avatar.minY(), kit::StatusBarHeight);
         EXPECT_FALSE(inWindow(*shown->followBtn()).intersects(inWindow(*shown->shareBtn())));
         EXPECT_DOUBLE_EQ(avatar.midX(), kit::Screen::main().bounds().width() / 2);
@@ -146,7 +147,7 @@ TEST_F(UserCardTest, SexCodesSetOrClearTheIconAndOthersLeaveIt)
     for (const Step& s : steps) {
         SCOPED_TRACE(s.sex);
         card->setSex(s.sex);
-        EXPECT_EQ(card->sexIcon()->image(), s.image ? DDImages::imageNamed(s.image) : nullptr);
+        EXPECT_EQ(card->coverView()->sexIcon()->image(), s.image ? DDImages::imageNamed(s.image) : nullptr);
     }
 }
 
@@ -179,13 +180,13 @@ TEST_F(UserCardTest, APictureJustPickedShowsWithoutALoad)
     user->avatarImg = picked;
     card->setUser(user);
     settle();
-    EXPECT_EQ(card->avatarView()->image().get(), picked.get());
+    EXPECT_EQ(card->coverView()->avatarView()->image().get(), picked.get());
     EXPECT_TRUE(service.requests("/thumb.jpg").empty());
 
     user->avatarImg = nullptr;
     card->setUser(user);
-    EXPECT_NE(card->avatarView()->image().get(), picked.get()) << "a default avatar until the thumbnail comes";
-    EXPECT_NE(card->avatarView()->image(), nullptr);
+    EXPECT_NE(card->coverView()->avatarView()->image().get(), picked.get()) << "a default avatar until the thumbnail comes";
+    EXPECT_NE(card->coverView()->avatarView()->image(), nullptr);
     waitFor([&] { return !service.requests("/thumb.jpg").empty(); }, "the thumbnail is asked for");
 }
 
@@ -202,17 +203,17 @@ TEST_F(UserCardTest, TheCountsOpenTheirListsOnlyWithARecord)
         std::function<bool(const std::shared_ptr<kit::ViewController>&)> opened;
     };
     const Case cases[] = {
-        {[&] { kit::testing::tap(*card->followNumBtn()); },
+        {[&] { kit::testing::tap(*card->coverView()->followNumBtn()); },
             [](auto& screen) {
                 auto list = std::dynamic_pointer_cast<DDFollowListController>(screen);
                 return list && list->uid() == kit::Value(42);
             }},
-        {[&] { kit::testing::tap(*card->fansNumBtn()); },
+        {[&] { kit::testing::tap(*card->coverView()->fansNumBtn()); },
             [](auto& screen) {
                 auto list = std::dynamic_pointer_cast<DDFansListController>(screen);
                 return list && !std::dynamic_pointer_cast<DDFollowListController>(screen) && list->uid() == kit::Value(42);
             }},
-        {[&] { kit::testing::tap(*card->hotQuestionListBtn()); },
+        {[&] { kit::testing::tap(*card->coverView()->hotQuestionListBtn()); },
             [](auto& screen) {
                 auto list = std::dynamic_pointer_cast<DDUserHotQuestionController>(screen);
                 return list && list->uid() == kit::Value(42);
