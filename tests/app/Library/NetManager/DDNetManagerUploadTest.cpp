@@ -7,6 +7,7 @@
 #include "tests/app/Library/NetManager/NetManagerFixture.h"
 #include "tests/support/ClosedPort.h"
 
+#include <atomic>
 #include <fstream>
 #include <future>
 
@@ -82,6 +83,23 @@ TEST_F(NetManagerTest, UploadStoresTheJpegUnderItsDigest)
         put->header("Date") + "\n/" + DDSettings::ossBucket() + "/" + *first.key;
     EXPECT_EQ(put->header("Authorization"),
         "OSS LTAI0123456789AB:" + kit::base64Encode(kit::hmacSha1("abcdefghijklmnopqrstuvwxyz0123", canonical)));
+}
+
+TEST_F(NetManagerTest, UploadCancelledAtOnceStoresAndAnswersNothing)
+{
+    writeKeys();
+    kit::Image dropped = picture();
+    dropped.setPixel(0, 0, {1, 2, 3, 255}); // a key of its own
+    std::atomic<bool> answered = false;
+    auto request = DDNetManager::uploadImageWithImage(
+        dropped, [&answered](const std::string&) { answered = true; },
+        [&answered](const kit::Error&) { answered = true; });
+    request.cancel();
+    // Uploads go one at a time: once the next has answered, the cancelled one had its turn.
+    ASSERT_TRUE(upload(picture()).key);
+    const auto jpeg = dropped.encodeJPEG(1.0);
+    EXPECT_FALSE(service.object(DDSettings::ossBucket(), kit::md5Hex(std::string(jpeg.begin(), jpeg.end()))));
+    EXPECT_FALSE(answered);
 }
 
 TEST_F(NetManagerTest, UploadInnerVariantAnswersThePid)

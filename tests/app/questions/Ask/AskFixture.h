@@ -86,6 +86,8 @@ protected:
             ASSERT_TRUE(cell) << item;
             grid->didSelectItemAtIndexPath(grid->collectionView(), {0, item});
         }
+        // The photos are fitted off the main loop and come back in turn.
+        ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return grid->fittingCount() == 0; }));
         settle();
     }
 
