@@ -127,6 +127,13 @@ protected:
         return std::size_t(std::count_if(all.begin(), all.end(), [&](const auto& r) { return r.path == path; }));
     }
 
+    // Photos put into the object store.
+    std::size_t uploads() const
+    {
+        const auto all = service.requests();
+        return std::size_t(std::count_if(all.begin(), all.end(), [](const auto& r) { return r.method == "PUT"; }));
+    }
+
     // The create request's body as its parts: "key=value", or "key" for a bare key.
     std::vector<std::string> sentParts() const
     {

@@ -45,7 +45,7 @@ TEST_F(AskSendingTest, TitleOnlyQuestionSendsEmptyTextsAndBareKeys)
     for (const char* part : {"extra=", "crop=", "district", "lat", "lon", "pics"})
         EXPECT_NE(std::find(parts.begin(), parts.end(), part), parts.end()) << part;
     EXPECT_EQ(parts.size(), 7u);
-    EXPECT_EQ(requestsTo("PUT"), 0u) << "no photos, no upload";
+    EXPECT_EQ(uploads(), 0u) << "no photos, no upload";
 }
 
 TEST_F(AskSendingTest, SuccessKeepsSubmitOffUntilTheFormHasGone)
