@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -353,6 +354,18 @@ void DDAssetView::deliverFitted()
         if (auto delegate = delegate_.lock())
             delegate->assetView(*this, pick->entry, pick->fitted);
     }
+    if (fitting_.empty())
+        for (auto& done : std::exchange(whenFitted_, {}))
+            done();
+}
+
+void DDAssetView::whenFitted(std::function<void()> done)
+{
+    if (!done)
+        return;
+    if (fitting_.empty())
+        return done();
+    whenFitted_.push_back(std::move(done));
 }
 
 void DDAssetView::imagePickerControllerDidFinishPickingMedia(

@@ -107,6 +107,9 @@ public:
     kit::CollectionView& collectionView() const { return *collectionView_; }
     // Picks and shots still being fitted, not yet told to the delegate.
     std::size_t fittingCount() const { return fitting_.size(); }
+    // Calls `done` on the main loop once every photo picked or shot so far has reached the
+    // delegate; at once when none is on its way.
+    void whenFitted(std::function<void()> done);
 
     // Reloads the tiles and counts the marks again (after the user removed a photo elsewhere).
     void reloadData();
@@ -154,5 +157,6 @@ private:
         bool done = false;
     };
     std::deque<std::shared_ptr<FittingPick>> fitting_; // in the order of the taps
+    std::vector<std::function<void()>> whenFitted_;
     kit::CancellableBag lifetime_;
 };

@@ -360,9 +360,15 @@ void TLAskController::send()
     sendingSelf_ = std::static_pointer_cast<TLAskController>(shared_from_this());
     if (auto button = submitButton())
         button->setEnabled(false);
-    upLoadImage(kit::bindWeak(this, [](TLAskController& self, bool uploaded) {
-        if (uploaded)
-            self.create();
+    // Photos picked just before are still being fitted: every one of them goes with the question.
+    auto grid = assetView();
+    if (grid->fittingCount() > 0)
+        kit::StatusOverlay::shared().show();
+    grid->whenFitted(kit::bindWeak(this, [](TLAskController& self) {
+        self.upLoadImage(kit::bindWeak(&self, [](TLAskController& form, bool uploaded) {
+            if (uploaded)
+                form.create();
+        }));
     }));
 }
 
