@@ -35,7 +35,7 @@ UploadOutcome upload(const kit::Image& image)
 {
     std::promise<UploadOutcome> finished;
     auto request = DDNetManager::uploadImageWithImage(
-        image,
+        std::make_shared<const kit::Image>(image),
         [&finished](const std::string& key) {
             finished.set_value(UploadOutcome{key, std::nullopt, kit::RunLoop::main().isCurrentThread()});
         },
@@ -92,7 +92,7 @@ TEST_F(NetManagerTest, UploadCancelledAtOnceStoresAndAnswersNothing)
     dropped.setPixel(0, 0, {1, 2, 3, 255}); // a key of its own
     std::atomic<bool> answered = false;
     auto request = DDNetManager::uploadImageWithImage(
-        dropped, [&answered](const std::string&) { answered = true; },
+        std::make_shared<const kit::Image>(dropped), [&answered](const std::string&) { answered = true; },
         [&answered](const kit::Error&) { answered = true; });
     request.cancel();
     // Uploads go one at a time: once the next has answered, the cancelled one had its turn.
@@ -106,7 +106,7 @@ TEST_F(NetManagerTest, UploadInnerVariantAnswersThePid)
 {
     std::promise<kit::Value> finished;
     auto request = DDNetManager::sharedInstance().uploadImageWithImage(
-        picture(), [&finished](const kit::Value& answer) { finished.set_value(answer); }, {}, {});
+        std::make_shared<const kit::Image>(picture()), [&finished](const kit::Value& answer) { finished.set_value(answer); }, {}, {});
     auto future = finished.get_future();
     ASSERT_EQ(future.wait_for(std::chrono::duration<double>(tillora::test::kExchangeGuardSeconds)),
         std::future_status::ready);
