@@ -8,7 +8,6 @@
 #include "app/Library/Category/UIColor+Hex.h"
 #include "app/Library/Category/UIFont+customFontOfSize.h"
 #include "app/Library/Category/UIImage+Additions.h"
-#include "app/Library/Category/UIImage+Compression.h"
 #include "app/Library/Category/UIView+Gesture.h"
 #include "app/Library/DDUserManager.h"
 #include "app/Library/NetManager/DDNetManager.h"
@@ -458,10 +457,10 @@ void TLAskController::assetView(DDAssetView&, const std::shared_ptr<DDAssetObj>&
 
 std::shared_ptr<DDImageView> TLAskController::imageViewWithImage(const kit::ImagePtr& image)
 {
-    auto fitted = image ? UIImage::dd_defaultCompressedImage(*image) : nullptr;
-    if (!fitted)
+    // The grid hands its photos over fitted already (off the main loop); shown as they are.
+    if (!image)
         return nullptr;
-    auto view = std::make_shared<DDImageView>(fitted);
+    auto view = std::make_shared<DDImageView>(image);
     view->setContentMode(kit::ContentMode::ScaleAspectFill);
     UIView::dd_addTapgestureWithTarget(*view, kit::bindWeak(this, [](TLAskController& self, kit::GestureRecognizer& tap) {
         if (auto tapped = std::dynamic_pointer_cast<DDImageView>(tap.view()->shared_from_this()))
