@@ -1,6 +1,7 @@
-// Asking a question with six 12-megapixel camera JPEGs from the photo library, as the form runs on
-// the main loop: picking each photo (its full image, the fit within 960, the photo view) and sending
-// (the uploads' JPEG encoding, six uploads to a loopback object store, the create request). A probe
+// Asking a question with six 12-megapixel camera JPEGs from the photo library, as the form runs:
+// picking each photo (the mark, the photo read and fitted within 960 off the main loop, the photo
+// view) and sending (the uploads' JPEG encoding and digest on the upload queue, six uploads to a
+// loopback object store, the create request). A probe
 // timer due every millisecond notes how late each of its runs comes: the latest is the longest the
 // loop was held by one piece of work, when no frame could have been drawn. Goal: under 16 ms.
 // Counters: the longest hold while picking and while sending (wall clock, so a loaded machine reads

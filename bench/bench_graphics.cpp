@@ -9,7 +9,9 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -84,16 +86,64 @@ const std::vector<std::uint8_t>& twelveMegapixelJPEG()
     return jpeg;
 }
 
-// A camera photo as the picker reads it (decoded when used), fitted for the form and the upload.
+// TurboJPEG's own scaled decode of the photo to the nearest size at or above 960 x 720: the floor of a fit.
+void scaledDecode(tjhandle handle, std::vector<std::uint8_t>& rgba)
+{
+    const auto& jpeg = twelveMegapixelJPEG();
+    int count = 0;
+    const tjscalingfactor* factors = tjGetScalingFactors(&count);
+    tjscalingfactor best{1, 1};
+    for (int i = 0; i < count; ++i) {
+        const tjscalingfactor f = factors[i];
+        if (TJSCALED(4000, f) >= 960 && TJSCALED(3000, f) >= 720 && TJSCALED(4000, f) < TJSCALED(4000, best))
+            best = f;
+    }
+    const int w = TJSCALED(4000, best), h = TJSCALED(3000, best);
+    rgba.resize(std::size_t(w) * std::size_t(h) * 4);
+    tjDecompress2(handle, jpeg.data(), jpeg.size(), rgba.data(), w, 0, h, TJPF_RGBA, 0);
+}
+
+// A camera photo as the picker reads it (decoded when used), fitted for the form and the upload,
+// beside TurboJPEG's scaled decode of the same file in the same rounds (fit_over_scaled_decode).
 void BM_fitTwelveMegapixelJPEGTo960(benchmark::State& state)
 {
+    using Clock = std::chrono::steady_clock;
     twelveMegapixelJPEG(); // made once, before the timing
+    tjhandle handle = tjInitDecompress();
+    std::vector<std::uint8_t> rgba;
+    Clock::duration fits{}, decodes{};
     for (auto _ : state) {
+        state.PauseTiming();
+        auto started = Clock::now();
+        scaledDecode(handle, rgba);
+        benchmark::DoNotOptimize(rgba.data());
+        decodes += Clock::now() - started;
+        state.ResumeTiming();
+        started = Clock::now();
         auto picture = kit::Image::decodeWhenUsed(twelveMegapixelJPEG());
         benchmark::DoNotOptimize(UIImage::dd_defaultCompressedImage(*picture));
+        fits += Clock::now() - started;
     }
+    tjDestroy(handle);
+    state.counters["scaled_decode_ms"] =
+        std::chrono::duration<double, std::milli>(decodes).count() / double(state.iterations());
+    state.counters["fit_over_scaled_decode"] = double(fits.count()) / double(decodes.count());
 }
 BENCHMARK(BM_fitTwelveMegapixelJPEGTo960)->Unit(benchmark::kMillisecond);
+
+// The floor alone.
+void BM_scaledDecodeTwelveMegapixelJPEG(benchmark::State& state)
+{
+    twelveMegapixelJPEG();
+    tjhandle handle = tjInitDecompress();
+    std::vector<std::uint8_t> rgba;
+    for (auto _ : state) {
+        scaledDecode(handle, rgba);
+        benchmark::DoNotOptimize(rgba.data());
+    }
+    tjDestroy(handle);
+}
+BENCHMARK(BM_scaledDecodeTwelveMegapixelJPEG)->Unit(benchmark::kMillisecond);
 
 // The same photo decoded in full first: the road of pictures that no longer have their bytes.
 void BM_fitTwelveMegapixelDecodedTo960(benchmark::State& state)

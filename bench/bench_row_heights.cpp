@@ -3,8 +3,9 @@
 // rows (about 20 views, 67 constraints, multi-line Chinese text) and question detail's own answer
 // rows (DDQBcell filled with answers mapped from the service's detail answer, their pictures
 // cached) measured one after another on one template cell of the table, on a reload (texts shaped
-// before) and for the first time, beside the answer-like rows added up by hand with Pango. Goal:
-// under 10 ms for each 200.
+// before) and for the first time, beside the answer-like rows added up by hand with Pango. Goals:
+// under 10 ms for each 200; fresh answer-like texts within 1.1x of the rows by hand in the same run
+// (rows_over_by_hand).
 #include "AnswerRow.h"
 #include "CachedPictures.h"
 #include "SamplePages.h"
@@ -21,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -133,18 +135,73 @@ void answerHeights(benchmark::State& state)
 }
 BENCHMARK(answerHeights)->Unit(benchmark::kMillisecond);
 
-// The rows measured for the first time: no text shaped before.
+// The floor: the answer-like rows added up by hand, each text laid out once with Pango and the answer
+// row's fixed parts added (avatar line, hairlines, picture, area line, tag line, button strip).
+class RowsByHand {
+public:
+    RowsByHand() : layout_(pango_layout_new(pango::threadContext()))
+    {
+        pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
+    }
+    ~RowsByHand() { g_object_unref(layout_); }
+    RowsByHand(const RowsByHand&) = delete;
+    RowsByHand& operator=(const RowsByHand&) = delete;
+
+    double measure(const std::vector<AnswerModel>& models)
+    {
+        const double hairline = 1 / Screen::main().scale();
+        double total = 0;
+        for (const auto& model : models) {
+            double height = 10 + 28 + 10 + 0.5 + 10 + textHeight(model.text, 15, 375 - 34);
+            height += (model.picture ? 10 : 0) + 80;
+            height += 10 + textHeight(area_, 14, 375 - 34 - 12 - 5);
+            height += 10 + 16 + 10 + 0.5 + 40 + 8 + hairline;
+            total += height;
+        }
+        return total;
+    }
+
+private:
+    double textHeight(const std::string& text, double size, double width)
+    {
+        pango_layout_set_font_description(layout_, pango::fontDescription(Font::systemFont(size)).get());
+        pango_layout_set_width(layout_, int(width * PANGO_SCALE));
+        pango_layout_set_text(layout_, text.data(), int(text.size()));
+        PangoRectangle logical;
+        pango_layout_get_extents(layout_, nullptr, &logical);
+        const double scale = Screen::main().scale();
+        return std::ceil(double(logical.height) / PANGO_SCALE * scale - 1e-6) / scale;
+    }
+
+    PangoLayout* layout_;
+    const std::string area_ = "山东省 潍坊市";
+};
+
+// The rows measured for the first time: no text shaped before. Each round also adds the same rows
+// up by hand, so the ratio to that floor comes from one run on one machine.
 void answerHeightsFreshTexts(benchmark::State& state)
 {
+    using Clock = std::chrono::steady_clock;
     AnswerList list;
-    double total = 0;
+    RowsByHand byHand;
+    double total = 0, byHandTotal = 0;
+    Clock::duration rows{}, floor{};
     for (auto _ : state) {
         state.PauseTiming();
         TextSizeCache::shared().clear();
+        auto started = Clock::now();
+        benchmark::DoNotOptimize(byHandTotal = byHand.measure(list.models));
+        floor += Clock::now() - started;
         state.ResumeTiming();
+        started = Clock::now();
         benchmark::DoNotOptimize(total = list.measure());
+        rows += Clock::now() - started;
     }
     state.counters["total height"] = total;
+    state.counters["by hand height"] = byHandTotal;
+    state.counters["by_hand_ms"] =
+        std::chrono::duration<double, std::milli>(floor).count() / double(state.iterations());
+    state.counters["rows_over_by_hand"] = double(rows.count()) / double(floor.count());
 }
 BENCHMARK(answerHeightsFreshTexts)->Unit(benchmark::kMillisecond);
 
@@ -210,38 +267,14 @@ void detailAnswerHeightsFreshTexts(benchmark::State& state)
 }
 BENCHMARK(detailAnswerHeightsFreshTexts)->Unit(benchmark::kMillisecond);
 
-// The floor: the answer-like rows added up by hand, each text laid out once with Pango and the answer
-// row's fixed parts added (avatar line, hairlines, picture, area line, tag line, button strip).
+// The floor alone.
 void answerHeightsByHand(benchmark::State& state)
 {
     const auto models = answerModels();
-    const double scale = Screen::main().scale();
-    auto ceilToPixel = [&](double points) { return std::ceil(points * scale - 1e-6) / scale; };
-    PangoLayout* layout = pango_layout_new(pango::threadContext());
-    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-    auto textHeight = [&](const std::string& text, double size, double width) {
-        pango_layout_set_font_description(layout, pango::fontDescription(Font::systemFont(size)).get());
-        pango_layout_set_width(layout, int(width * PANGO_SCALE));
-        pango_layout_set_text(layout, text.data(), int(text.size()));
-        PangoRectangle logical;
-        pango_layout_get_extents(layout, nullptr, &logical);
-        return ceilToPixel(double(logical.height) / PANGO_SCALE);
-    };
-    const std::string area = "山东省 潍坊市";
-    const double hairline = 1 / scale;
+    RowsByHand byHand;
     double total = 0;
-    for (auto _ : state) {
-        total = 0;
-        for (const auto& model : models) {
-            double height = 10 + 28 + 10 + 0.5 + 10 + textHeight(model.text, 15, 375 - 34);
-            height += (model.picture ? 10 : 0) + 80;
-            height += 10 + textHeight(area, 14, 375 - 34 - 12 - 5);
-            height += 10 + 16 + 10 + 0.5 + 40 + 8 + hairline;
-            total += height;
-        }
-        benchmark::DoNotOptimize(total);
-    }
-    g_object_unref(layout);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(total = byHand.measure(models));
     state.counters["total height"] = total;
 }
 BENCHMARK(answerHeightsByHand)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -158,6 +159,12 @@ std::optional<Image> LocalPhotoLibrary::thumbnail(const PhotoAsset& photo)
     if (!image)
         return std::nullopt;
     constexpr double side = thumbnailPoints * 2;
+    // A camera JPEG decodes straight at the smallest fraction whose short side still covers the square.
+    const Size upright = image->size();
+    const double fraction = side / std::min(upright.width, upright.height);
+    if (auto smaller =
+            image->decodedAtLeast({std::ceil(upright.width * fraction), std::ceil(upright.height * fraction)}))
+        image = std::move(smaller);
     return middleSquare(image->redrawnUpright()).resized({side, side});
 }
 

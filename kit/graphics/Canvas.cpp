@@ -279,16 +279,26 @@ void Canvas::drawText(const AttributedString& text, const Rect& rect, const Text
     if (text.length() == 0 || rect.width() <= 0)
         return;
     const auto box = pango::layoutTextBox(text, style, rect.width(), rect.height());
+    showLines(box.layout, box.shown, rect, style);
+}
+
+void Canvas::drawText(const TextLayout& text, const Rect& rect, const TextStyle& style)
+{
+    showLines(text.layout(), text.shown(), rect, style);
+}
+
+void Canvas::showLines(PangoLayout* layout, Size shown, const Rect& rect, const TextStyle& style)
+{
     cairo_save(cr_);
     // Lines past the limit may be laid out (when not cut by an ellipsis) but must not show.
-    if (style.numberOfLines > 0 && pango_layout_get_line_count(box.layout) > style.numberOfLines) {
-        cairo_rectangle(cr_, rect.minX(), rect.minY(), rect.width(), box.shown.height);
+    if (style.numberOfLines > 0 && pango_layout_get_line_count(layout) > style.numberOfLines) {
+        cairo_rectangle(cr_, rect.minX(), rect.minY(), rect.width(), shown.height);
         cairo_clip(cr_);
     }
     setColor(style.color);
     cairo_move_to(cr_, rect.minX(), rect.minY());
     // The layout stays in the measuring context, so the text draws exactly as it measured.
-    pango_cairo_show_layout(cr_, box.layout);
+    pango_cairo_show_layout(cr_, layout);
     cairo_restore(cr_);
 }
 

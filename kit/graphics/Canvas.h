@@ -54,6 +54,8 @@ public:
     // Lines start at the rectangle's top and wrap at its width (see TextBox.h).
     void drawText(const AttributedString& text, const Rect& rect, const TextStyle& style);
     void drawText(std::string_view text, const Rect& rect, const TextStyle& style);
+    // Lines laid out before, for a box that lays them out the same (TextLayout::drawsAs).
+    void drawText(const TextLayout& text, const Rect& rect, const TextStyle& style);
 
     // Everything drawn between the two is put down at once with the given opacity, so overlapping
     // parts do not show through each other.
@@ -66,6 +68,7 @@ private:
     void paintImagePart(cairo_surface_t* source, double imageScale, const Rect& from, const Rect& to, double opacity);
     // Paints a part of one opaque or empty colour as a fill; false when the part is not such.
     bool paintPlainPart(const Image& image, const Rect& from, const Rect& to, double opacity);
+    void showLines(PangoLayout* layout, Size shown, const Rect& rect, const TextStyle& style);
 
     Size size_;
     double scale_;

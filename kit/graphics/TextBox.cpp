@@ -60,14 +60,10 @@ Size shownLines(PangoLayout* layout, int limit)
     return {double(width) / PANGO_SCALE, double(bottom) / PANGO_SCALE};
 }
 
-} // namespace
-
-namespace pango {
-
-TextBoxLayout layoutTextBox(const AttributedString& text, const TextStyle& style, double width, double height)
+// Lays the text out in the layout for a box of that width and height; the shown lines' extent.
+Size layOut(PangoLayout* layout, const AttributedString& text, const TextStyle& style, double width, double height)
 {
-    PangoLayout* layout = threadLayout();
-    setText(layout, text, style.font);
+    pango::setText(layout, text, style.font);
     pango_layout_set_width(layout, units(width));
     pango_layout_set_wrap(
         layout, style.lineBreakMode == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
@@ -82,10 +78,38 @@ TextBoxLayout layoutTextBox(const AttributedString& text, const TextStyle& style
         pango_layout_set_height(layout, INT_MAX); // no limit (-1 would mean one line)
     else
         pango_layout_set_height(layout, units(height));
-    return {layout, shownLines(layout, std::max(style.numberOfLines, 0))};
+    return shownLines(layout, std::max(style.numberOfLines, 0));
+}
+
+} // namespace
+
+namespace pango {
+
+TextBoxLayout layoutTextBox(const AttributedString& text, const TextStyle& style, double width, double height)
+{
+    PangoLayout* layout = threadLayout();
+    return {layout, layOut(layout, text, style, width, height)};
 }
 
 } // namespace pango
+
+TextLayout::TextLayout(const AttributedString& text, const TextStyle& style, double width)
+    : layout_(pango_layout_new(pango::threadContext())),
+      width_(width),
+      shown_(layOut(layout_, text, style, width, INFINITY)),
+      heightMatters_(style.numberOfLines == 0 && ellipsizeFor(style.lineBreakMode) != PANGO_ELLIPSIZE_NONE)
+{
+}
+
+TextLayout::~TextLayout()
+{
+    g_object_unref(layout_);
+}
+
+bool TextLayout::drawsAs(double width, double height) const
+{
+    return width == width_ && (!heightMatters_ || units(height) < 0 || units(height) >= units(shown_.height));
+}
 
 Size measureTextBox(const AttributedString& text, const TextStyle& style, double maxWidth)
 {
@@ -99,6 +123,19 @@ Size measureTextBox(const AttributedString& text, const TextStyle& style, double
     const Size size = pango::layoutTextBox(text, style, maxWidth, INFINITY).shown;
     cache.insert(text, style, maxWidth, size);
     return size;
+}
+
+Size measureTextBox(
+    const AttributedString& text, const TextStyle& style, double maxWidth, std::shared_ptr<const TextLayout>& laidOut)
+{
+    if (text.length() == 0 || std::isnan(maxWidth))
+        return measureTextBox(text, style, maxWidth);
+    TextSizeCache& cache = TextSizeCache::shared();
+    if (const auto known = cache.find(text, style, maxWidth))
+        return *known;
+    laidOut = std::make_shared<const TextLayout>(text, style, maxWidth);
+    cache.insert(text, style, maxWidth, laidOut->shown());
+    return laidOut->shown();
 }
 
 std::optional<std::size_t> characterIndexInTextBox(

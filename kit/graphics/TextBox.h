@@ -5,6 +5,7 @@
 #include "kit/graphics/Geometry.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 
 typedef struct _PangoLayout PangoLayout;
@@ -25,6 +26,12 @@ struct TextStyle {
 // The empty text measures 0 x 0. Sizes once measured are kept (TextSizeCache).
 Size measureTextBox(const AttributedString& text, const TextStyle& style, double maxWidth);
 
+class TextLayout;
+// As above; when the size was not known and the text had to be laid out, `laidOut` gets those lines
+// to draw later (see TextLayout).
+Size measureTextBox(
+    const AttributedString& text, const TextStyle& style, double maxWidth, std::shared_ptr<const TextLayout>& laidOut);
+
 // The UTF-16 index of the character under a point of a box of the given width (the text laid out as
 // it draws there, the first line at y 0); none when the point is on no character.
 std::optional<std::size_t> characterIndexInTextBox(
@@ -41,4 +48,28 @@ struct TextBoxLayout {
 TextBoxLayout layoutTextBox(const AttributedString& text, const TextStyle& style, double width, double height);
 
 } // namespace pango
+
+// Lines laid out in a Pango layout of their own for a box of unlimited height, kept by a view that
+// measured them so that drawing them at the same width does not shape the text again.
+// For the thread that made it.
+class TextLayout {
+public:
+    TextLayout(const AttributedString& text, const TextStyle& style, double width);
+    ~TextLayout();
+    TextLayout(const TextLayout&) = delete;
+    TextLayout& operator=(const TextLayout&) = delete;
+
+    double width() const { return width_; }
+    Size shown() const { return shown_; }
+    // Whether a box of this width and height lays out the same lines: a lower box may cut the last
+    // line that shows with an ellipsis.
+    bool drawsAs(double width, double height) const;
+    PangoLayout* layout() const { return layout_; }
+
+private:
+    PangoLayout* layout_;
+    double width_;
+    Size shown_;
+    bool heightMatters_;
+};
 } // namespace kit

@@ -176,6 +176,10 @@ public:
     // For views whose height follows their width (multi-line text): the intrinsic height at that
     // width, which the constraint layout asks once a first solve has found the width.
     virtual double intrinsicHeightForWidth(double /*width*/) const { return NoIntrinsicMetric; }
+    // The intrinsic size were the view as wide as `width`, the width the layout gave it last. Asked
+    // instead of intrinsicContentSize after a change, where bounds not yet set by a measuring layout
+    // would have a multi-line text shaped at a width it never takes.
+    virtual Size intrinsicContentSizeAtWidth(double /*width*/) const { return intrinsicContentSize(); }
     void invalidateIntrinsicContentSize();
     float contentHuggingPriority(LayoutAxis axis) const;
     void setContentHuggingPriority(float priority, LayoutAxis axis);

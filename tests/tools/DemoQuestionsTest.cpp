@@ -51,7 +51,7 @@ protected:
         std::atomic<bool> done = false;
         std::string key;
         auto request = DDNetManager::uploadImageWithImage(
-            image,
+            std::make_shared<const kit::Image>(image),
             [&](const std::string& uploaded) {
                 key = uploaded;
                 done = true;

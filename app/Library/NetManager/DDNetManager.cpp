@@ -134,9 +134,9 @@ kit::ObjectStorageClient& DDNetManager::storageClient()
     return *storage_;
 }
 
-kit::Cancellable DDNetManager::uploadImageWithImage(const kit::Image& image, KeySuccess success, Failure failure)
+kit::Cancellable DDNetManager::uploadImageWithImage(kit::ImagePtr image, KeySuccess success, Failure failure)
 {
-    return sharedInstance().uploadImageWithImage(image,
+    return sharedInstance().uploadImageWithImage(std::move(image),
         [success = std::move(success)](const kit::Value& answer) {
             if (success)
                 success(answer.at("pid").get<std::string>());
@@ -145,19 +145,43 @@ kit::Cancellable DDNetManager::uploadImageWithImage(const kit::Image& image, Key
 }
 
 kit::Cancellable DDNetManager::uploadImageWithImage(
-    const kit::Image& image, Success success, Failure failure, Progress progressBlock)
+    kit::ImagePtr image, Success success, Failure failure, Progress progressBlock)
 {
-    std::vector<std::uint8_t> jpeg = image.encodeJPEG(1.0);
-    std::string bytes(jpeg.begin(), jpeg.end());
-    std::string key = kit::md5Hex(bytes);
-    return storageClient().putObject(
-        DDSettings::ossBucket(), key, std::move(bytes),
-        [key, success = std::move(success), failure = std::move(failure)](const std::optional<kit::Error>& error) {
-            // The store's own error is dropped: every failed upload reads the same to the user.
-            if (error)
-                return fail(failure, NSError::dd_errorWithReason("图片上传失败", -123456));
-            if (success)
-                success(kit::Value{{"pid", key}});
-        },
-        std::move(progressBlock), uploadQueue_.get());
+    // The encoding and its digest run on the upload queue as well, so a photo never holds the main
+    // loop. The store's token is kept here once the upload has started; it lives until the upload ends.
+    struct PendingUpload {
+        std::mutex mutex;
+        bool cancelled = false;
+        kit::Cancellable put;
+        ~PendingUpload() { put.detach(); } // an upload that ended or was let go is not cancelled
+    };
+    auto pending = std::make_shared<PendingUpload>();
+    uploadQueue_->async([this, pending, image = std::move(image), success = std::move(success), failure = std::move(failure),
+                            progress = std::move(progressBlock)]() mutable {
+        std::vector<std::uint8_t> jpeg = image->encodeJPEG(1.0);
+        std::string bytes(jpeg.begin(), jpeg.end());
+        std::string key = kit::md5Hex(bytes);
+        std::lock_guard lock(pending->mutex);
+        if (pending->cancelled)
+            return;
+        pending->put = storageClient().putObject(
+            DDSettings::ossBucket(), key, std::move(bytes),
+            [pending, key, success = std::move(success), failure = std::move(failure)](
+                const std::optional<kit::Error>& error) {
+                // The store's own error is dropped: every failed upload reads the same to the user.
+                if (error)
+                    return fail(failure, NSError::dd_errorWithReason("图片上传失败", -123456));
+                if (success)
+                    success(kit::Value{{"pid", key}});
+            },
+            std::move(progress), uploadQueue_.get());
+    });
+    std::weak_ptr<PendingUpload> watched = pending;
+    return kit::Cancellable(watched, [watched] {
+        if (auto upload = watched.lock()) {
+            std::lock_guard lock(upload->mutex);
+            upload->cancelled = true;
+            upload->put.cancel();
+        }
+    });
 }

@@ -55,12 +55,13 @@ public:
 
     // JPEG (quality 1.0) to the object store under the lower-case hex MD5 of its bytes; success
     // receives that key. The callbacks deliberately run off the main loop, one at a time, on the
-    // manager's upload queue: callers that touch views hop back to the main loop themselves.
+    // manager's upload queue: callers that touch views hop back to the main loop themselves. The
+    // picture is shared, not copied, and must not be null.
     [[nodiscard]] static kit::Cancellable uploadImageWithImage(
-        const kit::Image& image, KeySuccess success, Failure failure);
+        std::shared_ptr<const kit::Image> image, KeySuccess success, Failure failure);
     // The same, success receiving {"pid": key}.
     [[nodiscard]] kit::Cancellable uploadImageWithImage(
-        const kit::Image& image, Success success, Failure failure, Progress progressBlock);
+        std::shared_ptr<const kit::Image> image, Success success, Failure failure, Progress progressBlock);
 
     // The road every request variant shares.
     [[nodiscard]] kit::Cancellable finalPostWithPath(

@@ -6,6 +6,7 @@
 #include "app/resources/DDImages.h"
 #include "kit/device/Camera.h"
 #include "kit/foundation/BindWeak.h"
+#include "kit/foundation/DispatchQueue.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/RunLoop.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -303,20 +305,73 @@ void DDAssetView::tapPhoto(std::size_t index, kit::CollectionViewCell* cell)
     entry->selected = !entry->selected;
     if (auto* tile = dynamic_cast<DDImageCell*>(cell))
         tile->setImgSelected(entry->selected);
-    if (entry->selected)
+    if (entry->selected) {
         picks_.push_back(entry);
-    else
-        std::erase(picks_, entry);
-    auto full = photoCache().library->fullImage(entry->asset);
-    delegate->assetView(*this, entry, full ? std::make_shared<const kit::Image>(std::move(*full)) : nullptr);
+        return fitInOrder(entry, [library = photoCache().library, asset = entry->asset]() -> kit::ImagePtr {
+            auto full = library->fullImage(asset);
+            return full ? std::make_shared<const kit::Image>(std::move(*full)) : nullptr;
+        });
+    }
+    std::erase(picks_, entry);
+    // Unpicked before its photo arrived: the delegate never hears of either.
+    const auto waiting =
+        std::find_if(fitting_.begin(), fitting_.end(), [&](const auto& pick) { return pick->entry == entry; });
+    if (waiting != fitting_.end()) {
+        fitting_.erase(waiting);
+        return deliverFitted();
+    }
+    delegate->assetView(*this, entry, nullptr);
+}
+
+void DDAssetView::fitInOrder(std::shared_ptr<DDAssetObj> entry, std::function<kit::ImagePtr()> read)
+{
+    auto pick = std::make_shared<FittingPick>();
+    pick->entry = std::move(entry);
+    fitting_.push_back(pick);
+    std::weak_ptr<DDAssetView> weakSelf = std::static_pointer_cast<DDAssetView>(shared_from_this());
+    kit::DispatchQueue::global().async([weakSelf, weakPick = std::weak_ptr<FittingPick>(pick), read = std::move(read)] {
+        if (weakPick.expired())
+            return;
+        const auto photo = read();
+        auto fitted = photo ? UIImage::dd_defaultCompressedImage(*photo) : nullptr;
+        kit::dispatchAsyncMain([weakSelf, weakPick, fitted = std::move(fitted)] {
+            auto self = weakSelf.lock();
+            auto pick = weakPick.lock();
+            if (!self || !pick)
+                return;
+            pick->fitted = fitted;
+            pick->done = true;
+            self->deliverFitted();
+        }).detach();
+    });
+}
+
+void DDAssetView::deliverFitted()
+{
+    while (!fitting_.empty() && fitting_.front()->done) {
+        const auto pick = fitting_.front();
+        fitting_.pop_front();
+        if (auto delegate = delegate_.lock())
+            delegate->assetView(*this, pick->entry, pick->fitted);
+    }
+    if (fitting_.empty())
+        for (auto& done : std::exchange(whenFitted_, {}))
+            done();
+}
+
+void DDAssetView::whenFitted(std::function<void()> done)
+{
+    if (!done)
+        return;
+    if (fitting_.empty())
+        return done();
+    whenFitted_.push_back(std::move(done));
 }
 
 void DDAssetView::imagePickerControllerDidFinishPickingMedia(
     kit::ImagePickerController& picker, const kit::ImagePickerMediaInfo& info)
 {
-    auto reduced = info.originalImage ? UIImage::dd_defaultCompressedImage(*info.originalImage) : nullptr;
-    if (auto delegate = delegate_.lock())
-        delegate->assetView(*this, nullptr, reduced);
+    fitInOrder(nullptr, [shot = info.originalImage] { return shot; });
     ++cameraShots_;
     if (auto controller = controller_.lock())
         controller->dismissViewController(true);

@@ -12,6 +12,8 @@
 #include "kit/ui/View.h"
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,8 +40,10 @@ class DDAssetView;
 class DDAssetViewDelegate {
 public:
     virtual ~DDAssetViewDelegate() = default;
-    // A library photo just picked or unpicked (tell them apart by obj->selected), at full
-    // resolution; or a camera shot (no obj), already fitted within 960 x 960.
+    // A library photo picked (its image fitted within 960 x 960) or unpicked (no image); tell them
+    // apart by obj->selected. Or a camera shot (no obj), fitted the same way. Photos are fitted off
+    // the main loop and arrive in the order they were picked; a photo unpicked before it arrived
+    // is never told of.
     virtual void assetView(DDAssetView& assetView, const std::shared_ptr<DDAssetObj>& obj, const kit::ImagePtr& image) = 0;
 };
 
@@ -101,6 +105,11 @@ public:
     // Whether the first tile is the camera's: only on a device with a camera.
     bool offersCamera() const { return offersCamera_; }
     kit::CollectionView& collectionView() const { return *collectionView_; }
+    // Picks and shots still being fitted, not yet told to the delegate.
+    std::size_t fittingCount() const { return fitting_.size(); }
+    // Calls `done` on the main loop once every photo picked or shot so far has reached the
+    // delegate; at once when none is on its way.
+    void whenFitted(std::function<void()> done);
 
     // Reloads the tiles and counts the marks again (after the user removed a photo elsewhere).
     void reloadData();
@@ -127,6 +136,9 @@ private:
     void tapPhoto(std::size_t entry, kit::CollectionViewCell* cell);
     bool atLimit() const { return currentSelectedCount() >= static_cast<std::int64_t>(maxSelection_); }
     void showLimit() const;
+    // Fits the photo on a background queue; the delegate hears of it after every earlier pick.
+    void fitInOrder(std::shared_ptr<DDAssetObj> entry, std::function<kit::ImagePtr()> read);
+    void deliverFitted();
 
     double preferredMaxLayoutWidth_ = 0;
     double lineSpace_ = 0;
@@ -139,5 +151,12 @@ private:
     // The entries picked here, kept so a pick counts even when a refill drops its photo.
     std::vector<std::shared_ptr<DDAssetObj>> picks_;
     std::int64_t cameraShots_ = 0;
+    struct FittingPick {
+        std::shared_ptr<DDAssetObj> entry; // none for a camera shot
+        kit::ImagePtr fitted;
+        bool done = false;
+    };
+    std::deque<std::shared_ptr<FittingPick>> fitting_; // in the order of the taps
+    std::vector<std::function<void()>> whenFitted_;
     kit::CancellableBag lifetime_;
 };

@@ -417,7 +417,7 @@ void DDMineEditInfoController::avatarPicked(const kit::ImagePtr& image)
     // upload and the save run to their end, so the spinner ends and the record follows the service
     // even when the editor has gone.
     DDNetManager::uploadImageWithImage(
-        *image,
+        image,
         [image, avatar = avatarView_, done](const std::string& key) {
             kit::dispatchAsyncMain([image, avatar, done, key] {
                 auto answer = updateAnswer(

@@ -15,7 +15,7 @@ std::shared_ptr<DDAskPhotoUpload> DDAskPhotoUpload::start(const std::vector<kit:
             continue;
         }
         upload->uploads_.push_back(DDNetManager::uploadImageWithImage(
-            *image,
+            image,
             [weak](const std::string& key) {
                 if (auto self = weak.lock())
                     self->answer(&key);

@@ -26,7 +26,7 @@ struct DDAskSending::Run {
 };
 
 void DDAskSending::submit(std::shared_ptr<void> form, std::shared_ptr<TLAskContentModel> model,
-    std::function<std::vector<kit::ImagePtr>()> began, std::function<void(bool sent)> ended)
+    std::function<void(std::function<void(std::vector<kit::ImagePtr>)>)> began, std::function<void(bool sent)> ended)
 {
     auto held = std::make_shared<Held>(Held{std::move(form)});
     held_ = held;
@@ -41,7 +41,7 @@ void DDAskSending::submit(std::shared_ptr<void> form, std::shared_ptr<TLAskConte
             if (!done)
                 return;
             auto run = std::make_shared<Run>(Run{std::move(form), model, std::move(done), ended, nullptr});
-            upload(run, began());
+            began([run](const std::vector<kit::ImagePtr>& photos) { upload(run, photos); });
         });
 }
 

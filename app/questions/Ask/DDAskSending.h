@@ -16,12 +16,13 @@ class DDAskSending {
 public:
     static constexpr const char* createPath = "/question/submit/create";
 
-    // `began` runs when the gate lets the sending through and answers the photos to upload;
+    // `began` runs when the gate lets the sending through and hands over the photos to upload once
+    // they are ready;
     // `ended` runs once the question was created (true) or the sending stopped (false). Both run
     // while `form` is kept. A sending still held by the gate when another is submitted is dropped
     // by the gate.
     void submit(std::shared_ptr<void> form, std::shared_ptr<TLAskContentModel> model,
-        std::function<std::vector<kit::ImagePtr>()> began, std::function<void(bool sent)> ended);
+        std::function<void(std::function<void(std::vector<kit::ImagePtr>)>)> began, std::function<void(bool sent)> ended);
     // The form was closed: a sending held by the gate lets go of it; one under way goes on.
     void letGo();
     bool isSending() const { return write_.isSending(); }

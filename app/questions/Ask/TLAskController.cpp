@@ -8,7 +8,6 @@
 #include "app/Library/Category/UIColor+Hex.h"
 #include "app/Library/Category/UIFont+customFontOfSize.h"
 #include "app/Library/Category/UIImage+Additions.h"
-#include "app/Library/Category/UIImage+Compression.h"
 #include "app/Library/Category/UIView+Gesture.h"
 #include "app/Library/DDUserManager.h"
 #include "app/Library/Widget/DDButton.h"
@@ -341,11 +340,15 @@ void TLAskController::submit()
         titleField()->becomeFirstResponder();
         return;
     }
-    // Both run while the sending keeps the form.
-    auto began = [this] {
+    // Both run while the sending keeps the form. Photos picked just before are still being fitted:
+    // the sending waits for them, so every one goes with the question.
+    auto began = [this](std::function<void(std::vector<kit::ImagePtr>)> withPhotos) {
         if (auto button = submitButton())
             button->setEnabled(false);
-        return imageContainerView()->images();
+        auto grid = assetView();
+        if (grid->fittingCount() > 0)
+            kit::StatusOverlay::shared().show();
+        grid->whenFitted([this, withPhotos = std::move(withPhotos)] { withPhotos(imageContainerView()->images()); });
     };
     sending_.submit(shared_from_this(), askContentModel(), began, [this](bool sent) { sendingEnded(sent); });
 }
@@ -390,10 +393,10 @@ void TLAskController::assetView(DDAssetView&, const std::shared_ptr<DDAssetObj>&
 
 std::shared_ptr<DDImageView> TLAskController::imageViewWithImage(const kit::ImagePtr& image)
 {
-    auto fitted = image ? UIImage::dd_defaultCompressedImage(*image) : nullptr;
-    if (!fitted)
+    // The grid hands its photos over fitted already (off the main loop); shown as they are.
+    if (!image)
         return nullptr;
-    auto view = std::make_shared<DDImageView>(fitted);
+    auto view = std::make_shared<DDImageView>(image);
     view->setContentMode(kit::ContentMode::ScaleAspectFill);
     UIView::dd_addTapgestureWithTarget(*view, kit::bindWeak(this, [](TLAskController& self, kit::GestureRecognizer& tap) {
         if (auto tapped = std::dynamic_pointer_cast<DDImageView>(tap.view()->shared_from_this()))

@@ -293,7 +293,7 @@ void DDChatController::sendPicture(const kit::ImagePtr& image)
     };
     // The upload answers on its own queue: each answer hops to the main loop.
     DDNetManager::uploadImageWithImage(
-        *image, [sendKey](const std::string& key) { kit::dispatchAsyncMain([sendKey, key] { sendKey(key); }).detach(); },
+        image, [sendKey](const std::string& key) { kit::dispatchAsyncMain([sendKey, key] { sendKey(key); }).detach(); },
         [failed](const kit::Error& error) { kit::dispatchAsyncMain([failed, error] { failed(error); }).detach(); })
         .detach();
 }

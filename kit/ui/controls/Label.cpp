@@ -64,6 +64,7 @@ void Label::setTextAlignment(TextAlignment alignment)
 {
     style_.alignment = alignment;
     measured_.clear();
+    laidOut_.reset();
     setNeedsDisplay();
 }
 
@@ -94,6 +95,7 @@ void Label::setPreferredMaxLayoutWidth(double width)
 void Label::textChanged()
 {
     measured_.clear();
+    laidOut_.reset();
     setNeedsDisplay();
     invalidateIntrinsicContentSize();
 }
@@ -117,7 +119,7 @@ Size Label::linesSize(double maxWidth) const
         if (width == maxWidth)
             return size;
     }
-    const Size size = measureTextBox(content(), style_, maxWidth);
+    const Size size = measureTextBox(content(), style_, maxWidth, laidOut_);
     if (measured_.size() == keptWidths)
         measured_.erase(measured_.begin());
     measured_.emplace_back(maxWidth, size);
@@ -140,6 +142,13 @@ Size Label::intrinsicContentSize() const
             width = bounds().width();
     }
     return measure(width);
+}
+
+Size Label::intrinsicContentSizeAtWidth(double width) const
+{
+    if (style_.numberOfLines == 1 || preferredMaxLayoutWidth_ > 0)
+        return intrinsicContentSize();
+    return measure(width > 0 ? width : unlimited);
 }
 
 double Label::intrinsicHeightForWidth(double width) const
@@ -171,7 +180,10 @@ void Label::draw(Canvas& canvas, const Rect&)
 {
     if (text_.empty())
         return;
-    canvas.drawText(content(), textRect(), style_);
+    const Rect box = textRect();
+    if (laidOut_ && laidOut_->drawsAs(box.width(), box.height()))
+        return canvas.drawText(*laidOut_, box, style_);
+    canvas.drawText(content(), box, style_);
 }
 
 } // namespace kit

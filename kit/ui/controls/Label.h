@@ -7,6 +7,7 @@
 #include "kit/graphics/TextBox.h"
 #include "kit/ui/View.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -44,6 +45,8 @@ public:
     // For the constraint layout: a multi-line label without a preferred width is as high as its
     // text wrapped at the width it is given.
     double intrinsicHeightForWidth(double width) const override;
+    // A multi-line label without a preferred width: its text wrapped at that width, as though its bounds were.
+    Size intrinsicContentSizeAtWidth(double width) const override;
     Size sizeThatFits(Size size) const override;
     // Where the lines draw: the bounds' width, the lines' height, centred vertically.
     Rect textRect() const;
@@ -67,6 +70,8 @@ private:
     // The lines' sizes at the last few widths asked, for the text and style as they are: one
     // layout pass asks the same width again and again.
     mutable std::vector<std::pair<double, Size>> measured_;
+    // The lines last laid out to measure, drawn as they are when the label draws at their width.
+    mutable std::shared_ptr<const TextLayout> laidOut_;
 };
 
 } // namespace kit

@@ -121,6 +121,16 @@ TEST_F(PhotoLibraryTest, ThumbnailIsTheUprightMiddleSquareAndTheFullImageKeepsIt
     EXPECT_EQ(turnedThumbnail->orientation(), kit::ImageOrientation::Up);
     EXPECT_GT(turnedThumbnail->pixel(90, 20).red, 200);
     EXPECT_GT(turnedThumbnail->pixel(90, 160).blue, 200);
+
+    // A camera-sized photo, decoded straight at a fraction of its size, makes the same square.
+    auto camera = addPhoto("camera.jpg", withExifOrientation(twoColourJpeg(2400, 1200), 6), base);
+    auto cameraThumbnail = library.thumbnail({camera, 2});
+    ASSERT_TRUE(cameraThumbnail);
+    EXPECT_EQ(cameraThumbnail->pixelWidth(), 180);
+    EXPECT_EQ(cameraThumbnail->size(), (kit::Size{90, 90}));
+    EXPECT_EQ(cameraThumbnail->orientation(), kit::ImageOrientation::Up);
+    EXPECT_GT(cameraThumbnail->pixel(90, 20).red, 200);
+    EXPECT_GT(cameraThumbnail->pixel(90, 160).blue, 200);
 }
 
 TEST_F(PhotoLibraryTest, DamagedOrVanishedFilesGiveNoPicture)

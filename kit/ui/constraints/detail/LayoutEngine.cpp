@@ -220,10 +220,11 @@ bool LayoutEngine::refreshFrame(int at)
     return changed;
 }
 
-void LayoutEngine::refreshIntrinsic(int at)
+void LayoutEngine::refreshIntrinsic(int at, double laidOutWidth)
 {
     Member& m = members_[std::size_t(at)];
-    const Size size = m.view->intrinsicContentSize();
+    const Size size =
+        laidOutWidth >= 0 ? m.view->intrinsicContentSizeAtWidth(laidOutWidth) : m.view->intrinsicContentSize();
     // A height measured at the width of an earlier solve is the better first guess.
     const double height = m.follows == Follows::Yes && m.measuredWidth >= 0 ? m.measuredHeight : size.height;
     setIntrinsic(at, 0, size.width);
@@ -320,10 +321,13 @@ bool LayoutEngine::sync()
         if (m.fixed) {
             refreshFrame(int(at));
         } else if (m.intrinsicStale) {
+            // A view whose height followed its width is asked at the width it had: it most likely
+            // keeps it, so its text is shaped once, at the width the solve gives it.
+            const double laidOutWidth = m.follows == Follows::Yes ? m.measuredWidth : -1;
             m.intrinsicStale = false;
             m.follows = Follows::Unknown;
             m.measuredWidth = -1;
-            refreshIntrinsic(int(at));
+            refreshIntrinsic(int(at), laidOutWidth);
         } else {
             // Priorities may have changed; the values stay.
             setIntrinsic(int(at), 0, m.intrinsic[0]);

@@ -71,7 +71,7 @@ private:
     layout::Expression anchorExpression(View& view, LayoutAttribute attribute, View* container);
     void frameValues(const Member& member, double values[4]) const;
     bool refreshFrame(int at);
-    void refreshIntrinsic(int at);
+    void refreshIntrinsic(int at, double laidOutWidth = -1);
     void setIntrinsic(int at, int axis, double value);
     void takeChanges();
     bool sync();

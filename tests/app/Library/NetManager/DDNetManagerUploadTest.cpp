@@ -7,6 +7,7 @@
 #include "tests/app/Library/NetManager/NetManagerFixture.h"
 #include "tests/support/ClosedPort.h"
 
+#include <atomic>
 #include <fstream>
 #include <future>
 
@@ -34,7 +35,7 @@ UploadOutcome upload(const kit::Image& image)
 {
     std::promise<UploadOutcome> finished;
     auto request = DDNetManager::uploadImageWithImage(
-        image,
+        std::make_shared<const kit::Image>(image),
         [&finished](const std::string& key) {
             finished.set_value(UploadOutcome{key, std::nullopt, kit::RunLoop::main().isCurrentThread()});
         },
@@ -84,11 +85,28 @@ TEST_F(NetManagerTest, UploadStoresTheJpegUnderItsDigest)
         "OSS LTAI0123456789AB:" + kit::base64Encode(kit::hmacSha1("abcdefghijklmnopqrstuvwxyz0123", canonical)));
 }
 
+TEST_F(NetManagerTest, UploadCancelledAtOnceStoresAndAnswersNothing)
+{
+    writeKeys();
+    kit::Image dropped = picture();
+    dropped.setPixel(0, 0, {1, 2, 3, 255}); // a key of its own
+    std::atomic<bool> answered = false;
+    auto request = DDNetManager::uploadImageWithImage(
+        std::make_shared<const kit::Image>(dropped), [&answered](const std::string&) { answered = true; },
+        [&answered](const kit::Error&) { answered = true; });
+    request.cancel();
+    // Uploads go one at a time: once the next has answered, the cancelled one had its turn.
+    ASSERT_TRUE(upload(picture()).key);
+    const auto jpeg = dropped.encodeJPEG(1.0);
+    EXPECT_FALSE(service.object(DDSettings::ossBucket(), kit::md5Hex(std::string(jpeg.begin(), jpeg.end()))));
+    EXPECT_FALSE(answered);
+}
+
 TEST_F(NetManagerTest, UploadInnerVariantAnswersThePid)
 {
     std::promise<kit::Value> finished;
     auto request = DDNetManager::sharedInstance().uploadImageWithImage(
-        picture(), [&finished](const kit::Value& answer) { finished.set_value(answer); }, {}, {});
+        std::make_shared<const kit::Image>(picture()), [&finished](const kit::Value& answer) { finished.set_value(answer); }, {}, {});
     auto future = finished.get_future();
     ASSERT_EQ(future.wait_for(std::chrono::duration<double>(tillora::test::kExchangeGuardSeconds)),
         std::future_status::ready);

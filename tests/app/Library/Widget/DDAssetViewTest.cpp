@@ -5,8 +5,12 @@
 #include "kit/ui/controls/ImageView.h"
 #include "kit/ui/controls/StatusOverlay.h"
 #include "tests/app/Library/Base/ScreenFixture.h"
+#include "tests/support/ExifJpeg.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -58,6 +62,12 @@ protected:
         auto cell = view.collectionView().cellForItemAtIndexPath({0, item});
         ASSERT_TRUE(cell) << "item " << item << " shows";
         kit::testing::tap(*cell); // no clock moves: a refusal's message is still up
+    }
+
+    // Lets the photos being fitted off the main loop reach the delegate.
+    static void waitForFits(DDAssetView& view)
+    {
+        ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return view.fittingCount() == 0; }));
     }
 
     static bool marked(DDAssetView& view, int item)
@@ -177,13 +187,14 @@ TEST_F(AssetViewTest, PickingAndUnpickingTellTheDelegate)
     photos(2);
     auto view = grid(6);
     tapItem(*view, 1);
+    EXPECT_TRUE(marked(*view, 1)) << "the mark shows at once";
+    EXPECT_EQ(view->currentSelectedCount(), 1);
+    waitForFits(*view);
     ASSERT_EQ(delegate->calls.size(), 1u);
     EXPECT_EQ(delegate->calls[0].obj, DDAssetView::allAssets()[0]);
     EXPECT_TRUE(delegate->calls[0].selected);
     ASSERT_TRUE(delegate->calls[0].image);
-    EXPECT_EQ(delegate->calls[0].image->size(), (kit::Size{201, 100})) << "the full picture";
-    EXPECT_TRUE(marked(*view, 1));
-    EXPECT_EQ(view->currentSelectedCount(), 1);
+    EXPECT_EQ(delegate->calls[0].image->size(), (kit::Size{201, 100})) << "small enough as it is";
 
     tapItem(*view, 1);
     ASSERT_EQ(delegate->calls.size(), 2u);
@@ -207,6 +218,7 @@ TEST_F(AssetViewTest, LimitRefusesPicksAndTheCameraButNeverAnUnpick)
         auto view = grid(c.max);
         for (int i = 1; i <= c.picksFirst; ++i)
             tapItem(*view, i);
+        waitForFits(*view);
         delegate->calls.clear();
 
         tapItem(*view, c.picksFirst + 1);
@@ -247,6 +259,7 @@ TEST_F(AssetViewTest, CameraShotReachesTheDelegateFittedAndCounts)
     kit::testing::runUntilIdle();
     auto view = grid(6);
     shoot(*view);
+    waitForFits(*view);
     ASSERT_EQ(delegate->calls.size(), 1u);
     EXPECT_FALSE(delegate->calls[0].obj);
     ASSERT_TRUE(delegate->calls[0].image);
@@ -307,4 +320,85 @@ TEST_F(AssetViewTest, ReleaseClearsEveryMark)
     view.reset();
     for (const auto& entry : DDAssetView::allAssets())
         EXPECT_FALSE(entry->selected);
+}
+
+TEST_F(AssetViewTest, PicksArriveFittedUprightInTheOrderTheyWerePicked)
+{
+    // Camera JPEGs, some held sideways (EXIF 6 turns the stored picture a quarter to the right):
+    // left half red, right half blue as stored.
+    struct Photo {
+        const char* name;
+        int width, height, exif;
+        kit::Size fitted;
+    };
+    const Photo shots[] = {
+        {"a.jpg", 2000, 1500, 1, {960, 720}},
+        {"b.jpg", 2000, 1000, 6, {480, 960}},
+        {"c.jpg", 300, 200, 1, {300, 200}},
+    };
+    writeDeviceJson({{"camera", {{"available", true}}}});
+    for (const Photo& p : shots) {
+        kit::Image stored(p.width, p.height);
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x)
+                stored.setPixel(x, y, x < p.width / 2 ? kit::Pixel{220, 20, 20, 255} : kit::Pixel{20, 20, 220, 255});
+        const auto jpeg = tillora::test::withExifOrientation(stored.encodeJPEG(0.9), p.exif);
+        const auto file = kit::LocalPhotoLibrary::folder() / p.name;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(jpeg.data()), std::streamsize(jpeg.size()));
+    }
+    auto view = grid(6);
+    ASSERT_EQ(DDAssetView::allAssets().size(), 3u);
+    // Tiles 1..3 show c, b, a (newest first); picked as a, b, c.
+    std::vector<std::shared_ptr<DDAssetObj>> picked;
+    for (int item : {3, 2, 1}) {
+        tapItem(*view, item);
+        EXPECT_TRUE(marked(*view, item)) << "the mark shows at once";
+        picked.push_back(DDAssetView::allAssets()[std::size_t(item - 1)]);
+    }
+    waitForFits(*view);
+    ASSERT_EQ(delegate->calls.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(shots[i].name);
+        const auto& call = delegate->calls[i];
+        EXPECT_EQ(call.obj, picked[i]);
+        ASSERT_TRUE(call.image);
+        EXPECT_EQ(call.image->size(), shots[i].fitted);
+        EXPECT_EQ(call.image->orientation(), kit::ImageOrientation::Up);
+        EXPECT_EQ(call.image->scale(), 1);
+        // Upright, the red half is on the left, or on top for the photo held sideways.
+        const int w = call.image->pixelWidth(), h = call.image->pixelHeight();
+        const bool sideways = shots[i].exif == 6;
+        const kit::Pixel red = call.image->pixel(sideways ? w / 2 : w / 4, sideways ? h / 4 : h / 2);
+        const kit::Pixel blue = call.image->pixel(sideways ? w / 2 : 3 * w / 4, sideways ? 3 * h / 4 : h / 2);
+        EXPECT_GT(red.red, 180);
+        EXPECT_LT(red.blue, 80);
+        EXPECT_GT(blue.blue, 180);
+        EXPECT_LT(blue.red, 80);
+    }
+}
+
+TEST_F(AssetViewTest, APhotoUnpickedBeforeItArrivedIsNeverTold)
+{
+    photos(2);
+    auto view = grid(6);
+    // Taps in one turn of the loop, so no fitted photo can come back between them.
+    const auto select = [&](int item) { view->didSelectItemAtIndexPath(view->collectionView(), {0, item}); };
+    select(1);
+    select(2);
+    select(1); // unpicked while its photo is still being fitted
+    EXPECT_FALSE(marked(*view, 1));
+    EXPECT_EQ(view->currentSelectedCount(), 1);
+    waitForFits(*view);
+    kit::testing::runUntilIdle();
+    ASSERT_EQ(delegate->calls.size(), 1u);
+    EXPECT_EQ(delegate->calls[0].obj, DDAssetView::allAssets()[1]);
+    EXPECT_TRUE(delegate->calls[0].selected);
+
+    tapItem(*view, 1); // picked again: told once
+    waitForFits(*view);
+    ASSERT_EQ(delegate->calls.size(), 2u);
+    EXPECT_EQ(delegate->calls[1].obj, DDAssetView::allAssets()[0]);
+    EXPECT_TRUE(delegate->calls[1].selected);
 }

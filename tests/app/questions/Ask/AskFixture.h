@@ -86,6 +86,8 @@ protected:
             ASSERT_TRUE(cell) << item;
             grid->didSelectItemAtIndexPath(grid->collectionView(), {0, item});
         }
+        // The photos are fitted off the main loop and come back in turn.
+        ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return grid->fittingCount() == 0; }));
         settle();
     }
 
@@ -123,6 +125,13 @@ protected:
     {
         const auto all = service.requests();
         return std::size_t(std::count_if(all.begin(), all.end(), [&](const auto& r) { return r.path == path; }));
+    }
+
+    // Photos put into the object store.
+    std::size_t uploads() const
+    {
+        const auto all = service.requests();
+        return std::size_t(std::count_if(all.begin(), all.end(), [](const auto& r) { return r.method == "PUT"; }));
     }
 
     // The create request's body as its parts: "key=value", or "key" for a bare key.

@@ -3,7 +3,41 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+
 namespace {
+
+// The device's photo library, whose full pictures can be held back, as a slow read would.
+class HeldPhotoLibrary : public kit::LocalPhotoLibrary {
+public:
+    void hold()
+    {
+        std::lock_guard lock(mutex_);
+        held_ = true;
+    }
+    void release()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            held_ = false;
+        }
+        released_.notify_all();
+    }
+    std::optional<kit::Image> fullImage(const kit::PhotoAsset& photo) override
+    {
+        {
+            std::unique_lock lock(mutex_);
+            released_.wait(lock, [this] { return !held_; });
+        }
+        return LocalPhotoLibrary::fullImage(photo);
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool held_ = false;
+};
 
 class AskSendingTest : public AskFixture {
 protected:
@@ -45,7 +79,7 @@ TEST_F(AskSendingTest, TitleOnlyQuestionSendsEmptyTextsAndBareKeys)
     for (const char* part : {"extra=", "crop=", "district", "lat", "lon", "pics"})
         EXPECT_NE(std::find(parts.begin(), parts.end(), part), parts.end()) << part;
     EXPECT_EQ(parts.size(), 7u);
-    EXPECT_EQ(requestsTo("PUT"), 0u) << "no photos, no upload";
+    EXPECT_EQ(uploads(), 0u) << "no photos, no upload";
 }
 
 TEST_F(AskSendingTest, SuccessKeepsSubmitOffUntilTheFormHasGone)
@@ -283,5 +317,50 @@ TEST_F(AskSendingTest, DamagedStoredQuestionIsRemoved)
         std::weak_ptr<TLAskController> gone = form;
         form.reset();
         ASSERT_TRUE(gone.expired()) << "its store of the unsent question is done before the next case";
+    }
+}
+
+TEST_F(AskSendingTest, PhotosStillBeingFittedGoWithTheQuestion)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> fitted; // picked and in the row before the hold
+        std::vector<int> held;   // picked while their pictures are held
+        std::size_t sent;
+    };
+    const Case cases[] = {
+        {"the only photo", {}, {1}, 1},
+        {"the last of three", {1, 2}, {3}, 3},
+        {"two at once", {}, {2, 1}, 2},
+    };
+    auto library = std::make_shared<HeldPhotoLibrary>();
+    kit::PhotoLibrary::setCurrent(library);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t putsBefore = uploads(), createsBefore = requestsTo(TLAskController::createPath);
+        auto form = open(3);
+        pick(*form, c.fitted);
+        typeTitle(*form, "刚选的照片");
+        library->hold();
+        auto grid = form->assetView();
+        for (int item : c.held)
+            grid->didSelectItemAtIndexPath(grid->collectionView(), {0, item});
+        pressSubmit(*form);
+        settle(); // the main loop goes on while the pictures are held
+        EXPECT_FALSE(form->submitButton()->isEnabled());
+        EXPECT_TRUE(overlay().isVisible()) << "the spinner at once";
+        EXPECT_EQ(requestsTo(TLAskController::createPath), createsBefore) << "not sent without them";
+        EXPECT_EQ(uploads(), putsBefore);
+
+        library->release();
+        waitFor([&] { return form->hasSubmit(); });
+        const auto pics = service.lastRequest(TLAskController::createPath)->field("pics").value_or("");
+        EXPECT_EQ(pics.empty() ? 0u : kit::Value::parse(pics).size(), c.sent) << "every photo picked";
+        EXPECT_EQ(uploads(), putsBefore + c.sent);
+        EXPECT_EQ(form->imageContainerView()->images().size(), c.sent);
+        kit::testing::advance(1);
+        settle();
+        form.reset(); // its grid goes, and with it every mark
+        settle();
     }
 }

@@ -1,11 +1,15 @@
 // Intrinsic sizes in the layout: hugging against compression resistance, text whose height follows
 // its width, and the compressed fitting size rows are measured with.
+#include "kit/graphics/TextSizeCache.h"
 #include "kit/ui/constraints/ConstraintLayout.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
 #include "kit/ui/controls/Label.h"
+#include "kit/ui/Screen.h"
 #include "tests/kit/ui/LayoutFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace kit;
 using kit::test::add;
@@ -207,4 +211,33 @@ TEST(IntrinsicSize, AMultiLineLabelIsMeasuredAtTheWidthItGets)
     // A preferred width decides the wrapping instead.
     label->setPreferredMaxLayoutWidth(200);
     EXPECT_NEAR(systemLayoutSizeFittingSize(*card, 375).height, label->sizeThatFits({200, 0}).height + 20, 1e-9);
+}
+
+TEST(IntrinsicSize, ANewTextOfAMeasuredRowIsShapedOnlyAtTheWidthItGets)
+{
+    // A template row measured again and again with new texts never has its frames set, so its
+    // label's bounds are not the width it gets: the text must not be shaped at them as well.
+    auto card = std::make_shared<View>(Rect{0, 0, 375, 44});
+    auto label = add<Label>(*card);
+    label->setNumberOfLines(0);
+    label->setFont(Font::systemFont(15));
+    label->setFrame({0, 0, 40, 20});
+    label->setText("玉米叶片发黄可能是缺氮。");
+    makeConstraints(*label, [&](ConstraintMaker& make) { make.edges().equalTo(card).insets({10, 17, 10, 17}); });
+    systemLayoutSizeFittingSize(*card, 375);
+
+    TextSizeCache::shared().clear();
+    const std::string text = "也可能是根系受损。建议先看新叶还是老叶发黄：老叶先黄多为缺氮，可以追施尿素。";
+    label->setText(text);
+    const double height = systemLayoutSizeFittingSize(*card, 375).height;
+
+    const TextStyle style{label->font(), label->textColor(), label->textAlignment(), 0, label->lineBreakMode()};
+    const auto atItsWidth = TextSizeCache::shared().find(AttributedString(text), style, 341);
+    ASSERT_TRUE(atItsWidth);
+    EXPECT_NEAR(
+        height, std::ceil(atItsWidth->height * Screen::main().scale() - 1e-6) / Screen::main().scale() + 20, 1e-9);
+    // The one size measured is that one.
+    TextSizeCache once(1 << 20);
+    once.insert(AttributedString(text), style, 341, *atItsWidth);
+    EXPECT_EQ(TextSizeCache::shared().bytes(), once.bytes());
 }

@@ -1,5 +1,7 @@
 #include "kit/ui/controls/Label.h"
 
+#include "kit/graphics/Canvas.h"
+#include "kit/graphics/TextSizeCache.h"
 #include "kit/ui/Rendering.h"
 #include "kit/ui/Screen.h"
 
@@ -225,4 +227,44 @@ TEST(Label, CharacterUnderAPointFollowsTheDrawnLines)
         EXPECT_EQ(label.characterIndexAtPoint(c.point), c.index) << c.point.x << ", " << c.point.y;
     label.setText("");
     EXPECT_EQ(label.characterIndexAtPoint({5, 30}), std::nullopt);
+}
+
+TEST(Label, DrawsTheLinesItMeasuredAsTheyWouldBeLaidOutAfresh)
+{
+    // A label that measured itself at its width keeps those lines to draw; what shows must be what
+    // the box lays out anew, the last line's ellipsis in a low box included.
+    struct Case {
+        const char* name;
+        int lines;
+        LineBreakMode mode;
+        TextAlignment alignment;
+        double height; // 0: as high as the lines
+    };
+    const Case cases[] = {
+        {"all lines, as high as they are", 0, LineBreakMode::TruncateTail, TextAlignment::Natural, 0},
+        {"all lines, a box too low cuts the last with an ellipsis", 0, LineBreakMode::TruncateTail,
+            TextAlignment::Natural, 30},
+        {"two lines at most", 2, LineBreakMode::TruncateTail, TextAlignment::Center, 0},
+        {"word wrap in a low box", 0, LineBreakMode::WordWrap, TextAlignment::Right, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextSizeCache::shared().clear(); // so the label lays its lines out itself
+        auto label = std::make_shared<Label>();
+        label->setFont(Font::systemFont(15));
+        label->setNumberOfLines(c.lines);
+        label->setLineBreakMode(c.mode);
+        label->setTextAlignment(c.alignment);
+        label->setText(longText + longText);
+        const double width = 120;
+        const double height = c.height > 0 ? c.height : label->sizeThatFits({width, 0}).height;
+        label->setFrame({0, 0, width, height});
+        label->intrinsicContentSize(); // measured at its width, as a layout does
+        const Image drawn = snapshot(*label);
+
+        Canvas fresh(label->bounds().size, drawn.scale());
+        TextStyle style{label->font(), label->textColor(), c.alignment, c.lines, c.mode};
+        fresh.drawText(AttributedString(label->text()), label->textRect(), style);
+        EXPECT_TRUE(fresh.image().rgba() == drawn.rgba());
+    }
 }
