@@ -30,6 +30,31 @@ bool parseNumbers(std::string_view rest, std::size_t count, std::vector<double>&
     return out.size() == count;
 }
 
+// Points on the screen, exactly `count` coordinates: a number, or "c", "c+N", "c-N", counted from the
+// screen's centre (a button centred on every phone).
+bool parseCoordinates(std::string_view rest, std::size_t count, Step& step)
+{
+    std::string numbers;
+    while (!(rest = trim(rest)).empty()) {
+        const auto end = rest.find_first_of(" \t");
+        std::string_view word = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end);
+        const bool centred = word.front() == 'c';
+        if (centred) {
+            word.remove_prefix(1);
+            if (word.empty())
+                word = "0";
+            else if (word.front() == '+' && word.size() > 1 && word[1] != '-')
+                word.remove_prefix(1);
+            else if (word.front() != '-')
+                return false;
+        }
+        step.fromCentre.push_back(centred);
+        numbers.append(word).push_back(' ');
+    }
+    return parseNumbers(numbers, count, step.numbers);
+}
+
 constexpr double defaultWaitForSeconds = 5;
 
 // "waitfor <text> [<seconds>]": a last word that reads as a number is the longest wait.
@@ -53,17 +78,18 @@ struct Command {
     std::string_view name;
     StepKind kind;
     int numbers; // -1: takes a text, which must not be empty; -2: a text and perhaps seconds
+    bool points = false; // the numbers are coordinates on the screen
 };
 
 constexpr Command commands[] = {
     {"tap", StepKind::Tap, -1},
-    {"tapat", StepKind::TapAt, 2},
+    {"tapat", StepKind::TapAt, 2, true},
     {"press", StepKind::Press, -1},
     {"type", StepKind::Type, -1},
     {"wait", StepKind::Wait, 1},
     {"sleep", StepKind::Sleep, 1},
     {"waitfor", StepKind::WaitFor, -2},
-    {"swipe", StepKind::Swipe, 4},
+    {"swipe", StepKind::Swipe, 4, true},
     {"screenshot", StepKind::Screenshot, -1},
     {"back", StepKind::Back, 0},
     {"open", StepKind::Open, -1},
@@ -98,6 +124,7 @@ Script parseScript(std::string_view text)
         Step step{command->kind, {}, {}, lineNumber, std::string(line)};
         const bool understood = command->numbers == -2 ? parseWaitFor(rest, step)
             : command->numbers == -1                   ? !(step.text = std::string(rest)).empty()
+            : command->points                          ? parseCoordinates(rest, std::size_t(command->numbers), step)
                                      : parseNumbers(rest, std::size_t(command->numbers), step.numbers);
         if (!understood || ((step.kind == StepKind::Wait || step.kind == StepKind::Sleep) && step.numbers[0] < 0)) {
             script.error = where + "cannot read \"" + std::string(line) + "\"";

@@ -5,6 +5,8 @@
 //   waitfor <text> [<seconds>]                       swipe <x1> <y1> <x2> <y2>
 //   waitfor idle [<seconds>]                         sleep <seconds>
 //   screenshot <file>      back                      open <address>
+// A coordinate is in points from the left or top edge, negative from the right or bottom edge, or
+// c, c+N, c-N from the screen's centre.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,7 @@ struct Step {
     std::vector<double> numbers; // tapat, wait, sleep, waitfor (the longest wait), swipe
     int line = 0; // for messages
     std::string source; // the line as written, for messages
+    std::vector<bool> fromCentre; // tapat, swipe: whether each coordinate counts from the screen's centre
 };
 
 struct Script {

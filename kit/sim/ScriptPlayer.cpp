@@ -54,11 +54,20 @@ std::optional<Point> centreOfWayBack()
 }
 
 // A negative coordinate counts from the right or bottom edge, so that a script reaches what sits by
-// those edges (bar buttons, the tab bar, a list scrolled to its end) on every phone.
-Point onScreen(double x, double y)
+// those edges (bar buttons, the tab bar, a list scrolled to its end) on every phone; one marked as
+// centred counts from the middle (the tab bar's middle button).
+double onScreen(double coordinate, bool centred, double extent)
+{
+    return centred ? extent / 2 + coordinate : coordinate < 0 ? extent + coordinate : coordinate;
+}
+
+// The step's point that starts at its number `first`.
+Point onScreen(const Step& step, std::size_t first)
 {
     const Size screen = Screen::main().bounds().size;
-    return {x < 0 ? screen.width + x : x, y < 0 ? screen.height + y : y};
+    const auto centred = [&](std::size_t i) { return i < step.fromCentre.size() && step.fromCentre[i]; };
+    return {onScreen(step.numbers[first], centred(first), screen.width),
+        onScreen(step.numbers[first + 1], centred(first + 1), screen.height)};
 }
 
 // At a point on the screen, as a finger would.
@@ -152,10 +161,10 @@ std::string perform(const Step& step, Waiting waiting)
         waitUntil([] { return false; }, n[0], waiting);
         return {};
     case StepKind::TapAt:
-        tapOnScreen(onScreen(n[0], n[1]));
+        tapOnScreen(onScreen(step, 0));
         return {};
     case StepKind::Swipe:
-        swipeOnScreen(onScreen(n[0], n[1]), onScreen(n[2], n[3]));
+        swipeOnScreen(onScreen(step, 0), onScreen(step, 2));
         return {};
     case StepKind::Wait:
         loop().advance(n[0]);

@@ -7,6 +7,8 @@
 #include "kit/ui/controls/TextView.h"
 #include "kit/ui/Window.h"
 
+#include <algorithm>
+
 namespace kit {
 namespace {
 
@@ -36,6 +38,29 @@ template <typename Match> std::shared_ptr<View> first(View& root, Visibility vis
     return nullptr;
 }
 
+// Whether the view draws an opaque fill over all of the area, hiding what lies behind it there.
+bool hidesArea(const View& cover, const Rect& area)
+{
+    if (cover.isHidden() || cover.alpha() < 1 || cover.backgroundColor().alpha < 1)
+        return false;
+    const Rect over = visibleRect(cover);
+    return over.minX() <= area.minX() && over.minY() <= area.minY() && over.maxX() >= area.maxX() &&
+        over.maxY() >= area.maxY();
+}
+
+// Whether something drawn after the view or one of its ancestors hides all of it that shows: a
+// screen behind the one pushed over it.
+bool coveredWhole(const View& view, const Rect& shown)
+{
+    for (const View* v = &view; v->superview(); v = v->superview()) {
+        const auto drawn = v->superview()->subviewsInDrawingOrder();
+        for (auto above = std::find(drawn.begin(), drawn.end(), v) + 1; above < drawn.end(); ++above)
+            if (hidesArea(**above, shown))
+                return true;
+    }
+    return false;
+}
+
 } // namespace
 
 Rect visibleRect(const View& view)
@@ -53,7 +78,8 @@ bool isVisible(const View& view)
         return false;
     if (view.window() == &view)
         return true;
-    return !visibleRect(view).isEmpty();
+    const Rect shown = visibleRect(view);
+    return !shown.isEmpty() && !coveredWhole(view, shown);
 }
 
 std::vector<std::shared_ptr<View>> allViews(View& root, Visibility visibility)

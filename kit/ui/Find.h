@@ -16,8 +16,9 @@ enum class Visibility {
     Any,
 };
 
-// Shown: the view and its ancestors are not hidden and not fully transparent, and some of it lies
-// inside its window and inside every clipping ancestor. A view in no window is judged without one.
+// Shown: the view and its ancestors are not hidden and not fully transparent, some of it lies inside
+// its window and inside every clipping ancestor, and no opaque view drawn over it hides all of that.
+// A view in no window is judged without one.
 bool isVisible(const View& view);
 // The part of the view a user sees, in its window's coordinates (empty when none).
 Rect visibleRect(const View& view);

@@ -54,6 +54,7 @@ void ZDBrowserPageView::loadImageAnimated(bool animated)
     if (animated)
         startView.setHidden(true);
     setDisableCenterImageView(true);
+    loading_.emplace();
     kit::ImageCache::shared().queryDiskCache(
         address_, kit::bindWeak(this, [animated](ZDBrowserPageView& self, kit::ImagePtr image, kit::ImageCacheType) {
             if (image)
@@ -72,6 +73,7 @@ void ZDBrowserPageView::showResultImage(kit::ImagePtr image, bool animated)
 
 void ZDBrowserPageView::present(const kit::ImagePtr& image, bool animated)
 {
+    loading_.reset();
     imageView_->setImage(image);
     const kit::Rect fit = ZDFittedRect(image->size(), bounds().size);
     setZoomLimits(image->size(), fit.width());
@@ -128,13 +130,14 @@ void ZDBrowserPageView::downloadCompleted(const kit::ImagePtr& image)
     progressView_->setProgress(1, false);
     progressView_->setHidden(true);
     if (image)
-        showResultImage(image, true);
-    else
-        kit::StatusOverlay::shared().showError("加载失败");
+        return showResultImage(image, true);
+    loading_.reset();
+    kit::StatusOverlay::shared().showError("加载失败");
 }
 
 void ZDBrowserPageView::cancel()
 {
+    loading_.reset();
     progressView_->setHidden(true);
     kit::View& startView = *phtotModel_->startView;
     const kit::Rect home = startView.convertRect(startView.bounds(), this);

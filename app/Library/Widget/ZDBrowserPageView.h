@@ -3,9 +3,11 @@
 // cache or the network with a progress ring, zooms it, and shrinks it back on a single tap.
 #include "app/Library/Widget/ZDPhotoModel.h"
 #include "app/Library/Widget/ZDZoomImageScrollVIew.h"
+#include "kit/foundation/InFlight.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kit {
@@ -52,4 +54,7 @@ private:
     std::weak_ptr<kit::View> blackBgView_;
     std::function<void()> cancelBlock_;
     std::shared_ptr<kit::CircularProgressView> progressView_;
+    // From opening until the picture shows (or cannot): the cache look-up and the move to the middle
+    // come before the download, and a script waiting for the screen to be complete waits for all.
+    std::optional<kit::InFlight> loading_;
 };

@@ -49,6 +49,8 @@ void DDQBHeaderView::build()
     });
 
     auto avatar = DDRoundAvatarView::initWithSize({26, 26});
+    // Said by screen readers, and found by scripts whatever the header's height above it.
+    avatar->setAccessibilityLabel("提问者头像");
     addSubview(avatar);
     kit::makeConstraints(*avatar, [&](kit::ConstraintMaker& make) {
         make.leading().equalTo(title);

@@ -133,6 +133,15 @@ TEST_F(Player, ANegativeCoordinateCountsFromTheFarEdge)
     EXPECT_EQ(pixelAt(file("s.png"), {10, 10}), greenPixel);
 }
 
+TEST_F(Player, ACentredCoordinateCountsFromTheMiddle)
+{
+    const Size screen = Screen::main().bounds().size;
+    const auto centred = [](double offset) { return (offset < 0 ? "c" : "c+") + std::to_string(offset); };
+    const std::string at = centred(190 - screen.width / 2) + " " + centred(90 - screen.height / 2);
+    ASSERT_EQ(run("tapat " + at + "\nscreenshot " + file("s.png")), "");
+    EXPECT_EQ(pixelAt(file("s.png"), {10, 10}), greenPixel);
+}
+
 TEST_F(Player, WaitMovesTheManualClock)
 {
     const double start = RunLoop::main().now();

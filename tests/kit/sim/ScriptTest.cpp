@@ -44,6 +44,29 @@ TEST(Script, ReadsEachKindOfStep)
     }
 }
 
+TEST(Script, ReadsCoordinatesFromTheCentre)
+{
+    struct Case {
+        const char* line;
+        std::vector<double> numbers;
+        std::vector<bool> fromCentre;
+    };
+    const Case cases[] = {
+        {"tapat 10 -20", {10, -20}, {false, false}},
+        {"tapat c -37", {0, -37}, {true, false}},
+        {"tapat c+12.5 c-40", {12.5, -40}, {true, true}},
+        {"swipe c 400 c-0 100", {0, 400, 0, 100}, {true, false, true, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const Script script = parseScript(c.line);
+        ASSERT_EQ(script.error, "");
+        ASSERT_EQ(script.steps.size(), 1u);
+        EXPECT_EQ(script.steps[0].numbers, c.numbers);
+        EXPECT_EQ(script.steps[0].fromCentre, c.fromCentre);
+    }
+}
+
 TEST(Script, SkipsCommentsAndBlankLinesAndKeepsLineNumbers)
 {
     const Script script = parseScript("# a tour\n\n  tap Go\r\n   # wait here\nwait 1\n");
@@ -64,6 +87,12 @@ TEST(Script, NamesTheFirstLineItCannotRead)
         {"tapat 10", "line 1: cannot read \"tapat 10\""},
         {"tapat 10 20 30", "line 1: cannot read \"tapat 10 20 30\""},
         {"tapat 10 x", "line 1: cannot read \"tapat 10 x\""},
+        {"tapat c5 10", "line 1: cannot read \"tapat c5 10\""},
+        {"tapat c+ 10", "line 1: cannot read \"tapat c+ 10\""},
+        {"tapat c+-5 10", "line 1: cannot read \"tapat c+-5 10\""},
+        {"tapat cc 10", "line 1: cannot read \"tapat cc 10\""},
+        {"tapat c", "line 1: cannot read \"tapat c\""},
+        {"wait c", "line 1: cannot read \"wait c\""},
         {"wait 1s", "line 1: cannot read \"wait 1s\""},
         {"wait -1", "line 1: cannot read \"wait -1\""},
         {"sleep -1", "line 1: cannot read \"sleep -1\""},

@@ -28,6 +28,13 @@ struct Screenful {
     }
 };
 
+std::shared_ptr<View> opaque(Rect frame)
+{
+    auto view = std::make_shared<View>(frame);
+    view->setBackgroundColor({1, 1, 1, 1});
+    return view;
+}
+
 } // namespace
 
 TEST(Find, OnlyWhatShowsUnlessAskedOtherwise)
@@ -69,6 +76,64 @@ TEST(Find, OnlyWhatShowsUnlessAskedOtherwise)
         {"covered by a sibling still shows",
             [](Screenful& s) {
                 s.window->addSubview(std::make_shared<View>(Rect{0, 0, 320, 480}));
+            },
+            true, true},
+        // A screen pushed over another: the one behind cannot be seen, though it is in the window.
+        {"under an opaque screen over its parent",
+            [](Screenful& s) {
+                s.window->addSubview(opaque({0, 0, 320, 480}));
+            },
+            false, true},
+        {"under an opaque sibling", [](Screenful& s) { s.panel->addSubview(opaque({0, 0, 100, 100})); }, false, true},
+        {"under an opaque view over all that shows of it",
+            [](Screenful& s) {
+                s.panel->setClipsToBounds(true);
+                s.child->setFrame({-20, 10, 50, 50});
+                s.panel->addSubview(opaque({0, 0, 30, 100}));
+            },
+            false, true},
+        {"drawn in front by its depth",
+            [](Screenful& s) {
+                s.panel->insertSubview(opaque({0, 0, 100, 100}), 0);
+                s.child->setZPosition(1);
+            },
+            true, true},
+        {"under a view drawn in front by its depth",
+            [](Screenful& s) {
+                auto cover = opaque({0, 0, 100, 100});
+                cover->setZPosition(1);
+                s.panel->insertSubview(cover, 0);
+            },
+            false, true},
+        {"half under an opaque screen",
+            [](Screenful& s) {
+                s.window->addSubview(opaque({35, 0, 320, 480}));
+            },
+            true, true},
+        {"behind an opaque view",
+            [](Screenful& s) {
+                s.panel->insertSubview(opaque({0, 0, 100, 100}), 0);
+            },
+            true, true},
+        {"under a translucent screen",
+            [](Screenful& s) {
+                auto cover = opaque({0, 0, 320, 480});
+                cover->setBackgroundColor({1, 1, 1, 0.5});
+                s.window->addSubview(cover);
+            },
+            true, true},
+        {"under a screen fading in",
+            [](Screenful& s) {
+                auto cover = opaque({0, 0, 320, 480});
+                cover->setAlpha(0.5);
+                s.window->addSubview(cover);
+            },
+            true, true},
+        {"under a hidden screen",
+            [](Screenful& s) {
+                auto cover = opaque({0, 0, 320, 480});
+                cover->setHidden(true);
+                s.window->addSubview(cover);
             },
             true, true},
     };

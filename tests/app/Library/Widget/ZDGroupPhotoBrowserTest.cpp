@@ -1,5 +1,6 @@
 #include "app/Library/Widget/ZDGroupPhotoBrowser.h"
 
+#include "kit/foundation/InFlight.h"
 #include "kit/imagecache/ImageLoader.h"
 #include "kit/testing/Finger.h"
 #include "kit/ui/controls/CircularProgressView.h"
@@ -237,6 +238,41 @@ TEST(ZDGroupPhotoBrowser, DownloadsWithARingThenFitsThePicture)
     const kit::Size size = page.bounds().size;
     EXPECT_EQ(page.imageView()->frame().size, (kit::Size{size.height / 2, size.height}));
     EXPECT_EQ(page.imageView()->image()->size(), (kit::Size{200, 400}));
+}
+
+// A script waiting for the screen to be complete waits for the picture: from the tap on, through the
+// cache look-up and the move to the middle, until the picture shows.
+TEST(ZDGroupPhotoBrowser, ThePictureIsUnderWayFromTheOpeningUntilItShows)
+{
+    GroupBrowser group(1);
+    group.service.answer("/p0.jpg", jpegAnswer(40, 40));
+    const std::size_t before = kit::InFlight::count();
+    group.open(0);
+    ZDBrowserPageView& page = group.page(0);
+    kit::testing::runUntilIdle();
+    EXPECT_GT(kit::InFlight::count(), before) << "opening";
+    const kit::Point middle{page.bounds().midX(), page.bounds().midY()};
+    ASSERT_TRUE(waitFor([&] { return page.imageView()->center() == middle; }));
+    EXPECT_GT(kit::InFlight::count(), before) << "moved to the middle, before the download";
+    kit::testing::advance(ZDBrowserPageView::animationDuration);
+    ASSERT_TRUE(group.waitForPicture(0));
+    // The download's own count ends on its thread, just after its completion.
+    EXPECT_TRUE(waitFor([&] { return kit::InFlight::count() == before; })) << "shown";
+}
+
+// The viewer stays open on its placeholder, and nothing is left to wait for.
+TEST(ZDGroupPhotoBrowser, APictureThatFailedIsNoLongerUnderWay)
+{
+    GroupBrowser group(1);
+    group.service.answer("/p0.jpg", tillora::test::answer("gone", 404));
+    const std::size_t before = kit::InFlight::count();
+    group.open(0);
+    ASSERT_TRUE(group.startDownload(0));
+    kit::CircularProgressView& ring = group.page(0).progressView();
+    ASSERT_TRUE(waitFor([&] { return ring.isHidden() && ring.progress() == 1; }));
+    // The download's own count ends on its thread, just after its completion.
+    EXPECT_TRUE(waitFor([&] { return kit::InFlight::count() == before; }));
+    EXPECT_FALSE(group.weak.expired());
 }
 
 TEST(ZDGroupPhotoBrowser, AFailedDownloadShowsTheErrorMarkAndStaysOpen)

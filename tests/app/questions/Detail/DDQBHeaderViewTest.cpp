@@ -4,6 +4,7 @@
 #include "app/Library/Widget/DDRoundAvatarView.h"
 #include "app/Library/Widget/FRImageBoxView.h"
 #include "app/questions/Model/TLQuestionModel.h"
+#include "kit/ui/Find.h"
 #include "kit/ui/controls/Label.h"
 #include "tests/app/Library/Base/ScreenFixture.h"
 
@@ -103,6 +104,8 @@ TEST_F(QuestionHeaderTest, ShowsTheQuestionItsAskerAndTheAnswerCount)
     EXPECT_NEAR(count->frame().height(), count->font().lineHeight(), 1) << "on one line";
     EXPECT_EQ(header->timeLabel()->text(), "2023年11月15日");
     EXPECT_EQ(*header->avatarView()->uid(), 31);
+    // Found by what it says of itself, as a script taps it.
+    EXPECT_EQ(kit::findViewByText(*window, "提问者头像"), header->avatarView());
 }
 
 TEST_F(QuestionHeaderTest, CropLineClosesWhenALaterQuestionHasNone)
