@@ -142,7 +142,8 @@ TEST_F(AskJourneyTest, ThreePhotosOneRefusedThenTheQuestionLeadsTheRefreshedFeed
         kit::testing::tap(*tile);
         settle();
     }
-    ASSERT_EQ(form->imageContainerView()->images().size(), 3u);
+    // Each photo is fitted off the main loop and joins the form when it is ready.
+    ASSERT_TRUE(waitFor([&] { return form->imageContainerView()->images().size() == 3; }));
 
     // The store holds the three uploads until it has refused the second one.
     objectStore.holdPuts();
