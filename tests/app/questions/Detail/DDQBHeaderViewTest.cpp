@@ -5,7 +5,7 @@
 #include "app/Library/Widget/FRImageBoxView.h"
 #include "app/questions/Model/TLQuestionModel.h"
 #include "kit/ui/controls/Label.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
+#include "tests/support/ScreenFixture.h"
 
 namespace {
 
