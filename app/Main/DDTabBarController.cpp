@@ -164,11 +164,7 @@ bool DDTabBarController::gateSlot(std::size_t slot)
 void DDTabBarController::goAsk(kit::Control& sender)
 {
     presentViewController(DDNavigationController::initWithRootViewController(std::make_shared<TLAskController>()), true);
-    std::weak_ptr<kit::View> button = sender.shared_from_this();
     kit::View::animate(
         kTurnSeconds, [&sender] { sender.setTransform(kit::Transform::rotation(std::numbers::pi / 2)); },
-        [button](bool) {
-            if (auto turned = button.lock())
-                turned->setTransform(kit::Transform::identity());
-        });
+        kit::bindWeak(&sender, [](kit::Control& turned, bool) { turned.setTransform(kit::Transform::identity()); }));
 }

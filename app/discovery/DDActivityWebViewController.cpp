@@ -1,6 +1,7 @@
 #include "app/discovery/DDActivityWebViewController.h"
 
 #include "app/Library/Model/TLHomeActivityModel.h"
+#include "kit/foundation/BindWeak.h"
 
 std::shared_ptr<DDActivityWebViewController> DDActivityWebViewController::initWithActivityModel(
     std::shared_ptr<TLHomeActivityModel> model)
@@ -20,12 +21,7 @@ void DDActivityWebViewController::setActivityModel(std::shared_ptr<TLHomeActivit
 void DDActivityWebViewController::viewDidLoad()
 {
     DDWebViewController::viewDidLoad();
-    std::weak_ptr<DDActivityWebViewController> weak =
-        std::static_pointer_cast<DDActivityWebViewController>(shared_from_this());
-    addRightItemWithTitle("分享", [weak] {
-        if (auto self = weak.lock())
-            self->share();
-    });
+    addRightItemWithTitle("分享", kit::weakCallback(this, &DDActivityWebViewController::share));
 }
 
 void DDActivityWebViewController::share()

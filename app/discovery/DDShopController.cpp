@@ -1,12 +1,13 @@
 #include "app/discovery/DDShopController.h"
 
+#include "kit/foundation/BindWeak.h"
 #include "kit/ui/controllers/NavigationController.h"
 
 void DDShopController::viewWillAppear(bool animated)
 {
     DDWebViewController::viewWillAppear(animated);
     if (auto* stack = navigationController()) {
-        barOwner_ = std::static_pointer_cast<kit::NavigationController>(stack->shared_from_this());
+        barOwner_ = kit::sharedFrom(stack);
         stack->setNavigationBarHidden(true, animated);
     }
 }

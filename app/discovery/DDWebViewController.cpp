@@ -4,6 +4,7 @@
 #include "app/Library/NetManager/DDSettings.h"
 #include "app/Library/NetManager/NSError+dd.h"
 #include "app/Library/DDFeatureScreens.h"
+#include "kit/foundation/BindWeak.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/PercentEscape.h"
@@ -47,31 +48,22 @@ void DDWebViewController::viewDidLoad()
     root->addSubview(webView_);
     kit::makeConstraints(*webView_, [&](kit::ConstraintMaker& make) { make.edges().equalTo(root); });
 
-    std::weak_ptr<DDWebViewController> weak = std::static_pointer_cast<DDWebViewController>(shared_from_this());
-    webView_->setLoadHandler([weak](kit::WebLoadEvent event) {
-        auto self = weak.lock();
-        if (!self)
-            return;
+    webView_->setLoadHandler(kit::bindWeak(this, [](DDWebViewController& self, kit::WebLoadEvent event) {
         // The page's origin is where its address led, redirects included, not where it was asked.
         if (event == kit::WebLoadEvent::Committed)
-            self->pageOrigin_ = originOf(self->webView_->currentURL());
+            self.pageOrigin_ = originOf(self.webView_->currentURL());
         else if (event == kit::WebLoadEvent::Finished)
-            self->webViewDidFinishLoad();
-    });
-    webView_->setFailureHandler([weak](const kit::Error& error) {
-        if (auto self = weak.lock())
-            self->didFailLoadWithError(error);
-    });
-    webView_->setMessageHandler([weak](const kit::Value& data, const std::string& origin, kit::WebView::Reply reply) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        if (!self->acceptsMessagesFrom(origin)) {
-            kit::log::warn("web page message from " + logLineOfMessage(origin) + " ignored");
-            return;
-        }
-        self->handelJSBridgeWithData(data, std::move(reply));
-    });
+            self.webViewDidFinishLoad();
+    }));
+    webView_->setFailureHandler(kit::weakCallback(this, &DDWebViewController::didFailLoadWithError));
+    webView_->setMessageHandler(kit::bindWeak(this,
+        [](DDWebViewController& self, const kit::Value& data, const std::string& origin, kit::WebView::Reply reply) {
+            if (!self.acceptsMessagesFrom(origin)) {
+                kit::log::warn("web page message from " + logLineOfMessage(origin) + " ignored");
+                return;
+            }
+            self.handelJSBridgeWithData(data, std::move(reply));
+        }));
 
     showLoading(true);
     auto address = NSString::converToURL(url_);

@@ -9,14 +9,39 @@
 
 namespace kit {
 
+// sharedFrom(this): the object's own shared_ptr, typed as the object (shared_from_this() answers
+// the type that derives from enable_shared_from_this, often a base). Throws std::bad_weak_ptr when
+// no shared_ptr holds the object.
+template <class T> std::shared_ptr<T> sharedFrom(T* object)
+{
+    return std::static_pointer_cast<T>(object->shared_from_this());
+}
+
+// weakFrom(this): the same, held weakly; empty when no shared_ptr holds the object.
+template <class T> std::weak_ptr<T> weakFrom(T* object)
+{
+    return std::static_pointer_cast<T>(object->weak_from_this().lock());
+}
+
 // bindWeak(this, [](Screen& self, args...) { ... }): the body gets the object first, then the
 // callback's own arguments.
 template <class T, class Body> auto bindWeak(T* object, Body body)
 {
-    std::weak_ptr<T> weak = std::static_pointer_cast<T>(object->weak_from_this().lock());
-    return [weak = std::move(weak), body = std::move(body)](auto&&... args) {
+    return [weak = weakFrom(object), body = std::move(body)](auto&&... args) {
         if (auto self = weak.lock())
             body(*self, std::forward<decltype(args)>(args)...);
+    };
+}
+
+// bindWeakOr(this, fallback, [](Screen& self, args...) { return ...; }): answers what the body
+// answers while the object lives, the fallback once it is gone.
+template <class T, class Fallback, class Body> auto bindWeakOr(T* object, Fallback fallback, Body body)
+{
+    return [weak = weakFrom(object), fallback = std::move(fallback), body = std::move(body)](
+               auto&&... args) -> std::invoke_result_t<const Body&, T&, decltype(args)...> {
+        if (auto self = weak.lock())
+            return body(*self, std::forward<decltype(args)>(args)...);
+        return fallback;
     };
 }
 

@@ -1,5 +1,6 @@
 #include "kit/imagecache/ImageLoader.h"
 
+#include "kit/foundation/BindWeak.h"
 #include "kit/foundation/DispatchQueue.h"
 #include "kit/foundation/InFlight.h"
 #include "kit/foundation/RunLoop.h"
@@ -113,19 +114,16 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
         operation->tokens.push_back(token);
         operation->lowPriority = lowPriority;
         operations[url] = operation;
-        cache.queryDiskCache(url, [weak = weak_from_this(), operation](ImagePtr image, ImageCacheType from) {
-            if (auto self = weak.lock())
-                self->queried(operation, std::move(image), from);
-        });
+        cache.queryDiskCache(url, bindWeak(this, [operation](State& self, ImagePtr image, ImageCacheType from) {
+            self.queried(operation, std::move(image), from);
+        }));
         return token;
     }
 
     Token answerLater(Token token, ImagePtr image, std::optional<Error> error, ImageCacheType from)
     {
-        RunLoop::main().post([weak = weak_from_this(), token, image, error, from] {
-            if (auto self = weak.lock())
-                self->answer(token, image, error, from);
-        });
+        RunLoop::main().post(
+            bindWeak(this, [token, image, error, from](State& self) { self.answer(token, image, error, from); }));
         return token;
     }
 
@@ -181,17 +179,14 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
     {
         ++downloading;
         operation->phase = Phase::Downloading;
-        auto weak = weak_from_this();
-        operation->download = http.get(
-            operation->url,
-            [weak, operation](HttpResponse response, const std::optional<Error>& error) {
-                if (auto self = weak.lock())
-                    self->downloaded(operation, std::move(response.body), error);
-            },
-            [weak, operation](std::int64_t received, std::int64_t expected) {
-                if (auto self = weak.lock())
-                    self->progressed(operation, received, expected);
-            });
+        operation->download = http.get(operation->url,
+            bindWeak(this,
+                [operation](State& self, HttpResponse response, const std::optional<Error>& error) {
+                    self.downloaded(operation, std::move(response.body), error);
+                }),
+            bindWeak(this, [operation](State& self, std::int64_t received, std::int64_t expected) {
+                self.progressed(operation, received, expected);
+            }));
     }
 
     void progressed(const OperationPtr& operation, std::int64_t received, std::int64_t expected)

@@ -2,6 +2,7 @@
 
 #include "kit/device/Camera.h"
 #include "kit/device/PhotoLibrary.h"
+#include "kit/foundation/BindWeak.h"
 #include "kit/ui/controls/Button.h"
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/lists/ScrollView.h"
@@ -64,11 +65,7 @@ ImagePickerController::~ImagePickerController() = default;
 
 Control::Action ImagePickerController::action(void (ImagePickerController::*operation)())
 {
-    std::weak_ptr<ViewController> weak = weak_from_this();
-    return [weak, operation](Control&) {
-        if (auto picker = std::static_pointer_cast<ImagePickerController>(weak.lock()))
-            (picker.get()->*operation)();
-    };
+    return weakCallback(this, operation);
 }
 
 bool ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType type)
@@ -119,16 +116,12 @@ void ImagePickerController::showLibrary()
         loadPhotos();
         break;
     case Authorization::NotDetermined: {
-        std::weak_ptr<ViewController> weak = weak_from_this();
-        library->requestAuthorization([weak](Authorization status) {
-            auto self = std::static_pointer_cast<ImagePickerController>(weak.lock());
-            if (!self)
-                return;
+        library->requestAuthorization(bindWeak(this, [](ImagePickerController& self, Authorization status) {
             if (status == Authorization::Authorized)
-                self->loadPhotos();
+                self.loadPhotos();
             else
-                self->showMessage(noAccessText);
-        });
+                self.showMessage(noAccessText);
+        }));
         break;
     }
     default:
@@ -138,15 +131,11 @@ void ImagePickerController::showLibrary()
 
 void ImagePickerController::loadPhotos()
 {
-    std::weak_ptr<ViewController> weak = weak_from_this();
     request_ = PhotoLibrary::current()->enumerateSavedPhotos(
-        [weak](std::vector<PhotoAsset> photos, std::optional<Error> error) {
-            auto self = std::static_pointer_cast<ImagePickerController>(weak.lock());
-            if (!self)
-                return;
-            self->request_.detach(); // answered
+        bindWeak(this, [](ImagePickerController& self, std::vector<PhotoAsset> photos, std::optional<Error> error) {
+            self.request_.detach(); // answered
             if (error)
-                return self->showMessage(noAccessText);
+                return self.showMessage(noAccessText);
             auto library = PhotoLibrary::current();
             for (auto& photo : photos) {
                 auto thumbnail = library->thumbnail(photo);
@@ -154,21 +143,18 @@ void ImagePickerController::loadPhotos()
                     continue;
                 auto button = std::make_shared<Button>(ButtonType::Custom);
                 button->setBackgroundImage(std::make_shared<Image>(std::move(*thumbnail)), ControlState::Normal);
-                const std::size_t index = self->tiles_.size();
+                const std::size_t index = self.tiles_.size();
                 button->setAccessibilityIdentifier("photo." + std::to_string(index));
                 button->addTarget(
-                    [weak, index](Control&) {
-                        if (auto picker = std::static_pointer_cast<ImagePickerController>(weak.lock()))
-                            picker->pick(index);
-                    },
+                    bindWeak(&self, [index](ImagePickerController& picker, Control&) { picker.pick(index); }),
                     ControlEvents::TouchUpInside);
-                self->grid_->addSubview(button);
-                self->tiles_.push_back({std::move(photo), std::move(button)});
+                self.grid_->addSubview(button);
+                self.tiles_.push_back({std::move(photo), std::move(button)});
             }
-            if (self->tiles_.empty())
-                self->showMessage(noPhotosText);
-            self->view()->setNeedsLayout();
-        });
+            if (self.tiles_.empty())
+                self.showMessage(noPhotosText);
+            self.view()->setNeedsLayout();
+        }));
 }
 
 void ImagePickerController::showCamera()
@@ -240,17 +226,14 @@ void ImagePickerController::takePicture()
 {
     if (request_.holdsWork())
         return; // one shot at a time
-    std::weak_ptr<ViewController> weak = weak_from_this();
-    request_ = Camera::current()->takePicture([weak](std::optional<Image> picture, std::optional<Error> error) {
-        auto self = std::static_pointer_cast<ImagePickerController>(weak.lock());
-        if (!self)
-            return;
-        self->request_.detach(); // answered
-        if (picture)
-            self->finish(std::move(*picture));
-        else
-            self->showMessage(error ? error->description : std::string());
-    });
+    request_ = Camera::current()->takePicture(
+        bindWeak(this, [](ImagePickerController& self, std::optional<Image> picture, std::optional<Error> error) {
+            self.request_.detach(); // answered
+            if (picture)
+                self.finish(std::move(*picture));
+            else
+                self.showMessage(error ? error->description : std::string());
+        }));
 }
 
 void ImagePickerController::finish(Image original)

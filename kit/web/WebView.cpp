@@ -1,5 +1,6 @@
 #include "kit/web/WebView.h"
 
+#include "kit/foundation/BindWeak.h"
 #include "kit/foundation/InFlight.h"
 #include "kit/foundation/URL.h"
 #include "kit/graphics/Canvas.h"
@@ -235,12 +236,10 @@ void WebView::touchesEnded(const Touches& touches)
     std::string script = web::kTapScript;
     script.replace(script.find("%x%"), 3, std::to_string(at.x));
     script.replace(script.find("%y%"), 3, std::to_string(at.y));
-    std::weak_ptr<View> weak = weak_from_this();
-    runInBridgeWorld(script, [weak](std::optional<Value> editable, std::optional<Error>) {
-        auto self = weak.lock();
-        if (self && editable && editable->is_boolean() && editable->get<bool>())
-            self->becomeFirstResponder();
-    });
+    runInBridgeWorld(script, bindWeak(this, [](WebView& self, std::optional<Value> editable, std::optional<Error>) {
+        if (editable && editable->is_boolean() && editable->get<bool>())
+            self.becomeFirstResponder();
+    }));
 }
 
 void WebView::insertText(std::string_view text)

@@ -22,7 +22,7 @@
 #include "kit/ui/controllers/TabBarController.h"
 #include "kit/ui/controls/StatusOverlay.h"
 #include "kit/ui/IncomingURL.h"
-#include "tests/support/FakeService.h"
+#include "tests/support/AppService.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,6 @@ class AppLinksTest : public ::testing::Test {
 protected:
     AppLinksTest()
     {
-        setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
         std::ofstream(kit::dataHome() / "keys.json") << kit::Value{{"wechat_app_id", kWeChatId}}.dump();
         service.answerJSON("/entrance", R"({"errNo":0,"token":"t"})");
         service.answerJSON("/res", R"({"errNo":0,"plants":[]})");
@@ -81,7 +80,7 @@ protected:
         return stack ? std::dynamic_pointer_cast<TLLoginViewController>(stack->viewControllers().front()) : nullptr;
     }
 
-    tillora::test::FakeService service;
+    tillora::test::AppService service;
     std::shared_ptr<AppDelegate> delegate;
 };
 

@@ -13,7 +13,7 @@
 #include "kit/services/Share.h"
 #include "kit/ui/StatusBar.h"
 #include "kit/ui/Window.h"
-#include "tests/support/FakeService.h"
+#include "tests/support/AppService.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +67,6 @@ class AppDelegateTest : public ::testing::Test {
 protected:
     AppDelegateTest()
     {
-        setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
         kit::RemoteNotifications::setCurrent(notifications);
         kit::PushService::setCurrent(std::make_shared<kit::LocalPushService>());
         kit::ShareService::setCurrent(std::make_shared<kit::LocalShareService>());
@@ -89,7 +88,7 @@ protected:
 
     kit::Value aliases() { return readHomeFile(kit::LocalPushService::stateFile)["aliases"]; }
 
-    tillora::test::FakeService service;
+    tillora::test::AppService service;
     std::shared_ptr<RecordingNotifications> notifications = std::make_shared<RecordingNotifications>();
     std::shared_ptr<AppDelegate> delegate;
 };

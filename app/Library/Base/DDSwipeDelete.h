@@ -6,6 +6,7 @@
 // still there.
 #include "app/Library/NetManager/DDNetManager.h"
 #include "app/Library/NetManager/NSError+dd.h"
+#include "kit/foundation/BindWeak.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/controls/StatusOverlay.h"
 #include "kit/ui/lists/TableView.h"
@@ -26,13 +27,13 @@ template <class Page>
     auto entry = list.at(index);
     list.erase(list.begin() + std::ptrdiff_t(index));
     table.deleteRowsAtIndexPaths({indexPath}, kit::TableViewRowAnimation::None);
-    std::weak_ptr<kit::View> weakTable = table.shared_from_this();
+    std::weak_ptr<kit::TableView> weakTable = kit::weakFrom(&table);
     return DDNetManager::requestWithPath(path, parameters, [](const kit::Value&) {},
         [page = std::move(page), entry = std::move(entry), index, weakTable](const kit::Error& error) {
             NSError::dd_showHudTip(error);
             auto& current = page->list;
             current.insert(current.begin() + std::ptrdiff_t(std::min(index, current.size())), entry);
-            if (auto shown = std::static_pointer_cast<kit::TableView>(weakTable.lock()))
+            if (auto shown = weakTable.lock())
                 shown->reloadData();
         });
 }

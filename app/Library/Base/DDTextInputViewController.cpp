@@ -1,6 +1,7 @@
 #include "app/Library/Base/DDTextInputViewController.h"
 
 #include "app/Library/Category/UIView+Gesture.h"
+#include "kit/foundation/BindWeak.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
 #include "kit/ui/controls/InputBar.h"
@@ -22,12 +23,8 @@ void DDTextInputViewController::viewDidLoad()
         barBottom = make.bottom().equalTo(root);
     });
     keyboardFollower_ = std::make_unique<kit::KeyboardFollower>(*root, barBottom);
-    std::weak_ptr<DDTextInputViewController> weak =
-        std::static_pointer_cast<DDTextInputViewController>(shared_from_this());
-    inputBar_->setSendHook([weak](const std::string& text) {
-        auto self = weak.lock();
-        return self && self->didPressSendWithText(text);
-    });
+    inputBar_->setSendHook(kit::bindWeakOr(this, false,
+        [](DDTextInputViewController& self, const std::string& text) { return self.didPressSendWithText(text); }));
 
     tableView_ = std::make_shared<kit::TableView>(root->bounds(), kit::TableViewStyle::Plain);
     root->insertSubview(tableView_, 0);

@@ -1,5 +1,6 @@
 #include "app/Library/Widget/DDActionView.h"
 
+#include "kit/foundation/BindWeak.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/ui/Window.h"
 
@@ -26,7 +27,7 @@ DDActionView::DDActionView(const kit::Rect& frame) : kit::View(frame)
 
 void DDActionView::showInView(kit::View& view)
 {
-    auto self = std::static_pointer_cast<DDActionView>(shared_from_this());
+    auto self = kit::sharedFrom(this);
     std::weak_ptr<kit::View> target = view.weak_from_this();
     // Never cancelled: the sheet holds itself until it has shown.
     kit::dispatchAsyncMain([self, target] {
@@ -59,7 +60,7 @@ void DDActionView::hide()
 {
     if (!superview())
         return; // not on screen yet: nothing to slide out
-    auto self = std::static_pointer_cast<DDActionView>(shared_from_this());
+    auto self = kit::sharedFrom(this);
     const double height = bounds().height();
     kit::View::animate(
         hideDuration,

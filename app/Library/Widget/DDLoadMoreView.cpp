@@ -1,6 +1,7 @@
 #include "app/Library/Widget/DDLoadMoreView.h"
 
 #include "app/Library/Category/UIView+FrameAdditions.h"
+#include "kit/foundation/BindWeak.h"
 #include "kit/ui/controls/ActivityIndicatorView.h"
 #include "kit/ui/lists/ScrollView.h"
 
@@ -9,7 +10,7 @@ std::shared_ptr<DDLoadMoreView> DDLoadMoreView::initWithHeight(double height, ki
     auto view = std::make_shared<DDLoadMoreView>();
     view->setFrame({0, 0, scrollView.bounds().width(), height});
     view->setBackgroundColor(kit::Color{0, 0, 0, 0});
-    view->scrollView_ = std::static_pointer_cast<kit::ScrollView>(scrollView.shared_from_this());
+    view->scrollView_ = kit::sharedFrom(&scrollView);
     view->viewHeight_ = height;
     auto indicator = std::make_shared<kit::ActivityIndicatorView>(kit::ActivityIndicatorStyle::Gray);
     indicator->setCenter(view->bounds().center());

@@ -46,7 +46,7 @@ void ZDGroupPhotoBrowser::build()
     pagingScrollView_->setPagingEnabled(true);
     pagingScrollView_->setShowsHorizontalScrollIndicator(false);
     pagingScrollView_->setShowsVerticalScrollIndicator(false);
-    pagingScrollView_->setDelegate(std::static_pointer_cast<ZDGroupPhotoBrowser>(shared_from_this()));
+    pagingScrollView_->setDelegate(kit::sharedFrom(this));
     pagingScrollView_->setContentSize({size.width * double(photos_.size()), size.height});
     addSubview(pagingScrollView_);
 

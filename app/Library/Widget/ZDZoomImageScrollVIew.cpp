@@ -1,5 +1,6 @@
 #include "app/Library/Widget/ZDZoomImageScrollVIew.h"
 
+#include "kit/foundation/BindWeak.h"
 #include "kit/ui/controls/ImageView.h"
 
 #include <cmath>
@@ -15,7 +16,7 @@ ZDZoomImageScrollVIew::ZDZoomImageScrollVIew(const kit::Rect& frame) : kit::Scro
 
 void ZDZoomImageScrollVIew::becomeOwnDelegate()
 {
-    setDelegate(std::static_pointer_cast<ZDZoomImageScrollVIew>(shared_from_this()));
+    setDelegate(kit::sharedFrom(this));
 }
 
 void ZDZoomImageScrollVIew::setDisableCenterImageView(bool disable)

@@ -36,12 +36,8 @@ void DDCropQuestionController::refreshAction(kit::PullToRefreshView& refreshCont
 {
     if (refreshControl.state() != kit::PullToRefreshState::Refreshing)
         return;
-    std::weak_ptr<kit::PullToRefreshView> weak =
-        std::static_pointer_cast<kit::PullToRefreshView>(refreshControl.shared_from_this());
-    lifetime() += kit::dispatchAfter(kRefreshEndDelay, [weak] {
-        if (auto control = weak.lock())
-            control->endRefreshing();
-    });
+    lifetime() += kit::dispatchAfter(
+        kRefreshEndDelay, kit::weakCallback(&refreshControl, &kit::PullToRefreshView::endRefreshing));
 }
 
 double DDCropQuestionController::estimatedHeightForRowAtIndexPath(

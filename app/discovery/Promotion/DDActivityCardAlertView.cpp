@@ -148,7 +148,7 @@ void DDActivityCardAlertView::initializeAlertBeginState()
 
 void DDActivityCardAlertView::show()
 {
-    auto self = std::static_pointer_cast<DDActivityCardAlertView>(shared_from_this());
+    auto self = kit::sharedFrom(this);
     kit::dispatchAsyncMain([self] {
         if (self->closed_)
             return;
@@ -165,7 +165,7 @@ void DDActivityCardAlertView::close()
     closed_ = true;
     if (!superview())
         return; // not on its view yet: it never will be
-    auto self = std::static_pointer_cast<DDActivityCardAlertView>(shared_from_this());
+    auto self = kit::sharedFrom(this);
     const double fall = bounds().height();
     kit::View::animate(
         kFallDuration,

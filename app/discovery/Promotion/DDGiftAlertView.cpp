@@ -265,7 +265,7 @@ void DDGiftAlertView::revealInside()
 
 void DDGiftAlertView::close()
 {
-    auto self = std::static_pointer_cast<DDGiftAlertView>(shared_from_this());
+    auto self = kit::sharedFrom(this);
     const double height = bounds().height();
     kit::View::animateWithSpring(kFallDuration, 0, 1, 0, kit::AnimationOptions::None, [self, height] {
         auto envelope = self->centerView();

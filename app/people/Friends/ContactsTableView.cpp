@@ -1,5 +1,7 @@
 #include "app/people/Friends/ContactsTableView.h"
 
+#include "kit/foundation/BindWeak.h"
+
 std::shared_ptr<ContactsTableView> ContactsTableView::initWithFrame(const kit::Rect& frame)
 {
     return std::shared_ptr<ContactsTableView>(new ContactsTableView(frame));
@@ -26,7 +28,7 @@ void ContactsTableView::setDelegate(const std::shared_ptr<ContactsTableViewDeleg
     const double height = ContactsTableViewIndex::kLetterHeight * double(titles.size());
     placeStrip((bounds().size.height - height) / 2, titles.size());
     tableViewIndex_->setIndexes(std::move(titles));
-    tableViewIndex_->setTableViewIndexDelegate(std::static_pointer_cast<ContactsTableView>(shared_from_this()));
+    tableViewIndex_->setTableViewIndexDelegate(kit::sharedFrom(this));
 }
 
 void ContactsTableView::reloadData()
@@ -37,7 +39,7 @@ void ContactsTableView::reloadData()
     const kit::EdgeInsets insets = tableView_->contentInset();
     placeStrip(insets.top + (bounds().size.height - height - insets.top - insets.bottom) / 2 + 20, titles.size());
     tableViewIndex_->setIndexes(std::move(titles));
-    tableViewIndex_->setTableViewIndexDelegate(std::static_pointer_cast<ContactsTableView>(shared_from_this()));
+    tableViewIndex_->setTableViewIndexDelegate(kit::sharedFrom(this));
 }
 
 void ContactsTableView::placeStrip(double y, std::size_t titles)

@@ -81,11 +81,11 @@ void TLAddressBookViewController::viewDidLoad()
 
 void TLAddressBookViewController::setupDataArrAndView()
 {
-    auto self = std::static_pointer_cast<TLAddressBookViewController>(shared_from_this());
+    auto self = kit::sharedFrom(this);
     const kit::Rect bounds = view()->bounds();
 
     contactsSearchBar_ = std::make_shared<kit::SearchBar>(kit::Rect{0, 0, bounds.size.width, 40});
-    contactsSearchBar_->setDelegate(std::static_pointer_cast<kit::SearchBarDelegate>(self));
+    contactsSearchBar_->setDelegate(self);
 
     contactTableView_ = ContactsTableView::initWithFrame(bounds);
     contactTableView_->setAutoresizingMask(kit::Autoresizing::FlexibleWidth | kit::Autoresizing::FlexibleHeight);
@@ -254,7 +254,7 @@ std::shared_ptr<kit::TableViewCell> TLAddressBookViewController::cellForRowAtInd
     kit::TableView& table, const kit::IndexPath& path)
 {
     auto cell = std::static_pointer_cast<TLAddressFriendCell>(table.dequeueReusableCellWithIdentifier(kCellIdentifier, path));
-    cell->setDelegate(std::static_pointer_cast<TLAddressBookViewController>(shared_from_this()));
+    cell->setDelegate(kit::sharedFrom(this));
     cell->setModel(recordAt(table, path));
     return cell;
 }
@@ -299,7 +299,7 @@ void TLAddressBookViewController::inviteFriendCell(TLAddressFriendCell& cell, co
     switch (model->rel) {
     case TLContactStrangers:
     case TLContactFollowsMe:
-        follow(std::static_pointer_cast<TLAddressFriendCell>(cell.shared_from_this()), model);
+        follow(kit::sharedFrom(&cell), model);
         break;
     case TLContactNotAUser:
         inviteBySMS(*model);

@@ -193,7 +193,7 @@ void TLLoginViewController::thirdLogin()
     auto sheet = TLThirdPartActionView::initWithFrame({});
     sheet->weixinBtn()->setHidden(!wechat);
     sheet->qqBtn()->setHidden(!qq);
-    sheet->setDelegate(std::static_pointer_cast<TLLoginViewController>(shared_from_this()));
+    sheet->setDelegate(kit::sharedFrom(this));
     sheet->showInView(*view());
 }
 
@@ -203,7 +203,7 @@ void TLLoginViewController::actionViewDidSelectWeixinBtn(TLThirdPartActionView& 
 {
     sheet.hide();
     // Through the WeChat app, or the library's web page when WeChat cannot take the request.
-    std::weak_ptr<kit::WeChatDelegate> delegate = std::static_pointer_cast<TLLoginViewController>(shared_from_this());
+    std::weak_ptr<kit::WeChatDelegate> delegate = kit::sharedFrom(this);
     std::string state = kit::hexText(kit::randomBytes(16), false);
     wechatStates_.insert(state);
     if (!kit::WeChatClient::current()->sendAuthRequest({"snsapi_userinfo", state}, delegate))

@@ -3,6 +3,7 @@
 #include "app/Library/Category/NSString+Additions.h"
 #include "app/Library/Category/UIColor+Hex.h"
 #include "app/Library/Category/UIFont+customFontOfSize.h"
+#include "kit/foundation/BindWeak.h"
 #include "kit/ui/controls/Button.h"
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/controls/StatusOverlay.h"
@@ -72,7 +73,6 @@ void TLShareView::buildPanel()
 {
     auto panel = std::make_shared<SharePanel>(kit::Rect{0, 0, 320, kPanelHeight});
     panel->setBackgroundColor(UIColor::dd_colorWithHex(0xF7F7F7));
-    std::weak_ptr<TLShareView> weak = std::static_pointer_cast<TLShareView>(shared_from_this());
     for (const Target& target : kTargets) {
         auto button = kit::Button::buttonWithType(kit::ButtonType::Custom);
         button->setTitle(target.mark, kit::ControlState::Normal);
@@ -81,13 +81,7 @@ void TLShareView::buildPanel()
         button->setBackgroundColor(UIColor::dd_colorWithHex(target.colour));
         button->setCornerRadius(kIconSize / 2);
         button->setAccessibilityIdentifier(target.name);
-        auto action = target.action;
-        button->addTarget(
-            [weak, action](kit::Control&) {
-                if (auto sheet = weak.lock())
-                    ((*sheet).*action)();
-            },
-            kit::ControlEvents::TouchUpInside);
+        button->addTarget(kit::weakCallback(this, target.action), kit::ControlEvents::TouchUpInside);
         auto name = std::make_shared<kit::Label>();
         name->setText(target.name);
         name->setFont(UIFont::customFontOfSize(12));
@@ -103,12 +97,7 @@ void TLShareView::buildPanel()
     cancel->setTitleColor(UIColor::dd_textColorA(), kit::ControlState::Normal);
     cancel->titleLabel()->setFont(UIFont::customFontOfSize(16));
     cancel->setBackgroundColor(kit::Color{1, 1, 1, 1});
-    cancel->addTarget(
-        [weak](kit::Control&) {
-            if (auto sheet = weak.lock())
-                sheet->cancelAction();
-        },
-        kit::ControlEvents::TouchUpInside);
+    cancel->addTarget(kit::weakCallback(this, &TLShareView::cancelAction), kit::ControlEvents::TouchUpInside);
     panel->addSubview(cancel);
     panel->cancel = cancel;
     addSubview(panel);
@@ -197,7 +186,7 @@ void TLShareView::qzoneShare()
 void TLShareView::share(kit::SharePlatform target, kit::ShareContent record)
 {
     // The sheet stays alive until the library reports, even if it has been taken off screen.
-    auto self = std::static_pointer_cast<TLShareView>(shared_from_this());
+    auto self = kit::sharedFrom(this);
     const bool weibo = target == kit::SharePlatform::SinaWeibo;
     kit::ShareService::current()->share(target, record, [self, weibo](kit::ShareState state, std::optional<kit::Error> error) {
         switch (state) {

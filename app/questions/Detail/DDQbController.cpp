@@ -23,6 +23,7 @@
 #include "app/questions/Detail/DDQBHeaderView.h"
 #include "app/questions/Model/TLQBModel.h"
 #include "app/resources/DDImages.h"
+#include "kit/foundation/BindWeak.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
@@ -178,7 +179,7 @@ std::shared_ptr<kit::TableViewCell> DDQbController::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& indexPath)
 {
     auto cell = std::static_pointer_cast<DDQBcell>(table.dequeueReusableCellWithIdentifier("Cell", indexPath));
-    cell->setDelegate(std::static_pointer_cast<DDQbController>(shared_from_this()));
+    cell->setDelegate(kit::sharedFrom(this));
     cell->setModel(model_->replies.at(indexPath.row));
     return cell;
 }
@@ -220,7 +221,7 @@ void DDQbController::vote(const Vote& kind, DDQBcell& cell, const std::shared_pt
     // One vote at a time: the answer of the one out decides whether another is still possible.
     if (!reply || (*reply).*kind.flag != 0 || vote_.isSending())
         return;
-    std::weak_ptr<DDQBcell> weakCell = std::static_pointer_cast<DDQBcell>(cell.shared_from_this());
+    std::weak_ptr<DDQBcell> weakCell = kit::weakFrom(&cell);
     DDUserManager::sharedInstance().operationAfterLoginWithUserBlock(kit::bindWeak(
         this, [&kind, weakCell, reply](DDQbController& self, const std::shared_ptr<DDUser>& user) {
             self.confirmVote(kind, weakCell, reply, user);
@@ -396,7 +397,7 @@ void DDQbController::answerAs(const std::shared_ptr<DDUser>& user)
         return;
     if (question.isfb) {
         auto form = std::make_shared<DDFirstReplyController>();
-        form->setDelegate(std::static_pointer_cast<DDQbController>(shared_from_this()));
+        form->setDelegate(kit::sharedFrom(this));
         presentViewController(DDNavigationController::initWithRootViewController(form), true);
     } else if (auto stack = navigationController()) {
         stack->pushViewController(DDChatResponderController::initWithQid(question.id, std::to_string(user->uid())), true);

@@ -1,5 +1,6 @@
 #include "kit/ui/controllers/NavigationController.h"
 
+#include "kit/foundation/BindWeak.h"
 #include "kit/foundation/MainThread.h"
 #include "kit/ui/gestures/ScreenEdgePanGestureRecognizer.h"
 
@@ -253,7 +254,7 @@ void NavigationController::changeStack(Stack stack, bool animated, Direction dir
     if (newTop) // either screen may have hidden or shown the bar as it began to go or come
         newTop->view()->setFrame(contentFrame(*newTop));
 
-    auto self = std::static_pointer_cast<NavigationController>(shared_from_this());
+    auto self = kit::sharedFrom(this);
     auto finish = [self, oldTop, newTop, shown, animated] {
         if (oldTop && oldTop.get() != self->topViewController())
             oldTop->view()->removeFromSuperview();
@@ -278,13 +279,12 @@ void NavigationController::changeStack(Stack stack, bool animated, Direction dir
     const Rect end = forward ? rest : rest.offsetBy(width, 0);
     finishTransition_ = finish;
     const unsigned serial = ++transitionSerial_;
-    std::weak_ptr<NavigationController> weak = self;
     View::animate(
         TransitionDuration, [moving, end] { moving->setFrame(end); },
-        [weak, serial](bool) {
-            if (auto live = weak.lock(); live && live->transitionSerial_ == serial)
-                live->finishTransition();
-        });
+        bindWeak(this, [serial](NavigationController& live, bool) {
+            if (live.transitionSerial_ == serial)
+                live.finishTransition();
+        }));
 }
 
 void NavigationController::edgePanChanged()
@@ -321,7 +321,7 @@ void NavigationController::edgePanChanged()
         state == GestureState::Ended && (moved > width / 2 || velocity > completingVelocity) && velocity >= 0;
     auto target = std::move(swipeTarget_);
     swipeTarget_ = nullptr;
-    auto self = std::static_pointer_cast<NavigationController>(shared_from_this());
+    auto self = kit::sharedFrom(this);
     std::function<void()> finish;
     if (complete) {
         finish = [self, top, target] {
@@ -352,13 +352,12 @@ void NavigationController::edgePanChanged()
     const double remaining = std::abs(end.minX() - topView->frame().minX()) / std::max(width, 1.0);
     finishTransition_ = finish;
     const unsigned serial = ++transitionSerial_;
-    std::weak_ptr<NavigationController> weak = self;
     View::animate(
         TransitionDuration * remaining, [topView, end] { topView->setFrame(end); },
-        [weak, serial](bool) {
-            if (auto live = weak.lock(); live && live->transitionSerial_ == serial)
-                live->finishTransition();
-        });
+        bindWeak(this, [serial](NavigationController& live, bool) {
+            if (live.transitionSerial_ == serial)
+                live.finishTransition();
+        }));
 }
 
 } // namespace kit

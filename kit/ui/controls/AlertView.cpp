@@ -1,5 +1,6 @@
 #include "kit/ui/controls/AlertView.h"
 
+#include "kit/foundation/BindWeak.h"
 #include "kit/ui/controls/Button.h"
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/Screen.h"
@@ -128,12 +129,7 @@ std::shared_ptr<View> AlertView::makeButton(int index, double width, double heig
     button->setTitleColor(index == destructiveIndex_ ? red : blue, ControlState::Normal);
     button->setTitleColor(Color{0.6, 0.6, 0.6, 1}, ControlState::Highlighted);
     button->titleLabel()->setFont({17, bold});
-    std::weak_ptr<AlertView> weak = weak_from_this();
-    button->addTarget(
-        [weak, index](Control&) {
-            if (auto self = weak.lock())
-                self->dismissWithClickedButtonIndex(index);
-        },
+    button->addTarget(bindWeak(this, [index](AlertView& self, Control&) { self.dismissWithClickedButtonIndex(index); }),
         ControlEvents::TouchUpInside);
     return button;
 }
@@ -232,12 +228,11 @@ void AlertView::show()
     window_->addSubview(dim);
     dim_ = dim;
     if (style_ == Style::ActionSheet) {
-        std::weak_ptr<AlertView> weak = weak_from_this();
-        dim->addTarget(
-            [weak](Control&) {
-                if (auto self = weak.lock(); self && self->cancelIndex_ >= 0)
-                    self->dismissWithClickedButtonIndex(self->cancelIndex_);
-            },
+        dim->addTarget(bindWeak(this,
+                           [](AlertView& self, Control&) {
+                               if (self.cancelIndex_ >= 0)
+                                   self.dismissWithClickedButtonIndex(self.cancelIndex_);
+                           }),
             ControlEvents::TouchUpInside);
         panel_ = makeSheet(screen.width() - 2 * sheetMargin);
         panel_->setFrame(panel_->frame().offsetBy(0, screen.height()));

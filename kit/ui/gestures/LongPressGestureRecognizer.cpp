@@ -1,5 +1,6 @@
 #include "kit/ui/gestures/LongPressGestureRecognizer.h"
 
+#include "kit/foundation/BindWeak.h"
 #include "kit/ui/Touch.h"
 
 #include <cmath>
@@ -29,13 +30,10 @@ void LongPressGestureRecognizer::touchesBegan(const Touches& touches)
         return fail();
     if (down_ < touchesRequired_)
         return;
-    std::weak_ptr<GestureRecognizer> weak = weak_from_this();
-    timer_ = RunLoop::main().schedule(minimumPressDuration_, [weak] {
-        if (auto self = std::static_pointer_cast<LongPressGestureRecognizer>(weak.lock())) {
-            self->timer_ = 0;
-            self->setState(GestureState::Began);
-        }
-    });
+    timer_ = RunLoop::main().schedule(minimumPressDuration_, bindWeak(this, [](LongPressGestureRecognizer& self) {
+        self.timer_ = 0;
+        self.setState(GestureState::Began);
+    }));
 }
 
 void LongPressGestureRecognizer::touchesMoved(const Touches& touches)

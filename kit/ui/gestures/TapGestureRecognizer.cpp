@@ -1,5 +1,6 @@
 #include "kit/ui/gestures/TapGestureRecognizer.h"
 
+#include "kit/foundation/BindWeak.h"
 #include "kit/ui/controls/Control.h"
 #include "kit/ui/Touch.h"
 
@@ -79,13 +80,10 @@ void TapGestureRecognizer::touchesEnded(const Touches& touches)
     fingers_ = 0;
     if (++taps_ == tapsRequired_)
         return setState(GestureState::Recognized);
-    std::weak_ptr<GestureRecognizer> weak = weak_from_this();
-    timer_ = RunLoop::main().schedule(maximumTapInterval, [weak] {
-        if (auto self = std::static_pointer_cast<TapGestureRecognizer>(weak.lock())) {
-            self->timer_ = 0;
-            self->setState(GestureState::Failed);
-        }
-    });
+    timer_ = RunLoop::main().schedule(maximumTapInterval, bindWeak(this, [](TapGestureRecognizer& self) {
+        self.timer_ = 0;
+        self.setState(GestureState::Failed);
+    }));
 }
 
 void TapGestureRecognizer::touchesCancelled(const Touches&)

@@ -9,6 +9,7 @@
 //
 // Subclasses say where paths are and ask their data source and delegate by their own names;
 // the member definitions are in detail/ListViewImpl.h, instantiated by TableView and CollectionView.
+#include "kit/foundation/BindWeak.h"
 #include "kit/ui/lists/IndexPath.h"
 #include "kit/ui/lists/ReusableView.h"
 #include "kit/ui/lists/ScrollView.h"
@@ -65,7 +66,7 @@ public:
     // has neither.
     template <class Owner> void setDataSourceAndDelegate(Owner& owner)
     {
-        auto held = std::static_pointer_cast<Owner>(owner.weak_from_this().lock());
+        std::weak_ptr<Owner> held = kit::weakFrom(&owner);
         setDataSource(held);
         setDelegate(held);
     }

@@ -1,5 +1,6 @@
 #include "kit/ui/lists/PullToRefreshView.h"
 
+#include "kit/foundation/BindWeak.h"
 #include "kit/ui/gestures/PanGestureRecognizer.h"
 #include "kit/ui/lists/ScrollView.h"
 
@@ -33,15 +34,12 @@ void PullToRefreshView::didMoveToSuperview()
     if (!scroll)
         return;
     setFrame({0, -height_, scroll->bounds().width(), height_});
-    std::weak_ptr<View> weak = weak_from_this();
     offsetToken_ = scroll->observeContentOffset([this](const Point& offset) { offsetChanged(offset); });
     // The pan recogniser cannot drop a target: a header that has left its scroll view ignores it.
-    scroll->panGestureRecognizer().addTarget([weak, scroll](GestureRecognizer& pan) {
-        auto self = std::static_pointer_cast<PullToRefreshView>(weak.lock());
-        if (self && self->observed_ == scroll &&
-            (pan.state() == GestureState::Ended || pan.state() == GestureState::Cancelled))
-            self->dragEnded();
-    });
+    scroll->panGestureRecognizer().addTarget(bindWeak(this, [scroll](PullToRefreshView& self, GestureRecognizer& pan) {
+        if (self.observed_ == scroll && (pan.state() == GestureState::Ended || pan.state() == GestureState::Cancelled))
+            self.dragEnded();
+    }));
 }
 
 void PullToRefreshView::offsetChanged(Point offset)

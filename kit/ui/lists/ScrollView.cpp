@@ -1,5 +1,6 @@
 #include "kit/ui/lists/ScrollView.h"
 
+#include "kit/foundation/BindWeak.h"
 #include "kit/ui/gestures/PanGestureRecognizer.h"
 #include "kit/ui/gestures/PinchGestureRecognizer.h"
 #include "kit/ui/Touch.h"
@@ -150,14 +151,12 @@ void ScrollView::didScroll()
 void ScrollView::animateOffset(Point offset, std::function<void()> done)
 {
     const unsigned movement = ++movement_;
-    std::weak_ptr<View> weak = weak_from_this();
     View::animate(
         animationDuration, [&] { applyOffset(offset); },
-        [weak, movement, done = std::move(done)](bool) {
-            auto self = std::static_pointer_cast<ScrollView>(weak.lock());
-            if (self && self->movement_ == movement && done)
+        bindWeak(this, [movement, done = std::move(done)](ScrollView& self, bool) {
+            if (self.movement_ == movement && done)
                 done();
-        });
+        }));
 }
 
 void ScrollView::setContentOffset(Point offset, bool animated)
@@ -321,16 +320,14 @@ void ScrollView::zoomToRect(const Rect& rect, bool animated)
     if (!animated)
         return applyZoom(scale, rect.center(), middle);
     const unsigned movement = ++movement_;
-    std::weak_ptr<View> weak = weak_from_this();
     View::animate(
         animationDuration, [&] { applyZoom(scale, rect.center(), middle); },
-        [weak, movement](bool) {
-            auto self = std::static_pointer_cast<ScrollView>(weak.lock());
-            if (!self || self->movement_ != movement)
+        bindWeak(this, [movement](ScrollView& self, bool) {
+            if (self.movement_ != movement)
                 return;
-            if (auto d = self->delegate())
-                d->scrollViewDidEndZooming(*self, self->zoomingView(), self->zoomScale_);
-        });
+            if (auto d = self.delegate())
+                d->scrollViewDidEndZooming(self, self.zoomingView(), self.zoomScale_);
+        }));
 }
 
 void ScrollView::handlePinch()

@@ -1,5 +1,6 @@
 #include "kit/ui/lists/TableView.h"
 
+#include "kit/foundation/BindWeak.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/lists/detail/ListUpdate.h"
@@ -412,11 +413,7 @@ void TableView::reloadIndexStrip()
         return;
     }
     if (!indexStrip_) {
-        std::weak_ptr<View> weak = weak_from_this();
-        indexStrip_ = std::make_shared<TableIndexStrip>([weak](int index) {
-            if (auto self = std::static_pointer_cast<TableView>(weak.lock()))
-                self->indexTitleTouched(index);
-        });
+        indexStrip_ = std::make_shared<TableIndexStrip>(weakCallback(this, &TableView::indexTitleTouched));
         addSubview(indexStrip_);
     }
     indexStrip_->setTitles(std::move(titles));

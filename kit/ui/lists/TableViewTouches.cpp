@@ -3,6 +3,7 @@
 // (TableIndexStrip), and a drag scrolls (ScrollView).
 #include "kit/ui/lists/TableView.h"
 
+#include "kit/foundation/BindWeak.h"
 #include "kit/ui/gestures/PanGestureRecognizer.h"
 #include "kit/ui/lists/detail/TableIndexStrip.h"
 #include "kit/ui/Touch.h"
@@ -95,15 +96,12 @@ void TableView::swiped(const IndexPath& path, double translation)
     if (!cell || !canSwipe(path))
         return;
     confirmation_ = path;
-    std::weak_ptr<View> weak = weak_from_this();
-    cell->showDeleteConfirmation(delegateOrDefault()->titleForDeleteConfirmationButton(*this, path), [weak, path] {
-        auto self = std::static_pointer_cast<TableView>(weak.lock());
-        if (!self)
-            return;
-        self->hideDeleteConfirmation();
-        if (auto source = self->dataSource())
-            source->commitEditingStyle(*self, TableViewCellEditingStyle::Delete, path);
-    });
+    cell->showDeleteConfirmation(
+        delegateOrDefault()->titleForDeleteConfirmationButton(*this, path), bindWeak(this, [path](TableView& self) {
+            self.hideDeleteConfirmation();
+            if (auto source = self.dataSource())
+                source->commitEditingStyle(self, TableViewCellEditingStyle::Delete, path);
+        }));
 }
 
 // Touches on rows ----------------------------------------------------------------------------------

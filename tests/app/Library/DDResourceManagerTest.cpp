@@ -5,11 +5,10 @@
 #include "app/Library/Model/DDUser.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/Value.h"
-#include "tests/support/FakeService.h"
+#include "tests/support/AppService.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -39,8 +38,6 @@ std::vector<std::string> keysOf(const DDResourceManager::Crops& crops)
 
 class DDResourceManagerTest : public ::testing::Test {
 protected:
-    DDResourceManagerTest() { setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1); }
-
     // Answers "/res" with the body and runs the loop until the answer has been stored: the catalogue
     // starts from a marker value that every stored answer replaces.
     void load(const std::string& body)
@@ -54,7 +51,7 @@ protected:
             tillora::test::kExchangeGuardSeconds));
     }
 
-    tillora::test::FakeService service;
+    tillora::test::AppService service;
     DDResourceManager& resources = DDResourceManager::sharedInstance();
     DDUserManager& users = DDUserManager::sharedInstance();
 };

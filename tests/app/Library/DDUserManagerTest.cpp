@@ -21,11 +21,10 @@
 #include "kit/testing/Loop.h"
 #include "kit/ui/controllers/TabBarController.h"
 #include "kit/ui/Window.h"
-#include "tests/support/FakeService.h"
+#include "tests/support/AppService.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -59,7 +58,6 @@ class DDUserManagerTest : public ::testing::Test {
 protected:
     DDUserManagerTest()
     {
-        setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
         registerPeopleScreens();
         kit::testing::advance(0); // the manual clock: dismissals finish when the test moves it
         root->setViewControllers(
@@ -93,7 +91,7 @@ protected:
     }
     std::shared_ptr<TLLoginViewController> presentedLogin() const { return loginOver(*root); }
 
-    tillora::test::FakeService service;
+    tillora::test::AppService service;
     DDUserManager& manager = DDUserManager::sharedInstance();
     std::shared_ptr<kit::Window> window = std::make_shared<kit::Window>();
     std::shared_ptr<kit::TabBarController> root = std::make_shared<kit::TabBarController>();

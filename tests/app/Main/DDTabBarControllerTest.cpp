@@ -26,8 +26,8 @@
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/Window.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
 #include "tests/support/FakeService.h"
+#include "tests/support/ScreenFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -50,11 +50,10 @@ public:
     int enumerations = 0;
 };
 
-class DDTabBarControllerTest : public ScreenFixture {
+class DDTabBarControllerTest : public ServiceScreenFixture {
 protected:
     void SetUp() override
     {
-        setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
         service.answerJSON("/question/latest2", R"({"errNo":0,"list":[]})");
         service.answerJSON("/usermsg/list2", R"({"errNo":0,"list":[]})");
         registerMainStoryboard();
@@ -115,7 +114,6 @@ protected:
         return nullptr;
     }
 
-    tillora::test::FakeService service;
     std::shared_ptr<CountingPhotoLibrary> photoLibrary = std::make_shared<CountingPhotoLibrary>();
     std::shared_ptr<DDTabBarController> tabs;
 };

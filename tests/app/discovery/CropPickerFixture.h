@@ -12,8 +12,8 @@
 #include "app/discovery/DDFollowCropController.h"
 #include "kit/ui/controllers/NavigationController.h"
 #include "kit/ui/controls/StatusOverlay.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
 #include "tests/support/FakeService.h"
+#include "tests/support/ScreenFixture.h"
 
 #include <cstdlib>
 #include <string>
@@ -29,11 +29,10 @@ inline constexpr const char* kCropCatalogue = R"([
     {"fenlei":"果树","plants":[{"key":"21","name":"苹果","py":"pingguo"},{"key":"22","name":"梨","py":"li"},
                                {"key":"11","name":"番茄","py":"fanqie"}]}])";
 
-class CropPickerFixture : public ScreenFixture {
+class CropPickerFixture : public ServiceScreenFixture {
 protected:
     void SetUp() override
     {
-        setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
         ScreenFixture::SetUp();
         show(stack);
     }
@@ -104,17 +103,6 @@ protected:
 
     double bottomBarHeight() const { return picker->storageView()->superview()->frame().height(); }
 
-    // Waits for the overlay to show the text, then clears it.
-    static void waitForOverlay(const std::string& text)
-    {
-        auto& overlay = kit::StatusOverlay::shared();
-        EXPECT_TRUE(kit::RunLoop::main().runUntil(
-            [&] { return overlay.isVisible() && overlay.text() == text; }, tillora::test::kExchangeGuardSeconds))
-            << "waiting for " << text << ", showing " << overlay.text();
-        overlay.dismiss();
-        kit::testing::runUntilIdle();
-    }
-
     std::size_t sent() const
     {
         std::size_t count = 0;
@@ -123,7 +111,6 @@ protected:
         return count;
     }
 
-    tillora::test::FakeService service;
     std::shared_ptr<kit::NavigationController> stack =
         DDNavigationController::initWithRootViewController(std::make_shared<kit::ViewController>());
     std::shared_ptr<DDFollowCropController> picker;

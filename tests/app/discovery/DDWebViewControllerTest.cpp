@@ -10,9 +10,10 @@
 #include "kit/foundation/URL.h"
 #include "kit/ui/controls/StatusOverlay.h"
 #include "kit/web/WebView.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
+#include "tests/support/AppService.h"
 #include "tests/support/ClosedPort.h"
 #include "tests/support/FakeService.h"
+#include "tests/support/ScreenFixture.h"
 
 #include <cstdlib>
 #include <set>
@@ -28,7 +29,6 @@ class WebPageTest : public ScreenFixture {
 protected:
     void SetUp() override
     {
-        setenv("TILLORA_BASE_URL", pages.baseURL().c_str(), 1);
         setenv("TILLORA_WEB_BASE_URL", site.baseURL().c_str(), 1);
         registerPeopleScreens();
         ScreenFixture::SetUp();
@@ -52,7 +52,7 @@ protected:
         return kit::testing::findViews<TLShareView>(*window, kit::testing::Visibility::Any);
     }
 
-    tillora::test::FakeService pages;
+    tillora::test::AppService pages;
     tillora::test::FakeService site;
     std::shared_ptr<DDNavigationController> stack =
         DDNavigationController::initWithRootViewController(std::make_shared<kit::ViewController>());

@@ -1,6 +1,5 @@
 #include "kit/foundation/Cancellable.h"
 
-#include "kit/foundation/BindWeak.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/Timer.h"
 
@@ -88,39 +87,4 @@ TEST_F(MainLoopWork, ATimersTokenInvalidatesIt)
     loop.advance(2);
     EXPECT_EQ(fired, 2);
     EXPECT_FALSE(timer->isValid());
-}
-
-namespace {
-
-struct Screen : std::enable_shared_from_this<Screen> {
-    std::vector<std::string> heard;
-    void closeAction() { heard.push_back("close"); }
-    void didPick(int index, const std::string& title) { heard.push_back(std::to_string(index) + title); }
-};
-
-} // namespace
-
-TEST(BindWeak, CallsWhileTheObjectLivesAndDoesNothingAfter)
-{
-    auto screen = std::make_shared<Screen>();
-    std::function<void(int, const std::string&)> picked = kit::weakCallback(screen.get(), &Screen::didPick);
-    std::function<void(int)> tapped = kit::weakCallback(screen.get(), &Screen::closeAction); // the sender is dropped
-    int calls = 0;
-    std::function<void(const std::string&)> said =
-        kit::bindWeak(screen.get(), [&calls](Screen& self, const std::string& text) {
-            ++calls;
-            self.heard.push_back(text);
-        });
-    picked(1, "拍照");
-    tapped(7);
-    said("hello");
-    EXPECT_EQ(screen->heard, (std::vector<std::string>{"1拍照", "close", "hello"}));
-
-    std::weak_ptr<Screen> gone = screen;
-    screen.reset();
-    EXPECT_TRUE(gone.expired()) << "the callbacks do not keep it alive";
-    picked(2, "相册");
-    tapped(7);
-    said("nobody hears");
-    EXPECT_EQ(calls, 1); // and under the sanitizer, nothing touched the freed screen
 }

@@ -11,7 +11,7 @@
 #include "kit/ui/StatusBar.h"
 #include "kit/ui/lists/ScrollView.h"
 #include "kit/ui/controls/TextField.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
+#include "tests/support/ScreenFixture.h"
 
 #include <optional>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "app/Library/Base/DDTableViewController.h"
 
 #include "app/Library/Category/UIColor+Hex.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
+#include "tests/support/ScreenFixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "kit/ui/controls/Button.h"
 #include "kit/ui/controls/InputBar.h"
 #include "kit/ui/controls/TextView.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
+#include "tests/support/ScreenFixture.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/controllers/NavigationController.h"
 #include "kit/ui/controllers/Storyboard.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
+#include "tests/support/ScreenFixture.h"
 
 #include <optional>
 

@@ -3,10 +3,8 @@
 #include "kit/foundation/URL.h"
 #include "kit/net/CookieStore.h"
 #include "kit/web/WebView.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
 #include "tests/support/FakeService.h"
-
-#include <cstdlib>
+#include "tests/support/ScreenFixture.h"
 
 namespace cookiemanager {
 
@@ -18,16 +16,7 @@ fetch('/report', {method: 'POST', headers: {'Content-Type': 'application/x-www-f
   body: 'seen=' + encodeURIComponent(document.cookie)});
 </script></body></html>)";
 
-class CookieManagerTest : public ScreenFixture {
-protected:
-    void SetUp() override
-    {
-        setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
-        ScreenFixture::SetUp();
-    }
-
-    tillora::test::FakeService service;
-};
+class CookieManagerTest : public ServiceScreenFixture {};
 
 TEST_F(CookieManagerTest, PageScriptsNeverReadTheTokenThatThePagesRequestsCarry)
 {

@@ -4,7 +4,7 @@
 #include "kit/foundation/Error.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/Value.h"
-#include "tests/support/FakeService.h"
+#include "tests/support/AppService.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,6 @@ protected:
     NetManagerTest()
     {
         kit::RunLoop::main(); // the test's thread is the main thread
-        setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
         setenv("TILLORA_OSS_ENDPOINT", service.baseURL().c_str(), 1);
     }
 
@@ -59,5 +58,5 @@ protected:
         EXPECT_TRUE(kit::RunLoop::main().runUntil([&] { return outcome.done; }, tillora::test::kExchangeGuardSeconds));
     }
 
-    tillora::test::FakeService service;
+    tillora::test::AppService service;
 };

@@ -4,8 +4,8 @@
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/ui/controls/ImageView.h"
 #include "kit/ui/controls/StatusOverlay.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
 #include "tests/support/ExifJpeg.h"
+#include "tests/support/ScreenFixture.h"
 
 #include <gtest/gtest.h>
 

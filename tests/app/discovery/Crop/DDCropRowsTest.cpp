@@ -7,7 +7,7 @@
 #include "app/Library/Widget/DDImageView.h"
 #include "kit/ui/controls/ImageView.h"
 #include "kit/ui/controls/Label.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
+#include "tests/support/ScreenFixture.h"
 
 namespace croprows {
 

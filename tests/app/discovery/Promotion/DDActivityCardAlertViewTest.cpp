@@ -8,7 +8,7 @@
 #include "kit/ui/Animation.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/controls/Control.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
+#include "tests/support/ScreenFixture.h"
 
 #include <numbers>
 

@@ -7,7 +7,7 @@
 #include "kit/ui/Screen.h"
 #include "kit/ui/controls/Control.h"
 #include "kit/ui/controls/Label.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
+#include "tests/support/ScreenFixture.h"
 
 #include <numbers>
 

@@ -15,8 +15,8 @@
 #include "kit/ui/controls/Control.h"
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/controls/StatusOverlay.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
 #include "tests/support/FakeService.h"
+#include "tests/support/ScreenFixture.h"
 
 #include <cstdlib>
 
@@ -29,11 +29,10 @@ constexpr const char* kEntrance =
     R"({"errNo":0,"token":"tk-9","userinfo":null,"event":{"id":"7001","title":"春耕备耕专家直播",)"
     R"("description":"十位农技专家在线答疑","url":"http://web.example/h5/7001","picThumbs":[]}})";
 
-class PromotionTest : public ScreenFixture {
+class PromotionTest : public ServiceScreenFixture {
 protected:
     void SetUp() override
     {
-        setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
         setenv("TILLORA_WEB_BASE_URL", "http://web.example", 1);
         service.answerJSON(kPath, R"({"errNo":0})");
         ScreenFixture::SetUp();
@@ -86,7 +85,6 @@ protected:
         EXPECT_EQ(kit::StatusOverlay::shared().text(), text);
     }
 
-    tillora::test::FakeService service;
     std::shared_ptr<kit::NavigationController> stack =
         DDNavigationController::initWithRootViewController(std::make_shared<kit::ViewController>());
     std::shared_ptr<DDPromotionController> screen = std::make_shared<DDPromotionController>();

@@ -12,8 +12,8 @@
 #include "kit/ui/controllers/Storyboard.h"
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/controls/StatusOverlay.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
 #include "tests/support/FakeService.h"
+#include "tests/support/ScreenFixture.h"
 #include "tests/support/SwipeToDelete.h"
 
 #include <algorithm>
@@ -38,11 +38,10 @@ std::string recipePage(int firstId, int count)
 
 const char* const kRecipeRefusal = R"({"errNo":7,"errmsg":"服务器忙"})";
 
-class DDMyRecipeControllerTest : public ScreenFixture {
+class DDMyRecipeControllerTest : public ServiceScreenFixture {
 protected:
     void SetUp() override
     {
-        setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
         ScreenFixture::SetUp();
         service.answerJSON("/snippet/list", recipePage(1, 3));
     }
@@ -51,11 +50,6 @@ protected:
     void showList()
     {
         firstPage([&] { show(stack); });
-    }
-
-    void waitForRequests(const std::string& path, std::size_t count)
-    {
-        waitFor([&] { return service.requests(path).size() >= count; }, path.c_str());
     }
 
     // Runs the step and waits until the first page it asks for has replaced the list.
@@ -91,14 +85,6 @@ protected:
         waitFor([&] { return service.answered("/snippet/list") > sent && !footer()->loading(); }, "the next page");
     }
 
-    static void waitForOverlay(const std::string& text)
-    {
-        auto& overlay = kit::StatusOverlay::shared();
-        EXPECT_TRUE(kit::RunLoop::main().runUntil(
-            [&] { return overlay.isVisible() && overlay.text() == text; }, kExchangeGuardSeconds))
-            << "waiting for " << text << ", showing " << overlay.text();
-    }
-
     int rows() const { return list->tableView()->numberOfRowsInSection(0); }
 
     std::string rowText(int index) const
@@ -130,7 +116,6 @@ protected:
         return nullptr;
     }
 
-    tillora::test::FakeService service;
     std::shared_ptr<DDMyRecipeController> list = std::make_shared<DDMyRecipeController>();
     std::shared_ptr<kit::NavigationController> stack = DDNavigationController::initWithRootViewController(list);
 };

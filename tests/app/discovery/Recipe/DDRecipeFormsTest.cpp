@@ -7,8 +7,8 @@
 #include "app/Library/Widget/DDPlaceHolderTextView.h"
 #include "kit/ui/controllers/NavigationController.h"
 #include "kit/ui/controls/StatusOverlay.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
 #include "tests/support/FakeService.h"
+#include "tests/support/ScreenFixture.h"
 
 #include <cstdlib>
 #include <functional>
@@ -20,11 +20,10 @@ namespace recipeforms {
 
 const char* const kFormRefusal = R"({"errNo":7,"errmsg":"服务器忙"})";
 
-class RecipeFormsTest : public ScreenFixture {
+class RecipeFormsTest : public ServiceScreenFixture {
 protected:
     void SetUp() override
     {
-        setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
         service.answerJSON("/snippet/submit/add", R"({"errNo":0})");
         service.answerJSON("/snippet/submit/edit", R"({"errNo":0})");
         ScreenFixture::SetUp();
@@ -79,7 +78,6 @@ protected:
         EXPECT_EQ(kit::StatusOverlay::shared().text(), text);
     }
 
-    tillora::test::FakeService service;
     std::shared_ptr<kit::ViewController> listPlace = std::make_shared<kit::ViewController>();
     std::shared_ptr<kit::NavigationController> stack = DDNavigationController::initWithRootViewController(listPlace);
 };

@@ -3,7 +3,7 @@
 #include "app/Library/Widget/DDButton.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
 #include "kit/ui/controls/Label.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
+#include "tests/support/ScreenFixture.h"
 
 #include <vector>
 

@@ -14,8 +14,8 @@
 #include "kit/ui/controls/StatusOverlay.h"
 #include "kit/ui/controls/TextField.h"
 #include "kit/ui/controllers/NavigationController.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
 #include "tests/support/FakeService.h"
+#include "tests/support/ScreenFixture.h"
 
 #include <cstdlib>
 #include <functional>
@@ -39,11 +39,10 @@ const kit::Value kTwoQuestions = {{{"id", "77"}, {"content", "<qem>玉米</qem>�
     {{"id", "78"}, {"content", "<qem>玉米</qem>倒伏"}}};
 const kit::Value kTwoUsers = {{{"id", "31"}, {"name", "老<qem>玉米</qem>"}}, {{"id", 45}, {"name", "玉米专家"}}};
 
-class SearchTabTest : public ScreenFixture {
+class SearchTabTest : public ServiceScreenFixture {
 protected:
     void SetUp() override
     {
-        setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
         registerPeopleScreens();
         ScreenFixture::SetUp();
     }
@@ -122,7 +121,6 @@ protected:
 
     std::shared_ptr<kit::ViewController> top() const { return stack->viewControllers().back(); }
 
-    tillora::test::FakeService service;
     std::shared_ptr<TLSearchController> screen = std::make_shared<TLSearchController>();
     std::shared_ptr<kit::NavigationController> stack = DDNavigationController::initWithRootViewController(screen);
 };

@@ -7,7 +7,7 @@
 #include "app/Library/Widget/DDRoundAvatarView.h"
 #include "kit/ui/constraints/ConstraintLayout.h"
 #include "kit/ui/controls/Label.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
+#include "tests/support/ScreenFixture.h"
 
 namespace searchrows {
 

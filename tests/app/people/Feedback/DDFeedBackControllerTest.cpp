@@ -5,18 +5,17 @@
 #include "app/Library/Widget/DDTextField.h"
 #include "app/people/Feedback/DDReportController.h"
 #include "kit/ui/controls/StatusOverlay.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
 #include "tests/support/FakeService.h"
+#include "tests/support/ScreenFixture.h"
 
 #include <cstdlib>
 
 namespace feedbackform {
 
-class FeedbackFormTest : public ScreenFixture {
+class FeedbackFormTest : public ServiceScreenFixture {
 protected:
     void SetUp() override
     {
-        setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
         service.answerJSON(DDFeedBackController::kFeedbackPath, R"({"errNo":0})");
         ScreenFixture::SetUp();
         show(stack);
@@ -56,7 +55,6 @@ protected:
         return sent ? sent->field("content") : std::nullopt;
     }
 
-    tillora::test::FakeService service;
     std::shared_ptr<kit::NavigationController> stack =
         DDNavigationController::initWithRootViewController(std::make_shared<kit::ViewController>());
     std::shared_ptr<DDFeedBackController> form;

@@ -14,8 +14,8 @@
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/controls/StatusOverlay.h"
 #include "kit/ui/lists/PullToRefreshView.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
 #include "tests/support/FakeService.h"
+#include "tests/support/ScreenFixture.h"
 
 #include <cstdlib>
 #include <thread>
@@ -59,11 +59,10 @@ public:
     std::atomic<bool> readOnMainThread{false};
 };
 
-class AddressBookScreenTest : public ScreenFixture {
+class AddressBookScreenTest : public ServiceScreenFixture {
 protected:
     void SetUp() override
     {
-        setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
         registerPeopleScreens();
         ScreenFixture::SetUp();
         std::ofstream(kit::LocalAddressBook::file(), std::ios::binary) << kBook;
@@ -95,20 +94,6 @@ protected:
         waitForRequests("/friends/submit/contacts", 1);
         ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return !screen->friendModelArr().empty(); }, kExchangeGuardSeconds));
         settle();
-    }
-
-    void waitForRequests(const std::string& path, std::size_t count)
-    {
-        ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return service.requests(path).size() >= count; }, kExchangeGuardSeconds))
-            << path;
-    }
-
-    void waitForOverlay(const std::string& text)
-    {
-        auto& overlay = kit::StatusOverlay::shared();
-        EXPECT_TRUE(kit::RunLoop::main().runUntil(
-            [&] { return overlay.isVisible() && overlay.text() == text; }, kExchangeGuardSeconds))
-            << "showing " << overlay.text();
     }
 
     kit::TableView& list() const { return *screen->contactTableView()->tableView(); }
@@ -147,7 +132,6 @@ protected:
         return false;
     }
 
-    tillora::test::FakeService service;
     std::shared_ptr<DDNavigationController> stack =
         DDNavigationController::initWithRootViewController(std::make_shared<DDBaseViewController>());
     std::shared_ptr<TLAddressBookViewController> screen;

@@ -9,19 +9,18 @@
 #include "app/people/PeopleScreens.h"
 #include "kit/ui/controllers/TabBarController.h"
 #include "kit/ui/controls/StatusOverlay.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
 #include "tests/support/FakeService.h"
+#include "tests/support/ScreenFixture.h"
 
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
-class SignInFixture : public ScreenFixture {
+class SignInFixture : public ServiceScreenFixture {
 protected:
     void SetUp() override
     {
-        setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
         setenv("TILLORA_WEB_BASE_URL", "http://web.example", 1);
         registerPeopleScreens();
         ScreenFixture::SetUp();
@@ -67,23 +66,6 @@ protected:
         ASSERT_TRUE(gone.expired()) << "the screen is still there";
     }
 
-    void waitForRequests(const std::string& path, std::size_t count)
-    {
-        ASSERT_TRUE(kit::RunLoop::main().runUntil(
-            [&] { return service.requests(path).size() >= count; }, tillora::test::kExchangeGuardSeconds))
-            << path;
-    }
-
-    // Waits until the overlay shows the text; the overlay is then dismissed for the next step.
-    void waitForOverlay(const std::string& text)
-    {
-        auto& overlay = kit::StatusOverlay::shared();
-        EXPECT_TRUE(kit::RunLoop::main().runUntil(
-            [&] { return overlay.isVisible() && overlay.text() == text; }, tillora::test::kExchangeGuardSeconds))
-            << "waiting for " << text << ", showing " << overlay.text();
-        overlay.dismiss();
-    }
-
     // Runs the loop until the condition holds (a guard, never a timing).
     static bool waitFor(const std::function<bool()>& done)
     {
@@ -123,7 +105,6 @@ protected:
 
     static std::shared_ptr<DDUser> currentUser() { return DDUserManager::sharedInstance().user(); }
 
-    tillora::test::FakeService service;
     std::shared_ptr<kit::TabBarController> tabs = std::make_shared<kit::TabBarController>();
     std::shared_ptr<kit::NavigationController> home =
         DDNavigationController::initWithRootViewController(std::make_shared<kit::ViewController>());

@@ -6,7 +6,7 @@
 #include "kit/graphics/TextBox.h"
 #include "kit/ui/constraints/ConstraintLayout.h"
 #include "kit/ui/controls/Label.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
+#include "tests/support/ScreenFixture.h"
 
 namespace {
 

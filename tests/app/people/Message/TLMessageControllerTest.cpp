@@ -16,8 +16,8 @@
 #include "kit/ui/controllers/TabBarController.h"
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/controls/StatusOverlay.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
 #include "tests/support/FakeService.h"
+#include "tests/support/ScreenFixture.h"
 #include "tests/support/SwipeToDelete.h"
 
 #include <cstdlib>
@@ -45,11 +45,10 @@ std::string messagePage(int firstId, int count, kit::Value fields = kit::Value::
 
 const char* const kRefusal = R"({"errNo":7,"errmsg":"服务器忙"})";
 
-class TLMessageControllerTest : public ScreenFixture {
+class TLMessageControllerTest : public ServiceScreenFixture {
 protected:
     void SetUp() override
     {
-        setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
         ScreenFixture::SetUp();
         tabs->setViewControllers({home, stack});
         RootTabBarController = tabs;
@@ -70,12 +69,6 @@ protected:
         tabs->setSelectedIndex(selected);
         show(tabs);
         kit::testing::runUntilIdle();
-    }
-
-    // Until the service has had `count` requests to the path.
-    void waitForRequests(const std::string& path, std::size_t count)
-    {
-        waitFor([&] { return service.requests(path).size() >= count; }, path.c_str());
     }
 
     // Runs the step and waits until the first page it asks for has replaced the list.
@@ -108,14 +101,6 @@ protected:
         }
         ASSERT_TRUE(asked()) << "the footer asked";
         waitFor([&] { return service.requests("/usermsg/list2").size() > sent && !footer()->loading(); }, "the next page");
-    }
-
-    void waitForOverlay(const std::string& text)
-    {
-        auto& overlay = kit::StatusOverlay::shared();
-        EXPECT_TRUE(kit::RunLoop::main().runUntil(
-            [&] { return overlay.isVisible() && overlay.text() == text; }, kExchangeGuardSeconds))
-            << "waiting for " << text << ", showing " << overlay.text();
     }
 
     int rows() const { return messages->tableView()->numberOfRowsInSection(0); }
@@ -161,7 +146,6 @@ protected:
         kit::testing::tap(*button);
     }
 
-    tillora::test::FakeService service;
     std::shared_ptr<TLMessageController> messages = TLMessageController::sharedMessageController();
     std::shared_ptr<kit::TabBarController> tabs = std::make_shared<kit::TabBarController>();
     std::shared_ptr<kit::NavigationController> home =

@@ -10,8 +10,8 @@
 #include "kit/ui/controllers/Storyboard.h"
 #include "kit/ui/controllers/TabBarController.h"
 #include "kit/ui/controls/Label.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
-#include "tests/support/FakeService.h"
+#include "tests/support/AppService.h"
+#include "tests/support/ScreenFixture.h"
 
 #include <cstdlib>
 
@@ -205,8 +205,7 @@ TEST_F(TLMineControllerTest, SignOutSelectsTheFirstSlotAndKeepsTheLastUserInTheH
 // token or anything about the person.
 TEST_F(TLMineControllerTest, AnnouncementsLogTheManagerWithoutTokenOrPersonalData)
 {
-    tillora::test::FakeService service;
-    setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
+    tillora::test::AppService service;
     service.answerJSON("/entrance", R"({"errNo":0,"errmsg":"","token":"tok-5f3a9c","userinfo":{"id":"730541",
         "name":"赵六","phone":"13912345678","mycode":"INV8842","portraitThumb":"http://pic.example/p/730541.jpg"}})");
     showMine();

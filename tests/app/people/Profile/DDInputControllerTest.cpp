@@ -4,7 +4,7 @@
 #include "app/Library/Widget/DDPlaceHolderTextView.h"
 #include "app/Library/Widget/DDTextField.h"
 #include "kit/ui/controls/Label.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
+#include "tests/support/ScreenFixture.h"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "app/Library/DDNavigationController.h"
 #include "kit/ui/lists/TableViewCell.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
+#include "tests/support/ScreenFixture.h"
 
 #include <cstdint>
 #include <vector>

@@ -10,21 +10,20 @@
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/controls/StatusOverlay.h"
 #include "kit/ui/lists/TableViewCell.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
 #include "tests/support/FakeService.h"
+#include "tests/support/ScreenFixture.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
-class EditorFixture : public ScreenFixture {
+class EditorFixture : public ServiceScreenFixture {
 protected:
     static constexpr const char* kUpdate = "/user/submit/updateinfo";
     static constexpr const char* kRefusal = R"({"errNo":7,"errmsg":"服务器忙"})";
 
     EditorFixture()
     {
-        setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
         setenv("TILLORA_OSS_ENDPOINT", service.baseURL().c_str(), 1);
         std::ofstream(kit::dataHome() / "keys.json")
             << R"({"oss_access_key_id":"LTAI0123456789AB","oss_access_key_secret":"abcdefghijklmnopqrstuvwxyz0123"})";
@@ -91,7 +90,6 @@ protected:
     static kit::StatusOverlay& overlay() { return kit::StatusOverlay::shared(); }
     static const std::shared_ptr<DDUser>& user() { return DDUserManager::sharedInstance().user(); }
 
-    tillora::test::FakeService service;
     std::shared_ptr<kit::NavigationController> stack =
         DDNavigationController::initWithRootViewController(std::make_shared<kit::ViewController>());
     std::shared_ptr<DDMineEditInfoController> editor;

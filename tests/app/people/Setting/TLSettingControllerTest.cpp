@@ -20,11 +20,9 @@
 #include "kit/ui/controllers/NavigationController.h"
 #include "kit/ui/controls/StatusOverlay.h"
 #include "kit/ui/Window.h"
-#include "tests/support/FakeService.h"
+#include "tests/support/AppService.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -50,7 +48,6 @@ class TLSettingControllerTest : public ::testing::Test {
 protected:
     TLSettingControllerTest()
     {
-        setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
         kit::testing::advance(0);
         window->setRootViewController(mine);
         window->makeKeyAndVisible();
@@ -80,7 +77,7 @@ protected:
             tillora::test::kExchangeGuardSeconds));
     }
 
-    tillora::test::FakeService service;
+    tillora::test::AppService service;
     std::shared_ptr<kit::Window> window = std::make_shared<kit::Window>();
     std::shared_ptr<kit::NavigationController> mine =
         kit::NavigationController::initWithRootViewController(std::make_shared<kit::ViewController>());

@@ -3,7 +3,7 @@
 #include "app/resources/DDImages.h"
 #include "kit/ui/controls/Button.h"
 #include "kit/ui/controls/StatusOverlay.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
+#include "tests/support/ScreenFixture.h"
 
 #include <functional>
 #include <vector>

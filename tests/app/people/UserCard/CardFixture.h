@@ -13,19 +13,18 @@
 #include "kit/ui/controllers/NavigationController.h"
 #include "kit/ui/controllers/TabBarController.h"
 #include "kit/ui/controls/StatusOverlay.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
 #include "tests/support/FakeService.h"
+#include "tests/support/ScreenFixture.h"
 
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
-class CardFixture : public ScreenFixture {
+class CardFixture : public ServiceScreenFixture {
 protected:
     void SetUp() override
     {
-        setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
         setenv("TILLORA_WEB_BASE_URL", "http://web.example", 1);
         registerPeopleScreens();
         ScreenFixture::SetUp();
@@ -44,17 +43,6 @@ protected:
     void push(const std::shared_ptr<kit::ViewController>& screen)
     {
         stack->pushViewController(screen, false);
-        kit::testing::runUntilIdle();
-    }
-
-    // Waits for the overlay to show the text, then clears it, so a later wait sees a new one.
-    void waitForOverlay(const std::string& text)
-    {
-        auto& overlay = kit::StatusOverlay::shared();
-        EXPECT_TRUE(kit::RunLoop::main().runUntil(
-            [&] { return overlay.isVisible() && overlay.text() == text; }, tillora::test::kExchangeGuardSeconds))
-            << "waiting for " << text << ", showing " << overlay.text();
-        overlay.dismiss();
         kit::testing::runUntilIdle();
     }
 
@@ -78,7 +66,6 @@ protected:
         return nullptr;
     }
 
-    tillora::test::FakeService service;
     std::shared_ptr<kit::TabBarController> tabs = std::make_shared<kit::TabBarController>();
     std::shared_ptr<kit::NavigationController> stack =
         DDNavigationController::initWithRootViewController(std::make_shared<kit::ViewController>());

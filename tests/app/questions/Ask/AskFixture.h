@@ -15,8 +15,8 @@
 #include "kit/foundation/UserDefaults.h"
 #include "kit/net/Digest.h"
 #include "kit/ui/controls/StatusOverlay.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
 #include "tests/support/FakeService.h"
+#include "tests/support/ScreenFixture.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,11 +24,10 @@
 #include <string>
 #include <vector>
 
-class AskFixture : public ScreenFixture {
+class AskFixture : public ServiceScreenFixture {
 protected:
     AskFixture()
     {
-        setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
         setenv("TILLORA_OSS_ENDPOINT", service.baseURL().c_str(), 1);
         std::ofstream(kit::dataHome() / "keys.json")
             << R"({"oss_access_key_id":"LTAI0123456789AB","oss_access_key_secret":"abcdefghijklmnopqrstuvwxyz0123"})";
@@ -157,6 +156,5 @@ protected:
     static kit::StatusOverlay& overlay() { return kit::StatusOverlay::shared(); }
     static std::optional<kit::Value> stored() { return kit::UserDefaults::standard().get(TLAskController::storeKey); }
 
-    tillora::test::FakeService service;
     std::shared_ptr<kit::ViewController> base = std::make_shared<kit::ViewController>();
 };

@@ -4,7 +4,7 @@
 #include "app/Library/Widget/DDImageView.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
 #include "kit/ui/lists/ScrollView.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
+#include "tests/support/ScreenFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -16,8 +16,8 @@
 #include "kit/ui/controls/InputBar.h"
 #include "kit/ui/controls/StatusOverlay.h"
 #include "kit/ui/controls/TextView.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
 #include "tests/support/FakeService.h"
+#include "tests/support/ScreenFixture.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -38,11 +38,10 @@ inline std::string chatAnswer(const std::string& messages)
         messages + "]}";
 }
 
-class ChatFixture : public ScreenFixture {
+class ChatFixture : public ServiceScreenFixture {
 protected:
     ChatFixture()
     {
-        setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
         setenv("TILLORA_OSS_ENDPOINT", service.baseURL().c_str(), 1);
         std::ofstream(kit::dataHome() / "keys.json")
             << R"({"oss_access_key_id":"LTAI0123456789AB","oss_access_key_secret":"abcdefghijklmnopqrstuvwxyz0123"})";
@@ -99,7 +98,6 @@ protected:
         kit::testing::tap(screen.inputBar()->sendButton());
     }
 
-    tillora::test::FakeService service;
     std::shared_ptr<kit::NavigationController> stack =
         kit::NavigationController::initWithRootViewController(std::make_shared<kit::ViewController>());
 };

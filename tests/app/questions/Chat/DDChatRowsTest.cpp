@@ -9,9 +9,9 @@
 #include "kit/ui/controls/ActivityIndicatorView.h"
 #include "kit/ui/controls/ImageView.h"
 #include "kit/ui/controls/Label.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
 #include "tests/app/Library/Widget/FramedPicture.h"
 #include "tests/support/FakeService.h"
+#include "tests/support/ScreenFixture.h"
 
 namespace {
 

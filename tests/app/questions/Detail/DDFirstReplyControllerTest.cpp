@@ -5,7 +5,7 @@
 #include "kit/ui/controls/Keyboard.h"
 #include "kit/ui/controls/StatusOverlay.h"
 #include "kit/ui/lists/ScrollView.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
+#include "tests/support/ScreenFixture.h"
 
 #include <string>
 #include <vector>

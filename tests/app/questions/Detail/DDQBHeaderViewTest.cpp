@@ -6,7 +6,7 @@
 #include "app/questions/Model/TLQuestionModel.h"
 #include "kit/ui/Find.h"
 #include "kit/ui/controls/Label.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
+#include "tests/support/ScreenFixture.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "kit/ui/controllers/TabBarController.h"
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/controls/StatusOverlay.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
 #include "tests/support/FakeService.h"
+#include "tests/support/ScreenFixture.h"
 
 #include <cstdlib>
 #include <functional>
@@ -67,11 +67,10 @@ std::string pageJSON(kit::Value replies)
 
 const char* const kRefusal = R"({"errNo":7,"errmsg":"服务器忙"})";
 
-class QuestionDetailTest : public ScreenFixture {
+class QuestionDetailTest : public ServiceScreenFixture {
 protected:
     void SetUp() override
     {
-        setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
         setenv("TILLORA_WEB_BASE_URL", "http://web.example", 1);
         registerPeopleScreens();
         ScreenFixture::SetUp();
@@ -93,12 +92,6 @@ protected:
         kit::testing::runUntilIdle();
     }
 
-    void waitForRequests(const std::string& path, std::size_t count)
-    {
-        ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return service.requests(path).size() >= count; }, kExchangeGuardSeconds))
-            << path;
-    }
-
     // Waits until a request to the path has been sent and its answer taken in, which the screen
     // shows as `taken`.
     void exchange(const std::string& path, std::size_t count, const std::function<bool()>& taken)
@@ -109,14 +102,6 @@ protected:
     }
 
     int rows() const { return screen->tableView()->numberOfRowsInSection(0); }
-
-    void waitForOverlay(const std::string& text)
-    {
-        auto& overlay = kit::StatusOverlay::shared();
-        EXPECT_TRUE(kit::RunLoop::main().runUntil(
-            [&] { return overlay.isVisible() && overlay.text() == text; }, kExchangeGuardSeconds))
-            << "waiting for " << text << ", showing " << overlay.text();
-    }
 
     static void signIn(const char* uid)
     {
@@ -184,7 +169,6 @@ protected:
         return nullptr;
     }
 
-    tillora::test::FakeService service;
     std::shared_ptr<kit::TabBarController> tabs = std::make_shared<kit::TabBarController>();
     std::shared_ptr<kit::NavigationController> stack =
         DDNavigationController::initWithRootViewController(std::make_shared<kit::ViewController>());

@@ -8,7 +8,7 @@
 #include "kit/ui/constraints/ConstraintLayout.h"
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/controls/PageControl.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
+#include "tests/support/ScreenFixture.h"
 
 #include <vector>
 

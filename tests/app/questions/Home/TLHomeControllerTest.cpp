@@ -17,8 +17,8 @@
 #include "kit/foundation/UserDefaults.h"
 #include "kit/ui/controls/StatusOverlay.h"
 #include "kit/ui/lists/PullToRefreshView.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
 #include "tests/support/FakeService.h"
+#include "tests/support/ScreenFixture.h"
 
 #include <cstdlib>
 #include <optional>
@@ -55,11 +55,10 @@ std::string firstPageJSON()
     return feedJSON(list);
 }
 
-class HomeFeedTest : public ScreenFixture {
+class HomeFeedTest : public ServiceScreenFixture {
 protected:
     void SetUp() override
     {
-        setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
         registerDiscoveryScreens();
         ScreenFixture::SetUp();
     }
@@ -151,7 +150,6 @@ protected:
             TLModel::modelOfClass<DDUser>({{"id", "31"}, {"gzzuowu", std::move(crops)}}));
     }
 
-    tillora::test::FakeService service;
     std::shared_ptr<TLHomeController> home = std::make_shared<TLHomeController>();
     std::shared_ptr<DDNavigationController> stack = DDNavigationController::initWithRootViewController(home);
 };

@@ -9,19 +9,18 @@
 #include "app/Library/Widget/DDLoadMoreView.h"
 #include "kit/ui/controllers/NavigationController.h"
 #include "kit/ui/controls/StatusOverlay.h"
-#include "tests/app/Library/Base/ScreenFixture.h"
 #include "tests/support/FakeService.h"
+#include "tests/support/ScreenFixture.h"
 
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
-class ListFixture : public ScreenFixture {
+class ListFixture : public ServiceScreenFixture {
 protected:
     void SetUp() override
     {
-        setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
         ScreenFixture::SetUp();
         show(stack);
     }
@@ -49,17 +48,6 @@ protected:
             [&] { return service.requests(path).size() >= count; }, tillora::test::kExchangeGuardSeconds))
             << path;
         EXPECT_TRUE(kit::RunLoop::main().runUntil(taken, tillora::test::kExchangeGuardSeconds)) << path;
-        kit::testing::runUntilIdle();
-    }
-
-    // Waits for the overlay to show the text, then clears it, so a later wait sees a new one.
-    void waitForOverlay(const std::string& text)
-    {
-        auto& overlay = kit::StatusOverlay::shared();
-        EXPECT_TRUE(kit::RunLoop::main().runUntil(
-            [&] { return overlay.isVisible() && overlay.text() == text; }, tillora::test::kExchangeGuardSeconds))
-            << "waiting for " << text << ", showing " << overlay.text();
-        overlay.dismiss();
         kit::testing::runUntilIdle();
     }
 
@@ -94,7 +82,6 @@ protected:
         return stack->viewControllers().back();
     }
 
-    tillora::test::FakeService service;
     std::shared_ptr<kit::NavigationController> stack =
         DDNavigationController::initWithRootViewController(std::make_shared<kit::ViewController>());
     std::shared_ptr<DDTableViewController> screen;

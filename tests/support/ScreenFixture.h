@@ -1,6 +1,7 @@
 #pragma once
 // A headless phone for screen tests: the manual clock, the keyboard, one shown window, the
-// simulated device's settings and photo library under this test's TILLORA_HOME.
+// simulated device's settings and photo library under this test's TILLORA_HOME; and, for screens that
+// talk to the service, the same phone with the app's service faked on loopback.
 #include "kit/device/PhotoLibrary.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/RunLoop.h"
@@ -10,12 +11,15 @@
 #include "kit/testing/Finger.h"
 #include "kit/testing/Loop.h"
 #include "kit/ui/controls/Keyboard.h"
+#include "kit/ui/controls/StatusOverlay.h"
 #include "kit/ui/controllers/ViewController.h"
 #include "kit/ui/Window.h"
+#include "tests/support/AppService.h"
 #include "tests/support/FakeService.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -42,6 +46,18 @@ protected:
     static void waitFor(const std::function<bool()>& done, const char* what)
     {
         EXPECT_TRUE(kit::RunLoop::main().runUntil(done, tillora::test::kExchangeGuardSeconds)) << what;
+        kit::testing::runUntilIdle();
+    }
+
+    // Waits until the status overlay shows the text, then clears it, so that a later wait sees a new
+    // tip; its mark stays readable.
+    static void waitForOverlay(const std::string& text)
+    {
+        auto& overlay = kit::StatusOverlay::shared();
+        EXPECT_TRUE(kit::RunLoop::main().runUntil(
+            [&] { return overlay.isVisible() && overlay.text() == text; }, tillora::test::kExchangeGuardSeconds))
+            << "waiting for " << text << ", showing " << overlay.text();
+        overlay.dismiss();
         kit::testing::runUntilIdle();
     }
 
@@ -79,4 +95,18 @@ protected:
     }
 
     std::shared_ptr<kit::Window> window = std::make_shared<kit::Window>();
+};
+
+// A screen test whose app talks to the fake service from the fixture's making on.
+class ServiceScreenFixture : public ScreenFixture {
+protected:
+    // Runs the loop until the service has had `count` requests to the path.
+    void waitForRequests(const std::string& path, std::size_t count)
+    {
+        ASSERT_TRUE(kit::RunLoop::main().runUntil(
+            [&] { return service.requests(path).size() >= count; }, tillora::test::kExchangeGuardSeconds))
+            << path;
+    }
+
+    tillora::test::AppService service;
 };
