@@ -115,7 +115,7 @@ void DDFollowCropController::setUpViews()
 
     auto bar = std::make_shared<kit::SearchBar>();
     bar->setPlaceholder("搜索作物");
-    bar->setDelegate(std::static_pointer_cast<DDFollowCropController>(shared_from_this()));
+    bar->setDelegate(kit::sharedFrom(this));
     root->addSubview(bar);
     kit::makeConstraints(*bar, [&](kit::ConstraintMaker& make) { make.top().leading().trailing().equalTo(root); });
     searchBar_ = bar;
@@ -125,7 +125,7 @@ void DDFollowCropController::setUpViews()
     kit::makeConstraints(*bottomBar, [&](kit::ConstraintMaker& make) { make.leading().trailing().bottom().equalTo(root); });
     tagStrip_ = bottomBar;
 
-    auto self = std::static_pointer_cast<DDFollowCropController>(shared_from_this());
+    auto self = kit::sharedFrom(this);
     menuSource_ = std::make_shared<DDCropPicker::MenuSource>(kit::weakCallback(this, &DDFollowCropController::menuSelected));
     listSource_ = std::make_shared<DDCropPicker::ListSource>(self, kit::weakCallback(this, &DDFollowCropController::listScrolled));
     searchSource_ = std::make_shared<DDCropPicker::SearchSource>(self);
@@ -307,7 +307,7 @@ std::shared_ptr<kit::Control> DDFollowCropController::searchBarCover()
         make.leading().trailing().bottom().equalTo(cover);
     });
     auto tap = UIView::dd_addTapgestureWithTarget(*results, kit::weakCallback(this, &DDFollowCropController::coverTaped));
-    tap->setDelegate(std::static_pointer_cast<DDFollowCropController>(shared_from_this()));
+    tap->setDelegate(kit::sharedFrom(this));
     searchTableView_ = results;
     results->setDataSource(searchSource_);
     results->setDelegate(searchSource_);

@@ -288,7 +288,7 @@ void DDAssetView::showCamera()
     auto picker = std::make_shared<kit::ImagePickerController>();
     picker->setSourceType(kit::ImagePickerSourceType::Camera);
     picker->setAllowsEditing(false);
-    picker->setDelegate(std::static_pointer_cast<DDAssetView>(shared_from_this()));
+    picker->setDelegate(kit::sharedFrom(this));
     controller->presentViewController(picker, true);
 }
 
@@ -328,7 +328,7 @@ void DDAssetView::fitInOrder(std::shared_ptr<DDAssetObj> entry, std::function<ki
     auto pick = std::make_shared<FittingPick>();
     pick->entry = std::move(entry);
     fitting_.push_back(pick);
-    std::weak_ptr<DDAssetView> weakSelf = std::static_pointer_cast<DDAssetView>(shared_from_this());
+    std::weak_ptr<DDAssetView> weakSelf = kit::sharedFrom(this);
     kit::DispatchQueue::global().async([weakSelf, weakPick = std::weak_ptr<FittingPick>(pick), read = std::move(read)] {
         if (weakPick.expired())
             return;

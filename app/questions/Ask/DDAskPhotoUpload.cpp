@@ -1,6 +1,7 @@
 #include "app/questions/Ask/DDAskPhotoUpload.h"
 
 #include "app/Library/NetManager/DDNetManager.h"
+#include "kit/foundation/BindWeak.h"
 #include "kit/foundation/RunLoop.h"
 
 #include <utility>
@@ -8,7 +9,6 @@
 std::shared_ptr<DDAskPhotoUpload> DDAskPhotoUpload::start(const std::vector<kit::ImagePtr>& images, Completion completion)
 {
     std::shared_ptr<DDAskPhotoUpload> upload(new DDAskPhotoUpload(images.size(), std::move(completion)));
-    std::weak_ptr<DDAskPhotoUpload> weak = upload;
     for (const auto& image : images) {
         if (!image) {
             upload->answer(nullptr);
@@ -16,14 +16,8 @@ std::shared_ptr<DDAskPhotoUpload> DDAskPhotoUpload::start(const std::vector<kit:
         }
         upload->uploads_.push_back(DDNetManager::uploadImageWithImage(
             image,
-            [weak](const std::string& key) {
-                if (auto self = weak.lock())
-                    self->answer(&key);
-            },
-            [weak](const kit::Error&) {
-                if (auto self = weak.lock())
-                    self->answer(nullptr);
-            }));
+            kit::bindWeak(upload.get(), [](DDAskPhotoUpload& self, const std::string& key) { self.answer(&key); }),
+            kit::bindWeak(upload.get(), [](DDAskPhotoUpload& self, const kit::Error&) { self.answer(nullptr); })));
     }
     return upload;
 }
@@ -43,12 +37,8 @@ void DDAskPhotoUpload::answer(const std::string* key)
         ++result_.failed;
     if (++answered_ < count_)
         return;
-    std::weak_ptr<DDAskPhotoUpload> weak = weak_from_this();
     // The token belongs to this object, so dropping it before the turn comes stops the completion.
-    finishing_ = kit::dispatchAsyncMain([weak] {
-        if (auto self = weak.lock())
-            self->finish();
-    });
+    finishing_ = kit::dispatchAsyncMain(kit::weakCallback(this, &DDAskPhotoUpload::finish));
 }
 
 void DDAskPhotoUpload::finish()

@@ -151,7 +151,7 @@ void TLAskController::buildCard(kit::View& content)
 
     auto title = formField("简单描述您的问题");
     title->setReturnKeyType(kit::ReturnKeyType::Next);
-    title->setDelegate(std::static_pointer_cast<TLAskController>(shared_from_this()));
+    title->setDelegate(kit::sharedFrom(this));
     card->addSubview(title);
     kit::makeConstraints(*title, [&](kit::ConstraintMaker& make) {
         make.leading().trailing().top().equalTo(card);
@@ -267,7 +267,7 @@ std::shared_ptr<kit::MadeConstraint> TLAskController::buildBar()
     }
     auto grid = DDAssetView::initWithFrame({});
     grid->setMaxSelection(6);
-    grid->setDelegate(std::static_pointer_cast<TLAskController>(shared_from_this()));
+    grid->setDelegate(kit::sharedFrom(this));
     grid->setController(weak_from_this());
     panel->addSubview(grid);
     kit::makeConstraints(*grid, [&](kit::ConstraintMaker& make) {

@@ -15,6 +15,7 @@
 #include "app/questions/Model/DDChatCellModel.h"
 #include "app/questions/Model/DDChatModel.h"
 #include "app/resources/DDImages.h"
+#include "kit/foundation/BindWeak.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/ui/Screen.h"
@@ -184,7 +185,7 @@ std::shared_ptr<kit::TableViewCell> DDChatController::cellForRowAtIndexPath(
         row->opposite = TLNumbers::jsonInteger(row->uid).value_or(0) != viewerUid();
     auto cell = std::static_pointer_cast<ZDChatBaseCell>(table.dequeueReusableCellWithIdentifier(reuseIdentifier(*row), indexPath));
     cell->fillContentWithModel(row);
-    cell->setDelegate(std::static_pointer_cast<DDChatController>(shared_from_this()));
+    cell->setDelegate(kit::sharedFrom(this));
     return cell;
 }
 
