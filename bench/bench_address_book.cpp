@@ -72,13 +72,19 @@ std::string card(int i)
     char number[32];
     const long base = 13'000'000'000L + long(i) * 7919L % 999'999'999L;
     switch (i % 4) {
-    case 0: std::snprintf(number, sizeof number, "%ld", base); break;
-    case 1: std::snprintf(number, sizeof number, "+86 %ld", base); break;
+    case 0:
+        std::snprintf(number, sizeof number, "%ld", base);
+        break;
+    case 1:
+        std::snprintf(number, sizeof number, "+86 %ld", base);
+        break;
     case 2:
-        std::snprintf(number, sizeof number, "%03ld-%04ld-%04ld", base / 100'000'000, base / 10'000 % 10'000, base % 10'000);
+        std::snprintf(
+            number, sizeof number, "%03ld-%04ld-%04ld", base / 100'000'000, base / 10'000 % 10'000, base % 10'000);
         break;
     default:
-        std::snprintf(number, sizeof number, "%03ld %04ld %04ld", base / 100'000'000, base / 10'000 % 10'000, base % 10'000);
+        std::snprintf(
+            number, sizeof number, "%03ld %04ld %04ld", base / 100'000'000, base / 10'000 % 10'000, base % 10'000);
     }
     std::string name;
     if (i % 100 == 99)
@@ -124,7 +130,8 @@ public:
     {
         last_ = Clock::now();
         lastProcessor_ = threadMilliseconds();
-        timer_ = kit::RunLoop::main().schedule(0.001, [this] { tick(); }, 0.001);
+        timer_ = kit::RunLoop::main().schedule(
+            0.001, [this] { tick(); }, 0.001);
     }
     ~BlockWatch() { kit::RunLoop::main().cancel(timer_); }
     void stop()

@@ -88,7 +88,8 @@ void saveCameraJpeg(const std::filesystem::path& file, int seed)
         }
     }
     const auto bytes = image.encodeJPEG(0.92);
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 // Notes the latest run of a timer due every millisecond, from start() until stop().
@@ -132,7 +133,8 @@ void BM_askWithSixCameraPhotos(benchmark::State& state)
     const auto home = std::filesystem::temp_directory_path() / ("tillora-bench-ask-" + std::to_string(getpid()));
     std::filesystem::create_directories(home / "Photos");
     setenv("TILLORA_HOME", home.c_str(), 1);
-    std::ofstream(home / "device.json") << R"({"photos": {"authorization": "authorized"}, "camera": {"available": false}})";
+    std::ofstream(home / "device.json")
+        << R"({"photos": {"authorization": "authorized"}, "camera": {"available": false}})";
     for (int i = 0; i < kPhotos; ++i)
         saveCameraJpeg(home / "Photos" / ("IMG_" + std::to_string(1000 + i) + ".jpg"), i);
     AskService service;

@@ -18,7 +18,6 @@ namespace {
 
 constexpr int messageCount = 200;
 
-
 // Asker and answerer take turns; every seventh message carries a picture, and every tenth comes
 // more than ten minutes after the one before, so a time row stands before it.
 kit::Value conversationAnswer()

@@ -16,9 +16,26 @@ constexpr int kCropsPerCategory = 50; // 2,000 crops
 
 // Names and pinyin of two syllables each, so that many crops share parts of them.
 const std::array<std::pair<const char*, const char*>, 20> kSyllables{{
-    {"小", "xiao"}, {"麦", "mai"}, {"水", "shui"}, {"稻", "dao"}, {"玉", "yu"}, {"米", "mi"}, {"大", "da"},
-    {"豆", "dou"}, {"番", "fan"}, {"茄", "qie"}, {"黄", "huang"}, {"瓜", "gua"}, {"苹", "ping"}, {"果", "guo"},
-    {"柑", "gan"}, {"橘", "ju"}, {"花", "hua"}, {"生", "sheng"}, {"棉", "mian"}, {"桃", "tao"},
+    {"小", "xiao"},
+    {"麦", "mai"},
+    {"水", "shui"},
+    {"稻", "dao"},
+    {"玉", "yu"},
+    {"米", "mi"},
+    {"大", "da"},
+    {"豆", "dou"},
+    {"番", "fan"},
+    {"茄", "qie"},
+    {"黄", "huang"},
+    {"瓜", "gua"},
+    {"苹", "ping"},
+    {"果", "guo"},
+    {"柑", "gan"},
+    {"橘", "ju"},
+    {"花", "hua"},
+    {"生", "sheng"},
+    {"棉", "mian"},
+    {"桃", "tao"},
 }};
 
 const std::vector<std::shared_ptr<DDCropCategoryModel>>& catalogue()

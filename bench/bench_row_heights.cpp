@@ -34,7 +34,6 @@ using namespace kit;
 
 constexpr int rowCount = 200;
 
-
 std::vector<std::shared_ptr<DDChatCellModel>> conversationRows()
 {
     std::vector<std::shared_ptr<DDChatCellModel>> rows;

@@ -24,12 +24,14 @@ std::string combinedAnswer()
     for (int i = 0; i < kEach; ++i) {
         questions.push_back({{"id", std::to_string(30000 + i)},
             {"content", "第" + std::to_string(i) + "块地的<qem>玉米</qem>叶片上有一条一条的黄白色条纹，是什么病？"},
-            {"extra", i % 3 == 0 ? std::string()
-                                 : "今年雨水多，<qem>玉米</qem>下部叶子先黄，上面还是绿的，浇水以后也不见好转，是不是缺肥"}});
+            {"extra",
+                i % 3 == 0 ? std::string()
+                           : "今年雨水多，<qem>玉米</qem>下部叶子先黄，上面还是绿的，浇水以后也不见好转，是不是缺肥"}});
         users.push_back({{"id", 1000 + i}, {"name", "种<qem>玉米</qem>的农户" + std::to_string(i)},
             {"portraitThumb", "http://127.0.0.1/img/u" + std::to_string(i) + "_t.jpg"}});
     }
-    return kit::Value{{"q", {{"hasMore", true}, {"data", questions}}}, {"u", {{"hasMore", true}, {"data", users}}}}.dump();
+    return kit::Value{{"q", {{"hasMore", true}, {"data", questions}}}, {"u", {{"hasMore", true}, {"data", users}}}}
+        .dump();
 }
 
 std::shared_ptr<TLSearchResultModel> mapped(const std::string& body, benchmark::State& state)
@@ -55,7 +57,8 @@ void BM_mapHighlightAndMeasureSearchAnswer(benchmark::State& state)
     const std::string body = combinedAnswer();
     auto table = std::make_shared<kit::TableView>(kit::Rect{0, 0, 375, 667});
     table->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
-    table->registerClass([] { return std::make_shared<TLSearchQuestionCell>(kit::TableViewCellStyle::Default, "qCell"); }, "qCell");
+    table->registerClass(
+        [] { return std::make_shared<TLSearchQuestionCell>(kit::TableViewCellStyle::Default, "qCell"); }, "qCell");
     for (auto _ : state) {
         kit::TextSizeCache::shared().clear();
         auto result = mapped(body, state);

@@ -58,10 +58,7 @@ public:
         server_.stop();
         thread_.join();
     }
-    std::string address(const std::string& path) const
-    {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
+    std::string address(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
 private:
     httplib::Server server_;
@@ -103,9 +100,8 @@ void BM_openActivityPage(benchmark::State& state)
         bool committed = false;
         bool drawn = false;
         auto web = screen->webView();
-        web->setLoadHandler([&](kit::WebLoadEvent event) {
-            committed = committed || event != kit::WebLoadEvent::Started;
-        });
+        web->setLoadHandler(
+            [&](kit::WebLoadEvent event) { committed = committed || event != kit::WebLoadEvent::Started; });
         web->setPictureHandler([&] { drawn = drawn || committed; });
         if (!loop.runUntil([&] { return drawn; }, 20))
             state.SkipWithError("the page was never drawn");

@@ -61,8 +61,8 @@ std::shared_ptr<kit::ViewController> followCropController();
 std::shared_ptr<kit::ViewController> activityController(std::shared_ptr<TLHomeActivityModel> model);
 
 // The share sheet, shown over a view with what to share; the feature that owns it registers it.
-using ShareSheet =
-    std::function<void(kit::View& view, std::string content, std::string title, std::string url, kit::ShareImage image)>;
+using ShareSheet = std::function<void(
+    kit::View& view, std::string content, std::string title, std::string url, kit::ShareImage image)>;
 void registerShareSheet(ShareSheet sheet);
 // Shows nothing until one is registered.
 void showShareSheet(kit::View& view, std::string content, std::string title, std::string url, kit::ShareImage image);

@@ -16,8 +16,8 @@ kit::ImagePtr DDImageQueue::dequeueReusableImageWithName(const std::string& name
 }
 
 DDImageQueue::DDImageQueue(Loader loader)
-    : loader_(std::move(loader))
-    , memoryWarning_(kit::NotificationCenter::defaultCenter().addObserver(
+    : loader_(std::move(loader)),
+      memoryWarning_(kit::NotificationCenter::defaultCenter().addObserver(
           kit::ApplicationDidReceiveMemoryWarningNotification, [this](const kit::Notification&) { imageDic_.clear(); }))
 {
 }

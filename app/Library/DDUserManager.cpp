@@ -141,8 +141,9 @@ void DDUserManager::logout()
 std::string DDUserManager::description() const
 {
     auto yesNo = [](bool flag) { return flag ? "YES" : "NO"; };
-    return std::string("<DDUserManager: signed in ") + yesNo(hasLogin()) + ", start-up answer " + yesNo(appinfo() != nullptr)
-        + ", action waiting for sign-in " + yesNo(static_cast<bool>(loginFinishBlock_)) + ">";
+    return std::string("<DDUserManager: signed in ") + yesNo(hasLogin()) + ", start-up answer " +
+        yesNo(appinfo() != nullptr) + ", action waiting for sign-in " + yesNo(static_cast<bool>(loginFinishBlock_)) +
+        ">";
 }
 
 std::string DDUserManager::pushAlias(const DDUser& user)

@@ -50,7 +50,8 @@ void setUpItem(kit::ViewController& screen, const char* title, const char* image
     item.setTitle(title);
     item.setImage(originalImageNamed(image));
     item.setSelectedImage(originalImageNamed(selectedImage));
-    item.setTitleTextAttributes({.foregroundColor = UIColor::dd_textColorB(), .font = kit::Font::systemFont(12)}, false);
+    item.setTitleTextAttributes(
+        {.foregroundColor = UIColor::dd_textColorB(), .font = kit::Font::systemFont(12)}, false);
     item.setTitleTextAttributes(
         {.foregroundColor = UIColor::dd_lightGreenColor(), .font = kit::Font::systemFont(12)}, true);
     item.setTitlePositionAdjustment({0, -2});
@@ -67,8 +68,8 @@ void DDTabBarController::viewDidLoad()
     tabBar().setTranslucent(false);
     installSlots();
 
-    auto dome = std::make_shared<DDArcLineView>(
-        kit::Rect{(width - kDomeWidth) / 2, -kDomeHeight, kDomeWidth, kDomeHeight});
+    auto dome =
+        std::make_shared<DDArcLineView>(kit::Rect{(width - kDomeWidth) / 2, -kDomeHeight, kDomeWidth, kDomeHeight});
     dome->setZPosition(kOnTop);
     dome->setAutoresizingMask(kKeepsSides);
     tabBar().addSubview(dome);
@@ -163,7 +164,8 @@ bool DDTabBarController::gateSlot(std::size_t slot)
 
 void DDTabBarController::goAsk(kit::Control& sender)
 {
-    presentViewController(DDNavigationController::initWithRootViewController(std::make_shared<TLAskController>()), true);
+    presentViewController(
+        DDNavigationController::initWithRootViewController(std::make_shared<TLAskController>()), true);
     kit::View::animate(
         kTurnSeconds, [&sender] { sender.setTransform(kit::Transform::rotation(std::numbers::pi / 2)); },
         kit::bindWeak(&sender, [](kit::Control& turned, bool) { turned.setTransform(kit::Transform::identity()); }));

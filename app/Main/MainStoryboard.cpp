@@ -32,8 +32,7 @@ void registerMainStoryboard()
         "Main", "DDCropQuestionController", [] { return std::make_shared<DDCropQuestionController>(); });
     kit::Storyboard::registerFactory(
         "Main", "TLSettingController", [] { return std::make_shared<TLSettingController>(); });
-    kit::Storyboard::registerFactory(
-        "Main", "DDAboutController", [] { return std::make_shared<DDAboutController>(); });
+    kit::Storyboard::registerFactory("Main", "DDAboutController", [] { return std::make_shared<DDAboutController>(); });
     // The profile editor and the feedback form, opened from the mine tab and the own card.
     kit::Storyboard::registerFactory(
         "Main", DDMineEditInfoController::kSceneName, [] { return std::make_shared<DDMineEditInfoController>(); });

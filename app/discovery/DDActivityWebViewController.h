@@ -9,7 +9,8 @@
 
 class DDActivityWebViewController : public DDWebViewController, public DDActivityScreen {
 public:
-    static std::shared_ptr<DDActivityWebViewController> initWithActivityModel(std::shared_ptr<TLHomeActivityModel> model);
+    static std::shared_ptr<DDActivityWebViewController> initWithActivityModel(
+        std::shared_ptr<TLHomeActivityModel> model);
 
     // Shows this activity: its address, titled "活动".
     void setActivityModel(std::shared_ptr<TLHomeActivityModel> model) override;

@@ -122,19 +122,23 @@ void DDFollowCropController::setUpViews()
 
     auto bottomBar = DDCropTagStrip::initWithTapped(kit::weakCallback(this, &DDFollowCropController::removeTag));
     root->addSubview(bottomBar);
-    kit::makeConstraints(*bottomBar, [&](kit::ConstraintMaker& make) { make.leading().trailing().bottom().equalTo(root); });
+    kit::makeConstraints(
+        *bottomBar, [&](kit::ConstraintMaker& make) { make.leading().trailing().bottom().equalTo(root); });
     tagStrip_ = bottomBar;
 
     auto self = kit::sharedFrom(this);
-    menuSource_ = std::make_shared<DDCropPicker::MenuSource>(kit::weakCallback(this, &DDFollowCropController::menuSelected));
-    listSource_ = std::make_shared<DDCropPicker::ListSource>(self, kit::weakCallback(this, &DDFollowCropController::listScrolled));
+    menuSource_ =
+        std::make_shared<DDCropPicker::MenuSource>(kit::weakCallback(this, &DDFollowCropController::menuSelected));
+    listSource_ = std::make_shared<DDCropPicker::ListSource>(
+        self, kit::weakCallback(this, &DDFollowCropController::listScrolled));
     searchSource_ = std::make_shared<DDCropPicker::SearchSource>(self);
 
     auto menu = std::make_shared<kit::TableView>();
     menu->setBackgroundColor(kit::Color::white(1));
     menu->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
     menu->setShowsVerticalScrollIndicator(false);
-    menu->registerClass([] { return std::make_shared<DDCropMenuCell>(kit::TableViewCellStyle::Default, "Cell"); }, "Cell");
+    menu->registerClass(
+        [] { return std::make_shared<DDCropMenuCell>(kit::TableViewCellStyle::Default, "Cell"); }, "Cell");
     root->addSubview(menu);
     kit::makeConstraints(*menu, [&](kit::ConstraintMaker& make) {
         make.leading().equalTo(root);
@@ -255,8 +259,8 @@ void DDFollowCropController::finishAction()
 {
     if (leaving_ || fillinfoRequest_.isSending())
         return;
-    DDUserManager::sharedInstance().operationAfterLoginWithUserBlock(
-        kit::bindWeak(this, [](DDFollowCropController& self, const std::shared_ptr<DDUser>&) { self.sendChosenCrops(); }));
+    DDUserManager::sharedInstance().operationAfterLoginWithUserBlock(kit::bindWeak(
+        this, [](DDFollowCropController& self, const std::shared_ptr<DDUser>&) { self.sendChosenCrops(); }));
 }
 
 void DDFollowCropController::sendChosenCrops()
@@ -300,13 +304,15 @@ std::shared_ptr<kit::Control> DDFollowCropController::searchBarCover()
     results->setBackgroundColor(kit::Color{0, 0, 0, 0.5});
     results->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
     results->registerClass(
-        [] { return std::make_shared<DDCropDetailCell>(kit::TableViewCellStyle::Default, "searchCell"); }, "searchCell");
+        [] { return std::make_shared<DDCropDetailCell>(kit::TableViewCellStyle::Default, "searchCell"); },
+        "searchCell");
     cover->addSubview(results);
     kit::makeConstraints(*results, [&](kit::ConstraintMaker& make) {
         make.top().equalTo(searchBar()->bottomAnchor());
         make.leading().trailing().bottom().equalTo(cover);
     });
-    auto tap = UIView::dd_addTapgestureWithTarget(*results, kit::weakCallback(this, &DDFollowCropController::coverTaped));
+    auto tap =
+        UIView::dd_addTapgestureWithTarget(*results, kit::weakCallback(this, &DDFollowCropController::coverTaped));
     tap->setDelegate(kit::sharedFrom(this));
     searchTableView_ = results;
     results->setDataSource(searchSource_);

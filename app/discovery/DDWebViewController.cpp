@@ -114,7 +114,8 @@ void DDWebViewController::handelJSBridgeWithData(const kit::Value& data, CallBac
     DDFeatureScreens::showShareSheet(*view(), t.value_or(""), h.value_or(""), link.value_or(""), image);
 }
 
-std::optional<std::string> DDWebViewController::valueWithUrlComponents(const kit::URL& components, const std::string& key)
+std::optional<std::string> DDWebViewController::valueWithUrlComponents(
+    const kit::URL& components, const std::string& key)
 {
     for (const auto& [name, value] : components.queryItems())
         if (name == key)

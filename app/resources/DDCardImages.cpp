@@ -105,7 +105,8 @@ kit::Image followTab(std::string_view text, kit::Color fill)
 kit::Image sexIcon(bool male)
 {
     kit::Canvas canvas({14, 14}, kit::Screen::main().scale());
-    canvas.fill(kit::Path::oval({0, 0, 14, 14}), male ? kit::Color{0.29, 0.56, 0.89, 1} : kit::Color{0.96, 0.45, 0.62, 1});
+    canvas.fill(
+        kit::Path::oval({0, 0, 14, 14}), male ? kit::Color{0.29, 0.56, 0.89, 1} : kit::Color{0.96, 0.45, 0.62, 1});
     kit::Path ring = kit::Path::oval(male ? kit::Rect{3, 5, 5.5, 5.5} : kit::Rect{4.25, 2.5, 5.5, 5.5});
     ring.lineWidth = 1.3;
     canvas.stroke(ring, white);

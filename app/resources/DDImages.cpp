@@ -135,14 +135,35 @@ const Painters& painters()
         {"backward", backward},
         {"chat_bubbleM", chatBubbleM},
         {"chat_bubbleO", chatBubbleO},
-        {"chat_btn_image", [] { return chatPictureButton(kit::Color{0.45, 0.45, 0.45, 1}); }},
-        {"chat_btn_imageH", [] { return chatPictureButton(kit::Color{0.25, 0.25, 0.25, 1}); }},
-        {"home_icon_accept", [] { return badge("采", badgeOrange, {16, 16}); }},
-        {"home_icon_hot", [] { return badge("热", badgeRed, {16, 16}); }},
-        {"home_icon_recommend", [] { return badge("荐", badgeGreen, {16, 16}); }},
+        {"chat_btn_image",
+            [] {
+                return chatPictureButton(kit::Color{0.45, 0.45, 0.45, 1});
+            }},
+        {"chat_btn_imageH",
+            [] {
+                return chatPictureButton(kit::Color{0.25, 0.25, 0.25, 1});
+            }},
+        {"home_icon_accept",
+            [] {
+                return badge("采", badgeOrange, {16, 16});
+            }},
+        {"home_icon_hot",
+            [] {
+                return badge("热", badgeRed, {16, 16});
+            }},
+        {"home_icon_recommend",
+            [] {
+                return badge("荐", badgeGreen, {16, 16});
+            }},
         {"login_close", loginClose},
-        {"qb_tag_hot", [] { return badge("热门", badgeRed, {32, 16}); }},
-        {"qb_tag_recommend", [] { return badge("推荐", badgeGreen, {32, 16}); }},
+        {"qb_tag_hot",
+            [] {
+                return badge("热门", badgeRed, {32, 16});
+            }},
+        {"qb_tag_recommend",
+            [] {
+                return badge("推荐", badgeGreen, {32, 16});
+            }},
         {"refresh_arrow", refreshArrow},
     };
     return all;
@@ -156,8 +177,8 @@ kit::ImagePtr imageNamed(std::string_view name)
     if (auto found = made.find(name); found != made.end())
         return found->second;
     for (const Painters* table : {&painters(), &questionPainters(), &homePainters(), &askPainters(), &tabPainters(),
-             &searchPainters(), &cropPainters(), &messagePainters(), &loginPainters(),
-             &cardPainters(), &invitePainters(), &giftPainters(), &minePainters()}) {
+             &searchPainters(), &cropPainters(), &messagePainters(), &loginPainters(), &cardPainters(),
+             &invitePainters(), &giftPainters(), &minePainters()}) {
         auto painter = table->find(name);
         if (painter == table->end())
             continue;

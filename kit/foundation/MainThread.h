@@ -11,13 +11,13 @@ bool isMainThread();
 } // namespace kit
 
 #ifdef KIT_CHECK_MAIN_THREAD
-#define KIT_ASSERT_MAIN()                                                                                              \
-    do {                                                                                                               \
-        if (!::kit::isMainThread())                                                                                    \
-            ::kit::offMainThread(__func__);                                                                            \
+#define KIT_ASSERT_MAIN() \
+    do { \
+        if (!::kit::isMainThread()) \
+            ::kit::offMainThread(__func__); \
     } while (false)
 #else
-#define KIT_ASSERT_MAIN()                                                                                              \
-    do {                                                                                                               \
+#define KIT_ASSERT_MAIN() \
+    do { \
     } while (false)
 #endif

@@ -112,9 +112,8 @@ void CookieStore::deleteCookie(const std::string& name, std::string_view domain,
     const std::string lowerDomain = lowercase(domain);
     {
         std::lock_guard lock(mutex_);
-        if (std::erase_if(cookies_, [&](const Cookie& c) {
-                return c.name == name && c.domain == lowerDomain && c.path == path;
-            }) == 0)
+        if (std::erase_if(cookies_,
+                [&](const Cookie& c) { return c.name == name && c.domain == lowerDomain && c.path == path; }) == 0)
             return;
     }
     changed();
@@ -212,8 +211,8 @@ std::string CookieStore::cookieHeaderFor(const URL& url) const
     }
     // The most specific path first; among equals, the one created first (the store keeps that
     // order, a replaced cookie keeping its place).
-    std::stable_sort(going.begin(), going.end(),
-        [](const Cookie* a, const Cookie* b) { return a->path.size() > b->path.size(); });
+    std::stable_sort(
+        going.begin(), going.end(), [](const Cookie* a, const Cookie* b) { return a->path.size() > b->path.size(); });
     std::string header;
     for (const Cookie* cookie : going) {
         if (!header.empty())

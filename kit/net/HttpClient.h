@@ -1,8 +1,9 @@
 #pragma once
 // Form POSTs to a JSON service and plain GETs of files (pictures): the main run loop drives the
 // transfers (a shared worker thread those with progress reports), every completion and progress
-// report runs on the main run loop, whichever thread sent the request. Each request answers a token: cancelling or dropping it drops the request, and neither
-// its progress nor its completion runs afterwards (from any thread; harmless once it has completed).
+// report runs on the main run loop, whichever thread sent the request. Each request answers a token: cancelling or
+// dropping it drops the request, and neither its progress nor its completion runs afterwards (from any thread; harmless
+// once it has completed).
 #include "kit/foundation/Cancellable.h"
 #include "kit/foundation/Error.h"
 #include "kit/foundation/Value.h"

@@ -125,7 +125,7 @@ Script parseScript(std::string_view text)
         const bool understood = command->numbers == -2 ? parseWaitFor(rest, step)
             : command->numbers == -1                   ? !(step.text = std::string(rest)).empty()
             : command->points                          ? parseCoordinates(rest, std::size_t(command->numbers), step)
-                                     : parseNumbers(rest, std::size_t(command->numbers), step.numbers);
+                              : parseNumbers(rest, std::size_t(command->numbers), step.numbers);
         if (!understood || ((step.kind == StepKind::Wait || step.kind == StepKind::Sleep) && step.numbers[0] < 0)) {
             script.error = where + "cannot read \"" + std::string(line) + "\"";
             return script;

@@ -127,8 +127,8 @@ bool waitForText(const std::string& text, double seconds, Waiting waiting)
     constexpr int looksPerReach = 20;
     int looks = 0;
     return waitUntil(
-        [&] { return findTextOnScreen(text) != nullptr || (looks++ % looksPerReach == 0 && reachText(text)); },
-        seconds, waiting);
+        [&] { return findTextOnScreen(text) != nullptr || (looks++ % looksPerReach == 0 && reachText(text)); }, seconds,
+        waiting);
 }
 
 // Empty when done.

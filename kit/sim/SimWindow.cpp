@@ -191,14 +191,14 @@ int runWindow(double scale)
     const Size phone{double(width), double(height)};
     const Size window = fittedWindowSize(phone, usableArea(), scale);
     const std::string title = "Tillora — " + screen.deviceName();
-    sdl.window = sdlLibrary().SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(window.width),
-        int(window.height), SDL_WINDOW_RESIZABLE);
+    sdl.window = sdlLibrary().SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        int(window.width), int(window.height), SDL_WINDOW_RESIZABLE);
     if (sdl.window)
         sdl.renderer = sdlLibrary().SDL_CreateRenderer(sdl.window, -1, 0);
     sdlLibrary().SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear"); // a phone drawn smaller stays legible
     if (sdl.renderer)
-        sdl.texture =
-            sdlLibrary().SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+        sdl.texture = sdlLibrary().SDL_CreateTexture(
+            sdl.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!sdl.texture) {
         std::cerr << "tillora: no window: " << sdlLibrary().SDL_GetError() << "\n";
         return 1;

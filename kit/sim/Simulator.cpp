@@ -46,7 +46,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, s
         *number = std::strtod(value.c_str(), &end);
         // Seconds may be none; a window needs some size.
         if (*end || !std::isfinite(*number) || *number < 0 || (number == &options.scale && *number == 0)) {
-            error = name + (number == &options.seconds ? " needs a number of seconds, not " : " needs a number above 0, not ") + value;
+            error = name +
+                (number == &options.seconds ? " needs a number of seconds, not " : " needs a number above 0, not ") +
+                value;
             return std::nullopt;
         }
     }

@@ -26,7 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (lineEnd < input.size())
         httplib::detail::parse_query_text(input.substr(lineEnd + 1), form);
 
-    demo::Store store(seed, {.baseURL = "http://127.0.0.1:8642", .bucket = "tillora-pics", .signedIn = true, .smsCode = "2468", .lightPasswordHashing = true});
+    demo::Store store(seed,
+        {.baseURL = "http://127.0.0.1:8642",
+            .bucket = "tillora-pics",
+            .signedIn = true,
+            .smsCode = "2468",
+            .lightPasswordHashing = true});
     demo::Inbox inbox(seed);
     demo::Call call;
     call.token = demo::answerForm(store, inbox, "/entrance", call).cookieToken;

@@ -22,7 +22,8 @@ namespace {
 
 void write(const std::filesystem::path& file, const std::uint8_t* data, std::size_t size)
 {
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
 }
 
 // What the app keeps in user defaults, read back, written over and removed as the app does.
@@ -57,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         readBack<TLAskContentModel>(defaults, TLAskController::storeKey);
     }
     kit::keySetting("qq_app_key");
-    for (const char* section : {"system", "wechat", "qq", "sms", "camera", "location", "notifications", "photos", "addressBook"}) {
+    for (const char* section :
+        {"system", "wechat", "qq", "sms", "camera", "location", "notifications", "photos", "addressBook"}) {
         kit::Value settings = kit::deviceSettings(section);
         for (const char* flag : {"installed", "apiSupported", "available", "canSend", "enabled", "fail"})
             kit::deviceFlag(settings, flag, true);

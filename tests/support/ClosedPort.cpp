@@ -15,8 +15,8 @@ ClosedPort::ClosedPort() : socket_(::socket(AF_INET, SOCK_STREAM, 0))
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-        || ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         throw std::runtime_error("cannot hold a loopback port");
     port_ = ntohs(address.sin_port);
 }

@@ -22,8 +22,8 @@ inline std::vector<std::string> notPrivate(const std::filesystem::path& root)
     std::vector<std::string> found;
     auto check = [&](const fs::path& path) {
         const fs::file_status status = fs::symlink_status(path);
-        const auto wanted = fs::is_directory(status) ? fs::perms::owner_all
-                                                     : fs::perms::owner_read | fs::perms::owner_write;
+        const auto wanted =
+            fs::is_directory(status) ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write;
         const auto mode = status.permissions() & fs::perms::mask;
         if (mode != wanted) {
             char octal[8];

@@ -71,7 +71,8 @@ protected:
 
     std::shared_ptr<TLHomeController> home() const
     {
-        auto stack = std::dynamic_pointer_cast<kit::NavigationController>(RootTabBarController.lock()->viewControllers()[0]);
+        auto stack =
+            std::dynamic_pointer_cast<kit::NavigationController>(RootTabBarController.lock()->viewControllers()[0]);
         return std::dynamic_pointer_cast<TLHomeController>(stack->viewControllers().front());
     }
 
@@ -80,7 +81,8 @@ protected:
     {
         auto tabs = RootTabBarController.lock();
         auto buttons = kit::testing::findViews<DDButton>(tabs->tabBar());
-        auto quickAsk = std::find_if(buttons.begin(), buttons.end(), [](const auto& b) { return b->eventKey() == "event_tab_quickAsk"; });
+        auto quickAsk = std::find_if(
+            buttons.begin(), buttons.end(), [](const auto& b) { return b->eventKey() == "event_tab_quickAsk"; });
         EXPECT_NE(quickAsk, buttons.end());
         if (quickAsk == buttons.end())
             return nullptr;

@@ -40,7 +40,6 @@ protected:
         kit::testing::runUntilIdle();
     }
 
-
     std::shared_ptr<kit::Window> window = std::make_shared<kit::Window>();
     std::shared_ptr<kit::TabBarController> tabs = std::make_shared<kit::TabBarController>();
     std::shared_ptr<DDNavigationController> stack =
@@ -70,7 +69,8 @@ TEST_F(CardJourneyTest, OpenTheAskersCardFollowThemAndFindOneselfAmongTheFans)
     kit::testing::tap(*card->followBtn());
     ASSERT_TRUE(waitFor([&] { return card->user()->followed; }));
     kit::testing::runUntilIdle();
-    EXPECT_EQ(card->coverView()->fansNumBtn()->titleForState(kit::ControlState::Normal), std::to_string(std::stoi(fansBefore) + 1));
+    EXPECT_EQ(card->coverView()->fansNumBtn()->titleForState(kit::ControlState::Normal),
+        std::to_string(std::stoi(fansBefore) + 1));
 
     kit::testing::tap(*card->coverView()->fansNumBtn());
     kit::testing::advance(1);

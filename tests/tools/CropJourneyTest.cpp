@@ -40,7 +40,6 @@ protected:
     }
     ~CropJourneyTest() override { DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr); }
 
-
     std::shared_ptr<kit::NavigationController> homeStack() const
     {
         return std::dynamic_pointer_cast<kit::NavigationController>(RootTabBarController.lock()->viewControllers()[0]);

@@ -30,11 +30,12 @@ protected:
     std::string otherDevice(const std::string& phone, const std::string& password)
     {
         httplib::Client client(service.baseURL());
-        auto answer = client.Post("/user/submit/login", "phone=" + phone + "&pwd=" + password,
-            "application/x-www-form-urlencoded");
+        auto answer = client.Post(
+            "/user/submit/login", "phone=" + phone + "&pwd=" + password, "application/x-www-form-urlencoded");
         EXPECT_TRUE(answer && answer->has_header("Set-Cookie"));
-        return answer ? answer->get_header_value("Set-Cookie").substr(0, answer->get_header_value("Set-Cookie").find(';'))
-                      : "";
+        return answer
+            ? answer->get_header_value("Set-Cookie").substr(0, answer->get_header_value("Set-Cookie").find(';'))
+            : "";
     }
     // The user that cookie signs in, 0 for none.
     std::int64_t signedInWith(const std::string& cookie)
@@ -113,7 +114,8 @@ TEST_F(DemoAccountLimitsTest, APasswordChangeOrResetEndsTheUsersOtherSessions)
     std::string other = otherDevice("13800001002", "tillora1002");
     ASSERT_EQ(signedInWith(other), 1002);
     signIn("13800001002", "tillora1002");
-    payload("/user/submit/resetpwd", {{"phone", "13800001002"}, {"code", codeFor("13800001002")}, {"newpwd", "changed-1"}});
+    payload(
+        "/user/submit/resetpwd", {{"phone", "13800001002"}, {"code", codeFor("13800001002")}, {"newpwd", "changed-1"}});
     EXPECT_EQ(payload("/entrance")["userinfo"]["id"], 1002);
     EXPECT_EQ(signedInWith(other), 0);
 
@@ -123,7 +125,8 @@ TEST_F(DemoAccountLimitsTest, APasswordChangeOrResetEndsTheUsersOtherSessions)
     const std::string app = otherDevice("13800001002", "changed-1");
     kit::testing::advance(60);
     payload("/user/submit/logout");
-    payload("/user/submit/resetpwd", {{"phone", "13800001002"}, {"code", codeFor("13800001002")}, {"newpwd", "changed-2"}});
+    payload(
+        "/user/submit/resetpwd", {{"phone", "13800001002"}, {"code", codeFor("13800001002")}, {"newpwd", "changed-2"}});
     EXPECT_EQ(signedInWith(other), 0);
     EXPECT_EQ(signedInWith(app), 0);
 }
@@ -141,7 +144,8 @@ TEST_F(DemoAccountLimitsTest, TenFailedSignInsInFifteenMinutesStopAPhonesSignIns
 {
     for (int i = 0; i < 10; ++i) {
         kit::testing::advance(60);
-        EXPECT_EQ(error("/user/submit/login", {{"phone", "13800001002"}, {"pwd", "guess" + std::to_string(i)}}).description,
+        EXPECT_EQ(
+            error("/user/submit/login", {{"phone", "13800001002"}, {"pwd", "guess" + std::to_string(i)}}).description,
             "密码错误");
         EXPECT_EQ(error("/user/submit/login", {{"phone", "13700000000"}, {"pwd", "guess"}}).description, "用户不存在");
     }

@@ -27,7 +27,8 @@ TEST_F(DemoAccountsTest, RegistrationTakesTheSmsCodeOnceAndSignsTheNewUserIn)
 
     const std::string code = codeFor(kNewPhone);
     EXPECT_EQ(code.size(), 6u);
-    EXPECT_EQ(error("/user/submit/reg", {{"phone", kNewPhone}, {"code", "000000x"}, {"pwd", "tillora7001"}}).description,
+    EXPECT_EQ(
+        error("/user/submit/reg", {{"phone", kNewPhone}, {"code", "000000x"}, {"pwd", "tillora7001"}}).description,
         "验证码错误");
     EXPECT_EQ(error("/user/submit/reg", {{"phone", kNewPhone}, {"code", code}, {"pwd", "12345"}}).description,
         "密码不能少于6位");
@@ -38,22 +39,26 @@ TEST_F(DemoAccountsTest, RegistrationTakesTheSmsCodeOnceAndSignsTheNewUserIn)
 
     EXPECT_EQ(error("/user/check/phone", {{"phone", kNewPhone}}).description, "该手机号已注册");
     EXPECT_EQ(error("/user/submit/reg", {{"phone", "13700007002"}, {"code", code}, {"pwd", "tillora7001"}}).description,
-        "验证码错误") << "a code belongs to its phone";
+        "验证码错误")
+        << "a code belongs to its phone";
     signIn(kNewPhone, "tillora7001");
 }
 
 TEST_F(DemoAccountsTest, PasswordsAreCheckedAndResetWithACode)
 {
     EXPECT_EQ(error("/user/submit/login", {{"phone", "13800001002"}, {"pwd", "tillora1001"}}).description, "密码错误");
-    EXPECT_EQ(error("/user/submit/resetpwd", {{"phone", "13700000000"}, {"code", "1"}, {"newpwd", "another1"}}).description,
+    EXPECT_EQ(
+        error("/user/submit/resetpwd", {{"phone", "13700000000"}, {"code", "1"}, {"newpwd", "another1"}}).description,
         "用户不存在");
     const std::string code = codeFor("13800001002");
     auto answer = payload("/user/submit/resetpwd", {{"phone", "13800001002"}, {"code", code}, {"newpwd", "another1"}});
     EXPECT_EQ(answer["userinfo"]["id"], 1002);
     EXPECT_EQ(error("/user/submit/login", {{"phone", "13800001002"}, {"pwd", "tillora1002"}}).description, "密码错误");
     signIn("13800001002", "another1");
-    EXPECT_EQ(error("/user/submit/resetpwd", {{"phone", "13800001002"}, {"code", code}, {"newpwd", "third123"}}).description,
-        "验证码错误") << "used up";
+    EXPECT_EQ(
+        error("/user/submit/resetpwd", {{"phone", "13800001002"}, {"code", code}, {"newpwd", "third123"}}).description,
+        "验证码错误")
+        << "used up";
 }
 
 // The password manager's path: a signed-in user sets a new password with a code and keeps the session.
@@ -85,10 +90,12 @@ TEST_F(DemoAccountsTest, BindingGivesTheSignedInUserAPhoneAndAPassword)
     EXPECT_EQ(payload("/user/sns/weixin", {{"code", "OTHER"}})["userinfo"]["id"], wechat["userinfo"]["id"])
         << "one WeChat account on the phone";
 
-    EXPECT_EQ(error("/user/sns/bindphone", {{"phone", "13800001001"}, {"code", codeFor("13800001001")}, {"pwd", "tillora7001"}})
+    EXPECT_EQ(error("/user/sns/bindphone",
+                  {{"phone", "13800001001"}, {"code", codeFor("13800001001")}, {"pwd", "tillora7001"}})
                   .description,
         "该手机号已注册");
-    auto bound = payload("/user/sns/bindphone", {{"phone", kNewPhone}, {"code", codeFor(kNewPhone)}, {"pwd", "tillora7001"}});
+    auto bound =
+        payload("/user/sns/bindphone", {{"phone", kNewPhone}, {"code", codeFor(kNewPhone)}, {"pwd", "tillora7001"}});
     EXPECT_EQ(bound["userinfo"]["id"], wechat["userinfo"]["id"]);
     EXPECT_EQ(bound["userinfo"]["phone"], kNewPhone);
     signIn(kNewPhone, "tillora7001");
@@ -116,14 +123,17 @@ TEST_F(FixedSmsCodeTest, EveryCodeIsTheFixedOneAndStillReachesThePhone)
     payload("/sms/code", {{"phone", kNewPhone}});
     payload("/sms/code", {{"phone", "13800001002"}});
     const std::string logged = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(logged.find("SMS to " + std::string(kNewPhone) + ": 您的Tillora验证码是2468"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("SMS to " + std::string(kNewPhone) + ": 您的Tillora验证码是2468"), std::string::npos)
+        << logged;
     EXPECT_NE(logged.find("SMS to 13800001002: 您的Tillora验证码是2468"), std::string::npos) << logged;
     EXPECT_EQ(service.lastSmsCode(kNewPhone), "2468");
 
     auto answer = payload("/user/submit/reg", {{"phone", kNewPhone}, {"code", "2468"}, {"pwd", "tillora7001"}});
     EXPECT_EQ(answer["userinfo"]["phone"], kNewPhone);
-    EXPECT_EQ(error("/user/submit/reg", {{"phone", "13700007002"}, {"code", "2468"}, {"pwd", "tillora7002"}}).description,
-        "验证码错误") << "still only for a phone that was sent it";
+    EXPECT_EQ(
+        error("/user/submit/reg", {{"phone", "13700007002"}, {"code", "2468"}, {"pwd", "tillora7002"}}).description,
+        "验证码错误")
+        << "still only for a phone that was sent it";
 }
 
 } // namespace

@@ -10,7 +10,8 @@ protected:
     // Signs in outside the app, as a web view would, and answers the session's cookie header.
     std::string signInCookie(httplib::Client& client)
     {
-        auto answer = client.Post("/user/submit/login", "phone=13800001001&pwd=tillora1001", "application/x-www-form-urlencoded");
+        auto answer =
+            client.Post("/user/submit/login", "phone=13800001001&pwd=tillora1001", "application/x-www-form-urlencoded");
         EXPECT_TRUE(answer);
         if (!answer)
             return {};
@@ -49,8 +50,8 @@ TEST_F(DemoCrossSiteTest, AWriteNamingAnotherSiteIsRefused)
         if (c.header)
             headers.emplace(c.header, c.value);
         const std::string name = "农友" + std::to_string(++renamed);
-        auto answer = client.Post("/user/submit/updateinfo", headers, "modifies=name&name=" + name,
-            "application/x-www-form-urlencoded");
+        auto answer = client.Post(
+            "/user/submit/updateinfo", headers, "modifies=name&name=" + name, "application/x-www-form-urlencoded");
         ASSERT_TRUE(answer);
         auto envelope = kit::Value::parse(answer->body);
         EXPECT_EQ(envelope["errNo"], c.refused ? 7 : 0);

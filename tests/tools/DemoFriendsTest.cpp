@@ -8,7 +8,8 @@ TEST_F(DemoServiceTest, ContactsAreMatchedAgainstTheUsersByNumber)
     signIn("13800001001", "tillora1001");
     auto data = payload("/friends/submit/contacts", {{"phone", "13600000000,8613900002001,,13800001001"}})["data"];
     ASSERT_EQ(data.size(), 4u);
-    EXPECT_EQ(data[0], (kit::Value{{"phone", "13600000000"}, {"id", 0}, {"name", ""}, {"portraitThumb", ""}, {"rel", 0}}));
+    EXPECT_EQ(
+        data[0], (kit::Value{{"phone", "13600000000"}, {"id", 0}, {"name", ""}, {"portraitThumb", ""}, {"rel", 0}}));
     EXPECT_EQ(data[1]["phone"], "8613900002001") << "the number as it was sent";
     EXPECT_EQ(data[1]["id"], 2001);
     EXPECT_EQ(data[1]["name"], "李建国");

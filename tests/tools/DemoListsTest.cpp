@@ -46,8 +46,8 @@ TEST_F(DemoListsTest, VisitedListsTheQuestionsTheViewerOpenedLastFirst)
     for (const char* qid : {"30030", "30032", "30030"})
         payload("/question/detail2", {{"qid", qid}, {"rn", "10"}});
     EXPECT_EQ(idsOf(questions("/question/visited", {{"pn", "0"}, {"rn", "20"}})), (Ids{"30030", "30032"}));
-    EXPECT_EQ(idsOf(questions("/question/visited", {{"pn", "1"}, {"rn", "20"}, {"precreatetime", "1"}})),
-        (Ids{"30032"}));
+    EXPECT_EQ(
+        idsOf(questions("/question/visited", {{"pn", "1"}, {"rn", "20"}, {"precreatetime", "1"}})), (Ids{"30032"}));
 
     signIn("13800001003", "tillora1003");
     EXPECT_TRUE(questions("/question/visited", {{"pn", "0"}, {"rn", "20"}}).empty()) << "another viewer's visits";

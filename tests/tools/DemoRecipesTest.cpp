@@ -36,7 +36,8 @@ TEST_F(DemoServiceTest, RecipesAreKeptPerUserNewestFirst)
     const std::string oldest = page["list"][2]["id"].get<std::string>();
     payload("/snippet/submit/edit", {{"id", oldest}, {"content", "石硫合剂"}});
     payload("/snippet/submit/del", {{"id", page["list"][1]["id"].get<std::string>()}});
-    EXPECT_EQ(recipeContents(payload("/snippet/list", {{"pn", "0"}})), (std::vector<std::string>{" 处方3", "石硫合剂"}));
+    EXPECT_EQ(
+        recipeContents(payload("/snippet/list", {{"pn", "0"}})), (std::vector<std::string>{" 处方3", "石硫合剂"}));
 
     // Another user neither sees nor touches them.
     signIn("13800001002", "tillora1002");

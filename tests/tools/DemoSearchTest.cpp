@@ -40,8 +40,10 @@ TEST_F(DemoSearchTest, MatchesComeMarkedAndCombinedFiveAtMost)
 
 TEST_F(DemoSearchTest, FullListsPageFromPn)
 {
-    auto first = TLModel::modelOfClass<TLSearchQuestionModel>(payload("/search/q", {{"word", "叶"}, {"pn", "0"}, {"rn", "10"}}));
-    auto second = TLModel::modelOfClass<TLSearchQuestionModel>(payload("/search/q", {{"word", "叶"}, {"pn", "10"}, {"rn", "10"}}));
+    auto first =
+        TLModel::modelOfClass<TLSearchQuestionModel>(payload("/search/q", {{"word", "叶"}, {"pn", "0"}, {"rn", "10"}}));
+    auto second = TLModel::modelOfClass<TLSearchQuestionModel>(
+        payload("/search/q", {{"word", "叶"}, {"pn", "10"}, {"rn", "10"}}));
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->data.size(), 10u);
     EXPECT_EQ(second->data.size(), 6u);

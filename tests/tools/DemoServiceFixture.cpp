@@ -27,7 +27,9 @@ demo::DemoOptions onAnyPort(demo::DemoOptions options)
 
 } // namespace
 
-DemoServiceTest::DemoServiceTest(bool signedIn) : DemoServiceTest(signedInOptions(signedIn)) {}
+DemoServiceTest::DemoServiceTest(bool signedIn) : DemoServiceTest(signedInOptions(signedIn))
+{
+}
 
 DemoServiceTest::DemoServiceTest(demo::DemoOptions options) : service(onAnyPort(std::move(options)))
 {

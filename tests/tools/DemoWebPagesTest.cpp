@@ -64,8 +64,8 @@ TEST_F(DemoWebPagesTest, TheShopsHeaderTextStaysClearOfTheStatusBar)
         return true;
     };
     // Drawn once the header's green fills the band under the bar.
-    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return !shop->webView()->picture().isEmpty() && rowIsGreen(1); },
-        tillora::test::kExchangeGuardSeconds));
+    ASSERT_TRUE(kit::RunLoop::main().runUntil(
+        [&] { return !shop->webView()->picture().isEmpty() && rowIsGreen(1); }, tillora::test::kExchangeGuardSeconds));
     const double margin = 24;
     for (double y = 0; y < kit::StatusBarHeight + margin; y += 0.5)
         EXPECT_TRUE(rowIsGreen(y)) << "text at " << y << " points from the top";
@@ -99,16 +99,20 @@ TEST(DemoActivityPageTest, AnActivitysTextsCannotBecomeScriptOrMarkup)
     const std::string block = page->substr(script + 8, page->find("</script>", script) - script - 8);
     for (const char* unsafe : {"<", ">", "&x", "\xE2\x80\xA8", "\xE2\x80\xA9"})
         EXPECT_EQ(block.find(unsafe), std::string::npos) << unsafe << " in " << block;
-    EXPECT_NE(block.find(R"("\u003c/script\u003e\u003cscript\u003ealert(document.cookie)\u003c/script\u003e\u003c!-- \u2028 \u2029")"),
+    EXPECT_NE(
+        block.find(
+            R"("\u003c/script\u003e\u003cscript\u003ealert(document.cookie)\u003c/script\u003e\u003c!-- \u2028 \u2029")"),
         std::string::npos)
         << block;
 
     // The join button's script, as the browser reads it once the attribute is decoded.
     std::string decoded = *page;
-    for (auto [entity, character] : {std::pair{"&quot;", "\""}, {"&#39;", "'"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}})
+    for (auto [entity, character] :
+        {std::pair{"&quot;", "\""}, {"&#39;", "'"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}})
         for (auto at = decoded.find(entity); at != std::string::npos; at = decoded.find(entity, at + 1))
             decoded.replace(at, std::string(entity).size(), character);
-    EXPECT_NE(decoded.find(R"js(onclick="send({activity: "7'});alert(1);//", join: true})")js"), std::string::npos) << *page;
+    EXPECT_NE(decoded.find(R"js(onclick="send({activity: "7'});alert(1);//", join: true})")js"), std::string::npos)
+        << *page;
 }
 
 } // namespace demowebpages

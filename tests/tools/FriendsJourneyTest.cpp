@@ -37,7 +37,6 @@ protected:
         kit::testing::runUntilIdle();
     }
 
-
     std::shared_ptr<kit::Window> window = std::make_shared<kit::Window>();
     std::shared_ptr<DDNavigationController> stack =
         DDNavigationController::initWithRootViewController(std::make_shared<DDInviteFriendController>());
@@ -45,7 +44,8 @@ protected:
 
 TEST_F(FriendsJourneyTest, FindTheUsersAmongTheContactsAndInviteAnotherBySMS)
 {
-    auto user = TLModel::modelOfClass<DDUser>(payload("/user/submit/login", {{"phone", "13800001001"}, {"pwd", "tillora1001"}})["userinfo"]);
+    auto user = TLModel::modelOfClass<DDUser>(
+        payload("/user/submit/login", {{"phone", "13800001001"}, {"pwd", "tillora1001"}})["userinfo"]);
     ASSERT_TRUE(user);
     DDUserManager::sharedInstance().triggerUserKovWithUser(user);
 
@@ -56,7 +56,8 @@ TEST_F(FriendsJourneyTest, FindTheUsersAmongTheContactsAndInviteAnotherBySMS)
     ASSERT_TRUE(waitFor([&] { return !friends->friendModelArr().empty(); }));
     kit::testing::advance(1);
 
-    // 李建国 (L), 孙桂花 (S), 邻居老周 (L): the two users of the service are marked as the viewer's follows say, the neighbour is not.
+    // 李建国 (L), 孙桂花 (S), 邻居老周 (L): the two users of the service are marked as the viewer's follows say, the
+    // neighbour is not.
     EXPECT_EQ(friends->indexArray(), (std::vector<std::string>{"L", "S"}));
     auto& lists = friends->friendModelArr();
     EXPECT_EQ(lists[0][0]->name, "李建国");

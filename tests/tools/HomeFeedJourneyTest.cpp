@@ -25,7 +25,6 @@ class HomeFeedJourneyTest : public JourneyTest {
 protected:
     HomeFeedJourneyTest() { kit::RunLoop::main().useManualClock(1'700'000'000); }
 
-
     std::shared_ptr<kit::Window> window = std::make_shared<kit::Window>();
 };
 

@@ -85,7 +85,8 @@ TEST_F(QuestionJourneyTest, AnExpertAgreesAnswersAndSendsATextAndAPicture)
     EXPECT_NE(kit::findTextOnScreen("先排水，再喷三环唑。"), nullptr);
 
     // The service keeps both: the text made a new answer, the picture follows it.
-    kit::Value conversation = payload("/question/chatn", {{"qid", "30032"}, {"ruid", "2003"}, {"pn", "0"}, {"rn", "0"}});
+    kit::Value conversation =
+        payload("/question/chatn", {{"qid", "30032"}, {"ruid", "2003"}, {"pn", "0"}, {"rn", "0"}});
     ASSERT_EQ(conversation["list"].size(), 2u);
     EXPECT_EQ(conversation["list"][0]["content"], "先排水，再喷三环唑。");
     EXPECT_EQ(conversation["list"][1]["picThumbs"].size(), 1u);

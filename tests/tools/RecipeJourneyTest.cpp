@@ -45,7 +45,8 @@ protected:
         EXPECT_TRUE(waitFor([&] {
             return list->navigationController()->topViewController() == list.get() &&
                 !list->presentedViewController() && rowTexts() == expected;
-        })) << "rows " << ::testing::PrintToString(rowTexts());
+        })) << "rows "
+            << ::testing::PrintToString(rowTexts());
         settle();
     }
 

@@ -30,7 +30,6 @@ protected:
         kit::testing::runUntilIdle();
     }
 
-
     void search(const std::string& word)
     {
         auto before = search_->resultModel();

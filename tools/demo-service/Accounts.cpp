@@ -49,7 +49,8 @@ void Accounts::setPassword(std::int64_t uid, const std::string& password)
     char record[crypto_pwhash_STRBYTES];
     const unsigned long long passes = lightHashing_ ? crypto_pwhash_argon2id_OPSLIMIT_MIN : 2;
     const std::size_t memory = lightHashing_ ? crypto_pwhash_argon2id_MEMLIMIT_MIN : 19 * 1024 * 1024;
-    if (crypto_pwhash_str_alg(record, password.data(), password.size(), passes, memory, crypto_pwhash_ALG_ARGON2ID13) != 0)
+    if (crypto_pwhash_str_alg(record, password.data(), password.size(), passes, memory, crypto_pwhash_ALG_ARGON2ID13) !=
+        0)
         throw std::runtime_error("no memory to hash a password");
     credentials_[uid] = record;
 }

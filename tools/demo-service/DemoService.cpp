@@ -85,7 +85,8 @@ DemoService::DemoService(DemoOptions options) : server_(std::make_unique<httplib
     objects_ = std::make_unique<Objects>();
     pages_ = std::make_unique<WebPages>(seed.activities, baseURL());
     inbox_ = std::make_unique<Inbox>(seed);
-    store_ = std::make_unique<Store>(std::move(seed), StoreOptions{baseURL(), options.bucket, options.signedIn, options.smsCode, options.lightPasswordHashing});
+    store_ = std::make_unique<Store>(std::move(seed),
+        StoreOptions{baseURL(), options.bucket, options.signedIn, options.smsCode, options.lightPasswordHashing});
     route();
 }
 
@@ -138,31 +139,32 @@ void DemoService::route()
     // One request per connection: stopping then never waits out a client's idle keep-alive connection.
     server_->set_keep_alive_max_count(1);
 
-    server_->Post(".*", [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
-        if (fromAnotherSite(req)) {
-            res.set_content(envelope(notAllowed()), "text/html; charset=utf-8");
-            return;
-        }
-        // The form is read here: the server library refuses forms over 8 KB, and an address book's
-        // numbers are more.
-        std::string body;
-        read([&](const char* data, std::size_t length) {
-            body.append(data, length);
-            return true;
+    server_->Post(
+        ".*", [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
+            if (fromAnotherSite(req)) {
+                res.set_content(envelope(notAllowed()), "text/html; charset=utf-8");
+                return;
+            }
+            // The form is read here: the server library refuses forms over 8 KB, and an address book's
+            // numbers are more.
+            std::string body;
+            read([&](const char* data, std::size_t length) {
+                body.append(data, length);
+                return true;
+            });
+            httplib::Params form;
+            httplib::detail::parse_query_text(body, form);
+            Call call;
+            for (const auto& [name, value] : req.params)
+                call.params[name] = value;
+            for (const auto& [name, value] : form)
+                call.params[name] = value;
+            call.token = tokenCookie(req);
+            Reply reply = answerForm(*store_, *inbox_, req.path, call);
+            if (!reply.cookieToken.empty())
+                res.set_header("Set-Cookie", "token=" + reply.cookieToken + "; Path=/; HttpOnly; SameSite=Lax");
+            res.set_content(envelope(reply), "text/html; charset=utf-8");
         });
-        httplib::Params form;
-        httplib::detail::parse_query_text(body, form);
-        Call call;
-        for (const auto& [name, value] : req.params)
-            call.params[name] = value;
-        for (const auto& [name, value] : form)
-            call.params[name] = value;
-        call.token = tokenCookie(req);
-        Reply reply = answerForm(*store_, *inbox_, req.path, call);
-        if (!reply.cookieToken.empty())
-            res.set_header("Set-Cookie", "token=" + reply.cookieToken + "; Path=/; HttpOnly; SameSite=Lax");
-        res.set_content(envelope(reply), "text/html; charset=utf-8");
-    });
 
     server_->Get("/img/([^/]+)\\.jpg", [this](const httplib::Request& req, httplib::Response& res) {
         if (auto bytes = pictures_->jpeg(req.matches[1]))

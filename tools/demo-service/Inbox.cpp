@@ -75,8 +75,8 @@ std::vector<kit::Value>& Inbox::messagesOf(std::int64_t viewer)
     for (const Kind& kind : kKinds) {
         const Subject& subject = *ordered[next++ % ordered.size()];
         kit::Value message = {{"id", ++lastId_}, {"type", kind.type}, {"extraId1", std::stoll(subject.qid)},
-            {"extraId2", kind.aboutAnAnswer ? subject.replier : 0}, {"typeTitle", kind.title},
-            {"title", subject.title}, {"content", kind.content}, {"createtime", std::to_string(1'700'000'000 + lastId_)}};
+            {"extraId2", kind.aboutAnAnswer ? subject.replier : 0}, {"typeTitle", kind.title}, {"title", subject.title},
+            {"content", kind.content}, {"createtime", std::to_string(1'700'000'000 + lastId_)}};
         inbox->second.insert(inbox->second.begin(), std::move(message)); // newest first
     }
     return inbox->second;

@@ -61,7 +61,8 @@ kit::Value profileJSON(const Viewpoint& view, const Follows& graph, const User& 
     return json;
 }
 
-kit::Value fansPage(const Viewpoint& view, const Follows& graph, std::int64_t uid, std::size_t offset, std::size_t count)
+kit::Value fansPage(
+    const Viewpoint& view, const Follows& graph, std::int64_t uid, std::size_t offset, std::size_t count)
 {
     return page(view, graph, fansOf(graph, uid), offset, count);
 }

@@ -21,7 +21,8 @@ bool follows(const Follows& graph, std::int64_t follower, std::int64_t followed)
 kit::Value profileJSON(const Viewpoint& view, const Follows& follows, const User& user);
 
 // "list": a page of the user's fans, or of the users they follow, in id order.
-kit::Value fansPage(const Viewpoint& view, const Follows& follows, std::int64_t uid, std::size_t offset, std::size_t count);
+kit::Value fansPage(
+    const Viewpoint& view, const Follows& follows, std::int64_t uid, std::size_t offset, std::size_t count);
 kit::Value followedPage(
     const Viewpoint& view, const Follows& follows, std::int64_t uid, std::size_t offset, std::size_t count);
 

@@ -20,7 +20,8 @@ std::vector<const Question*> matchingQuestions(const Seed& data, const std::stri
     for (const auto& question : data.questions)
         if (holds(question.content, word) || holds(question.extra, word))
             found.push_back(&question);
-    std::sort(found.begin(), found.end(), [](const Question* a, const Question* b) { return a->createtime > b->createtime; });
+    std::sort(
+        found.begin(), found.end(), [](const Question* a, const Question* b) { return a->createtime > b->createtime; });
     return found;
 }
 
@@ -73,22 +74,27 @@ kit::Value combined(const Viewpoint& view, const std::string& word)
 {
     auto questions = matchingQuestions(view.data, word);
     auto users = matchingUsers(view.data, word);
-    return {{"q", {{"hasMore", questions.size() > kCombinedCount},
-                      {"data", slice(questions, 0, kCombinedCount, [&](const Question& q) { return itemJSON(q, word); })}}},
-        {"u", {{"hasMore", users.size() > kCombinedCount},
-                  {"data", slice(users, 0, kCombinedCount, [&](const User& u) { return userItemJSON(view, u, word); })}}}};
+    return {
+        {"q",
+            {{"hasMore", questions.size() > kCombinedCount},
+                {"data", slice(questions, 0, kCombinedCount, [&](const Question& q) { return itemJSON(q, word); })}}},
+        {"u", {{"hasMore", users.size() > kCombinedCount}, {"data", slice(users, 0, kCombinedCount, [&](const User& u) {
+                                                                return userItemJSON(view, u, word);
+                                                            })}}}};
 }
 
 kit::Value questionPage(const Viewpoint& view, const std::string& word, std::size_t offset, std::size_t count)
 {
-    return {{"data", slice(matchingQuestions(view.data, word), offset, count,
-                         [&](const Question& q) { return itemJSON(q, word); })}};
+    return {{"data", slice(matchingQuestions(view.data, word), offset, count, [&](const Question& q) {
+                 return itemJSON(q, word);
+             })}};
 }
 
 kit::Value userPage(const Viewpoint& view, const std::string& word, std::size_t offset, std::size_t count)
 {
-    return {{"data", slice(matchingUsers(view.data, word), offset, count,
-                         [&](const User& u) { return userItemJSON(view, u, word); })}};
+    return {{"data", slice(matchingUsers(view.data, word), offset, count, [&](const User& u) {
+                 return userItemJSON(view, u, word);
+             })}};
 }
 
 std::vector<std::string> hotWords(const Seed& data)

@@ -512,7 +512,8 @@ std::vector<const Question*> Store::questionsAskedBy(std::int64_t asker) const
         if (question.asker == asker)
             found.push_back(&question);
     }
-    std::sort(found.begin(), found.end(), [](const Question* a, const Question* b) { return a->createtime > b->createtime; });
+    std::sort(
+        found.begin(), found.end(), [](const Question* a, const Question* b) { return a->createtime > b->createtime; });
     return found;
 }
 
@@ -531,8 +532,9 @@ kit::Value Store::questionPage(const Call& call, std::int64_t viewer, const std:
 {
     std::size_t offset = 0;
     if (auto cursor = integer(field(call, "precreatetime"))) {
-        offset = std::find_if(ordered.begin(), ordered.end(), [&](const Question* q) { return q->createtime < *cursor; }) -
-            ordered.begin();
+        offset = std::find_if(ordered.begin(), ordered.end(), [&](const Question* q) {
+            return q->createtime < *cursor;
+        }) - ordered.begin();
     } else if (auto pn = integer(field(call, "pn")); pn && *pn > 0) {
         offset = static_cast<std::size_t>(std::min<std::int64_t>(*pn, static_cast<std::int64_t>(ordered.size())));
     }
@@ -580,7 +582,8 @@ Reply Store::favouriteQuestions(const Call& call, std::int64_t viewer)
         if (const Question* question = data_.question(id))
             ordered.push_back(question);
     }
-    std::sort(ordered.begin(), ordered.end(), [](const Question* a, const Question* b) { return a->createtime > b->createtime; });
+    std::sort(ordered.begin(), ordered.end(),
+        [](const Question* a, const Question* b) { return a->createtime > b->createtime; });
     return success({{"favolist", questionPage(call, viewer, ordered)}});
 }
 
@@ -617,7 +620,8 @@ Reply Store::userHotAnswers(const Call& call, std::int64_t viewer)
         return failure(100603);
     auto ordered = answersBy(*uid);
     // Most agreed first; the newer of two equally agreed answers first.
-    std::stable_sort(ordered.begin(), ordered.end(), [](const Answer* a, const Answer* b) { return a->zancount > b->zancount; });
+    std::stable_sort(
+        ordered.begin(), ordered.end(), [](const Answer* a, const Answer* b) { return a->zancount > b->zancount; });
     return success({{"list", answerPage(call, viewer, ordered)}});
 }
 
@@ -772,8 +776,8 @@ Reply Store::matchContacts(const Call& call, std::int64_t viewer)
 {
     auto phones = call.params.find("phone");
     // 1 to follow, 2 followed, 3 following the viewer, 4 both.
-    return success(friends::matchContacts(viewpoint(viewer), phones == call.params.end() ? "" : phones->second,
-        [&](const User& user) -> std::int64_t {
+    return success(friends::matchContacts(
+        viewpoint(viewer), phones == call.params.end() ? "" : phones->second, [&](const User& user) -> std::int64_t {
             const bool mine = people::follows(follows_, viewer, user.id);
             const bool theirs = people::follows(follows_, user.id, viewer);
             return mine && theirs ? 4 : mine ? 2 : theirs ? 3 : 1;

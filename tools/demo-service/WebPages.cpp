@@ -35,12 +35,23 @@ std::string escapedHtml(const std::string& text)
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -124,12 +135,13 @@ std::string WebPages::activityPage(const Activity& activity) const
     html += "<header><h1>" + title + "</h1><p>" + escapedHtml(activity.description) + "</p></header>";
     html += "<section>活动期间，参与的农友可获得专家一对一指导和有机肥礼包。名额有限，先到先得。</section>";
     html += "<section><button class=\"green\" onclick=\"shareActivity()\">分享给农友</button>";
-    html += "<button onclick=\"send({activity: " + escapedHtml(scriptJSON(activity.id)) + ", join: true})\">我要报名</button>";
+    html += "<button onclick=\"send({activity: " + escapedHtml(scriptJSON(activity.id)) +
+        ", join: true})\">我要报名</button>";
     html += "<p id=\"reply\"></p></section>";
     html += "<script>function twice(v) { return encodeURIComponent(encodeURIComponent(v)); }\n";
     html += "function shareActivity() { send('tillor://share?t=' + twice(" + scriptJSON(activity.description) +
-            ") + '&h=' + twice(" + scriptJSON(activity.title) + ") + '&url=' + twice(" + scriptJSON(link) +
-            ") + '&p=' + twice(" + scriptJSON(picture) + ")); }</script>";
+        ") + '&h=' + twice(" + scriptJSON(activity.title) + ") + '&url=' + twice(" + scriptJSON(link) +
+        ") + '&p=' + twice(" + scriptJSON(picture) + ")); }</script>";
     html += "</body></html>";
     return html;
 }

@@ -20,10 +20,25 @@ constexpr char32_t kLast = 0x9FA5;
 // 瓱 máowǎ, 瓼 bǎiwǎ, 甅 líwǎ); 桛 and 烪, which have no Mandarin reading, are read by their right
 // parts (卡 kǎ, 关 guān). The others are rows the table has always had.
 constexpr std::pair<char32_t, char> kFixedRows[] = {
-    {0x4E00, 'y'}, {0x4E01, 'd'}, {0x4E03, 'q'}, {0x4E07, 'w'}, {0x4E09, 's'}, {0x4E0D, 'b'}, {0x4E1C, 'd'},
-    {0x9FA4, 'x'}, {0x9FA5, 'y'},
-    {0x5159, 's'}, {0x5161, 'b'}, {0x55E7, 'j'}, {0x685B, 'k'}, {0x70EA, 'g'},
-    {0x74E7, 's'}, {0x74F0, 'f'}, {0x74F1, 'm'}, {0x74FC, 'b'}, {0x7505, 'l'},
+    {0x4E00, 'y'},
+    {0x4E01, 'd'},
+    {0x4E03, 'q'},
+    {0x4E07, 'w'},
+    {0x4E09, 's'},
+    {0x4E0D, 'b'},
+    {0x4E1C, 'd'},
+    {0x9FA4, 'x'},
+    {0x9FA5, 'y'},
+    {0x5159, 's'},
+    {0x5161, 'b'},
+    {0x55E7, 'j'},
+    {0x685B, 'k'},
+    {0x70EA, 'g'},
+    {0x74E7, 's'},
+    {0x74F0, 'f'},
+    {0x74F1, 'm'},
+    {0x74FC, 'b'},
+    {0x7505, 'l'},
 };
 
 // '#' when ICU has no Latin reading for the character.

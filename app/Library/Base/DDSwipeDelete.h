@@ -28,7 +28,8 @@ template <class Page>
     list.erase(list.begin() + std::ptrdiff_t(index));
     table.deleteRowsAtIndexPaths({indexPath}, kit::TableViewRowAnimation::None);
     std::weak_ptr<kit::TableView> weakTable = kit::weakFrom(&table);
-    return DDNetManager::requestWithPath(path, parameters, [](const kit::Value&) {},
+    return DDNetManager::requestWithPath(
+        path, parameters, [](const kit::Value&) {},
         [page = std::move(page), entry = std::move(entry), index, weakTable](const kit::Error& error) {
             NSError::dd_showHudTip(error);
             auto& current = page->list;

@@ -34,12 +34,11 @@ void DDTextInputViewController::viewDidLoad()
     });
     tableView_->setDataSourceAndDelegate(*this);
     // First asked on the next turn, once the subclass has registered its cells.
-    lifetime() += kit::dispatchAsyncMain(kit::bindWeak(this, [](DDTextInputViewController& self) {
-        self.tableView_->reloadData();
-    }));
+    lifetime() += kit::dispatchAsyncMain(
+        kit::bindWeak(this, [](DDTextInputViewController& self) { self.tableView_->reloadData(); }));
     // Cells keep their own taps: the keyboard goes, the touch goes on.
-    auto tap = UIView::dd_addTapgestureWithTarget(
-        *tableView_, kit::bindWeak(this, [](DDTextInputViewController& self, auto&&...) { self.view()->endEditing(true); }));
+    auto tap = UIView::dd_addTapgestureWithTarget(*tableView_,
+        kit::bindWeak(this, [](DDTextInputViewController& self, auto&&...) { self.view()->endEditing(true); }));
     tap->setCancelsTouchesInView(false);
 }
 

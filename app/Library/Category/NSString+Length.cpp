@@ -29,8 +29,7 @@ std::string dd_prefixWithinLength(std::string_view self, std::size_t maxLength)
         return std::string(self.substr(0, kit::utf16::toUtf8Offset(self, maxLength)));
     std::size_t kept = 0;
     std::size_t keptLength = 0;
-    for (std::int32_t end = ubrk_following(characters.get(), 0); end != UBRK_DONE;
-         end = ubrk_next(characters.get())) {
+    for (std::int32_t end = ubrk_following(characters.get(), 0); end != UBRK_DONE; end = ubrk_next(characters.get())) {
         const std::size_t length = keptLength + dd_length(self.substr(kept, std::size_t(end) - kept));
         if (length > maxLength)
             break;

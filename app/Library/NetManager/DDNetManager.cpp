@@ -156,8 +156,8 @@ kit::Cancellable DDNetManager::uploadImageWithImage(
         ~PendingUpload() { put.detach(); } // an upload that ended or was let go is not cancelled
     };
     auto pending = std::make_shared<PendingUpload>();
-    uploadQueue_->async([this, pending, image = std::move(image), success = std::move(success), failure = std::move(failure),
-                            progress = std::move(progressBlock)]() mutable {
+    uploadQueue_->async([this, pending, image = std::move(image), success = std::move(success),
+                            failure = std::move(failure), progress = std::move(progressBlock)]() mutable {
         std::vector<std::uint8_t> jpeg = image->encodeJPEG(1.0);
         std::string bytes(jpeg.begin(), jpeg.end());
         std::string key = kit::md5Hex(bytes);

@@ -10,8 +10,8 @@ std::function<void()> DDWriteRequest::claim()
     return [sending = sending_] { *sending = false; };
 }
 
-bool DDWriteRequest::send(const std::string& path, const kit::Value& parameters, DDNetManager::Success success,
-    DDNetManager::Failure failure)
+bool DDWriteRequest::send(
+    const std::string& path, const kit::Value& parameters, DDNetManager::Success success, DDNetManager::Failure failure)
 {
     auto done = claim();
     if (!done)

@@ -39,7 +39,8 @@ PhotoCache& photoCache()
 
 // One entry per photo of the album. A photo the earlier fill had keeps its entry, so its mark,
 // its link and its thumbnail survive the refill; only new photos are read.
-void fillCache(std::vector<kit::PhotoAsset> photos, std::map<std::filesystem::path, std::shared_ptr<DDAssetObj>> earlier)
+void fillCache(
+    std::vector<kit::PhotoAsset> photos, std::map<std::filesystem::path, std::shared_ptr<DDAssetObj>> earlier)
 {
     auto& cache = photoCache();
     for (auto& photo : photos) {
@@ -156,7 +157,9 @@ std::shared_ptr<DDAssetView> DDAssetView::initWithFrame(const kit::Rect& frame)
     return view;
 }
 
-DDAssetView::DDAssetView(const kit::Rect& frame) : kit::View(frame) {}
+DDAssetView::DDAssetView(const kit::Rect& frame) : kit::View(frame)
+{
+}
 
 DDAssetView::~DDAssetView()
 {
@@ -188,10 +191,8 @@ void DDAssetView::build()
 {
     if (allAssets().empty())
         loadPhotos();
-    lifetime_ += kit::NotificationCenter::defaultCenter().addObserver(
-        refreshedNotification, kit::bindWeak(this, [](DDAssetView& self, const kit::Notification&) {
-            self.refreshAssets();
-        }));
+    lifetime_ += kit::NotificationCenter::defaultCenter().addObserver(refreshedNotification,
+        kit::bindWeak(this, [](DDAssetView& self, const kit::Notification&) { self.refreshAssets(); }));
     setBackgroundColor(kit::Color::white(1));
     offersCamera_ = kit::Camera::current()->isAvailable();
 
@@ -210,8 +211,7 @@ void DDAssetView::build()
     addSubview(collectionView_);
     kit::makeConstraints(*collectionView_, [&](kit::ConstraintMaker& make) { make.edges().equalTo(this); });
     collectionView_->setDataSourceAndDelegate(*this);
-    collectionView_->registerClass(
-        [] { return std::make_shared<DDImageCell>(); }, DDImageCell::reuseIdentifier);
+    collectionView_->registerClass([] { return std::make_shared<DDImageCell>(); }, DDImageCell::reuseIdentifier);
     collectionView_->registerClass(
         [] { return std::make_shared<DDImageCameraCell>(); }, DDImageCameraCell::reuseIdentifier);
     collectionView_->reloadData();

@@ -44,7 +44,8 @@ public:
     // apart by obj->selected. Or a camera shot (no obj), fitted the same way. Photos are fitted off
     // the main loop and arrive in the order they were picked; a photo unpicked before it arrived
     // is never told of.
-    virtual void assetView(DDAssetView& assetView, const std::shared_ptr<DDAssetObj>& obj, const kit::ImagePtr& image) = 0;
+    virtual void assetView(
+        DDAssetView& assetView, const std::shared_ptr<DDAssetObj>& obj, const kit::ImagePtr& image) = 0;
 };
 
 class DDImageCell : public kit::CollectionViewCell {

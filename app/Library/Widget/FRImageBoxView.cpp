@@ -23,8 +23,8 @@ float thirds(int count)
 } // namespace
 
 FRImageBoxView::FRImageBoxView(const kit::Rect& frame)
-    : kit::View(frame)
-    , orientation_(kit::NotificationCenter::defaultCenter().addObserver(kit::DeviceOrientationDidChangeNotification,
+    : kit::View(frame),
+      orientation_(kit::NotificationCenter::defaultCenter().addObserver(kit::DeviceOrientationDidChangeNotification,
           [this](const kit::Notification&) { invalidateIntrinsicContentSize(); }))
 {
     setBackgroundColor({0, 0, 0, 0});
@@ -58,8 +58,7 @@ std::shared_ptr<kit::ImageView> FRImageBoxView::makeTile(int position)
     tile->setUserInteractionEnabled(true);
     tile->setTag(position);
     // The block keeps its tiles, so the tile's recogniser never outlives it.
-    UIView::dd_addTapgestureWithTarget(
-        *tile, [this](kit::GestureRecognizer& tap) { openViewer(tap.view()->tag()); });
+    UIView::dd_addTapgestureWithTarget(*tile, [this](kit::GestureRecognizer& tap) { openViewer(tap.view()->tag()); });
     return tile;
 }
 

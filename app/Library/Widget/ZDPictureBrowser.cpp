@@ -28,10 +28,10 @@ std::shared_ptr<ZDPictureBrowser> ZDPictureBrowser::initWithStartView(
 
 ZDPictureBrowser::ZDPictureBrowser(
     std::shared_ptr<kit::View> startView, kit::ImagePtr placeholder, std::optional<std::string> url)
-    : kit::View(kit::Screen::main().bounds())
-    , url_(url.value_or(std::string()))
-    , startView_(startView)
-    , placeHolder_(std::move(placeholder))
+    : kit::View(kit::Screen::main().bounds()),
+      url_(url.value_or(std::string())),
+      startView_(startView),
+      placeHolder_(std::move(placeholder))
 {
     setBackgroundColor({0, 0, 0, 0});
 }
@@ -171,9 +171,8 @@ void ZDPictureBrowser::doubleTap(kit::GestureRecognizer& tap)
     // Where zoomToRect reads it, so that the tapped point of the picture ends up in the middle.
     const kit::Point p = tap.locationInView(zoomView_.get());
     const kit::Size size = scroll.bounds().size;
-    scroll.zoomToRect({p.x - size.width / (2 * most), p.y - size.height / (2 * most), size.width / most,
-                          size.height / most},
-        true);
+    scroll.zoomToRect(
+        {p.x - size.width / (2 * most), p.y - size.height / (2 * most), size.width / most, size.height / most}, true);
 }
 
 void ZDPictureBrowser::close()

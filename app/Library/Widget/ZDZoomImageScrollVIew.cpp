@@ -12,7 +12,9 @@ std::shared_ptr<ZDZoomImageScrollVIew> ZDZoomImageScrollVIew::initWithFrame(cons
     return view;
 }
 
-ZDZoomImageScrollVIew::ZDZoomImageScrollVIew(const kit::Rect& frame) : kit::ScrollView(frame) {}
+ZDZoomImageScrollVIew::ZDZoomImageScrollVIew(const kit::Rect& frame) : kit::ScrollView(frame)
+{
+}
 
 void ZDZoomImageScrollVIew::becomeOwnDelegate()
 {

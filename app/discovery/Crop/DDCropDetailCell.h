@@ -23,7 +23,8 @@ public:
 
 class DDCropDetailCell : public kit::TableViewCell {
 public:
-    explicit DDCropDetailCell(kit::TableViewCellStyle style = kit::TableViewCellStyle::Default, std::string reuseIdentifier = {});
+    explicit DDCropDetailCell(
+        kit::TableViewCellStyle style = kit::TableViewCellStyle::Default, std::string reuseIdentifier = {});
 
     std::shared_ptr<DDCrop> cropModel() const { return cropModel_.lock(); }
     // Keeps the crop weakly; the picture from its thumbnail address, its name, the button by its mark.

@@ -13,7 +13,8 @@ class Label;
 
 class DDCropMenuCell : public kit::TableViewCell {
 public:
-    explicit DDCropMenuCell(kit::TableViewCellStyle style = kit::TableViewCellStyle::Default, std::string reuseIdentifier = {});
+    explicit DDCropMenuCell(
+        kit::TableViewCellStyle style = kit::TableViewCellStyle::Default, std::string reuseIdentifier = {});
 
     std::shared_ptr<kit::Label> titleLabel() const { return titleLabel_.lock(); }
     std::shared_ptr<kit::ImageView> barView() const { return barView_.lock(); }

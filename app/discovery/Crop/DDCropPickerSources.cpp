@@ -34,7 +34,8 @@ int MenuSource::numberOfRowsInSection(kit::TableView&, int)
     return int(catalogue().size());
 }
 
-std::shared_ptr<kit::TableViewCell> MenuSource::cellForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& indexPath)
+std::shared_ptr<kit::TableViewCell> MenuSource::cellForRowAtIndexPath(
+    kit::TableView& table, const kit::IndexPath& indexPath)
 {
     auto cell = std::static_pointer_cast<DDCropMenuCell>(table.dequeueReusableCellWithIdentifier("Cell", indexPath));
     cell->titleLabel()->setText(catalogue().at(indexPath.row)->fenlei);
@@ -57,7 +58,8 @@ void MenuSource::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& 
 std::shared_ptr<kit::TableViewCell> CropRowsSource::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& indexPath)
 {
-    auto cell = std::static_pointer_cast<DDCropDetailCell>(table.dequeueReusableCellWithIdentifier(identifier(), indexPath));
+    auto cell =
+        std::static_pointer_cast<DDCropDetailCell>(table.dequeueReusableCellWithIdentifier(identifier(), indexPath));
     cell->setCropModel(cropAt(indexPath));
     cell->setDelegate(cells_);
     return cell;

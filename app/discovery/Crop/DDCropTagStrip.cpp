@@ -16,7 +16,8 @@ constexpr double kCropTagHeight = 28;
 
 } // namespace
 
-std::shared_ptr<DDCropTagStrip> DDCropTagStrip::initWithTapped(std::function<void(const std::shared_ptr<DDButton>&)> tapped)
+std::shared_ptr<DDCropTagStrip> DDCropTagStrip::initWithTapped(
+    std::function<void(const std::shared_ptr<DDButton>&)> tapped)
 {
     std::shared_ptr<DDCropTagStrip> strip(new DDCropTagStrip(std::move(tapped)));
     strip->build();

@@ -34,7 +34,9 @@ public:
     void removeTag(const std::shared_ptr<DDButton>& tag);
 
 private:
-    explicit DDCropTagStrip(std::function<void(const std::shared_ptr<DDButton>&)> tapped) : tapped_(std::move(tapped)) {}
+    explicit DDCropTagStrip(std::function<void(const std::shared_ptr<DDButton>&)> tapped) : tapped_(std::move(tapped))
+    {
+    }
     void build();
 
     std::function<void(const std::shared_ptr<DDButton>&)> tapped_;

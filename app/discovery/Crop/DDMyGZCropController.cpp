@@ -13,8 +13,8 @@ void DDMyGZCropController::viewDidLoad()
     setTitle("我关注的作物");
     tableView()->setSeparatorStyle(kit::TableViewCellSeparatorStyle::SingleLine);
     addRightItemWithTitle("添加", kit::weakCallback(this, &DDMyGZCropController::addCrop));
-    userObservation_ = DDUserManager::sharedInstance().observeUser(
-        kit::bindWeak(this, [](DDMyGZCropController& self, const std::shared_ptr<DDUser>&) { self.tableView()->reloadData(); }));
+    userObservation_ = DDUserManager::sharedInstance().observeUser(kit::bindWeak(
+        this, [](DDMyGZCropController& self, const std::shared_ptr<DDUser>&) { self.tableView()->reloadData(); }));
 }
 
 void DDMyGZCropController::addCrop()

@@ -205,8 +205,8 @@ void DDGiftAlertView::initializeAlertBeginState()
     sendSubviewToBack(*background);
     background->setAlpha(0);
     const double screenHeight = kit::Screen::main().bounds().height();
-    envelope->setTransform(kit::Transform::translation(0, -(screenHeight + envelope->bounds().height()) / 2)
-                               .rotated(kGiftBeginTurn));
+    envelope->setTransform(
+        kit::Transform::translation(0, -(screenHeight + envelope->bounds().height()) / 2).rotated(kGiftBeginTurn));
     closeIcon->setTransform(kit::Transform::translation(0, -(screenHeight + closeIcon->bounds().height()) / 2));
 }
 
@@ -267,12 +267,15 @@ void DDGiftAlertView::close()
 {
     auto self = kit::sharedFrom(this);
     const double height = bounds().height();
-    kit::View::animateWithSpring(kFallDuration, 0, 1, 0, kit::AnimationOptions::None, [self, height] {
-        auto envelope = self->centerView();
-        auto closeIcon = self->closeView();
-        envelope->setTransform(kit::Transform::translation(0, height).rotated(kGiftFallTurn));
-        envelope->setAlpha(0);
-        self->bgControl()->setAlpha(0);
-        closeIcon->setTransform(kit::Transform::translation(0, -(height + closeIcon->bounds().height()) / 2));
-    }, [self](bool) { self->removeFromSuperview(); });
+    kit::View::animateWithSpring(
+        kFallDuration, 0, 1, 0, kit::AnimationOptions::None,
+        [self, height] {
+            auto envelope = self->centerView();
+            auto closeIcon = self->closeView();
+            envelope->setTransform(kit::Transform::translation(0, height).rotated(kGiftFallTurn));
+            envelope->setAlpha(0);
+            self->bgControl()->setAlpha(0);
+            closeIcon->setTransform(kit::Transform::translation(0, -(height + closeIcon->bounds().height()) / 2));
+        },
+        [self](bool) { self->removeFromSuperview(); });
 }

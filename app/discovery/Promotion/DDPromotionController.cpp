@@ -98,9 +98,7 @@ void DDPromotionController::setupActivityView()
     auto heading = UILabel::dd_labelWithFontSize(13, UIColor::dd_textColorA(), 1);
     heading->setText("当前活动");
     section->addSubview(heading);
-    kit::makeConstraints(*heading, [&](kit::ConstraintMaker& make) {
-        make.centerX().top().equalTo(section);
-    });
+    kit::makeConstraints(*heading, [&](kit::ConstraintMaker& make) { make.centerX().top().equalTo(section); });
 
     auto card = DDActivityHeaderView::make();
     card->control()->addTarget(
@@ -115,8 +113,8 @@ void DDPromotionController::setupActivityView()
     });
     activityCard_ = card;
 
-    lifetime() += DDUserManager::sharedInstance().observeAppinfo(
-        kit::weakCallback(this, &DDPromotionController::showEventOf));
+    lifetime() +=
+        DDUserManager::sharedInstance().observeAppinfo(kit::weakCallback(this, &DDPromotionController::showEventOf));
 }
 
 void DDPromotionController::showEventOf(const std::shared_ptr<TLAppInfoModel>& info)

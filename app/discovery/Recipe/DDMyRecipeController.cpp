@@ -36,7 +36,8 @@ void DDMyRecipeController::viewDidLoad()
     auto add = DDButton::buttonWithType(kit::ButtonType::Custom);
     add->setFrame({0, 0, 30, 30});
     add->setImage(DDImages::imageNamed("mine_edit"), kit::ControlState::Normal);
-    UIButton::dd_addTarget(*add, kit::bindWeak(this, [](DDMyRecipeController& self, kit::Control&) { self.addMyRecipe(); }));
+    UIButton::dd_addTarget(
+        *add, kit::bindWeak(this, [](DDMyRecipeController& self, kit::Control&) { self.addMyRecipe(); }));
     navigationItem().setRightBarButtonItems({kit::BarButtonItem::withCustomView(add)});
 }
 
@@ -95,7 +96,8 @@ void DDMyRecipeController::addMyRecipe()
 void DDMyRecipeController::didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath& indexPath)
 {
     if (auto stack = navigationController())
-        stack->pushViewController(DDEditRecipeController::initWithRecipeItemModel(model_->list.at(indexPath.row)), true);
+        stack->pushViewController(
+            DDEditRecipeController::initWithRecipeItemModel(model_->list.at(indexPath.row)), true);
 }
 
 // Rows ------------------------------------------------------------------------------------------

@@ -33,7 +33,8 @@ void DDSearchTagView::build()
     if (sugArray_.empty()) {
         // Nothing to offer: no title either, and no height.
         titleLabel->setText("");
-        kit::makeConstraints(*titleLabel, [&](kit::ConstraintMaker& make) { make.bottom().equalTo(*this).priorityMedium(); });
+        kit::makeConstraints(
+            *titleLabel, [&](kit::ConstraintMaker& make) { make.bottom().equalTo(*this).priorityMedium(); });
         return;
     }
 

@@ -78,9 +78,8 @@ void TLSearchController::viewDidLoad()
     setUpSearchBar();
     auto& root = *view();
 
-    auto tap = UIView::dd_addTapgestureWithTarget(root, kit::bindWeak(this, [](TLSearchController& self, auto&&...) {
-        self.scrollVIewTaped();
-    }));
+    auto tap = UIView::dd_addTapgestureWithTarget(
+        root, kit::bindWeak(this, [](TLSearchController& self, auto&&...) { self.scrollVIewTaped(); }));
     // Rows and words still get their taps.
     tap->setCancelsTouchesInView(false);
 
@@ -91,10 +90,17 @@ void TLSearchController::viewDidLoad()
     table.setBackgroundColor(UIColor::dd_commonBackGroundColor());
     table.setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
     table.setHidden(true);
-    table.registerClass([] { return std::make_shared<TLSearchHeaderCell>(kit::TableViewCellStyle::Default, kHeaderCell); }, kHeaderCell);
-    table.registerClass([] { return std::make_shared<TLSearchQuestionCell>(kit::TableViewCellStyle::Default, kQuestionCell); }, kQuestionCell);
-    table.registerClass([] { return std::make_shared<TLSearchUserCell>(kit::TableViewCellStyle::Default, kUserCell); }, kUserCell);
-    table.registerClass([] { return std::make_shared<TLSearchFooterCell>(kit::TableViewCellStyle::Default, kFooterCell); }, kFooterCell);
+    table.registerClass(
+        [] { return std::make_shared<TLSearchHeaderCell>(kit::TableViewCellStyle::Default, kHeaderCell); },
+        kHeaderCell);
+    table.registerClass(
+        [] { return std::make_shared<TLSearchQuestionCell>(kit::TableViewCellStyle::Default, kQuestionCell); },
+        kQuestionCell);
+    table.registerClass(
+        [] { return std::make_shared<TLSearchUserCell>(kit::TableViewCellStyle::Default, kUserCell); }, kUserCell);
+    table.registerClass(
+        [] { return std::make_shared<TLSearchFooterCell>(kit::TableViewCellStyle::Default, kFooterCell); },
+        kFooterCell);
     table.setDataSourceAndDelegate(*this);
     root.addSubview(resultTableView_);
     kit::makeConstraints(table, [&](kit::ConstraintMaker& make) { make.edges().equalTo(root).priorityMedium(); });
@@ -127,7 +133,8 @@ void TLSearchController::scrollVIewTaped()
 
 void TLSearchController::setUpSearchBar()
 {
-    auto bar = TLSearchBar::searchBarWithDelegate(std::dynamic_pointer_cast<kit::SearchBarDelegate>(shared_from_this()));
+    auto bar =
+        TLSearchBar::searchBarWithDelegate(std::dynamic_pointer_cast<kit::SearchBarDelegate>(shared_from_this()));
     navigationItem().setTitleView(bar);
     searchBar_ = bar;
 }
@@ -203,8 +210,8 @@ void TLSearchController::setResultModel(std::shared_ptr<TLSearchResultModel> res
     if (resultModel_) {
         appendSection(tableDataSourceArr_, resultModel_->q.get(), TLSearchCellType::Question, "问题",
             TLSearchFooterType::Questions, "查看所有问题");
-        appendSection(tableDataSourceArr_, resultModel_->u.get(), TLSearchCellType::User, "用户", TLSearchFooterType::Users,
-            "查看所有用户");
+        appendSection(tableDataSourceArr_, resultModel_->u.get(), TLSearchCellType::User, "用户",
+            TLSearchFooterType::Users, "查看所有用户");
     }
     if (auto bar = searchBar())
         bar->resignFirstResponder();
@@ -287,23 +294,27 @@ std::shared_ptr<kit::TableViewCell> TLSearchController::cellForRowAtIndexPath(
     const auto& model = row(indexPath);
     switch (model.cellType) {
     case TLSearchCellType::Question: {
-        auto cell = std::static_pointer_cast<TLSearchQuestionCell>(table.dequeueReusableCellWithIdentifier(kQuestionCell, indexPath));
+        auto cell = std::static_pointer_cast<TLSearchQuestionCell>(
+            table.dequeueReusableCellWithIdentifier(kQuestionCell, indexPath));
         if (auto item = std::static_pointer_cast<TLSearchResultItemModel>(model.contentModel.lock()))
             cell->setItemModel(*item);
         return cell;
     }
     case TLSearchCellType::User: {
-        auto cell = std::static_pointer_cast<TLSearchUserCell>(table.dequeueReusableCellWithIdentifier(kUserCell, indexPath));
+        auto cell =
+            std::static_pointer_cast<TLSearchUserCell>(table.dequeueReusableCellWithIdentifier(kUserCell, indexPath));
         cell->setItemModel(std::static_pointer_cast<DDUser>(model.contentModel.lock()));
         return cell;
     }
     case TLSearchCellType::Header: {
-        auto cell = std::static_pointer_cast<TLSearchHeaderCell>(table.dequeueReusableCellWithIdentifier(kHeaderCell, indexPath));
+        auto cell = std::static_pointer_cast<TLSearchHeaderCell>(
+            table.dequeueReusableCellWithIdentifier(kHeaderCell, indexPath));
         cell->setTitle(model.content);
         return cell;
     }
     case TLSearchCellType::Footer: {
-        auto cell = std::static_pointer_cast<TLSearchFooterCell>(table.dequeueReusableCellWithIdentifier(kFooterCell, indexPath));
+        auto cell = std::static_pointer_cast<TLSearchFooterCell>(
+            table.dequeueReusableCellWithIdentifier(kFooterCell, indexPath));
         cell->setTitle(model.content);
         return cell;
     }
@@ -317,10 +328,11 @@ double TLSearchController::estimatedHeightForRowAtIndexPath(kit::TableView& tabl
     switch (model.cellType) {
     case TLSearchCellType::Question: {
         auto item = std::static_pointer_cast<TLSearchResultItemModel>(model.contentModel.lock());
-        model.cellHeight = UITableView::zd_cellHeightWithReuseIdentifier(table, kQuestionCell, [&](kit::TableViewCell& cell) {
-            if (item)
-                static_cast<TLSearchQuestionCell&>(cell).setItemModel(*item);
-        });
+        model.cellHeight =
+            UITableView::zd_cellHeightWithReuseIdentifier(table, kQuestionCell, [&](kit::TableViewCell& cell) {
+                if (item)
+                    static_cast<TLSearchQuestionCell&>(cell).setItemModel(*item);
+            });
         break;
     }
     case TLSearchCellType::User:

@@ -23,8 +23,8 @@ void TLSearchListController::setUpWithKeyword(std::string keyword)
 
 void TLSearchListController::setUpSearchBar()
 {
-    auto bar = TLSearchBar::searchBarWithDelegate(
-        std::dynamic_pointer_cast<kit::SearchBarDelegate>(shared_from_this()));
+    auto bar =
+        TLSearchBar::searchBarWithDelegate(std::dynamic_pointer_cast<kit::SearchBarDelegate>(shared_from_this()));
     bar->setText(keyword_);
     navigationItem().setTitleView(bar);
     searchBar_ = bar;
@@ -36,7 +36,8 @@ void TLSearchListController::viewDidLoad()
     setUpBackItem();
     auto& table = *tableView();
     UIScrollView::dd_addPullToRefreshWithHandler(table,
-        kit::bindWeak(this, [](TLSearchListController& self, kit::ScrollView&) { self.loadQuestionListFromPullRefresh(true); }));
+        kit::bindWeak(
+            this, [](TLSearchListController& self, kit::ScrollView&) { self.loadQuestionListFromPullRefresh(true); }));
     UIScrollView::dd_addLoadMoreWithHandler(
         table, kit::bindWeak(this, [](TLSearchListController& self, kit::ScrollView&) { self.loadMore(); }));
     loadQuestionListFromPullRefresh(false);

@@ -21,7 +21,8 @@ public:
 
     // The item's texts; no gap above an empty second text.
     void setItemModel(const TLSearchResultItemModel& item);
-    void setTitle(const std::optional<kit::AttributedString>& title, const std::optional<kit::AttributedString>& subTitle);
+    void setTitle(
+        const std::optional<kit::AttributedString>& title, const std::optional<kit::AttributedString>& subTitle);
 
     std::shared_ptr<kit::Label> titleLabel() const { return titleLabel_.lock(); }
     std::shared_ptr<kit::Label> subTitleLabel() const { return subTitleLabel_.lock(); }

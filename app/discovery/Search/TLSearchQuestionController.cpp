@@ -23,7 +23,8 @@ std::shared_ptr<TLSearchQuestionController> TLSearchQuestionController::initWith
 void TLSearchQuestionController::viewDidLoad()
 {
     TLSearchListController::viewDidLoad();
-    tableView()->registerClass([] { return std::make_shared<TLSearchQuestionCell>(kit::TableViewCellStyle::Default, kCell); }, kCell);
+    tableView()->registerClass(
+        [] { return std::make_shared<TLSearchQuestionCell>(kit::TableViewCellStyle::Default, kCell); }, kCell);
 }
 
 void TLSearchQuestionController::setModel(std::shared_ptr<TLSearchQuestionModel> model)
@@ -60,12 +61,14 @@ int TLSearchQuestionController::numberOfRowsInSection(kit::TableView&, int)
 std::shared_ptr<kit::TableViewCell> TLSearchQuestionController::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& indexPath)
 {
-    auto cell = std::static_pointer_cast<TLSearchQuestionCell>(table.dequeueReusableCellWithIdentifier(kCell, indexPath));
+    auto cell =
+        std::static_pointer_cast<TLSearchQuestionCell>(table.dequeueReusableCellWithIdentifier(kCell, indexPath));
     cell->setItemModel(*model_->data.at(indexPath.row));
     return cell;
 }
 
-double TLSearchQuestionController::estimatedHeightForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& indexPath)
+double TLSearchQuestionController::estimatedHeightForRowAtIndexPath(
+    kit::TableView& table, const kit::IndexPath& indexPath)
 {
     auto& item = *model_->data.at(indexPath.row);
     item.cellHeight = UITableView::zd_cellHeightWithReuseIdentifier(

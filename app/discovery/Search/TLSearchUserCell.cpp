@@ -15,7 +15,8 @@ TLSearchUserCell::TLSearchUserCell(kit::TableViewCellStyle style, std::string re
     auto& content = *contentView();
 
     // The corners outside the circle match the row, also while it is pressed.
-    auto avatar = DDRoundAvatarView::initWithSize({28, 28}, kit::Color{1, 1, 1, 1}, UIColor::dd_commonBackGroundColor());
+    auto avatar =
+        DDRoundAvatarView::initWithSize({28, 28}, kit::Color{1, 1, 1, 1}, UIColor::dd_commonBackGroundColor());
     content.addSubview(avatar);
     kit::makeConstraints(*avatar, [&](kit::ConstraintMaker& make) {
         make.size().equalTo(kit::Size{28, 28});

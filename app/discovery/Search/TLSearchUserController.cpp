@@ -22,7 +22,8 @@ std::shared_ptr<TLSearchUserController> TLSearchUserController::initWithKeyword(
 void TLSearchUserController::viewDidLoad()
 {
     TLSearchListController::viewDidLoad();
-    tableView()->registerClass([] { return std::make_shared<TLSearchUserCell>(kit::TableViewCellStyle::Default, kUserCell); }, kUserCell);
+    tableView()->registerClass(
+        [] { return std::make_shared<TLSearchUserCell>(kit::TableViewCellStyle::Default, kUserCell); }, kUserCell);
 }
 
 void TLSearchUserController::setUserList(std::vector<std::shared_ptr<DDUser>> userList)
@@ -61,7 +62,8 @@ int TLSearchUserController::numberOfRowsInSection(kit::TableView&, int)
 std::shared_ptr<kit::TableViewCell> TLSearchUserController::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& indexPath)
 {
-    auto cell = std::static_pointer_cast<TLSearchUserCell>(table.dequeueReusableCellWithIdentifier(kUserCell, indexPath));
+    auto cell =
+        std::static_pointer_cast<TLSearchUserCell>(table.dequeueReusableCellWithIdentifier(kUserCell, indexPath));
     cell->setItemModel(userList_.at(indexPath.row));
     return cell;
 }

@@ -28,11 +28,12 @@ void DDFansListController::viewDidLoad()
     DDTableViewController::viewDidLoad();
     setTitle("粉丝");
     auto& table = *tableView();
-    table.registerClass([] { return std::make_shared<TLSearchUserCell>(kit::TableViewCellStyle::Default, kFanCell); }, kFanCell);
+    table.registerClass(
+        [] { return std::make_shared<TLSearchUserCell>(kit::TableViewCellStyle::Default, kFanCell); }, kFanCell);
     UIScrollView::dd_addPullToRefreshWithHandler(table,
         kit::bindWeak(this, [](DDFansListController& self, kit::ScrollView&) { self.loadListWithMore(false, true); }));
-    UIScrollView::dd_addLoadMoreWithHandler(
-        table, kit::bindWeak(this, [](DDFansListController& self, kit::ScrollView&) { self.loadListWithMore(true, false); }));
+    UIScrollView::dd_addLoadMoreWithHandler(table,
+        kit::bindWeak(this, [](DDFansListController& self, kit::ScrollView&) { self.loadListWithMore(true, false); }));
     loadListWithMore(false, false);
 }
 
@@ -40,7 +41,8 @@ void DDFansListController::viewDidLoad()
 
 void DDFansListController::loadListWithMore(bool more, bool fromPull)
 {
-    kit::Value parameters{{"uid", uid_}, {"pn", more ? kit::Value(userList_.size()) : kit::Value("0")}, {"rn", kPageSize}};
+    kit::Value parameters{
+        {"uid", uid_}, {"pn", more ? kit::Value(userList_.size()) : kit::Value("0")}, {"rn", kPageSize}};
     if (more)
         return pages_.loadNextPage(interface(), parameters);
     pages_.loadFirstPage(
@@ -77,7 +79,8 @@ int DDFansListController::numberOfRowsInSection(kit::TableView&, int)
 std::shared_ptr<kit::TableViewCell> DDFansListController::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& indexPath)
 {
-    auto cell = std::static_pointer_cast<TLSearchUserCell>(table.dequeueReusableCellWithIdentifier(kFanCell, indexPath));
+    auto cell =
+        std::static_pointer_cast<TLSearchUserCell>(table.dequeueReusableCellWithIdentifier(kFanCell, indexPath));
     cell->setItemModel(userList_.at(indexPath.row));
     return cell;
 }
@@ -91,7 +94,8 @@ void DDFansListController::didSelectRowAtIndexPath(kit::TableView& table, const 
 {
     table.deselectRowAtIndexPath(indexPath, true);
     if (auto stack = navigationController())
-        stack->pushViewController(DDNormalUserCardController::initWithUid(kit::Value(userList_.at(indexPath.row)->uid())), true);
+        stack->pushViewController(
+            DDNormalUserCardController::initWithUid(kit::Value(userList_.at(indexPath.row)->uid())), true);
 }
 
 // The other kinds -------------------------------------------------------------------------------

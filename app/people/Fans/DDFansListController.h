@@ -56,7 +56,10 @@ private:
 // The users a user follows, from the card's follows count.
 class DDFollowListController : public DDFansListController {
 public:
-    static std::shared_ptr<DDFollowListController> initWithUid(kit::Value uid) { return listWithUid<DDFollowListController>(std::move(uid)); }
+    static std::shared_ptr<DDFollowListController> initWithUid(kit::Value uid)
+    {
+        return listWithUid<DDFollowListController>(std::move(uid));
+    }
     void viewDidLoad() override;
     std::string interface() const override { return "/friends/followed"; }
 };

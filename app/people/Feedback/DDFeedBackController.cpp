@@ -83,13 +83,15 @@ void DDFeedBackController::submit()
         return;
     }
     // Runs to its end: leaving the form right after "提交" still sends the feedback and says so.
-    send_.send(kFeedbackPath, kit::Value{{"content", kit::format("%@  %@", {phoneStr_, realContent()})}},
+    send_.send(
+        kFeedbackPath, kit::Value{{"content", kit::format("%@  %@", {phoneStr_, realContent()})}},
         [close = kit::bindWeak(this,
              [](DDFeedBackController& self) {
-                 self.lifetime() += kit::dispatchAfter(kCloseDelay, kit::bindWeak(&self, [](DDFeedBackController& form) {
-                     if (auto stack = form.navigationController())
-                         stack->popViewController(true);
-                 }));
+                 self.lifetime() +=
+                     kit::dispatchAfter(kCloseDelay, kit::bindWeak(&self, [](DDFeedBackController& form) {
+                         if (auto stack = form.navigationController())
+                             stack->popViewController(true);
+                     }));
              })](const kit::Value&) {
             kit::StatusOverlay::shared().showSuccess("反馈成功!");
             close();

@@ -3,7 +3,9 @@
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Value.h"
 
-DDReportController::DDReportController() : qid_(std::make_unique<kit::Value>()) {}
+DDReportController::DDReportController() : qid_(std::make_unique<kit::Value>())
+{
+}
 
 DDReportController::~DDReportController() = default;
 

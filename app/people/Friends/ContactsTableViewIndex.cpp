@@ -28,8 +28,8 @@ void ContactsTableViewIndex::layoutSubviews()
     for (auto old = subviews(); auto& letter : old)
         letter->removeFromSuperview();
     for (std::size_t i = 0; i < letters_.size(); ++i) {
-        auto letter = std::make_shared<kit::Label>(
-            kit::Rect{0, kLetterHeight * double(i), bounds().size.width, kLetterHeight});
+        auto letter =
+            std::make_shared<kit::Label>(kit::Rect{0, kLetterHeight * double(i), bounds().size.width, kLetterHeight});
         letter->setFont(kit::Font::named("ArialMT", kLetterHeight));
         letter->setTextAlignment(kit::TextAlignment::Center);
         letter->setTextColor(UIColor::dd_textColorA());

@@ -96,8 +96,7 @@ void TLAddressBookViewController::setupDataArrAndView()
     // The search results lie over the list, under the search bar, while there is a search text.
     searchResultsTableView_ = std::make_shared<kit::TableView>(
         kit::Rect{0, 40, bounds.size.width, bounds.size.height - 40}, kit::TableViewStyle::Plain);
-    searchResultsTableView_->setAutoresizingMask(
-        kit::Autoresizing::FlexibleWidth | kit::Autoresizing::FlexibleHeight);
+    searchResultsTableView_->setAutoresizingMask(kit::Autoresizing::FlexibleWidth | kit::Autoresizing::FlexibleHeight);
     searchResultsTableView_->setSeparatorStyle(kit::TableViewCellSeparatorStyle::None);
     searchResultsTableView_->setDataSourceAndDelegate(*this);
     searchResultsTableView_->setHidden(true);
@@ -120,7 +119,8 @@ void TLAddressBookViewController::loadContacts()
 void TLAddressBookViewController::readBook(bool granted)
 {
     if (!granted)
-        DDAlertView::initWithTitle("温馨提示", "请您设置允许Tillora访问您的通讯录\n设置->隐私->通讯录", {}, "确定", {})->show();
+        DDAlertView::initWithTitle("温馨提示", "请您设置允许Tillora访问您的通讯录\n设置->隐私->通讯录", {}, "确定", {})
+            ->show();
     if (!queue_)
         queue_ = kit::DispatchQueue::serial("tillora.addressbook");
     // The task holds only a weak way back: a screen closed meanwhile is never touched off the main
@@ -128,8 +128,9 @@ void TLAddressBookViewController::readBook(bool granted)
     auto handOver = kit::weakCallback(this, &TLAddressBookViewController::groupsArrived);
     queue_->async([book = kit::AddressBook::current(), handOver] {
         auto groups = TLContactGroups::groupPeople(book->people());
-        kit::dispatchAsyncMain([handOver, groups = std::move(groups)]() mutable { handOver(std::move(groups)); })
-            .detach();
+        kit::dispatchAsyncMain([handOver, groups = std::move(groups)]() mutable {
+            handOver(std::move(groups));
+        }).detach();
     });
 }
 
@@ -141,12 +142,13 @@ void TLAddressBookViewController::groupsArrived(TLContactGroups groups)
 
 void TLAddressBookViewController::submitContacts()
 {
-    lifetime() += DDNetManager::requestWithPath("/friends/submit/contacts", kit::Value{{"phone", groups_->joinedNumbers()}},
-        kit::bindWeak(this,
-            [](TLAddressBookViewController& self, const kit::Value& payload) {
-                self.matchAnswer(payload.is_object() && payload.contains("data") ? payload["data"] : kit::Value());
-            }),
-        kit::weakCallback(this, &TLAddressBookViewController::uploadFailed));
+    lifetime() +=
+        DDNetManager::requestWithPath("/friends/submit/contacts", kit::Value{{"phone", groups_->joinedNumbers()}},
+            kit::bindWeak(this,
+                [](TLAddressBookViewController& self, const kit::Value& payload) {
+                    self.matchAnswer(payload.is_object() && payload.contains("data") ? payload["data"] : kit::Value());
+                }),
+            kit::weakCallback(this, &TLAddressBookViewController::uploadFailed));
 }
 
 void TLAddressBookViewController::uploadFailed(const kit::Error& error)
@@ -253,7 +255,8 @@ const std::shared_ptr<TLContactInfo>& TLAddressBookViewController::recordAt(
 std::shared_ptr<kit::TableViewCell> TLAddressBookViewController::cellForRowAtIndexPath(
     kit::TableView& table, const kit::IndexPath& path)
 {
-    auto cell = std::static_pointer_cast<TLAddressFriendCell>(table.dequeueReusableCellWithIdentifier(kCellIdentifier, path));
+    auto cell =
+        std::static_pointer_cast<TLAddressFriendCell>(table.dequeueReusableCellWithIdentifier(kCellIdentifier, path));
     cell->setDelegate(kit::sharedFrom(this));
     cell->setModel(recordAt(table, path));
     return cell;
@@ -292,7 +295,8 @@ void TLAddressBookViewController::setSearchResults(Section results)
 
 // Row actions ---------------------------------------------------------------------------------
 
-void TLAddressBookViewController::inviteFriendCell(TLAddressFriendCell& cell, const std::shared_ptr<TLContactInfo>& model)
+void TLAddressBookViewController::inviteFriendCell(
+    TLAddressFriendCell& cell, const std::shared_ptr<TLContactInfo>& model)
 {
     if (!model)
         return;
@@ -309,12 +313,14 @@ void TLAddressBookViewController::inviteFriendCell(TLAddressFriendCell& cell, co
     }
 }
 
-void TLAddressBookViewController::follow(std::weak_ptr<TLAddressFriendCell> cell, const std::shared_ptr<TLContactInfo>& model)
+void TLAddressBookViewController::follow(
+    std::weak_ptr<TLAddressFriendCell> cell, const std::shared_ptr<TLContactInfo>& model)
 {
     // The relation the tap asks for, from the record as it was tapped; one follow at a time, so a
     // second tap while the first is out sends nothing. It runs to its end if the screen is left.
     const auto next = model->rel == TLContactFollowsMe ? TLContactMutual : TLContactFollowed;
-    follow_.send("/friends/submit/follow", kit::Value{{"uid", model->uid}},
+    follow_.send(
+        "/friends/submit/follow", kit::Value{{"uid", model->uid}},
         [cell = std::move(cell), model, next](const kit::Value&) {
             model->rel = next;
             // The row may show another record by now.

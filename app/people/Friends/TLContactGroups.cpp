@@ -36,7 +36,8 @@ TLContactGroups TLContactGroups::groupPeople(const std::vector<kit::Contact>& pe
     entries.reserve(people.size());
     for (auto& person : people) {
         Entry entry;
-        entry.number = person.phones.empty() ? std::string() : ChineseString::RemoveSpecialCharacter(person.phones.back());
+        entry.number =
+            person.phones.empty() ? std::string() : ChineseString::RemoveSpecialCharacter(person.phones.back());
         entry.name = nameOf(person, entry.number);
         if (ChineseString::isIncludeChineseInString(entry.name))
             entry.pinyin = kit::pinyinOf(entry.name);

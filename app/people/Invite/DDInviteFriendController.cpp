@@ -84,10 +84,11 @@ void DDInviteFriendController::setUpViews()
     countLine->setTextAlignment(kit::TextAlignment::Center);
     countLine->setAttributedText(countText);
     countLine->setUserInteractionEnabled(true);
-    UIView::dd_addTapgestureWithTarget(*countLine, kit::bindWeak(this, [](DDInviteFriendController& self, kit::GestureRecognizer& tap) {
-        if (auto label = self.countLabel())
-            self.countTapped(tap.locationInView(label.get()));
-    }));
+    UIView::dd_addTapgestureWithTarget(
+        *countLine, kit::bindWeak(this, [](DDInviteFriendController& self, kit::GestureRecognizer& tap) {
+            if (auto label = self.countLabel())
+                self.countTapped(tap.locationInView(label.get()));
+        }));
     content.addSubview(countLine);
     kit::makeConstraints(*countLine, [&](kit::ConstraintMaker& make) {
         make.top().equalTo(chance->bottomAnchor()).offset(10);
@@ -126,7 +127,8 @@ void DDInviteFriendController::setUpViews()
     });
 
     auto social = DDButton::blackBtnWithTitle("社交媒体邀请");
-    UIButton::dd_addTarget(*social, kit::bindWeak(this, [](DDInviteFriendController& self, kit::Control&) { self.socialInviteFriends(); }));
+    UIButton::dd_addTarget(*social,
+        kit::bindWeak(this, [](DDInviteFriendController& self, kit::Control&) { self.socialInviteFriends(); }));
     content.addSubview(social);
     kit::makeConstraints(*social, [&](kit::ConstraintMaker& make) {
         make.leading().equalTo(content).offset(15);
@@ -175,8 +177,9 @@ std::shared_ptr<TLShareView> DDInviteFriendController::socialInviteFriends()
     const std::string code = user ? user->mycode : std::string();
     const std::string uid = user ? std::to_string(user->uid()) : std::string();
     auto sheet = TLShareView::initWithShareContent(
-        "加入Tillora, 与数以百万的朋友一同参与线上讨论感受最为精彩的农业互联网生活体验", shareTitle(code, versionLine()),
-        kit::format("%@/h5/invite?uid=%@", {DDSettings::webBaseURL(), uid}), DDImages::imageNamed("appIcon"));
+        "加入Tillora, 与数以百万的朋友一同参与线上讨论感受最为精彩的农业互联网生活体验",
+        shareTitle(code, versionLine()), kit::format("%@/h5/invite?uid=%@", {DDSettings::webBaseURL(), uid}),
+        DDImages::imageNamed("appIcon"));
     sheet->showInView(*view());
     return sheet;
 }

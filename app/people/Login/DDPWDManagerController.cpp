@@ -41,7 +41,9 @@ void DDPWDManagerController::registerStoryboard()
 }
 
 // The countdown lives inside the screen, so it may show on the screen plainly.
-DDPWDManagerController::DDPWDManagerController() : countdown_([this](int seconds) { showSeconds(seconds); }) {}
+DDPWDManagerController::DDPWDManagerController() : countdown_([this](int seconds) { showSeconds(seconds); })
+{
+}
 
 void DDPWDManagerController::viewDidLoad()
 {
@@ -51,9 +53,10 @@ void DDPWDManagerController::viewDidLoad()
     auto user = DDUserManager::sharedInstance().user();
     if (!user || !user->hasRegistPhone())
         offerBinding();
-    lifetime() += pwdTextField()->observeText(kit::bindWeak(this, [](DDPWDManagerController& self, const std::string& text) {
-        self.confirmBtn()->setEnabled(!NSString::trim(text).empty());
-    }));
+    lifetime() +=
+        pwdTextField()->observeText(kit::bindWeak(this, [](DDPWDManagerController& self, const std::string& text) {
+            self.confirmBtn()->setEnabled(!NSString::trim(text).empty());
+        }));
 }
 
 void DDPWDManagerController::buildForm()
@@ -127,8 +130,8 @@ void DDPWDManagerController::sendVerifyNum()
         return;
     setSendReady(false);
     codeRequest_.send("/sms/code", kit::Value{{"phone", phone}},
-        kit::bindWeak(this,
-            [](DDPWDManagerController& self, const kit::Value&) { self.beginTimingWithBtn(self.verifyBtn()); }),
+        kit::bindWeak(
+            this, [](DDPWDManagerController& self, const kit::Value&) { self.beginTimingWithBtn(self.verifyBtn()); }),
         kit::bindWeak(this, [](DDPWDManagerController& self, const kit::Error& error) {
             NSError::dd_showHudTip(error);
             // The user may ask again at once: a failed request sent nothing to wait for.

@@ -86,9 +86,8 @@ void DDRealLoginController::phoneChanged(const std::string& text)
         return;
     focusMovedToPassword = true;
     // After the edit that is under way has ended.
-    lifetime() += kit::dispatchAsyncMain(kit::bindWeak(this, [](DDRealLoginController& self) {
-        self.pwdField()->becomeFirstResponder();
-    }));
+    lifetime() += kit::dispatchAsyncMain(
+        kit::bindWeak(this, [](DDRealLoginController& self) { self.pwdField()->becomeFirstResponder(); }));
 }
 
 void DDRealLoginController::loginAction()
@@ -107,7 +106,8 @@ void DDRealLoginController::loginAction()
     if (request_.isSending())
         return;
     kit::StatusOverlay::shared().show();
-    request_.send("/user/submit/login", kit::Value{{"phone", NSString::trim(phone)}, {"pwd", password}},
+    request_.send(
+        "/user/submit/login", kit::Value{{"phone", NSString::trim(phone)}, {"pwd", password}},
         [](const kit::Value& payload) {
             kit::StatusOverlay::shared().dismiss();
             // An answer without a user that signs in ends here, silently.

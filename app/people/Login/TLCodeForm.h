@@ -16,6 +16,6 @@ struct TLCodeForm {
     std::shared_ptr<DDTextField> passwordField;
 
     // Adds the fields to the view, full width, the code field 16 points below its top.
-    static TLCodeForm addTo(const std::shared_ptr<kit::View>& root, const std::string& sendTitle,
-        const std::string& passwordPlaceholder);
+    static TLCodeForm addTo(
+        const std::shared_ptr<kit::View>& root, const std::string& sendTitle, const std::string& passwordPlaceholder);
 };

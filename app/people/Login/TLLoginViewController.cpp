@@ -174,8 +174,7 @@ void TLLoginViewController::loginWithPhoneAction()
 void TLLoginViewController::call()
 {
     const std::string number = kServicePhone;
-    DDActionSheet::initWithTitle(
-        "联系我们",
+    DDActionSheet::initWithTitle("联系我们",
         [number](int, const std::string& title) {
             if (title.starts_with(kCallPrefix))
                 kit::URLOpener::current()->openURL("tel:" + number);
@@ -223,16 +222,17 @@ void TLLoginViewController::actionViewDidSelectQQBtn(TLThirdPartActionView& shee
 {
     sheet.hide();
     kit::ShareService::current()->getUserInfo(kit::SharePlatform::QQ,
-        kit::bindWeak(this, [](TLLoginViewController& self, kit::ShareState state, std::optional<kit::ShareUser> user,
-                                std::optional<kit::Error> error) {
-            if (state == kit::ShareState::Cancel) {
-                kit::StatusOverlay::shared().dismiss();
-            } else if (state == kit::ShareState::Fail) {
-                kit::StatusOverlay::shared().showError(error ? error->description : std::string());
-            } else if (user) {
-                self.qqUserArrived(*user);
-            }
-        }));
+        kit::bindWeak(this,
+            [](TLLoginViewController& self, kit::ShareState state, std::optional<kit::ShareUser> user,
+                std::optional<kit::Error> error) {
+                if (state == kit::ShareState::Cancel) {
+                    kit::StatusOverlay::shared().dismiss();
+                } else if (state == kit::ShareState::Fail) {
+                    kit::StatusOverlay::shared().showError(error ? error->description : std::string());
+                } else if (user) {
+                    self.qqUserArrived(*user);
+                }
+            }));
 }
 
 void TLLoginViewController::qqUserArrived(const kit::ShareUser& user)
@@ -251,7 +251,8 @@ std::string TLLoginViewController::qqInfoText(const kit::Value& rawData)
 
 void TLLoginViewController::socialSignIn(const std::string& path, const kit::Value& parameters)
 {
-    request_.send(path, parameters,
+    request_.send(
+        path, parameters,
         [](const kit::Value& payload) {
             if (!TLSignInAnswer::finishWithAnswer(payload))
                 kit::StatusOverlay::shared().showError("登录失败");

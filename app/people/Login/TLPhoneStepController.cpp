@@ -53,9 +53,8 @@ void TLPhoneStepController::nextAction()
         kit::StatusOverlay::shared().showInfo("请输入合法手机号");
         return;
     }
-    checkPhoneAndSendWithPhone(phone, kit::bindWeak(this, [phone](TLPhoneStepController& self) {
-        self.confirmNumber(phone);
-    }));
+    checkPhoneAndSendWithPhone(
+        phone, kit::bindWeak(this, [phone](TLPhoneStepController& self) { self.confirmNumber(phone); }));
 }
 
 void TLPhoneStepController::checkPhoneAndSendWithPhone(const std::string& phone, std::function<void()> successBlock)
@@ -68,7 +67,8 @@ void TLPhoneStepController::checkPhoneAndSendWithPhone(const std::string& phone,
     if (request_.isSending())
         return;
     kit::StatusOverlay::shared().show();
-    request_.send("/user/check/phone", kit::Value{{"phone", phone}},
+    request_.send(
+        "/user/check/phone", kit::Value{{"phone", phone}},
         [successBlock = std::move(successBlock)](const kit::Value&) {
             kit::StatusOverlay::shared().dismiss();
             if (successBlock)
@@ -80,12 +80,12 @@ void TLPhoneStepController::checkPhoneAndSendWithPhone(const std::string& phone,
 void TLPhoneStepController::confirmNumber(const std::string& phone)
 {
     auto title = kit::format("我们将向您的手机\n%@发送一条验证码", {phone});
-    DDAlertView::initWithTitle(
-        title, "",
-        kit::bindWeak(this, [phone](TLPhoneStepController& self, int, const std::string& button) {
-            if (button == "确定")
-                self.sendVCodeWithNumber(phone);
-        }),
+    DDAlertView::initWithTitle(title, "",
+        kit::bindWeak(this,
+            [phone](TLPhoneStepController& self, int, const std::string& button) {
+                if (button == "确定")
+                    self.sendVCodeWithNumber(phone);
+            }),
         "取消", {"确定"})
         ->show();
 }

@@ -27,7 +27,9 @@ constexpr std::size_t kShortestPassword = 6;
 } // namespace
 
 // The countdown lives inside the screen, so it may show on the screen plainly.
-TLRegistBController::TLRegistBController() : countdown_([this](int seconds) { showSeconds(seconds); }) {}
+TLRegistBController::TLRegistBController() : countdown_([this](int seconds) { showSeconds(seconds); })
+{
+}
 
 void TLRegistBController::viewDidLoad()
 {
@@ -99,8 +101,8 @@ void TLRegistBController::showSeconds(int seconds)
     if (!button)
         return;
     button->setEnabled(seconds == 0);
-    button->setTitle(seconds > 0 ? kit::format("%@秒后重新发送", {std::int64_t{seconds}}) : "重新发送",
-        kit::ControlState::Normal);
+    button->setTitle(
+        seconds > 0 ? kit::format("%@秒后重新发送", {std::int64_t{seconds}}) : "重新发送", kit::ControlState::Normal);
 }
 
 // Actions ------------------------------------------------------------------------------------------

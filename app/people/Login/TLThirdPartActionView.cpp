@@ -23,7 +23,9 @@ std::shared_ptr<TLThirdPartActionView> TLThirdPartActionView::initWithFrame(cons
     return sheet;
 }
 
-TLThirdPartActionView::TLThirdPartActionView(const kit::Rect& frame) : DDActionView(frame) {}
+TLThirdPartActionView::TLThirdPartActionView(const kit::Rect& frame) : DDActionView(frame)
+{
+}
 
 void TLThirdPartActionView::buildPanel()
 {
@@ -37,7 +39,8 @@ void TLThirdPartActionView::buildPanel()
 
     auto cancel = DDButton::buttonWithType(kit::ButtonType::System);
     cancel->setTitle("取消", kit::ControlState::Normal);
-    UIButton::dd_addTarget(*cancel, kit::bindWeak(this, [](TLThirdPartActionView& self, kit::Control&) { self.hide(); }));
+    UIButton::dd_addTarget(
+        *cancel, kit::bindWeak(this, [](TLThirdPartActionView& self, kit::Control&) { self.hide(); }));
     panel->addSubview(cancel);
     kit::makeConstraints(*cancel, [&](kit::ConstraintMaker& make) {
         make.leading().trailing().bottom().equalTo(panel);

@@ -32,8 +32,8 @@ public:
 
 private:
     void buildPanel();
-    std::shared_ptr<DDButton> platformButton(kit::View& panel, const char* image, const char* name,
-        double centreFactor, double shift, void (TLThirdPartActionView::*action)());
+    std::shared_ptr<DDButton> platformButton(kit::View& panel, const char* image, const char* name, double centreFactor,
+        double shift, void (TLThirdPartActionView::*action)());
 
     std::weak_ptr<DDButton> qqBtn_;
     std::weak_ptr<DDButton> weixinBtn_;

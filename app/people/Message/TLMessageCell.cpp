@@ -22,7 +22,8 @@ TLMessageCell::TLMessageCell(kit::TableViewCellStyle style, std::string reuseIde
     : kit::TableViewCell(style, std::move(reuseIdentifier))
 {
     setBackgroundColor(UIColor::dd_commonBackGroundColor());
-    setBackgroundView(std::make_shared<kit::ImageView>(UIImage::dd_cardImageWithInsets(bgCardInsets(), 0, std::nullopt)));
+    setBackgroundView(
+        std::make_shared<kit::ImageView>(UIImage::dd_cardImageWithInsets(bgCardInsets(), 0, std::nullopt)));
     setSelectedBackgroundView(std::make_shared<kit::ImageView>(
         UIImage::dd_cardImageWithInsets(bgCardInsets(), 0, UIColor::dd_highLightColor())));
     kit::View* content = contentView();

@@ -83,9 +83,10 @@ void TLMessageController::viewDidLoad()
     auto& table = *tableView();
     table.registerClass(
         [] { return std::make_shared<TLMessageCell>(kit::TableViewCellStyle::Default, "Cell"); }, "Cell");
-    UIScrollView::dd_addPullToRefreshWithHandler(table, kit::bindWeak(this, [](TLMessageController& self, kit::ScrollView&) {
-        self.pages_.loadFirstPage(kListPath, firstPage(), DDPagedLoader::Shows::Pull);
-    }));
+    UIScrollView::dd_addPullToRefreshWithHandler(
+        table, kit::bindWeak(this, [](TLMessageController& self, kit::ScrollView&) {
+            self.pages_.loadFirstPage(kListPath, firstPage(), DDPagedLoader::Shows::Pull);
+        }));
     UIScrollView::dd_addLoadMoreWithHandler(
         table, kit::bindWeak(this, [](TLMessageController& self, kit::ScrollView&) { self.loadMoreMsgList(); }));
     UIScrollView::dd_setLoadMoreEnabled(table, pages_.pagingOn());
@@ -237,13 +238,15 @@ void TLMessageController::sendClear()
     if (clear_.isSending())
         return;
     kit::StatusOverlay::shared().show();
-    clear_.send("/usermsg/submit/clear", kit::Value::object(),
-        [cleared = kit::bindWeak(this, [](TLMessageController& self) {
-            if (!self.messageModel_)
-                return;
-            self.messageModel_->list.clear();
-            self.setMessageModel(self.messageModel_);
-        })](const kit::Value&) {
+    clear_.send(
+        "/usermsg/submit/clear", kit::Value::object(),
+        [cleared = kit::bindWeak(this,
+             [](TLMessageController& self) {
+                 if (!self.messageModel_)
+                     return;
+                 self.messageModel_->list.clear();
+                 self.setMessageModel(self.messageModel_);
+             })](const kit::Value&) {
             kit::StatusOverlay::shared().dismiss();
             cleared();
         },

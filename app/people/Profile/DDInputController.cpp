@@ -61,8 +61,8 @@ void DDInputController::buildField()
     });
     acceptedFieldText_ = field->text();
     field->addTarget(kit::weakCallback(this, &DDInputController::inputChanged), kit::ControlEvents::EditingChanged);
-    textObservation_ = field->observeText(
-        kit::bindWeak(this, [](DDInputController& self, const std::string& shown) { self.text_ = NSString::trim(shown); }));
+    textObservation_ = field->observeText(kit::bindWeak(
+        this, [](DDInputController& self, const std::string& shown) { self.text_ = NSString::trim(shown); }));
     inputField_ = field;
 }
 

@@ -278,7 +278,8 @@ void DDMineEditInfoController::pushInput(const std::string& title, std::optional
     auto input = std::make_shared<std::weak_ptr<DDInputController>>();
     auto screen = DDInputController::initWithTitle(title, std::move(text),
         kit::bindWeak(this, [key, set, label, input](DDMineEditInfoController& self, const std::string& typed) {
-            self.save(key, typed,
+            self.save(
+                key, typed,
                 [set, label, typed](DDUser& user) {
                     set(user, typed);
                     if (auto shown = label.lock())
@@ -299,8 +300,8 @@ void DDMineEditInfoController::updateName()
     auto user = currentUser();
     if (!user)
         return;
-    pushInput("昵称", user->name, 11, false, "name", [](DDUser& u, const std::string& v) { u.name = v; },
-        nickNameLabel_);
+    pushInput(
+        "昵称", user->name, 11, false, "name", [](DDUser& u, const std::string& v) { u.name = v; }, nickNameLabel_);
 }
 
 void DDMineEditInfoController::updateSign()
@@ -309,7 +310,8 @@ void DDMineEditInfoController::updateSign()
     if (!user)
         return;
     // The stored text, not the fallback the record answers for an empty signature.
-    pushInput("个性签名", user->storedExpress(), 36, true, "express",
+    pushInput(
+        "个性签名", user->storedExpress(), 36, true, "express",
         [](DDUser& u, const std::string& v) { u.setExpress(v); }, signLabel_);
 }
 
@@ -319,7 +321,8 @@ void DDMineEditInfoController::updateInfo()
     if (!user)
         return;
     std::weak_ptr<kit::TableView> table = tableView();
-    pushInput("简介", user->storedIntro(), 200, true, "intro",
+    pushInput(
+        "简介", user->storedIntro(), 200, true, "intro",
         [table](DDUser& u, const std::string& v) {
             u.setIntro(v);
             // The row's height follows the new text.
@@ -334,8 +337,8 @@ void DDMineEditInfoController::updateSex()
     auto user = currentUser();
     if (!user)
         return;
-    auto choice = DDSexSelectController::initWithSex(user->sex(),
-        kit::bindWeak(this, [](DDMineEditInfoController& self, std::uint64_t sex) {
+    auto choice = DDSexSelectController::initWithSex(
+        user->sex(), kit::bindWeak(this, [](DDMineEditInfoController& self, std::uint64_t sex) {
             self.save("sex", std::to_string(sex), [sex, label = self.sexLabel_](DDUser& u) {
                 u.setSex(sex);
                 if (auto shown = label.lock())
@@ -370,8 +373,8 @@ void DDMineEditInfoController::updateLocation()
     kit::StatusOverlay::shared().show("定位中...");
     // The fix and the geocoding stop with the editor; their spinner must not outlive it.
     locating_ = kit::Cancellable([] { kit::StatusOverlay::shared().dismiss(); });
-    updateLocationOnceWithBlock(kit::bindWeak(this,
-        [](DDMineEditInfoController& self, std::optional<kit::Coordinate> at, std::optional<kit::Error>) {
+    updateLocationOnceWithBlock(kit::bindWeak(
+        this, [](DDMineEditInfoController& self, std::optional<kit::Coordinate> at, std::optional<kit::Error>) {
             if (!at)
                 return self.placeLocated(std::nullopt);
             self.geocoding_ = kit::Location::current()->reverseGeocode(*at,
@@ -394,8 +397,9 @@ void DDMineEditInfoController::placeLocated(std::optional<std::string> place)
         place.reset();
     // A located place that differs from the saved one is new even when submitted untouched.
     const bool located = place && *place != user->haunt;
-    pushInput("常出没地点", place, 0, false, "haunt", [](DDUser& u, const std::string& v) { u.haunt = v; },
-        locationLabel_, located);
+    pushInput(
+        "常出没地点", place, 0, false, "haunt", [](DDUser& u, const std::string& v) { u.haunt = v; }, locationLabel_,
+        located);
 }
 
 // The avatar -----------------------------------------------------------------------------------
@@ -428,7 +432,8 @@ void DDMineEditInfoController::avatarPicked(const kit::ImagePtr& image)
                     },
                     done, done);
                 // The slot is the avatar's until this save has answered.
-                DDNetManager::requestWithPath(kUpdatePath, updateParameters("portrait", key), answer.success, answer.failure)
+                DDNetManager::requestWithPath(
+                    kUpdatePath, updateParameters("portrait", key), answer.success, answer.failure)
                     .detach();
             }).detach();
         },

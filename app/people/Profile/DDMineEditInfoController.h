@@ -73,13 +73,13 @@ private:
     std::shared_ptr<kit::TableViewCell> rowCell(
         const std::string& caption, std::weak_ptr<kit::Label>* outlet, double top);
     // Pushes the input for one text field of the user; its "提交" saves the field.
-    void pushInput(const std::string& title, std::optional<std::string> text, std::int64_t maxLength,
-        bool lines, const std::string& key, std::function<void(DDUser&, const std::string&)> set,
-        std::weak_ptr<kit::Label> label, bool forceUpdate = false);
+    void pushInput(const std::string& title, std::optional<std::string> text, std::int64_t maxLength, bool lines,
+        const std::string& key, std::function<void(DDUser&, const std::string&)> set, std::weak_ptr<kit::Label> label,
+        bool forceUpdate = false);
     // Saves one field; on success sets it on the current user, announces it and closes the input
     // or sex screen on top; on failure shows why and lets the input submit again.
-    void save(const std::string& key, const std::string& value, Apply apply,
-        std::weak_ptr<DDInputController> input = {});
+    void save(
+        const std::string& key, const std::string& value, Apply apply, std::weak_ptr<DDInputController> input = {});
     void placeLocated(std::optional<std::string> place);
     void avatarPicked(const kit::ImagePtr& image);
 
@@ -96,5 +96,5 @@ private:
     // Ends the "定位中..." spinner when the editor goes before the place is known.
     kit::Cancellable locating_;
     DDWriteRequest avatarWrite_; // the upload, then its save
-    DDWriteRequest fieldWrite_;  // a text field's save
+    DDWriteRequest fieldWrite_; // a text field's save
 };

@@ -25,8 +25,8 @@ void DDSexSelectController::viewDidLoad()
     DDTableViewController::viewDidLoad();
     setTitle("性别");
     auto& table = *tableView();
-    table.registerClass([] { return std::make_shared<kit::TableViewCell>(kit::TableViewCellStyle::Default, kCell); },
-        kCell);
+    table.registerClass(
+        [] { return std::make_shared<kit::TableViewCell>(kit::TableViewCellStyle::Default, kCell); }, kCell);
     table.setSeparatorStyle(kit::TableViewCellSeparatorStyle::SingleLine);
     table.setContentInset({30, 0, 0, 0});
 }

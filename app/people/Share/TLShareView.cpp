@@ -188,20 +188,21 @@ void TLShareView::share(kit::SharePlatform target, kit::ShareContent record)
     // The sheet stays alive until the library reports, even if it has been taken off screen.
     auto self = kit::sharedFrom(this);
     const bool weibo = target == kit::SharePlatform::SinaWeibo;
-    kit::ShareService::current()->share(target, record, [self, weibo](kit::ShareState state, std::optional<kit::Error> error) {
-        switch (state) {
-        case kit::ShareState::Success:
-            kit::StatusOverlay::shared().showSuccess("分享成功!");
-            self->hide();
-            break;
-        case kit::ShareState::Fail:
-            kit::StatusOverlay::shared().showError(error ? error->description : std::string());
-            self->hide();
-            break;
-        default:
-            if (weibo)
-                kit::StatusOverlay::shared().dismiss();
-            break;
-        }
-    });
+    kit::ShareService::current()->share(
+        target, record, [self, weibo](kit::ShareState state, std::optional<kit::Error> error) {
+            switch (state) {
+            case kit::ShareState::Success:
+                kit::StatusOverlay::shared().showSuccess("分享成功!");
+                self->hide();
+                break;
+            case kit::ShareState::Fail:
+                kit::StatusOverlay::shared().showError(error ? error->description : std::string());
+                self->hide();
+                break;
+            default:
+                if (weibo)
+                    kit::StatusOverlay::shared().dismiss();
+                break;
+            }
+        });
 }

@@ -98,10 +98,8 @@ void DDNormalUserCardController::followAction()
 {
     if (!user())
         return;
-    DDUserManager::sharedInstance().operationAfterLoginWithUserBlock(
-        kit::bindWeak(this, [](DDNormalUserCardController& self, const std::shared_ptr<DDUser>& viewer) {
-            self.followAs(viewer);
-        }));
+    DDUserManager::sharedInstance().operationAfterLoginWithUserBlock(kit::bindWeak(
+        this, [](DDNormalUserCardController& self, const std::shared_ptr<DDUser>& viewer) { self.followAs(viewer); }));
 }
 
 void DDNormalUserCardController::followAs(const std::shared_ptr<DDUser>& viewer)
@@ -112,13 +110,16 @@ void DDNormalUserCardController::followAs(const std::shared_ptr<DDUser>& viewer)
         return;
     const bool unfollow = shown->followed;
     // Runs to its end when the card is left; its answer only touches a card still there.
-    if (!follow_.send(unfollow ? "/friends/submit/unfollow" : "/friends/submit/follow", kit::Value{{"uid", shown->uid()}},
-        kit::bindWeak(this, [unfollow](DDNormalUserCardController& self, const kit::Value&) { self.followDone(!unfollow); }),
-        [enable = kit::bindWeak(this, [](DDNormalUserCardController& self) { self.followBtn()->setEnabled(true); })](
-            const kit::Error& error) {
-            NSError::dd_showHudTip(error);
-            enable();
-        }))
+    if (!follow_.send(unfollow ? "/friends/submit/unfollow" : "/friends/submit/follow",
+            kit::Value{{"uid", shown->uid()}},
+            kit::bindWeak(
+                this, [unfollow](DDNormalUserCardController& self, const kit::Value&) { self.followDone(!unfollow); }),
+            [enable = kit::bindWeak(this, [](DDNormalUserCardController& self) {
+                self.followBtn()->setEnabled(true);
+            })](const kit::Error& error) {
+                NSError::dd_showHudTip(error);
+                enable();
+            }))
         return;
     followBtn()->setEnabled(false);
 }

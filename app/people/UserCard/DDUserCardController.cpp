@@ -181,8 +181,8 @@ void DDUserCardController::imageTaped()
     if (!user_ || !avatar || !NSString::dd_isValid(user_->portrait))
         return;
     auto address = NSString::converToURL(user_->portraitUrl);
-    ZDPictureBrowser::initWithStartView(avatar, avatar->image(),
-        address ? std::optional<std::string>(address->string()) : std::nullopt)
+    ZDPictureBrowser::initWithStartView(
+        avatar, avatar->image(), address ? std::optional<std::string>(address->string()) : std::nullopt)
         ->show();
 }
 

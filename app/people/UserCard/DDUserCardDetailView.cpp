@@ -135,7 +135,8 @@ void DDUserCardDetailView::build()
             make.trailing().equalTo(arrow->leadingAnchor()).offset(-13);
         });
         auto go = DDButton::buttonWithType(kit::ButtonType::Custom);
-        go->setBackgroundImage(UIImage::dd_imageWithColor(UIColor::dd_highLightColor()), kit::ControlState::Highlighted);
+        go->setBackgroundImage(
+            UIImage::dd_imageWithColor(UIColor::dd_highLightColor()), kit::ControlState::Highlighted);
         row->addSubview(go);
         kit::makeConstraints(*go, [&](kit::ConstraintMaker& make) { make.edges().equalTo(row); });
         count = number;
@@ -148,14 +149,15 @@ void DDUserCardDetailView::build()
     auto questions = listRow("他的提问", answers->bottomAnchor(), 0, askNumLabel_, goAskListBtn_);
     UIView::dd_addBottomBorder(*questions);
     kit::makeConstraints(*questions, [&](kit::ConstraintMaker& make) { make.bottom().equalTo(*this).offset(-100); });
-
 }
 
 void DDUserCardDetailView::setUser(const std::shared_ptr<DDUser>& user)
 {
     const DDUser empty;
     const DDUser& shown = user ? *user : empty;
-    auto orNotSet = [](const std::string& text) { return NSString::dd_isValid(text) ? text : std::string(kDetailNotSet); };
+    auto orNotSet = [](const std::string& text) {
+        return NSString::dd_isValid(text) ? text : std::string(kDetailNotSet);
+    };
     if (auto location = locationLabel_.lock())
         location->setText(orNotSet(shown.haunt));
     if (auto career = careerLabel_.lock())

@@ -17,7 +17,9 @@ constexpr double panelSeconds = 0.3;
 
 DDAskBarSlider::DDAskBarSlider(std::weak_ptr<kit::View> root, std::weak_ptr<DDAskImageContainerView> photos,
     std::shared_ptr<kit::MadeConstraint> barBottom, std::shared_ptr<kit::MadeConstraint> scrollBottom)
-    : root_(std::move(root)), photos_(std::move(photos)), barBottom_(std::move(barBottom)),
+    : root_(std::move(root)),
+      photos_(std::move(photos)),
+      barBottom_(std::move(barBottom)),
       scrollBottom_(std::move(scrollBottom))
 {
 }

@@ -41,13 +41,10 @@ void DDAskImageContainerView::addImageView(const std::shared_ptr<kit::ImageView>
 {
     auto button = DDButton::buttonWithType(kit::ButtonType::Custom);
     button->setImage(DDImages::imageNamed("imgDeleteBtn"), kit::ControlState::Normal);
-    UIButton::dd_addTarget(*button, kit::bindWeak(this, [](DDAskImageContainerView& self, kit::Control& pressed) {
-        self.deleteBtn(pressed);
-    }));
+    UIButton::dd_addTarget(*button,
+        kit::bindWeak(this, [](DDAskImageContainerView& self, kit::Control& pressed) { self.deleteBtn(pressed); }));
     imageView->addSubview(button);
-    kit::makeConstraints(*button, [&](kit::ConstraintMaker& make) {
-        make.top().trailing().equalTo(imageView);
-    });
+    kit::makeConstraints(*button, [&](kit::ConstraintMaker& make) { make.top().trailing().equalTo(imageView); });
     UIView::dd_contentWeaker(*imageView);
     holderView()->addSubview(imageView);
     imageViewArr_.push_back(imageView);
@@ -117,7 +114,6 @@ void DDAskImageContainerView::placeImageViews()
         before = view.get();
     }
     if (before)
-        kit::makeConstraints(*before, [&](kit::ConstraintMaker& make) {
-            make.trailing().lessThanOrEqualTo(holder).offset(-spacing);
-        });
+        kit::makeConstraints(
+            *before, [&](kit::ConstraintMaker& make) { make.trailing().lessThanOrEqualTo(holder).offset(-spacing); });
 }

@@ -6,7 +6,8 @@
 
 #include <utility>
 
-std::shared_ptr<DDAskPhotoUpload> DDAskPhotoUpload::start(const std::vector<kit::ImagePtr>& images, Completion completion)
+std::shared_ptr<DDAskPhotoUpload> DDAskPhotoUpload::start(
+    const std::vector<kit::ImagePtr>& images, Completion completion)
 {
     std::shared_ptr<DDAskPhotoUpload> upload(new DDAskPhotoUpload(images.size(), std::move(completion)));
     for (const auto& image : images) {
@@ -14,8 +15,7 @@ std::shared_ptr<DDAskPhotoUpload> DDAskPhotoUpload::start(const std::vector<kit:
             upload->answer(nullptr);
             continue;
         }
-        upload->uploads_.push_back(DDNetManager::uploadImageWithImage(
-            image,
+        upload->uploads_.push_back(DDNetManager::uploadImageWithImage(image,
             kit::bindWeak(upload.get(), [](DDAskPhotoUpload& self, const std::string& key) { self.answer(&key); }),
             kit::bindWeak(upload.get(), [](DDAskPhotoUpload& self, const kit::Error&) { self.answer(nullptr); })));
     }

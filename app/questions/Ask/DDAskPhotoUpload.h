@@ -27,7 +27,10 @@ public:
     std::size_t answered() const;
 
 private:
-    explicit DDAskPhotoUpload(std::size_t count, Completion completion) : count_(count), completion_(std::move(completion)) {}
+    explicit DDAskPhotoUpload(std::size_t count, Completion completion)
+        : count_(count), completion_(std::move(completion))
+    {
+    }
     void answer(const std::string* key);
     void finish();
 

@@ -22,7 +22,8 @@ public:
     // while `form` is kept. A sending still held by the gate when another is submitted is dropped
     // by the gate.
     void submit(std::shared_ptr<void> form, std::shared_ptr<TLAskContentModel> model,
-        std::function<void(std::function<void(std::vector<kit::ImagePtr>)>)> began, std::function<void(bool sent)> ended);
+        std::function<void(std::function<void(std::vector<kit::ImagePtr>)>)> began,
+        std::function<void(bool sent)> ended);
     // The form was closed: a sending held by the gate lets go of it; one under way goes on.
     void letGo();
     bool isSending() const { return write_.isSending(); }

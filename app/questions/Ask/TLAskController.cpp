@@ -129,10 +129,10 @@ void TLAskController::setupViews()
     setEnableContentScroll(true);
     buildCard(*content);
     slider_ = std::make_shared<DDAskBarSlider>(root, imageContainerView_, buildBar(), std::move(scrollBottom));
-    enableKeybordNotificationWithShowBlock(
-        kit::bindWeak(this, [](TLAskController& self, const kit::Rect& frame, double duration) {
-            self.keyboardShown(frame, duration);
-        }),
+    enableKeybordNotificationWithShowBlock(kit::bindWeak(this,
+                                               [](TLAskController& self, const kit::Rect& frame, double duration) {
+                                                   self.keyboardShown(frame, duration);
+                                               }),
         kit::bindWeak(this, [](TLAskController& self, double duration) { self.keyboardHidden(duration); }));
     setCurrentBottomSpace(barBottomSpace());
 }
@@ -175,9 +175,8 @@ void TLAskController::buildCard(kit::View& content)
     contentTextView_ = description;
 
     auto row = DDAskImageContainerView::initWithFrame({});
-    row->setDeleteBlock(kit::bindWeak(this, [](TLAskController& self, const std::shared_ptr<kit::View>& removed) {
-        self.photoRemoved(removed);
-    }));
+    row->setDeleteBlock(kit::bindWeak(
+        this, [](TLAskController& self, const std::shared_ptr<kit::View>& removed) { self.photoRemoved(removed); }));
     card->addSubview(row);
     kit::makeConstraints(*row, [&](kit::ConstraintMaker& make) {
         make.leading().trailing().equalTo(card);
@@ -188,7 +187,8 @@ void TLAskController::buildCard(kit::View& content)
     auto location = DDButton::buttonWithType(kit::ButtonType::System);
     location->setTitle(locationTitle, kit::ControlState::Normal);
     location->setTitleColor(UIColor::dd_textBlueColor(), kit::ControlState::Normal);
-    UIButton::dd_addTarget(*location, kit::bindWeak(this, [](TLAskController& self, kit::Control&) { self.updateLocation(); }));
+    UIButton::dd_addTarget(
+        *location, kit::bindWeak(this, [](TLAskController& self, kit::Control&) { self.updateLocation(); }));
     card->addSubview(location);
     kit::makeConstraints(*location, [&](kit::ConstraintMaker& make) {
         make.leading().equalTo(card).offset(25);
@@ -230,14 +230,16 @@ std::shared_ptr<kit::MadeConstraint> TLAskController::buildBar()
     addHairline(*bar, false);
 
     auto locate = barImageButton("ask_locationBtn");
-    UIButton::dd_addTarget(*locate, kit::bindWeak(this, [](TLAskController& self, kit::Control&) { self.showLocationMap(); }));
+    UIButton::dd_addTarget(
+        *locate, kit::bindWeak(this, [](TLAskController& self, kit::Control&) { self.showLocationMap(); }));
     bar->addSubview(locate);
     kit::makeConstraints(*locate, [&](kit::ConstraintMaker& make) {
         make.leading().equalTo(bar).offset(15);
         make.centerY().equalTo(bar);
     });
     auto toggle = barImageButton("ask_keyboardBtn");
-    UIButton::dd_addTarget(*toggle, kit::bindWeak(this, [](TLAskController& self, kit::Control&) { self.textImageSwitch(); }));
+    UIButton::dd_addTarget(
+        *toggle, kit::bindWeak(this, [](TLAskController& self, kit::Control&) { self.textImageSwitch(); }));
     bar->addSubview(toggle);
     kit::makeConstraints(*toggle, [&](kit::ConstraintMaker& make) {
         make.leading().equalTo(locate->trailingAnchor()).offset(15);
@@ -246,9 +248,8 @@ std::shared_ptr<kit::MadeConstraint> TLAskController::buildBar()
     switchButton_ = toggle;
 
     auto pan = std::make_shared<kit::PanGestureRecognizer>();
-    pan->addTarget(kit::bindWeak(this, [](TLAskController& self, kit::GestureRecognizer& recognizer) {
-        self.barPanGestureCallback(recognizer);
-    }));
+    pan->addTarget(kit::bindWeak(this,
+        [](TLAskController& self, kit::GestureRecognizer& recognizer) { self.barPanGestureCallback(recognizer); }));
     bar->addGestureRecognizer(pan);
     bar_ = bar;
 
@@ -326,9 +327,8 @@ void TLAskController::cancel()
     // A sending held by the sign-in gate belongs to a form the user closed; one under way was
     // started by the user and runs to its end.
     sending_.letGo();
-    lifetime() += kit::dispatchAsyncMain(kit::bindWeak(this, [](TLAskController& self) {
-        self.dismissViewController(true);
-    }));
+    lifetime() +=
+        kit::dispatchAsyncMain(kit::bindWeak(this, [](TLAskController& self) { self.dismissViewController(true); }));
 }
 
 void TLAskController::submit()
@@ -362,9 +362,8 @@ void TLAskController::sendingEnded(bool sent)
     }
     hasSubmit_ = true;
     // "提交" stays off until the form has gone, so the question is never sent twice.
-    lifetime() += kit::dispatchAfter(dismissDelay, kit::bindWeak(this, [](TLAskController& self) {
-        self.submitSucceed();
-    }));
+    lifetime() +=
+        kit::dispatchAfter(dismissDelay, kit::bindWeak(this, [](TLAskController& self) { self.submitSucceed(); }));
 }
 
 void TLAskController::submitSucceed()
@@ -398,10 +397,11 @@ std::shared_ptr<DDImageView> TLAskController::imageViewWithImage(const kit::Imag
         return nullptr;
     auto view = std::make_shared<DDImageView>(image);
     view->setContentMode(kit::ContentMode::ScaleAspectFill);
-    UIView::dd_addTapgestureWithTarget(*view, kit::bindWeak(this, [](TLAskController& self, kit::GestureRecognizer& tap) {
-        if (auto tapped = std::dynamic_pointer_cast<DDImageView>(tap.view()->shared_from_this()))
-            self.imageTaped(tapped);
-    }));
+    UIView::dd_addTapgestureWithTarget(
+        *view, kit::bindWeak(this, [](TLAskController& self, kit::GestureRecognizer& tap) {
+            if (auto tapped = std::dynamic_pointer_cast<DDImageView>(tap.view()->shared_from_this()))
+                self.imageTaped(tapped);
+        }));
     return view;
 }
 
@@ -442,8 +442,8 @@ void TLAskController::updateLocation()
 {
     auto button = locationLabel();
     button->setTitle(locatingTitle, kit::ControlState::Normal);
-    updateLocationOnceWithBlock(kit::bindWeak(this,
-        [](TLAskController& self, std::optional<kit::Coordinate> position, std::optional<kit::Error>) {
+    updateLocationOnceWithBlock(kit::bindWeak(
+        this, [](TLAskController& self, std::optional<kit::Coordinate> position, std::optional<kit::Error>) {
             if (!position) {
                 self.locationLabel()->setTitle(locationFailedTitle, kit::ControlState::Normal);
                 return;
@@ -452,9 +452,10 @@ void TLAskController::updateLocation()
             model.lat = kit::Value(position->latitude).dump();
             model.lon = kit::Value(position->longitude).dump();
             self.geocoding_ = kit::Location::current()->reverseGeocode(*position,
-                kit::bindWeak(&self, [](TLAskController& self, std::vector<kit::Placemark> places, std::optional<kit::Error>) {
-                    self.geocoded(places);
-                }));
+                kit::bindWeak(
+                    &self, [](TLAskController& self, std::vector<kit::Placemark> places, std::optional<kit::Error>) {
+                        self.geocoded(places);
+                    }));
         }));
     // Refused: the base only shows its alert, and no place will ever come.
     if (!DDOneShotLocation::canLocate())
@@ -488,7 +489,8 @@ void TLAskController::keyboardShown(const kit::Rect& frame, double duration)
 void TLAskController::keyboardHidden(double duration)
 {
     if (auto toggle = switchButton_.lock())
-        toggle->setImage(UIImage::dd_originalImage(*DDImages::imageNamed("ask_keyboardBtn")), kit::ControlState::Normal);
+        toggle->setImage(
+            UIImage::dd_originalImage(*DDImages::imageNamed("ask_keyboardBtn")), kit::ControlState::Normal);
     slider_->keyboardHidden(duration);
 }
 

@@ -9,5 +9,6 @@ class DDChatBubbleCellDelegate {
 public:
     virtual ~DDChatBubbleCellDelegate() = default;
     // The avatar was tapped; the row opens the sender's card itself afterwards.
-    virtual void bubbleCellAvatarActionWithModel(ZDChatBaseCell& cell, const std::shared_ptr<DDChatCellModel>& model) = 0;
+    virtual void bubbleCellAvatarActionWithModel(
+        ZDChatBaseCell& cell, const std::shared_ptr<DDChatCellModel>& model) = 0;
 };

@@ -150,7 +150,8 @@ void DDChatController::loadQuestionInfo()
 
 void DDChatController::scrollToBottomSoon()
 {
-    lifetime() += kit::dispatchAfter(kScrollAfterLoadDelay, kit::weakCallback(this, &DDChatController::tableViewScrollToBottom));
+    lifetime() +=
+        kit::dispatchAfter(kScrollAfterLoadDelay, kit::weakCallback(this, &DDChatController::tableViewScrollToBottom));
 }
 
 void DDChatController::tableViewScrollToBottom()
@@ -183,7 +184,8 @@ std::shared_ptr<kit::TableViewCell> DDChatController::cellForRowAtIndexPath(
     // The asker's screen places every row by its sender at display time, its own new rows included.
     if (isAsker())
         row->opposite = TLNumbers::jsonInteger(row->uid).value_or(0) != viewerUid();
-    auto cell = std::static_pointer_cast<ZDChatBaseCell>(table.dequeueReusableCellWithIdentifier(reuseIdentifier(*row), indexPath));
+    auto cell = std::static_pointer_cast<ZDChatBaseCell>(
+        table.dequeueReusableCellWithIdentifier(reuseIdentifier(*row), indexPath));
     cell->fillContentWithModel(row);
     cell->setDelegate(kit::sharedFrom(this));
     return cell;
@@ -248,7 +250,8 @@ void DDChatController::sendText(const std::string& text)
     });
     const kit::Value parameters{{"qid", qid_}, {"ruid", ruid_}, {"content", text}};
     // One text at a time, as the send button stays off while one is out.
-    if (!textSend_.send("/question/submit/sendchatmsg", parameters, [ended](const kit::Value&) { ended(false); },
+    if (!textSend_.send(
+            "/question/submit/sendchatmsg", parameters, [ended](const kit::Value&) { ended(false); },
             [ended](const kit::Error& error) {
                 showSendError(error);
                 ended(true);

@@ -14,9 +14,8 @@ void DDChatMCell::buildParts()
         bubbleImageBtn().setBackgroundImage(bubble, kit::ControlState::Normal);
     kit::View* content = contentView();
     kit::makeConstraints(avatarBtn(), [&](kit::ConstraintMaker& make) { make.right().equalTo(content).offset(-10); });
-    kit::makeConstraints(bubbleWrapper(), [&](kit::ConstraintMaker& make) {
-        make.right().equalTo(avatarBtn().leftAnchor()).offset(-3);
-    });
+    kit::makeConstraints(bubbleWrapper(),
+        [&](kit::ConstraintMaker& make) { make.right().equalTo(avatarBtn().leftAnchor()).offset(-3); });
 
     indicator_ = std::make_shared<kit::ActivityIndicatorView>(kit::ActivityIndicatorStyle::Gray);
     content->addSubview(indicator_);

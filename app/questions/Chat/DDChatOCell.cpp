@@ -11,7 +11,6 @@ void DDChatOCell::buildParts()
         bubbleImageBtn().setBackgroundImage(bubble, kit::ControlState::Normal);
     kit::View* content = contentView();
     kit::makeConstraints(avatarBtn(), [&](kit::ConstraintMaker& make) { make.left().equalTo(content).offset(10); });
-    kit::makeConstraints(bubbleWrapper(), [&](kit::ConstraintMaker& make) {
-        make.left().equalTo(avatarBtn().rightAnchor()).offset(3);
-    });
+    kit::makeConstraints(
+        bubbleWrapper(), [&](kit::ConstraintMaker& make) { make.left().equalTo(avatarBtn().rightAnchor()).offset(3); });
 }

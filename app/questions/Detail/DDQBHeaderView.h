@@ -1,7 +1,7 @@
 #pragma once
 // The head of question detail: the question as a title, the asker's avatar and the date, the
-// details, the grid of its pictures, the place, the crop and, in a grey bar at the foot, the number of answers. Details and
-// crop take room only when the question has them.
+// details, the grid of its pictures, the place, the crop and, in a grey bar at the foot, the number of answers. Details
+// and crop take room only when the question has them.
 #include "kit/ui/View.h"
 
 #include <memory>

@@ -131,7 +131,8 @@ void DDQBcell::build()
     auto area = UILabel::dd_labelWithFontSize(14, UIColor::dd_textBlueColor(), 0);
     // Its width follows its text, so it wraps at a width of its own: measured at its last width, a
     // reused row would wrap a longer area where the shorter one ended.
-    area->setPreferredMaxLayoutWidth(kit::Screen::main().bounds().width() - 2 * kAnswerSide - 5 - areaIcon->intrinsicContentSize().width);
+    area->setPreferredMaxLayoutWidth(
+        kit::Screen::main().bounds().width() - 2 * kAnswerSide - 5 - areaIcon->intrinsicContentSize().width);
     card->addSubview(areaIcon);
     card->addSubview(area);
     kit::makeConstraints(*areaIcon, [&](kit::ConstraintMaker& make) {
@@ -150,7 +151,9 @@ void DDQBcell::build()
     card->addSubview(tagB);
     // An empty slot takes no room.
     for (const auto& slot : {tagA, tagB})
-        kit::makeConstraints(*slot, [](kit::ConstraintMaker& make) { make.size().equalTo(kit::Size{0, 0}).priority(200); });
+        kit::makeConstraints(*slot, [](kit::ConstraintMaker& make) {
+            make.size().equalTo(kit::Size{0, 0}).priority(200);
+        });
     kit::makeConstraints(*tagA, [&](kit::ConstraintMaker& make) {
         make.leading().equalTo(text);
         tagViewTopCs_ = make.top().equalTo(area->bottomAnchor()).offset(verticalSpace);

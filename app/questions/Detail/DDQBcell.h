@@ -23,16 +23,15 @@ class DDQBCellDelegate {
 public:
     virtual ~DDQBCellDelegate() = default;
     virtual void qbCellDigWithReplyModel(DDQBcell&, const std::shared_ptr<TLReplyModel>&, DDButton& /*senderBtn*/) {}
-    virtual void qbCellUndigWithReplyModel(DDQBcell&, const std::shared_ptr<TLReplyModel>&, DDButton& /*senderBtn*/)
-    {
-    }
+    virtual void qbCellUndigWithReplyModel(DDQBcell&, const std::shared_ptr<TLReplyModel>&, DDButton& /*senderBtn*/) {}
 };
 
 class DDQBcell : public kit::TableViewCell {
 public:
     static constexpr double verticalSpace = 10;
 
-    explicit DDQBcell(kit::TableViewCellStyle style = kit::TableViewCellStyle::Default, std::string reuseIdentifier = {});
+    explicit DDQBcell(
+        kit::TableViewCellStyle style = kit::TableViewCellStyle::Default, std::string reuseIdentifier = {});
 
     // Keeps the answer weakly and sets every element, the tags and the three gaps again.
     void setModel(const std::shared_ptr<TLReplyModel>& model);

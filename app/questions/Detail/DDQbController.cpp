@@ -89,8 +89,8 @@ void DDQbController::viewDidLoad()
 
     auto& table = *tableView();
     table.registerClass([] { return std::make_shared<DDQBcell>(kit::TableViewCellStyle::Default, "Cell"); }, "Cell");
-    UIScrollView::dd_addPullToRefreshWithHandler(
-        table, kit::bindWeak(this, [](DDQbController& self, kit::ScrollView&) { self.loadQuestionDetailFromPull(true); }));
+    UIScrollView::dd_addPullToRefreshWithHandler(table,
+        kit::bindWeak(this, [](DDQbController& self, kit::ScrollView&) { self.loadQuestionDetailFromPull(true); }));
     UIScrollView::dd_addLoadMoreWithHandler(table, kit::bindWeak(this, [](DDQbController& self, kit::ScrollView&) {
         if (self.pagingOn())
             self.loadQuestionDetailWithLastReply(self.model_->replies.back());
@@ -222,8 +222,8 @@ void DDQbController::vote(const Vote& kind, DDQBcell& cell, const std::shared_pt
     if (!reply || (*reply).*kind.flag != 0 || vote_.isSending())
         return;
     std::weak_ptr<DDQBcell> weakCell = kit::weakFrom(&cell);
-    DDUserManager::sharedInstance().operationAfterLoginWithUserBlock(kit::bindWeak(
-        this, [&kind, weakCell, reply](DDQbController& self, const std::shared_ptr<DDUser>& user) {
+    DDUserManager::sharedInstance().operationAfterLoginWithUserBlock(
+        kit::bindWeak(this, [&kind, weakCell, reply](DDQbController& self, const std::shared_ptr<DDUser>& user) {
             self.confirmVote(kind, weakCell, reply, user);
         }));
 }
@@ -234,8 +234,7 @@ void DDQbController::confirmVote(const Vote& kind, std::weak_ptr<DDQBcell> cell,
     // Nobody votes on their own answer.
     if (user && reply->replier && user->uid() == reply->replier->uid())
         return;
-    auto alert = DDAlertView::initWithTitle(
-        kind.question, "",
+    auto alert = DDAlertView::initWithTitle(kind.question, "",
         kit::bindWeak(this,
             [&kind, cell, reply](DDQbController& self, int, const std::string& title) {
                 if (title == "确认")
@@ -245,7 +244,8 @@ void DDQbController::confirmVote(const Vote& kind, std::weak_ptr<DDQBcell> cell,
     alert->show();
 }
 
-void DDQbController::sendVote(const Vote& kind, std::weak_ptr<DDQBcell> cell, const std::shared_ptr<TLReplyModel>& reply)
+void DDQbController::sendVote(
+    const Vote& kind, std::weak_ptr<DDQBcell> cell, const std::shared_ptr<TLReplyModel>& reply)
 {
     vote_.send(
         kind.path, kit::Value{{"replyid", reply->id}},
@@ -336,7 +336,8 @@ void DDQbController::favAction()
         return;
     const bool removing = fav->isSelected();
     auto ended = kit::weakCallback(this, &DDQbController::favEnded);
-    const bool sent = favourite_.send(removing ? "/question/submit/delfavo" : "/question/submit/addfavo",
+    const bool sent = favourite_.send(
+        removing ? "/question/submit/delfavo" : "/question/submit/addfavo",
         kit::Value{{"articleid", model_->question->id}},
         [removing, ended](const kit::Value&) {
             kit::StatusOverlay::shared().showSuccess(removing ? "取消收藏成功!" : "收藏成功!");
@@ -362,8 +363,7 @@ void DDQbController::favEnded(std::optional<bool> selected)
 
 void DDQbController::moreAction()
 {
-    auto sheet = DDActionSheet::initWithTitle(
-        "",
+    auto sheet = DDActionSheet::initWithTitle("",
         kit::bindWeak(this,
             [](DDQbController& self, int, const std::string& title) {
                 if (title != "举报")
@@ -400,7 +400,8 @@ void DDQbController::answerAs(const std::shared_ptr<DDUser>& user)
         form->setDelegate(kit::sharedFrom(this));
         presentViewController(DDNavigationController::initWithRootViewController(form), true);
     } else if (auto stack = navigationController()) {
-        stack->pushViewController(DDChatResponderController::initWithQid(question.id, std::to_string(user->uid())), true);
+        stack->pushViewController(
+            DDChatResponderController::initWithQid(question.id, std::to_string(user->uid())), true);
     }
 }
 

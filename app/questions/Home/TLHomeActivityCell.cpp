@@ -25,9 +25,8 @@ TLHomeActivityCell::TLHomeActivityCell(kit::TableViewCellStyle, std::string reus
     auto& strip = bar();
     auto description = subtitleLabel();
     imageBtn()->setImage(placeHolderImage());
-    kit::makeConstraints(*description, [&](kit::ConstraintMaker& make) {
-        make.bottom().lessThanOrEqualTo(strip.topAnchor()).offset(-10);
-    });
+    kit::makeConstraints(*description,
+        [&](kit::ConstraintMaker& make) { make.bottom().lessThanOrEqualTo(strip.topAnchor()).offset(-10); });
 
     auto word = UILabel::dd_labelWithFontSize(14, kit::Color::white(1), 1);
     word->setText("推广");

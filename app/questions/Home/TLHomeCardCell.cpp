@@ -31,7 +31,8 @@ TLHomeCardCell::TLHomeCardCell(std::string reuseIdentifier, const Look& look)
 
     container_ = std::make_shared<kit::View>();
     content->addSubview(container_);
-    kit::makeConstraints(*container_, [&](kit::ConstraintMaker& make) { make.edges().equalTo(content).insets(kCardInsets); });
+    kit::makeConstraints(
+        *container_, [&](kit::ConstraintMaker& make) { make.edges().equalTo(content).insets(kCardInsets); });
 
     bar_ = std::make_shared<kit::View>();
     container_->addSubview(bar_);
@@ -95,7 +96,9 @@ std::shared_ptr<kit::View> TLHomeCardCell::pillWithLabel(
 {
     auto background = std::make_shared<kit::ImageView>(pill);
     background->addSubview(label);
-    kit::makeConstraints(*label, [&](kit::ConstraintMaker& make) { make.edges().equalTo(background).insets({2, 6, 2, 6}); });
+    kit::makeConstraints(*label, [&](kit::ConstraintMaker& make) {
+        make.edges().equalTo(background).insets({2, 6, 2, 6});
+    });
     UIView::dd_contentWeaker(*background);
     return background;
 }

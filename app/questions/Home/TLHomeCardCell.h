@@ -37,7 +37,8 @@ protected:
 
     // A label on a stretched pill picture, inset 2 points top and bottom and 6 at the sides; it
     // gives way first when the bar is short of room.
-    static std::shared_ptr<kit::View> pillWithLabel(const std::shared_ptr<kit::Label>& label, const kit::ImagePtr& pill);
+    static std::shared_ptr<kit::View> pillWithLabel(
+        const std::shared_ptr<kit::Label>& label, const kit::ImagePtr& pill);
 
     kit::View& container() const { return *container_; }
     kit::View& bar() const { return *bar_; }

@@ -55,7 +55,8 @@ TLHomeCell::TLHomeCell(kit::TableViewCellStyle, std::string reuseIdentifier)
     });
 
     auto count = UILabel::dd_labelWithFontSize(14, UIColor::dd_colorWithHex(0x0D60C0), 1);
-    auto pill = pillWithLabel(count, UIImage::dd_cardImageWithInsets({1, 1, 1, 1}, 4, UIColor::dd_colorWithHex(0xB7E7FF)));
+    auto pill =
+        pillWithLabel(count, UIImage::dd_cardImageWithInsets({1, 1, 1, 1}, 4, UIColor::dd_colorWithHex(0xB7E7FF)));
     strip.addSubview(pill);
     kit::makeConstraints(*pill, [&](kit::ConstraintMaker& make) {
         make.leading().equalTo(strip).offset(kHomeCellSide);
@@ -75,7 +76,9 @@ TLHomeCell::TLHomeCell(kit::TableViewCellStyle, std::string reuseIdentifier)
     for (auto& slot : imageIconArr_) {
         slot = std::make_shared<DDImageView>();
         // An empty slot takes no room.
-        kit::makeConstraints(*slot, [](kit::ConstraintMaker& make) { make.size().equalTo(kit::Size{0, 0}).priority(200); });
+        kit::makeConstraints(*slot, [](kit::ConstraintMaker& make) {
+            make.size().equalTo(kit::Size{0, 0}).priority(200);
+        });
         icons->addview(slot);
     }
     strip.addSubview(icons);

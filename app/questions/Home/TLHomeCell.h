@@ -12,7 +12,8 @@ class TLQuestionModel;
 
 class TLHomeCell : public TLHomeCardCell {
 public:
-    explicit TLHomeCell(kit::TableViewCellStyle style = kit::TableViewCellStyle::Default, std::string reuseIdentifier = {});
+    explicit TLHomeCell(
+        kit::TableViewCellStyle style = kit::TableViewCellStyle::Default, std::string reuseIdentifier = {});
 
     // Keeps the question weakly and sets every element again, the picture, mark and icons included.
     void setModel(const std::shared_ptr<TLQuestionModel>& model);

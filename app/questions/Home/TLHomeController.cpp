@@ -56,9 +56,10 @@ void TLHomeController::viewDidLoad()
     table.registerClass(
         [] { return std::make_shared<TLHomeCell>(kit::TableViewCellStyle::Default, questionCell); }, questionCell);
     table.registerClass(
-        [] { return std::make_shared<TLHomeActivityCell>(kit::TableViewCellStyle::Default, activityCell); }, activityCell);
-    UIScrollView::dd_addPullToRefreshWithHandler(
-        table, kit::bindWeak(this, [](TLHomeController& self, kit::ScrollView&) { self.loadDataWithLastObject(nullptr); }));
+        [] { return std::make_shared<TLHomeActivityCell>(kit::TableViewCellStyle::Default, activityCell); },
+        activityCell);
+    UIScrollView::dd_addPullToRefreshWithHandler(table,
+        kit::bindWeak(this, [](TLHomeController& self, kit::ScrollView&) { self.loadDataWithLastObject(nullptr); }));
     // The stored feed shows while the first page loads.
     model();
     table.reloadData();
@@ -67,7 +68,8 @@ void TLHomeController::viewDidLoad()
         const auto& list = self.model()->list;
         self.loadDataWithLastObject(list.empty() ? nullptr : list.back());
     }));
-    userObservation_ = DDUserManager::sharedInstance().observeUser(kit::weakCallback(this, &TLHomeController::userChanged));
+    userObservation_ =
+        DDUserManager::sharedInstance().observeUser(kit::weakCallback(this, &TLHomeController::userChanged));
 }
 
 const std::shared_ptr<DDHomeModel>& TLHomeController::model()
@@ -130,7 +132,8 @@ const std::shared_ptr<kit::View>& TLHomeController::followCropView()
     UIView::dd_addBottomBorder(*header);
 
     auto button = DDButton::buttonWithType(kit::ButtonType::Custom);
-    button->setBackgroundImage(UIImage::dd_imageWithColor(UIColor::dd_highLightColor()), kit::ControlState::Highlighted);
+    button->setBackgroundImage(
+        UIImage::dd_imageWithColor(UIColor::dd_highLightColor()), kit::ControlState::Highlighted);
     UIButton::dd_addTarget(*button, kit::weakCallback(this, &TLHomeController::followAction));
     header->addSubview(button);
     kit::makeConstraints(*button, [&](kit::ConstraintMaker& make) { make.edges().equalTo(header); });

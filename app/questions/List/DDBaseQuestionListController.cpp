@@ -24,7 +24,8 @@ void DDBaseQuestionListController::viewDidLoad()
     auto& table = *tableView();
     table.registerClass([] { return std::make_shared<TLHomeCell>(kit::TableViewCellStyle::Default, "Cell"); }, "Cell");
     UIScrollView::dd_addPullToRefreshWithHandler(table,
-        kit::bindWeak(this, [](DDBaseQuestionListController& self, kit::ScrollView&) { self.loadQuestionListFromPull(true); }));
+        kit::bindWeak(
+            this, [](DDBaseQuestionListController& self, kit::ScrollView&) { self.loadQuestionListFromPull(true); }));
     UIScrollView::dd_addLoadMoreWithHandler(
         table, kit::bindWeak(this, [](DDBaseQuestionListController& self, kit::ScrollView&) { self.loadMore(); }));
     loadQuestionListFromPull(false);
@@ -130,7 +131,8 @@ void DDMyAskController::viewDidLoad()
     setTitle("我的提问");
 }
 
-std::shared_ptr<DDUserQuestionListController> DDUserQuestionListController::initWithUid(kit::Value uid, std::string title)
+std::shared_ptr<DDUserQuestionListController> DDUserQuestionListController::initWithUid(
+    kit::Value uid, std::string title)
 {
     return DDBaseQuestionListController::initWithUid<DDUserQuestionListController>(std::move(uid), std::move(title));
 }

@@ -23,10 +23,10 @@ void DDMyReplyController::viewDidLoad()
     auto& table = *tableView();
     table.registerClass([] { return std::make_shared<DDQBcell>(kit::TableViewCellStyle::Default, "Cell"); }, "Cell");
     loadListWithMore(false, false);
-    UIScrollView::dd_addPullToRefreshWithHandler(
-        table, kit::bindWeak(this, [](DDMyReplyController& self, kit::ScrollView&) { self.loadListWithMore(false, true); }));
-    UIScrollView::dd_addLoadMoreWithHandler(
-        table, kit::bindWeak(this, [](DDMyReplyController& self, kit::ScrollView&) { self.loadListWithMore(true, false); }));
+    UIScrollView::dd_addPullToRefreshWithHandler(table,
+        kit::bindWeak(this, [](DDMyReplyController& self, kit::ScrollView&) { self.loadListWithMore(false, true); }));
+    UIScrollView::dd_addLoadMoreWithHandler(table,
+        kit::bindWeak(this, [](DDMyReplyController& self, kit::ScrollView&) { self.loadListWithMore(true, false); }));
 }
 
 void DDMyReplyController::setReplyList(std::vector<std::shared_ptr<TLReplyModel>> replyList)
@@ -37,7 +37,8 @@ void DDMyReplyController::setReplyList(std::vector<std::shared_ptr<TLReplyModel>
 
 void DDMyReplyController::loadListWithMore(bool more, bool fromPull)
 {
-    kit::Value parameters{{"pn", more ? std::to_string(replyList_.size()) : "0"}, {"rn", std::to_string(kReplyPageSize)}};
+    kit::Value parameters{
+        {"pn", more ? std::to_string(replyList_.size()) : "0"}, {"rn", std::to_string(kReplyPageSize)}};
     if (!uid_.is_null())
         parameters["uid"] = uid_;
     // Unless pulled, a page shows the loading state, the next one too.
@@ -102,7 +103,8 @@ std::shared_ptr<DDChatController> DDMyReplyController::conversationOf(const TLRe
 {
     // The own answers are the viewer's: always the answerer's screen.
     if (uid_.is_null())
-        return DDChatResponderController::initWithQid(reply.qid, std::to_string(reply.replier ? reply.replier->uid() : 0));
+        return DDChatResponderController::initWithQid(
+            reply.qid, std::to_string(reply.replier ? reply.replier->uid() : 0));
     // Anyone else's list may be opened by anybody: only the answerer and the asker may write.
     return DDChatControllerForViewer(reply, reply.question ? reply.question->asker.get() : nullptr);
 }

@@ -32,7 +32,8 @@ const TLModelInfo& DDHomeModel::modelInfo() const
 std::string DDHomeModel::lastCreatetime() const
 {
     for (auto item = list.rbegin(); item != list.rend(); ++item)
-        if (auto* question = dynamic_cast<const TLQuestionModel*>(item->get()); question && !question->createtime.empty())
+        if (auto* question = dynamic_cast<const TLQuestionModel*>(item->get());
+            question && !question->createtime.empty())
             return question->createtime;
     return {};
 }

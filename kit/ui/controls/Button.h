@@ -3,8 +3,8 @@
 // each chosen per control state. A state without its own value shows the normal state's. Content
 // sits inside contentEdgeInsets, aligned by the content alignments; imageEdgeInsets and
 // titleEdgeInsets move each part within that. The image's view is never larger than the content
-// (and fills it when both alignments fill); its content mode fits the picture in. The natural size is the image and title side by side
-// plus contentEdgeInsets (or the background image's size when that is larger).
+// (and fills it when both alignments fill); its content mode fits the picture in. The natural size is the image and
+// title side by side plus contentEdgeInsets (or the background image's size when that is larger).
 //
 // A system button draws its title in the tint colour, its images as templates of it, and fades
 // while highlighted; a custom button draws them as given, with white titles by default.

@@ -49,7 +49,8 @@ TEST(DDImageQueue, AnUnknownNameAnswersNoneAndIsNotKept)
 
 TEST(DDImageQueue, TheSharedQueueServesTheRowBadges)
 {
-    for (const char* name : {"qb_tag_recommend", "qb_tag_hot", "home_icon_recommend", "home_icon_accept", "home_icon_hot"}) {
+    for (const char* name :
+        {"qb_tag_recommend", "qb_tag_hot", "home_icon_recommend", "home_icon_accept", "home_icon_hot"}) {
         SCOPED_TRACE(name);
         const kit::ImagePtr image = DDImageQueue::dequeueReusableImageWithName(name);
         ASSERT_TRUE(image);

@@ -88,7 +88,6 @@ protected:
         settle();
     }
 
-
     // What every sign-in path does once the service has accepted the user.
     static void signIn()
     {
@@ -134,7 +133,8 @@ TEST_F(DDTabBarControllerTest, FiveSlotsWithTheirScreensTitlesAndOwnColouredImag
     EXPECT_NE(rootOf<TLHomeController>(slots[Slot::HomeSlot]), nullptr);
     EXPECT_NE(rootOf<TLSearchController>(slots[Slot::SearchSlot]), nullptr);
     EXPECT_EQ(slots[Slot::BlankSlot], tabs->blankController());
-    EXPECT_EQ(rootOf<TLMessageController>(slots[Slot::MessageSlot]), TLMessageController::sharedMessageController().get());
+    EXPECT_EQ(
+        rootOf<TLMessageController>(slots[Slot::MessageSlot]), TLMessageController::sharedMessageController().get());
     EXPECT_NE(rootOf<TLMineController>(slots[Slot::MineSlot]), nullptr);
     EXPECT_FALSE(tabs->tabBar().isTranslucent());
 

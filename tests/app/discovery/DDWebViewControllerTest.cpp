@@ -71,8 +71,10 @@ TEST_F(WebPageTest, MessagesAreAnsweredAndShareTheirDecodedValuesOnlyFromTrusted
     stranger.answer("/frame", answer(framePage("tillor://share?t=stranger")));
     // "t" twice (the first wins), values encoded twice, no "p"; then a host of another case, and a
     // JSON object whose answer the page shows once both frames have spoken.
-    pages.answer("/page", answer(R"(<html><head><meta charset="utf-8"><title>活动</title></head><body>
-<iframe src=")" + site.baseURL() + R"(/frame"></iframe><iframe src=")" + stranger.baseURL() + R"(/frame"></iframe>
+    pages.answer("/page",
+        answer(R"(<html><head><meta charset="utf-8"><title>活动</title></head><body>
+<iframe src=")" +
+            site.baseURL() + R"(/frame"></iframe><iframe src=")" + stranger.baseURL() + R"(/frame"></iframe>
 <script>
 var loaded = 0;
 function both() {
@@ -132,7 +134,8 @@ TEST_F(WebPageTest, TheShopClosesFromThePageItsAddressRedirectedTo)
     auto redirect = answer("", 302);
     redirect.headers.emplace_back("Location", moved.baseURL() + "/market");
     pages.answer("/market", redirect);
-    moved.answer("/market", answer("<html><body><script>tillora.postMessage('tillor://closeWebView');</script></body></html>"));
+    moved.answer(
+        "/market", answer("<html><body><script>tillora.postMessage('tillor://closeWebView');</script></body></html>"));
     auto shop = push(DDShopController::initWithUrl(pages.baseURL() + "/market", "商城"));
     // The page spoke while it loaded, so before the end of its load was told.
     ASSERT_TRUE(waitFor([&] { return !shop->showLoading(); }));
@@ -159,7 +162,8 @@ TEST_F(WebPageTest, TheActivityPageCarriesTheDeviceCookiesSharesTheActivityAndIg
 {
     DDCookieManager::sharedInstance().setCookieWithName("fr", "ios");
     DDCookieManager::sharedInstance().setCookieWithName("token", "t-1");
-    pages.answer("/h5/activity", answer("<html><head><meta charset=\"utf-8\"><title>春耕</title></head><body>直播</body></html>"));
+    pages.answer("/h5/activity",
+        answer("<html><head><meta charset=\"utf-8\"><title>春耕</title></head><body>直播</body></html>"));
     auto activity = std::make_shared<TLHomeActivityModel>();
     activity->title = "春耕备耕专家直播";
     activity->descriptionStr = "十位农技专家在线答疑";
@@ -190,7 +194,8 @@ TEST_F(WebPageTest, TheActivityPageCarriesTheDeviceCookiesSharesTheActivityAndIg
     screen->webView()->loadRequest(*kit::URL::parse(pages.baseURL() + "/slow"));
     ASSERT_TRUE(waitFor([&] { return screen->webView()->isLoading(); }));
     screen->webView()->loadRequest(*kit::URL::parse(pages.baseURL() + "/elsewhere?again"));
-    ASSERT_TRUE(waitFor([&] { return pages.lastRequest("/elsewhere").has_value() && !screen->webView()->isLoading(); }));
+    ASSERT_TRUE(
+        waitFor([&] { return pages.lastRequest("/elsewhere").has_value() && !screen->webView()->isLoading(); }));
     kit::testing::runUntilIdle();
     EXPECT_FALSE(kit::StatusOverlay::shared().isVisible());
 }

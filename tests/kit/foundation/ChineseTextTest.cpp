@@ -44,8 +44,18 @@ TEST(IndexedCollation, SectionsFollowTheFirstCharacter)
         const char* text;
         const char* title;
     } cases[] = {
-        {"阿姨", "A"}, {"张三", "Z"}, {"李四", "L"}, {"吕布", "L"}, {"Bob", "B"}, {"bob", "B"},
-        {"Émile", "E"}, {"ｚ", "Z"}, {"123", "#"}, {"", "#"}, {"Ω", "#"}, {"😀x", "#"},
+        {"阿姨", "A"},
+        {"张三", "Z"},
+        {"李四", "L"},
+        {"吕布", "L"},
+        {"Bob", "B"},
+        {"bob", "B"},
+        {"Émile", "E"},
+        {"ｚ", "Z"},
+        {"123", "#"},
+        {"", "#"},
+        {"Ω", "#"},
+        {"😀x", "#"},
     };
     for (auto& c : cases)
         EXPECT_EQ(collation.sectionTitles().at(collation.sectionForString(c.text)), c.title) << c.text;
@@ -55,8 +65,8 @@ TEST(IndexedCollation, SortKeysOrderChineseByPinyinAndLatinWithoutCase)
 {
     auto& collation = kit::IndexedCollation::current();
     std::vector<std::string> names{"张三", "Carl", "爸爸", "bob", "阿姨", "李四", "Lily"};
-    std::sort(names.begin(), names.end(),
-        [&](auto& a, auto& b) { return collation.sortKey(a) < collation.sortKey(b); });
+    std::sort(
+        names.begin(), names.end(), [&](auto& a, auto& b) { return collation.sortKey(a) < collation.sortKey(b); });
     // Chinese before Latin letters, as the phone sorts: the section comes first in any list.
     EXPECT_EQ(names, (std::vector<std::string>{"阿姨", "爸爸", "李四", "张三", "bob", "Carl", "Lily"}));
 }

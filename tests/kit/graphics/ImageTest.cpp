@@ -189,7 +189,9 @@ TEST(Image, RefusesDamagedOrHostileData)
 
 TEST(Image, DecodedWhenUsedShowsWhatDecodingAtOnceShows)
 {
-    const kit::Image stored = paint(40, 24, [](int x, int y) { return kit::Pixel{std::uint8_t(x * 6), std::uint8_t(y * 10), 90, 255}; });
+    const kit::Image stored = paint(40, 24, [](int x, int y) {
+        return kit::Pixel{std::uint8_t(x * 6), std::uint8_t(y * 10), 90, 255};
+    });
     const std::pair<const char*, std::vector<std::uint8_t>> files[] = {
         {"jpeg", withExifOrientation(stored.encodeJPEG(0.9), 8)},
         {"png", stored.encodePNG()},
@@ -238,13 +240,15 @@ TEST(Image, DecodedAtLeastPicksTheSmallestScaleThatStillCovers)
         {6, {60, 80}, 80, 60}, // shown on its side: the need turns with it
         {6, {80, 60}, 120, 90},
     };
-    const kit::Image stored = paint(320, 240, [](int x, int y) { return kit::Pixel{std::uint8_t(x), std::uint8_t(y), 40, 255}; });
+    const kit::Image stored = paint(320, 240, [](int x, int y) {
+        return kit::Pixel{std::uint8_t(x), std::uint8_t(y), 40, 255};
+    });
     for (const auto& c : cases) {
         auto picture = kit::Image::decodeWhenUsed(withExifOrientation(stored.encodeJPEG(0.9), c.exif));
         ASSERT_TRUE(picture);
         auto smaller = picture->decodedAtLeast(c.need);
-        const std::string label = std::to_string(c.exif) + ": " + std::to_string(c.need.width) + "x" +
-            std::to_string(c.need.height);
+        const std::string label =
+            std::to_string(c.exif) + ": " + std::to_string(c.need.width) + "x" + std::to_string(c.need.height);
         if (c.width == 0) {
             EXPECT_FALSE(smaller) << label;
             continue;

@@ -10,7 +10,8 @@ using namespace kit;
 
 namespace {
 
-const std::string cachedAnswer = "玉米叶子发黄可能是缺氮，也可能是根部受损。建议先看看新叶还是老叶发黄，老叶先黄多半缺氮。";
+const std::string cachedAnswer =
+    "玉米叶子发黄可能是缺氮，也可能是根部受损。建议先看看新叶还是老叶发黄，老叶先黄多半缺氮。";
 
 struct BoxRequest {
     AttributedString text;
@@ -34,7 +35,10 @@ TEST(TextSizeCache, AnyChangeThatDecidesTheSizeIsAnotherEntry)
     };
     const Case cases[] = {
         {"one character more", [](BoxRequest& r) { r.text = AttributedString(cachedAnswer + "好"); }},
-        {"a run's font", [](BoxRequest& r) { r.text.setAttributes({0, 2}, {std::nullopt, Font::systemFont(30), {}}); }},
+        {"a run's font",
+            [](BoxRequest& r) {
+                r.text.setAttributes({0, 2}, {std::nullopt, Font::systemFont(30), {}});
+            }},
         {"the font's size", [](BoxRequest& r) { r.style.font = Font::systemFont(16); }},
         {"bold", [](BoxRequest& r) { r.style.font.bold = true; }},
         {"the width", [](BoxRequest& r) { r.width = 201; }},

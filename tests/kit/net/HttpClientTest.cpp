@@ -182,8 +182,8 @@ TEST(HttpClient, StopsAnAnswerLongerThanItsClientTakes)
         const char* path;
         bool viaGet;
     };
-    for (const Case& c : {Case{"/over", false}, Case{"/over-chunked", false}, Case{"/over", true},
-             Case{"/over-chunked", true}}) {
+    for (const Case& c :
+        {Case{"/over", false}, Case{"/over-chunked", false}, Case{"/over", true}, Case{"/over-chunked", true}}) {
         SCOPED_TRACE(std::string(c.path) + (c.viaGet ? " GET" : " POST"));
         Outcome outcome = c.viaGet ? get(client, service.baseURL() + c.path) : post(client, service.baseURL() + c.path);
         ASSERT_TRUE(outcome.error);
@@ -406,8 +406,8 @@ TEST(HttpClient, AnAnswerMayStartTheNextRequestFromItsCompletion)
     const kit::HttpClient client = serviceClient();
     Outcome second;
     kit::Cancellable next;
-    auto first = client.post(service.baseURL() + "/first", nullptr,
-        [&](const kit::HttpResponse&, const std::optional<kit::Error>& error) {
+    auto first = client.post(
+        service.baseURL() + "/first", nullptr, [&](const kit::HttpResponse&, const std::optional<kit::Error>& error) {
             EXPECT_FALSE(error);
             next = client.post(service.baseURL() + "/second", nullptr, recordInto(second));
         });

@@ -112,9 +112,8 @@ TEST_F(Player, PressHoldsTheFingerOnTheTextUntilALongPressBegins)
     auto go = findTextOnScreen("Go");
     ASSERT_TRUE(go);
     int began = 0;
-    auto press = std::make_shared<LongPressGestureRecognizer>([&](GestureRecognizer& r) {
-        began += r.state() == GestureState::Began;
-    });
+    auto press = std::make_shared<LongPressGestureRecognizer>(
+        [&](GestureRecognizer& r) { began += r.state() == GestureState::Began; });
     press->setMinimumPressDuration(0.8);
     go->setUserInteractionEnabled(true);
     go->addGestureRecognizer(press);

@@ -84,7 +84,11 @@ TEST(Find, OnlyWhatShowsUnlessAskedOtherwise)
                 s.window->addSubview(opaque({0, 0, 320, 480}));
             },
             false, true},
-        {"under an opaque sibling", [](Screenful& s) { s.panel->addSubview(opaque({0, 0, 100, 100})); }, false, true},
+        {"under an opaque sibling",
+            [](Screenful& s) {
+                s.panel->addSubview(opaque({0, 0, 100, 100}));
+            },
+            false, true},
         {"under an opaque view over all that shows of it",
             [](Screenful& s) {
                 s.panel->setClipsToBounds(true);

@@ -48,7 +48,8 @@ kit::Value recipes(int first, int count)
 {
     kit::Value list = kit::Value::array();
     for (int i = first; i < first + count; ++i)
-        list.push_back({{"id", i + 1}, {"uid", "8"}, {"content", "处方" + std::to_string(i)}, {"createtime", "1700000000"}});
+        list.push_back(
+            {{"id", i + 1}, {"uid", "8"}, {"content", "处方" + std::to_string(i)}, {"createtime", "1700000000"}});
     return list;
 }
 
@@ -81,8 +82,8 @@ struct PagedList {
     Entries entries;
     std::function<std::string(const kit::Value&)> firstPage;
     std::function<std::string(const kit::Value&)> nextPage;
-    int fullPage;            // entries in a first page after which paging goes on
-    const char* unreadable;  // an answer whose list cannot be read
+    int fullPage; // entries in a first page after which paging goes on
+    const char* unreadable; // an answer whose list cannot be read
     const char* unreadableTip;
     int rowsAfterUnreadable; // of a pulled list of two
 };
@@ -96,16 +97,14 @@ const PagedList kLists[] = {
         "本地数据解析错误!", 2},
     {"fans", [] { return DDFansListController::initWithUid(42); }, "/friends/fans", "/friends/fans", people,
         under("list"), under("list"), 20, R"({"errNo":0,"list":"none"})", "数据解析错误!", 0},
-    {"searched questions", [] { return TLSearchQuestionController::initWithKeyword("玉米"); }, "/search/q",
-        "/search/q", searchItems, under("data"), under("data"), 11, R"({"errNo":0,"data":"none"})",
-        "本地数据解析错误!", 2},
+    {"searched questions", [] { return TLSearchQuestionController::initWithKeyword("玉米"); }, "/search/q", "/search/q",
+        searchItems, under("data"), under("data"), 11, R"({"errNo":0,"data":"none"})", "本地数据解析错误!", 2},
     {"recipes", [] { return std::make_shared<DDMyRecipeController>(); }, "/snippet/list", "/snippet/list", recipes,
         under("list"), under("list"), 11, R"({"errNo":0,"list":"none"})", "本地数据解析错误!", 2},
     {"home feed", [] { return std::make_shared<TLHomeController>(); }, "/question/latest2", "/question/latest2",
         questions, under("list"), under("list"), 3, R"({"errNo":0,"has_crops":null})", "本地数据解析错误!", 2},
-    {"question's answers", [] { return DDQbController::initWithQid("77"); }, "/question/detail2",
-        "/question/replies", answers, detail, under("replies"), 10, R"({"errNo":0,"replies":"none"})",
-        "本地数据解析错误!", 2},
+    {"question's answers", [] { return DDQbController::initWithQid("77"); }, "/question/detail2", "/question/replies",
+        answers, detail, under("replies"), 10, R"({"errNo":0,"replies":"none"})", "本地数据解析错误!", 2},
 };
 
 class PagedListTest : public ListFixture {
@@ -160,8 +159,8 @@ TEST_F(PagedListTest, ANextPageLateForAPullIsDropped)
         service.hold(list.nextPath);
         const std::size_t before = service.requests(list.nextPath).size();
         scrollToEnd();
-        ASSERT_TRUE(kit::RunLoop::main().runUntil(
-            [&] { return service.requests(list.nextPath).size() == before + 1; }, tillora::test::kExchangeGuardSeconds));
+        ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return service.requests(list.nextPath).size() == before + 1; },
+            tillora::test::kExchangeGuardSeconds));
         const std::size_t answeredBefore = service.answered(list.nextPath);
         pullTwo(list, service.requests(list.path).size() + 1);
         service.release(list.nextPath);

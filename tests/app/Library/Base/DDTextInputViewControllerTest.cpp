@@ -29,7 +29,8 @@ public:
             "Cell");
     }
     int numberOfRowsInSection(kit::TableView&, int) override { return 20; }
-    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView& table, const kit::IndexPath& path) override
+    std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(
+        kit::TableView& table, const kit::IndexPath& path) override
     {
         return table.dequeueReusableCellWithIdentifier("Cell", path);
     }

@@ -105,8 +105,8 @@ TEST_F(NetManagerTest, UploadCancelledAtOnceStoresAndAnswersNothing)
 TEST_F(NetManagerTest, UploadInnerVariantAnswersThePid)
 {
     std::promise<kit::Value> finished;
-    auto request = DDNetManager::sharedInstance().uploadImageWithImage(
-        std::make_shared<const kit::Image>(picture()), [&finished](const kit::Value& answer) { finished.set_value(answer); }, {}, {});
+    auto request = DDNetManager::sharedInstance().uploadImageWithImage(std::make_shared<const kit::Image>(picture()),
+        [&finished](const kit::Value& answer) { finished.set_value(answer); }, {}, {});
     auto future = finished.get_future();
     ASSERT_EQ(future.wait_for(std::chrono::duration<double>(tillora::test::kExchangeGuardSeconds)),
         std::future_status::ready);

@@ -157,8 +157,8 @@ TEST_F(AssetViewTest, CameraTileOnlyWhereTheDeviceHasACamera)
         EXPECT_EQ(view->offersCamera(), c.camera);
         EXPECT_EQ(view->collectionView().numberOfItemsInSection(0), c.items);
         if (c.camera) {
-            EXPECT_TRUE(std::dynamic_pointer_cast<DDImageCameraCell>(
-                view->collectionView().cellForItemAtIndexPath({0, 0})));
+            EXPECT_TRUE(
+                std::dynamic_pointer_cast<DDImageCameraCell>(view->collectionView().cellForItemAtIndexPath({0, 0})));
         }
         view->removeFromSuperview();
     }

@@ -89,13 +89,10 @@ TEST(FRImageBoxView, SizeAndTilesFollowTheNumberOfPictures)
         std::vector<kit::Rect> tiles;
     };
     const Case cases[] = {
-        {0, {0, 0}, {}},
-        {1, {84, 84}, {{2, 2, 80, 80}}},
-        {2, {261, 87}, rowsOfThree(2)},
+        {0, {0, 0}, {}}, {1, {84, 84}, {{2, 2, 80, 80}}}, {2, {261, 87}, rowsOfThree(2)},
         {3, {261, 87}, rowsOfThree(3)}, // centred at x = 43.5, 130.5 and 217.5
         {4, {208, 208}, {{2, 2, 100, 100}, {106, 2, 100, 100}, {2, 106, 100, 100}, {106, 106, 100, 100}}},
-        {6, {261, 174}, rowsOfThree(6)},
-        {7, {261, 261}, rowsOfThree(7)}, // the seventh starts the third row
+        {6, {261, 174}, rowsOfThree(6)}, {7, {261, 261}, rowsOfThree(7)}, // the seventh starts the third row
         {9, {261, 261}, rowsOfThree(9)},
         {12, {261, 348}, rowsOfThree(12)}, // a fourth row rather than tiles over the third
     };

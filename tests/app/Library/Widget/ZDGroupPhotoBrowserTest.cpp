@@ -159,13 +159,9 @@ TEST(ZDGroupPhotoBrowser, TracksTheNearestPageAndItsNeighboursStartViews)
         bool hidden[3];
     };
     const Step steps[] = {
-        {159, 0, {true, false, false}},
-        {160, 1, {false, true, false}},
-        {479, 1, {false, true, false}},
-        {480, 2, {false, false, true}},
-        {1000, 2, {false, false, true}}, // past the last page: nothing changes
-        {161, 1, {false, true, false}},
-        {-400, 1, {false, true, false}}, // before the first page: nothing changes
+        {159, 0, {true, false, false}}, {160, 1, {false, true, false}}, {479, 1, {false, true, false}},
+        {480, 2, {false, false, true}}, {1000, 2, {false, false, true}}, // past the last page: nothing changes
+        {161, 1, {false, true, false}}, {-400, 1, {false, true, false}}, // before the first page: nothing changes
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.offset);
@@ -198,7 +194,8 @@ TEST(ZDGroupPhotoBrowser, CachedPicturesShowWithoutARingOrADownload)
     for (const auto& photo : group.photos)
         kit::ImageCache::shared().storeImage(wide, photo->url, false);
     ZDGroupPhotoBrowser& browser = group.open(1);
-    ASSERT_TRUE(waitFor([&] { return group.page(0).imageView()->image() == wide && group.page(1).imageView()->image() == wide; }));
+    ASSERT_TRUE(waitFor(
+        [&] { return group.page(0).imageView()->image() == wide && group.page(1).imageView()->image() == wide; }));
     kit::testing::advance(ZDBrowserPageView::animationDuration);
     kit::testing::runUntilIdle();
     for (std::size_t i = 0; i < 2; ++i) {
@@ -333,7 +330,9 @@ TEST(ZDGroupPhotoBrowser, ADownloadEndingAfterTheBrowserClosedChangesNothing)
     // A second load of the address shares the download, so once it ends the browser's has too.
     bool ended = false;
     kit::ImageLoader::shared().load(url, kit::ImageLoadOptions::None, {},
-        [&](kit::ImagePtr, const std::optional<kit::Error>&, kit::ImageCacheType, const std::string&) { ended = true; });
+        [&](kit::ImagePtr, const std::optional<kit::Error>&, kit::ImageCacheType, const std::string&) {
+            ended = true;
+        });
     group.reset(); // the service stops, failing the held request
     ASSERT_TRUE(waitFor([&] { return ended; }));
     kit::testing::runUntilIdle();

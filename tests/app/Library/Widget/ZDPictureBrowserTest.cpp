@@ -101,8 +101,8 @@ TEST(ZDPictureBrowser, DoubleTapZoomsInOnTheTappedPointThenBack)
 
     kit::testing::doubleTap(window, tapped);
     EXPECT_DOUBLE_EQ(scroll.zoomScale(), 3);
-    const kit::Point middle = scroll.convertPoint(
-        {scroll.contentOffset().x + scroll.bounds().width() / 2, scroll.contentOffset().y + scroll.bounds().height() / 2},
+    const kit::Point middle = scroll.convertPoint({scroll.contentOffset().x + scroll.bounds().width() / 2,
+                                                      scroll.contentOffset().y + scroll.bounds().height() / 2},
         &viewer.zoomView());
     EXPECT_NEAR(middle.x, onPicture.x, 0.5);
     EXPECT_NEAR(middle.y, onPicture.y, 0.5);
@@ -191,8 +191,8 @@ TEST(ZDPictureBrowser, WithoutAPictureToShowItSaysLoadingFailedAndStaysOpen)
         SingleViewer single;
         single.service.answer("/gone.jpg", tillora::test::answer("gone", 404));
         const kit::ImagePtr placeholder = c.placeholder ? single.startView().image() : nullptr;
-        ZDPictureBrowser& viewer = single.open(
-            c.address ? std::optional(single.url("/gone.jpg")) : std::nullopt, placeholder, nullptr);
+        ZDPictureBrowser& viewer =
+            single.open(c.address ? std::optional(single.url("/gone.jpg")) : std::nullopt, placeholder, nullptr);
         if (c.fails) {
             ASSERT_TRUE(single.startDownload());
             // The ring filled and gone: the download has ended.
@@ -238,7 +238,9 @@ TEST(ZDPictureBrowser, ADownloadEndingAfterTheViewerClosedChangesNothing)
     // A second load of the address shares the download, so once it ends the viewer's has too.
     bool ended = false;
     kit::ImageLoader::shared().load(url, kit::ImageLoadOptions::None, {},
-        [&](kit::ImagePtr, const std::optional<kit::Error>&, kit::ImageCacheType, const std::string&) { ended = true; });
+        [&](kit::ImagePtr, const std::optional<kit::Error>&, kit::ImageCacheType, const std::string&) {
+            ended = true;
+        });
     single.reset(); // the service stops, failing the held request
     ASSERT_TRUE(waitFor([&] { return ended; }));
     kit::testing::runUntilIdle();

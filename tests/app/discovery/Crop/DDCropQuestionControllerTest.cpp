@@ -176,12 +176,14 @@ TEST_F(DDCropQuestionControllerTest, APageStillOnItsWayDoesNotLandOnARefreshedLi
     service.answerJSON(kPath, page(3, 2));
     service.hold(kPath);
     pageOnce();
-    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return service.requests(kPath).size() == 2; }, tillora::test::kExchangeGuardSeconds));
+    ASSERT_TRUE(kit::RunLoop::main().runUntil(
+        [&] { return service.requests(kPath).size() == 2; }, tillora::test::kExchangeGuardSeconds));
     service.answerJSON(kPath, page(20, 4)); // ends the hold for the refresh
     pull();
     exchange(kPath, 3, [&] { return rows() == 4; });
     service.release(kPath);
-    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return service.answered(kPath) == 3; }, tillora::test::kExchangeGuardSeconds));
+    ASSERT_TRUE(kit::RunLoop::main().runUntil(
+        [&] { return service.answered(kPath) == 3; }, tillora::test::kExchangeGuardSeconds));
     settle();
     EXPECT_EQ(rows(), 4);
     EXPECT_EQ(questions().front()->content, "作物问题20");

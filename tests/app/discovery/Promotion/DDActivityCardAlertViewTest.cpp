@@ -90,7 +90,10 @@ TEST_F(ActivityCardTest, TheBackgroundTheCloseIconAndDismissLetItFallAway)
         const char* name;
         std::function<void(DDActivityCardAlertView&)> close;
     } cases[] = {
-        {"background", [](DDActivityCardAlertView& a) { kit::testing::tap(*a.window(), {5, a.window()->bounds().height() - 5}); }},
+        {"background",
+            [](DDActivityCardAlertView& a) {
+                kit::testing::tap(*a.window(), {5, a.window()->bounds().height() - 5});
+            }},
         {"close icon", [](DDActivityCardAlertView& a) { kit::testing::tap(*a.closeBtn()); }},
         {"dismiss", [](DDActivityCardAlertView& a) { a.dismiss(); }},
     };
@@ -141,8 +144,9 @@ TEST_F(ActivityCardTest, ClosedBeforeItJoinedItsViewItNeverShows)
 TEST_F(ActivityCardTest, ALongDescriptionMakesTheCardTallerStillCentredAboveTheMiddle)
 {
     auto shortCard = made();
-    auto longCard = made(std::string(12, 'x') + "上传丰收照片，赢取有机肥大礼包；晒出你的丰收，分享种植经验，"
-                                                "每周评选十位丰收达人，送出农技专家一对一指导。");
+    auto longCard = made(std::string(12, 'x') +
+        "上传丰收照片，赢取有机肥大礼包；晒出你的丰收，分享种植经验，"
+        "每周评选十位丰收达人，送出农技专家一对一指导。");
     shortCard->show();
     longCard->show();
     settle();

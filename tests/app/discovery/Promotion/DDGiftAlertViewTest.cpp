@@ -96,7 +96,8 @@ TEST_F(GiftTest, DropsInTurnedFromAboveAndTheCloseIconFollowsWhenTheEnvelopeHasL
     const double screenHeight = kit::Screen::main().bounds().height();
     EXPECT_NEAR(envelope->transform().b, std::sin(std::numbers::pi / 18), 1e-9);
     EXPECT_NEAR(envelope->transform().ty, -(screenHeight + envelope->bounds().height()) / 2, 1e-9);
-    EXPECT_EQ(closeIcon->transform(), kit::Transform::translation(0, -(screenHeight + closeIcon->bounds().height()) / 2));
+    EXPECT_EQ(
+        closeIcon->transform(), kit::Transform::translation(0, -(screenHeight + closeIcon->bounds().height()) / 2));
     EXPECT_EQ(alert->bgControl()->alpha(), 0);
     EXPECT_EQ(alert->subviews().front(), alert->bgControl()) << "the background is backmost";
 

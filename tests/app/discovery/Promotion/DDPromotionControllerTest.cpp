@@ -266,9 +266,9 @@ TEST_F(PromotionTest, TheActivitySectionShowsTheAnswerPresentWhenTheScreenLoaded
         "\"picThumbs\":[\"" + service.baseURL() + "/thumb.png\"]"));
     reopen();
     card = screen->activityCard();
-    ASSERT_TRUE(kit::RunLoop::main().runUntil(
-        [&] { return card->pictureView()->image() != UIImage::dd_placeHolderImg(); },
-        tillora::test::kExchangeGuardSeconds));
+    ASSERT_TRUE(
+        kit::RunLoop::main().runUntil([&] { return card->pictureView()->image() != UIImage::dd_placeHolderImg(); },
+            tillora::test::kExchangeGuardSeconds));
     EXPECT_EQ(card->pictureView()->image()->pixel(10, 10), (kit::Pixel{200, 40, 40, 255}));
 }
 

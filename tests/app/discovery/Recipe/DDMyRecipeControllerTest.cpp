@@ -32,7 +32,8 @@ std::string recipePage(int firstId, int count)
 {
     kit::Value list = kit::Value::array();
     for (int id = firstId; id < firstId + count; ++id)
-        list.push_back({{"id", id}, {"uid", "8"}, {"content", "处方" + std::to_string(id)}, {"createtime", "1700000000"}});
+        list.push_back(
+            {{"id", id}, {"uid", "8"}, {"content", "处方" + std::to_string(id)}, {"createtime", "1700000000"}});
     return kit::Value{{"errNo", 0}, {"list", list}}.dump();
 }
 
@@ -333,7 +334,10 @@ TEST_F(DDMyRecipeControllerTest, TheFormsOpenFromTheListWhichRefreshesOnComingBa
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->model(), list->model()->list[1]);
     service.answerJSON("/snippet/list", recipePage(1, 4));
-    firstPage([&] { edit->cancel(); settle(); });
+    firstPage([&] {
+        edit->cancel();
+        settle();
+    });
     EXPECT_EQ(stack->topViewController(), list.get());
     EXPECT_EQ(rows(), 4);
 
@@ -347,7 +351,10 @@ TEST_F(DDMyRecipeControllerTest, TheFormsOpenFromTheListWhichRefreshesOnComingBa
     auto add = std::dynamic_pointer_cast<DDAddRecipeController>(presented->viewControllers().front());
     ASSERT_NE(add, nullptr);
     service.answerJSON("/snippet/list", recipePage(1, 5));
-    firstPage([&] { add->cancel(); settle(); });
+    firstPage([&] {
+        add->cancel();
+        settle();
+    });
     EXPECT_EQ(list->presentedViewController(), nullptr);
     EXPECT_EQ(rows(), 5);
     EXPECT_EQ(service.requests("/snippet/list").size(), 3u);

@@ -96,10 +96,12 @@ protected:
             for (const auto& row : rows) {
                 switch (row.cellType) {
                 case TLSearchCellType::Question:
-                    shown.push_back("q" + std::static_pointer_cast<TLSearchResultItemModel>(row.contentModel.lock())->id);
+                    shown.push_back(
+                        "q" + std::static_pointer_cast<TLSearchResultItemModel>(row.contentModel.lock())->id);
                     break;
                 case TLSearchCellType::User:
-                    shown.push_back("u" + std::to_string(std::static_pointer_cast<DDUser>(row.contentModel.lock())->uid()));
+                    shown.push_back(
+                        "u" + std::to_string(std::static_pointer_cast<DDUser>(row.contentModel.lock())->uid()));
                     break;
                 default:
                     shown.push_back(row.content);
@@ -135,7 +137,8 @@ TEST_F(SearchTabTest, SuggestionColumnsStandByWhatTheAnswerHolds)
     };
     const Case cases[] = {
         {"both", {{"history", {"玉米"}}, {"hot", {"小麦", "番茄"}}}, {"历史搜索", "人气搜索"}, 0},
-        {"an empty history", {{"history", kit::Value::array()}, {"hot", {"小麦", "番茄", "苹果"}}}, {"历史搜索", "人气搜索"}, 52},
+        {"an empty history", {{"history", kit::Value::array()}, {"hot", {"小麦", "番茄", "苹果"}}},
+            {"历史搜索", "人气搜索"}, 52},
         {"no history", {{"hot", {"小麦"}}}, {"人气搜索"}, 52},
         {"a history that is no list", {{"history", "玉米"}, {"hot", {"小麦"}}}, {"人气搜索"}, 52},
         {"neither", kit::Value::object(), {}, 0},
@@ -182,7 +185,8 @@ TEST_F(SearchTabTest, TappedWordIsSearchedAsShownAndFillsTheField)
     auto word = kit::testing::findViewByText(*tagViews().front(), " 小麦 ");
     ASSERT_TRUE(word);
     kit::testing::tap(*word);
-    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return !screen->resultTableView()->isHidden(); }, kExchangeGuardSeconds));
+    ASSERT_TRUE(
+        kit::RunLoop::main().runUntil([&] { return !screen->resultTableView()->isHidden(); }, kExchangeGuardSeconds));
     EXPECT_EQ(service.requests("/search").back().field("word"), " 小麦 ");
     EXPECT_EQ(screen->searchBar()->text(), " 小麦 ");
 }
@@ -195,8 +199,7 @@ TEST_F(SearchTabTest, ResultsAreSectionedQuestionsFirst)
         std::vector<std::vector<std::string>> rows;
     };
     const Case cases[] = {
-        {"both with more questions",
-            {{"u", section(false, kTwoUsers)}, {"q", section(true, kTwoQuestions)}},
+        {"both with more questions", {{"u", section(false, kTwoUsers)}, {"q", section(true, kTwoQuestions)}},
             {{"问题", "q77", "q78", "查看所有问题"}, {"用户", "u31", "u45"}}},
         {"more users only", {{"q", section(false, kTwoQuestions)}, {"u", section(true, kTwoUsers)}},
             {{"问题", "q77", "q78"}, {"用户", "u31", "u45", "查看所有用户"}}},
@@ -263,7 +266,8 @@ TEST_F(SearchTabTest, OnlyTheNewestSearchIsShown)
     service.answerJSON("/search", answerOf({{"q", section(false, kTwoQuestions)}}));
     service.hold("/search");
     type("玉米");
-    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return service.requests("/search").size() == 1; }, kExchangeGuardSeconds));
+    ASSERT_TRUE(
+        kit::RunLoop::main().runUntil([&] { return service.requests("/search").size() == 1; }, kExchangeGuardSeconds));
     searchFor("小麦", answerOf({{"u", section(false, kTwoUsers)}}));
     EXPECT_EQ(shownRows(), (std::vector<std::vector<std::string>>{{"用户", "u31", "u45"}}));
 

@@ -56,7 +56,8 @@ const ListKind kUsers{"/search/user",
 
 class SearchListTest : public ListFixture {
 protected:
-    std::shared_ptr<TLSearchListController> openList(const ListKind& kind, const std::string& body, std::string word = "玉米")
+    std::shared_ptr<TLSearchListController> openList(
+        const ListKind& kind, const std::string& body, std::string word = "玉米")
     {
         service.answerJSON(kind.path, body);
         auto list = kind.make(std::move(word));

@@ -40,7 +40,8 @@ TEST(TLSearchResultItemModel, MappedTextsAreHighlightedOnceInTheRowFont)
 {
     for (const auto& c : kHighlightCases) {
         SCOPED_TRACE(c.what);
-        auto item = TLModel::modelOfClass<TLSearchResultItemModel>({{"id", 12}, {"content", c.marked}, {"extra", c.marked}});
+        auto item =
+            TLModel::modelOfClass<TLSearchResultItemModel>({{"id", 12}, {"content", c.marked}, {"extra", c.marked}});
         ASSERT_TRUE(item);
         EXPECT_EQ(item->id, "12");
         EXPECT_EQ(item->content(), c.marked);
@@ -70,8 +71,9 @@ TEST(TLSearchResultItemModel, SettingATextAgainReplacesItsHighlight)
 TEST(TLSearchResultModel, CombinedAnswerKeepsBothListsInOrder)
 {
     const kit::Value answer = {
-        {"q", {{"hasMore", 1},
-                  {"data", {{{"id", "7"}, {"content", "<qem>玉米</qem>生虫"}}, {{"id", "8"}, {"content", "玉米倒伏"}}}}}},
+        {"q",
+            {{"hasMore", 1},
+                {"data", {{{"id", "7"}, {"content", "<qem>玉米</qem>生虫"}}, {{"id", "8"}, {"content", "玉米倒伏"}}}}}},
         {"u", {{"hasMore", false}, {"data", {{{"id", "31"}, {"name", "老<qem>玉米</qem>"}}}}}}};
     auto result = TLModel::modelOfClass<TLSearchResultModel>(answer);
     ASSERT_TRUE(result);

@@ -24,9 +24,11 @@ struct Kind {
     std::shared_ptr<DDFansListController> (*make)(kit::Value uid);
 };
 
-const Kind kFans{"/friends/fans", "粉丝", [](kit::Value uid) { return DDFansListController::initWithUid(std::move(uid)); }};
-const Kind kFollows{"/friends/followed", "关注的人",
-    [](kit::Value uid) -> std::shared_ptr<DDFansListController> { return DDFollowListController::initWithUid(std::move(uid)); }};
+const Kind kFans{
+    "/friends/fans", "粉丝", [](kit::Value uid) { return DDFansListController::initWithUid(std::move(uid)); }};
+const Kind kFollows{"/friends/followed", "关注的人", [](kit::Value uid) -> std::shared_ptr<DDFansListController> {
+                        return DDFollowListController::initWithUid(std::move(uid));
+                    }};
 
 class PeopleListTest : public ListFixture {
 protected:
@@ -38,7 +40,10 @@ protected:
         return list;
     }
 
-    std::shared_ptr<DDFansListController> list() const { return std::static_pointer_cast<DDFansListController>(screen); }
+    std::shared_ptr<DDFansListController> list() const
+    {
+        return std::static_pointer_cast<DDFansListController>(screen);
+    }
 };
 
 TEST_F(PeopleListTest, EachKindPagesTwentyAtATimeFromTheCountShown)

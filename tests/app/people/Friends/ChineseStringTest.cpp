@@ -58,11 +58,29 @@ TEST(ChineseString, FirstLetterComesFromTheTable)
         char16_t unit;
         char letter;
     } cases[] = {
-        {u'\u4E00', 'y'}, {u'\u4E01', 'd'}, {u'\u4E03', 'q'}, {u'\u4E07', 'w'}, {u'\u4E09', 's'},
-        {u'\u4E0D', 'b'}, {u'\u4E1C', 'd'}, {u'\u9FA4', 'x'}, {u'\u9FA5', 'y'},
-        {u'张', 'z'}, {u'王', 'w'}, {u'李', 'l'}, {u'绿', 'l'}, {u'阿', 'a'}, {u'欧', 'o'},
-        {u'兙', 's'}, {u'瓱', 'm'}, // read by their Chinese names where ICU has no reading
-        {u'\u9FA6', '#'}, {u'\u4DFF', '#'}, {u'a', '#'}, {u'Z', '#'}, {u'7', '#'}, {char16_t(0xD840), '#'},
+        {u'\u4E00', 'y'},
+        {u'\u4E01', 'd'},
+        {u'\u4E03', 'q'},
+        {u'\u4E07', 'w'},
+        {u'\u4E09', 's'},
+        {u'\u4E0D', 'b'},
+        {u'\u4E1C', 'd'},
+        {u'\u9FA4', 'x'},
+        {u'\u9FA5', 'y'},
+        {u'张', 'z'},
+        {u'王', 'w'},
+        {u'李', 'l'},
+        {u'绿', 'l'},
+        {u'阿', 'a'},
+        {u'欧', 'o'},
+        {u'兙', 's'},
+        {u'瓱', 'm'}, // read by their Chinese names where ICU has no reading
+        {u'\u9FA6', '#'},
+        {u'\u4DFF', '#'},
+        {u'a', '#'},
+        {u'Z', '#'},
+        {u'7', '#'},
+        {char16_t(0xD840), '#'},
     };
     for (auto& c : cases)
         EXPECT_EQ(ChineseFirstLetter(c.unit), c.letter) << std::hex << int(c.unit);

@@ -92,7 +92,8 @@ protected:
     void waitUntilLoaded()
     {
         waitForRequests("/friends/submit/contacts", 1);
-        ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return !screen->friendModelArr().empty(); }, kExchangeGuardSeconds));
+        ASSERT_TRUE(
+            kit::RunLoop::main().runUntil([&] { return !screen->friendModelArr().empty(); }, kExchangeGuardSeconds));
         settle();
     }
 
@@ -162,7 +163,8 @@ TEST_F(AddressBookScreenTest, SendsEveryNumberInDisplayOrderAndMatchesTheAnswerB
 
 TEST_F(AddressBookScreenTest, AnAnswerWithFewerEntriesThanNumbersLeavesTheOthersAsNonUsers)
 {
-    for (auto data : {kit::Value::array({entry("13800138000", 2, 2003, "陈志强")}), kit::Value::array(), kit::Value()}) {
+    for (auto data :
+        {kit::Value::array({entry("13800138000", 2, 2003, "陈志强")}), kit::Value::array(), kit::Value()}) {
         service.answerJSON("/friends/submit/contacts", answerOf(data));
         openAndLoad();
         auto& rows = screen->friendModelArr();
@@ -235,7 +237,8 @@ TEST_F(AddressBookScreenTest, AFailedUploadEndsTheSpinnerAndAPullSendsAgain)
     service.answerJSON("/friends/submit/contacts", answerOf(kit::Value::array()));
     UIScrollView::dd_beginPullToRefresh(list());
     waitForRequests("/friends/submit/contacts", 2);
-    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return !screen->friendModelArr().empty(); }, kExchangeGuardSeconds));
+    ASSERT_TRUE(
+        kit::RunLoop::main().runUntil([&] { return !screen->friendModelArr().empty(); }, kExchangeGuardSeconds));
     EXPECT_FALSE(refreshing());
 }
 
@@ -289,7 +292,8 @@ TEST_F(AddressBookScreenTest, TwoTapsOnAFollowerSendOneFollowAndShowMutual)
     ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return !cell->followBtn()->isEnabled(); }, kExchangeGuardSeconds));
     settle();
     service.release("/friends/submit/follow"); // a second follow, had one gone out
-    waitFor([&] { return service.answered("/friends/submit/follow") == service.requests("/friends/submit/follow").size(); },
+    waitFor(
+        [&] { return service.answered("/friends/submit/follow") == service.requests("/friends/submit/follow").size(); },
         "every follow answered");
     EXPECT_EQ(service.requests("/friends/submit/follow").size(), 1u);
     EXPECT_EQ(screen->friendModelArr()[0][0]->rel, TLContactMutual);
@@ -316,8 +320,8 @@ TEST_F(AddressBookScreenTest, AContactWhoIsNotAUserIsInvitedBySMSWithTheCode)
     auto outbox = kit::readJsonLines(kit::LocalMessageComposer::outboxFile);
     ASSERT_EQ(outbox.size(), 1u);
     EXPECT_EQ(outbox[0]["recipients"], kit::Value::array({"13600000000"}));
-    EXPECT_EQ(outbox[0]["body"], std::string("推荐你用Tillora,") + TLAddressBookViewController::kInvitationAddress +
-                                     ",我的邀请码是DS1001.");
+    EXPECT_EQ(outbox[0]["body"],
+        std::string("推荐你用Tillora,") + TLAddressBookViewController::kInvitationAddress + ",我的邀请码是DS1001.");
 
     writeDeviceJson({{"sms", {{"canSend", false}}}});
     kit::testing::tap(*row(list(), {1, 1})->followBtn());

@@ -7,7 +7,8 @@
 
 namespace contactgroups {
 
-kit::Contact person(std::string composite, std::vector<std::string> phones, std::string first = {}, std::string last = {})
+kit::Contact person(
+    std::string composite, std::vector<std::string> phones, std::string first = {}, std::string last = {})
 {
     return {std::move(composite), std::move(last), std::move(first), std::move(phones)};
 }
@@ -25,10 +26,11 @@ TEST(TLContactGroups, SectionsByLetterInCollationOrderWithoutEmptyOnes)
     });
     EXPECT_EQ(groups.indexArray, (std::vector<std::string>{"A", "B", "L", "Z", "#"}));
     EXPECT_EQ(groups.sectionArr, (std::vector<int>{0, 1, 11, 25, 26})) << "the collation's own numbers";
-    EXPECT_EQ(groups.nameArr, (std::vector<std::vector<std::string>>{
-                                  {"阿姨"}, {"Bob"}, {"李四", "Lily"}, {"张丰", "张三"}, {"110报警"}}));
-    EXPECT_EQ(groups.numberArr, (std::vector<std::vector<std::string>>{{"13900000000"}, {"15550109999"},
-                                    {"13700000000", "13600000000"}, {"13500000000", "13800138000"}, {"110"}}));
+    EXPECT_EQ(groups.nameArr,
+        (std::vector<std::vector<std::string>>{{"阿姨"}, {"Bob"}, {"李四", "Lily"}, {"张丰", "张三"}, {"110报警"}}));
+    EXPECT_EQ(groups.numberArr,
+        (std::vector<std::vector<std::string>>{{"13900000000"}, {"15550109999"}, {"13700000000", "13600000000"},
+            {"13500000000", "13800138000"}, {"110"}}));
     EXPECT_EQ(groups.pinyinArr[2], (std::vector<std::string>{"lisi", ""}));
     EXPECT_EQ(groups.joinedNumbers(), "13900000000,15550109999,13700000000,13600000000,13500000000,13800138000,110");
 }

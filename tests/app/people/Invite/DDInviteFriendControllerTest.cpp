@@ -137,7 +137,8 @@ TEST_F(InviteFriendsTest, BothButtonsShowOnEveryPhone)
         EXPECT_EQ(coin->frame().size, coin->image()->size()) << "the coin keeps its shape";
         if (std::string(phone) == "iphone6plus") {
             EXPECT_EQ(coin->frame().minY(), 75);
-            EXPECT_NEAR(findOnScreen("发送您的邀请码")->frame().minY() - screen->countLabel()->frame().maxY(), 80, 0.01);
+            EXPECT_NEAR(
+                findOnScreen("发送您的邀请码")->frame().minY() - screen->countLabel()->frame().maxY(), 80, 0.01);
         }
         stack->popViewController(false);
         settle();

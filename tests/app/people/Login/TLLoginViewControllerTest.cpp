@@ -49,10 +49,11 @@ protected:
     // The QQ user the share library reports for the next sign-in.
     void qqReports(ShareState state, std::optional<kit::ShareUser> user, std::optional<kit::Error> error = {})
     {
-        share->setUserAnswerer([this, state, user, error](kit::SharePlatform platform, kit::LocalShareService::UserAnswer answer) {
-            askedPlatforms.push_back(platform);
-            answer(state, user, error);
-        });
+        share->setUserAnswerer(
+            [this, state, user, error](kit::SharePlatform platform, kit::LocalShareService::UserAnswer answer) {
+                askedPlatforms.push_back(platform);
+                answer(state, user, error);
+            });
     }
 
     // The clock stops once the platform is chosen, so the overlay's message stays until seen.
@@ -77,8 +78,8 @@ const kit::ShareUser kQQUser{"QQ-OPENID", "老张",
 TEST_F(LandingTest, TheLandingShowsItsWaysInWithoutTheBar)
 {
     EXPECT_TRUE(signInStack()->isNavigationBarHidden());
-    for (const char* text : {"与数以百万的朋友一同参与线上讨论\n感受最为精彩的农业互联网生活体验", "创建您的Tillora帐号",
-             "通过手机号登录", "社交帐号登录", "或", "注册登录遇到问题"}) {
+    for (const char* text : {"与数以百万的朋友一同参与线上讨论\n感受最为精彩的农业互联网生活体验",
+             "创建您的Tillora帐号", "通过手机号登录", "社交帐号登录", "或", "注册登录遇到问题"}) {
         auto view = findOnScreen(text);
         ASSERT_NE(view, nullptr) << text;
         EXPECT_TRUE(kit::testing::isVisible(*view)) << text;
@@ -102,7 +103,8 @@ TEST_F(LandingTest, TheLandingShowsItsWaysInWithoutTheBar)
 // A way in tapped while the sign-in stack is still sliding up still gets its bar back.
 TEST_F(SignInFixture, AScreenOpenedWhileTheLandingSlidesUpHasItsBar)
 {
-    const std::pair<const char*, const char*> cases[] = {{"通过手机号登录", "手机号登录"}, {"创建您的Tillora帐号", "填写手机号"}};
+    const std::pair<const char*, const char*> cases[] = {
+        {"通过手机号登录", "手机号登录"}, {"创建您的Tillora帐号", "填写手机号"}};
     for (auto [button, title] : cases) {
         SCOPED_TRACE(button);
         DDUserManager::sharedInstance().operationAfterLogin([] {});

@@ -52,7 +52,8 @@ protected:
 
 TEST_F(TLMessageCellTest, ShowsTheKindTheQuestionAndTheMessage)
 {
-    auto record = message({{"type", 101}, {"typeTitle", "新回答"}, {"title", "玉米叶子发黄"}, {"content", "专家回答了你的问题"}});
+    auto record =
+        message({{"type", 101}, {"typeTitle", "新回答"}, {"title", "玉米叶子发黄"}, {"content", "专家回答了你的问题"}});
     fill(record);
     EXPECT_EQ(cell->model(), record);
     EXPECT_EQ(cell->titleLabel()->text(), "新回答");

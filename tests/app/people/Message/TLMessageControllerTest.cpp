@@ -100,7 +100,8 @@ protected:
             kit::testing::runUntilIdle();
         }
         ASSERT_TRUE(asked()) << "the footer asked";
-        waitFor([&] { return service.requests("/usermsg/list2").size() > sent && !footer()->loading(); }, "the next page");
+        waitFor(
+            [&] { return service.requests("/usermsg/list2").size() > sent && !footer()->loading(); }, "the next page");
     }
 
     int rows() const { return messages->tableView()->numberOfRowsInSection(0); }
@@ -456,7 +457,8 @@ TEST_F(TLMessageControllerTest, ASecondClearWhileOneIsOutSendsNothing)
     service.release("/usermsg/submit/clear");
     waitFor([] { return !kit::StatusOverlay::shared().isVisible(); }, "the clear");
     service.release("/usermsg/submit/clear"); // a second clear, had one gone out
-    waitFor([&] { return service.answered("/usermsg/submit/clear") == service.requests("/usermsg/submit/clear").size(); },
+    waitFor(
+        [&] { return service.answered("/usermsg/submit/clear") == service.requests("/usermsg/submit/clear").size(); },
         "every clear answered");
     EXPECT_EQ(service.requests("/usermsg/submit/clear").size(), 1u);
     EXPECT_EQ(rows(), 0);

@@ -123,7 +123,10 @@ TEST_F(TLMineControllerTest, HeaderRowAndAvatarOpenTheOwnCardWithTheTabBarHidden
 
     const std::function<void()> opens[] = {
         [&] { tapText("李四"); },
-        [&] { kit::testing::tap(*mine->avatarView()); settle(); },
+        [&] {
+            kit::testing::tap(*mine->avatarView());
+            settle();
+        },
     };
     for (const auto& open : opens) {
         open();

@@ -21,8 +21,8 @@ protected:
     }
 
     // Pushes an input screen whose block records what it is handed.
-    std::shared_ptr<DDInputController> open(std::optional<std::string> text, std::int64_t maxLength = 0,
-        bool lines = false, const char* title = "昵称")
+    std::shared_ptr<DDInputController> open(
+        std::optional<std::string> text, std::int64_t maxLength = 0, bool lines = false, const char* title = "昵称")
     {
         auto input = DDInputController::initWithTitle(
             title, std::move(text), [this](const std::string& handed) { submitted.push_back(handed); });

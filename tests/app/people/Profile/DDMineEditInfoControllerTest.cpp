@@ -40,8 +40,8 @@ TEST_F(ProfileEditorTest, ShowsTheUserWithTheFallbacksForEmptyFields)
         signIn(c.fields);
         open();
         EXPECT_EQ(editor->nickNameLabel()->text(), "老王");
-        const std::shared_ptr<kit::Label> labels[] = {editor->phoneLabel(), editor->sexLabel(),
-            editor->locationLabel(), editor->signLabel(), editor->careerLabel(), editor->infoLabel()};
+        const std::shared_ptr<kit::Label> labels[] = {editor->phoneLabel(), editor->sexLabel(), editor->locationLabel(),
+            editor->signLabel(), editor->careerLabel(), editor->infoLabel()};
         for (std::size_t i = 0; i < c.texts.size(); ++i)
             EXPECT_EQ(labels[i]->text(), c.texts[i]) << i;
         EXPECT_EQ(editor->avatarView()->cornerRadius(), 37.5);

@@ -25,21 +25,24 @@ protected:
     void SetUp() override
     {
         ScreenFixture::SetUp();
-        library->registerApp("key",
-            {SharePlatform::SinaWeibo, SharePlatform::Wechat, SharePlatform::QQ}, [](SharePlatform, kit::ShareAppInfo&) {});
-        library->setShareAnswerer([this](SharePlatform target, const kit::ShareContent& record,
-                                      kit::LocalShareService::ShareAnswer answer) {
-            shared.push_back({target, record});
-            answer(outcome, outcome == ShareState::Fail ? std::optional<kit::Error>(kit::Error{"share", 3, "网络不给力"})
-                                                        : std::nullopt);
-        });
+        library->registerApp("key", {SharePlatform::SinaWeibo, SharePlatform::Wechat, SharePlatform::QQ},
+            [](SharePlatform, kit::ShareAppInfo&) {});
+        library->setShareAnswerer(
+            [this](SharePlatform target, const kit::ShareContent& record, kit::LocalShareService::ShareAnswer answer) {
+                shared.push_back({target, record});
+                answer(outcome,
+                    outcome == ShareState::Fail ? std::optional<kit::Error>(kit::Error{"share", 3, "网络不给力"})
+                                                : std::nullopt);
+            });
         kit::ShareService::setCurrent(library);
         show(screen);
     }
 
-    std::shared_ptr<TLShareView> open(std::string content, std::string title, std::string url, TLShareView::ShareImage image)
+    std::shared_ptr<TLShareView> open(
+        std::string content, std::string title, std::string url, TLShareView::ShareImage image)
     {
-        auto sheet = TLShareView::initWithShareContent(std::move(content), std::move(title), std::move(url), std::move(image));
+        auto sheet =
+            TLShareView::initWithShareContent(std::move(content), std::move(title), std::move(url), std::move(image));
         sheet->showInView(*screen->view());
         settle();
         return sheet;

@@ -46,7 +46,8 @@ TEST_F(UserCardTest, FillsEveryWidgetFromTheRecord)
     EXPECT_EQ(card->detailView()->askNumLabel()->text(), "4");
     EXPECT_EQ(card->coverView()->sexIcon()->image(), DDImages::imageNamed("mine_sex_male"));
     // The captions and row titles are on the card.
-    for (const char* text : {"关注", "粉丝", "热门回答", "活跃度", "身份", "常出没地点", "简介", "他的回答", "他的提问"})
+    for (const char* text :
+        {"关注", "粉丝", "热门回答", "活跃度", "身份", "常出没地点", "简介", "他的回答", "他的提问"})
         EXPECT_NE(kit::testing::findViewByText(*card->view(), text), nullptr) << text;
 }
 
@@ -62,8 +63,8 @@ TEST_F(UserCardTest, EmptyFieldsShowTheirFallbacks)
         const char* activity;
     };
     const Case cases[] = {
-        {"nothing filled in", {{"id", 7}, {"name", "马玉梅"}}, "这个人很懒，什么都没留下...", "未填写", "还未设置", "还未设置",
-            "已连续登录0天"},
+        {"nothing filled in", {{"id", 7}, {"name", "马玉梅"}}, "这个人很懒，什么都没留下...", "未填写", "还未设置",
+            "还未设置", "已连续登录0天"},
         {"an introduction of blanks", {{"id", 7}, {"intro", " \n "}, {"haunt", "新疆"}, {"loginDays", 2}},
             "这个人很懒，什么都没留下...", "还未设置", "新疆", "还未设置", "已连续登录2天"},
     };
@@ -143,7 +144,8 @@ TEST_F(UserCardTest, SexCodesSetOrClearTheIconAndOthersLeaveIt)
         std::uint64_t sex;
         const char* image; // nullptr: no image
     };
-    const Step steps[] = {{1, "mine_sex_male"}, {3, "mine_sex_male"}, {2, "mine_sex_female"}, {0, nullptr}, {3, nullptr}};
+    const Step steps[] = {
+        {1, "mine_sex_male"}, {3, "mine_sex_male"}, {2, "mine_sex_female"}, {0, nullptr}, {3, nullptr}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.sex);
         card->setSex(s.sex);
@@ -185,7 +187,8 @@ TEST_F(UserCardTest, APictureJustPickedShowsWithoutALoad)
 
     user->avatarImg = nullptr;
     card->setUser(user);
-    EXPECT_NE(card->coverView()->avatarView()->image().get(), picked.get()) << "a default avatar until the thumbnail comes";
+    EXPECT_NE(card->coverView()->avatarView()->image().get(), picked.get())
+        << "a default avatar until the thumbnail comes";
     EXPECT_NE(card->coverView()->avatarView()->image(), nullptr);
     waitFor([&] { return !service.requests("/thumb.jpg").empty(); }, "the thumbnail is asked for");
 }
@@ -211,7 +214,8 @@ TEST_F(UserCardTest, TheCountsOpenTheirListsOnlyWithARecord)
         {[&] { kit::testing::tap(*card->coverView()->fansNumBtn()); },
             [](auto& screen) {
                 auto list = std::dynamic_pointer_cast<DDFansListController>(screen);
-                return list && !std::dynamic_pointer_cast<DDFollowListController>(screen) && list->uid() == kit::Value(42);
+                return list && !std::dynamic_pointer_cast<DDFollowListController>(screen) &&
+                    list->uid() == kit::Value(42);
             }},
         {[&] { kit::testing::tap(*card->coverView()->hotQuestionListBtn()); },
             [](auto& screen) {
@@ -238,7 +242,8 @@ TEST_F(UserCardTest, SharingSaysWhoTheUserIs)
     };
     const Case cases[] = {
         {"with a signature and a picture",
-            {{"id", 42}, {"name", "李建国"}, {"express", "尽管问。"}, {"portraitThumb", "http://pics.example/u42_t.jpg"}},
+            {{"id", 42}, {"name", "李建国"}, {"express", "尽管问。"},
+                {"portraitThumb", "http://pics.example/u42_t.jpg"}},
             "我是李建国, 尽管问。", "尽管问。", true},
         {"without either", {{"id", 42}, {"name", "李建国"}}, "我是李建国, 这个人很懒，什么都没留下...",
             "这个人很懒，什么都没留下...", false},

@@ -109,10 +109,7 @@ protected:
         kit::testing::runUntilIdle();
     }
 
-    static void pressSubmit(TLAskController& form)
-    {
-        kit::testing::tap(*form.submitButton());
-    }
+    static void pressSubmit(TLAskController& form) { kit::testing::tap(*form.submitButton()); }
 
     template <class Predicate> static void waitFor(Predicate done)
     {

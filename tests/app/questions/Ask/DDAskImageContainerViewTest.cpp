@@ -18,9 +18,8 @@ protected:
         ScreenFixture::SetUp();
         show(screen);
         screen->view()->addSubview(row);
-        kit::makeConstraints(*row, [&](kit::ConstraintMaker& make) {
-            make.leading().trailing().top().equalTo(screen->view());
-        });
+        kit::makeConstraints(
+            *row, [&](kit::ConstraintMaker& make) { make.leading().trailing().top().equalTo(screen->view()); });
         row->setDeleteBlock([this](const std::shared_ptr<kit::View>& view) { reported.push_back(view); });
         kit::testing::runUntilIdle();
     }

@@ -8,10 +8,7 @@ namespace {
 
 class AskFormTest : public AskFixture {
 protected:
-    static kit::ImagePtr cameraShot()
-    {
-        return std::make_shared<const kit::Image>(kit::Image(320, 240));
-    }
+    static kit::ImagePtr cameraShot() { return std::make_shared<const kit::Image>(kit::Image(320, 240)); }
 
     // The grid reports camera shots, as after the camera picker.
     static void addCameraPhotos(TLAskController& form, int count)

@@ -247,8 +247,8 @@ TEST_F(AskSendingTest, CancelWhileSendingLetsTheQuestionGoToItsEnd)
         auto form = open(c.photos);
         if (c.photos)
             pick(*form, {1});
-        const std::string held = c.photos ? "/" + DDSettings::ossBucket() + "/" + rowKeys(*form).at(0)
-                                          : TLAskController::createPath;
+        const std::string held =
+            c.photos ? "/" + DDSettings::ossBucket() + "/" + rowKeys(*form).at(0) : TLAskController::createPath;
         const std::size_t heldBefore = requestsTo(held);
         service.hold(held);
         typeTitle(*form, "取消了还在发");
@@ -325,7 +325,7 @@ TEST_F(AskSendingTest, PhotosStillBeingFittedGoWithTheQuestion)
     struct Case {
         const char* name;
         std::vector<int> fitted; // picked and in the row before the hold
-        std::vector<int> held;   // picked while their pictures are held
+        std::vector<int> held; // picked while their pictures are held
         std::size_t sent;
     };
     const Case cases[] = {

@@ -26,8 +26,8 @@
 // A message of the asker (isreply 0) or the answerer, sent at the time given.
 inline std::string chatMessage(int uid, const std::string& content, long sendtime)
 {
-    return kit::Value{{"uid", uid}, {"isreply", uid == 2 ? 1 : 0}, {"content", content},
-        {"sendtime", std::to_string(sendtime)}}
+    return kit::Value{
+        {"uid", uid}, {"isreply", uid == 2 ? 1 : 0}, {"content", content}, {"sendtime", std::to_string(sendtime)}}
         .dump();
 }
 

@@ -92,7 +92,8 @@ protected:
 
 TEST_F(ChatRowsTest, TextSitsInTheBubbleOnItsSideAndWrapsAtTheWidth)
 {
-    const std::string longText = "玉米叶子从下往上发黄，边缘干枯，最近雨水多，地里有积水，请问是缺肥还是病害，该怎么处理";
+    const std::string longText =
+        "玉米叶子从下往上发黄，边缘干枯，最近雨水多，地里有积水，请问是缺肥还是病害，该怎么处理";
     struct Case {
         const char* name;
         bool own;

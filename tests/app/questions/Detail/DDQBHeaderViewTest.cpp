@@ -63,7 +63,8 @@ TEST_F(QuestionHeaderTest, DetailsPicturesAndCropTakeRoomOnlyWhenGiven)
         {"thumbnails without their pictures", {{"picThumbs", three}, {"picUrls", two}}, false, 0, false,
             "暂无位置信息"},
         {"crop only", {{"crop", "玉米"}}, false, 0, true, "暂无位置信息"},
-        {"everything", {{"extra", "叶尖先黄"}, {"picThumbs", two}, {"picUrls", two}, {"crop", "玉米"}, {"district", "山东 德州"}},
+        {"everything",
+            {{"extra", "叶尖先黄"}, {"picThumbs", two}, {"picUrls", two}, {"crop", "玉米"}, {"district", "山东 德州"}},
             true, 2, true, "山东 德州"},
     };
     for (const Case& c : cases) {
@@ -85,9 +86,8 @@ TEST_F(QuestionHeaderTest, DetailsPicturesAndCropTakeRoomOnlyWhenGiven)
         EXPECT_EQ(grid->frame().height() > 0, c.pictures > 0);
 
         const double expected = 17 + title->frame().height() + 10 + 26 +
-                                (c.details ? 10 + details->frame().height() : 0) + (c.pictures ? 10 + grid->frame().height() : 0) + 10 +
-                                place->frame().height() +
-                                (c.crop ? 10 + caption->frame().height() : 0) + 10 + 45;
+            (c.details ? 10 + details->frame().height() : 0) + (c.pictures ? 10 + grid->frame().height() : 0) + 10 +
+            place->frame().height() + (c.crop ? 10 + caption->frame().height() : 0) + 10 + 45;
         EXPECT_NEAR(height, expected, 0.01);
         EXPECT_GT(place->frame().height(), 0);
     }

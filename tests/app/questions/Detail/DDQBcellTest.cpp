@@ -39,7 +39,8 @@ struct RowDelegateLog : DDQBCellDelegate {
     {
         calls.push_back({"dig", &cell, model, &button});
     }
-    void qbCellUndigWithReplyModel(DDQBcell& cell, const std::shared_ptr<TLReplyModel>& model, DDButton& button) override
+    void qbCellUndigWithReplyModel(
+        DDQBcell& cell, const std::shared_ptr<TLReplyModel>& model, DDButton& button) override
     {
         calls.push_back({"undig", &cell, model, &button});
     }
@@ -118,19 +119,16 @@ TEST_F(AnswerRowTest, PictureAreaAndTagsTakeRoomOnlyWhenPresent)
         EXPECT_EQ(frameIn(*cell->tagViewA(), content).minY() - frameIn(*area, content).maxY(), c.tagA ? 10 : 0);
 
         const double expected = 10 + 28 + 10 + hairline + 10 + text.height() + (c.picture ? 10 + 80 : 0) +
-                                (c.area ? 10 + area->frame().height() : 0) + (c.tagA ? 10 + tagHeight : 0) + 10 +
-                                hairline + 40 + 8;
+            (c.area ? 10 + area->frame().height() : 0) + (c.tagA ? 10 + tagHeight : 0) + 10 + hairline + 40 + 8;
         EXPECT_NEAR(height, expected, 0.01);
     }
 }
 
 TEST_F(AnswerRowTest, ReusedRowKeepsNothingOfTheAnswerBefore)
 {
-    fill(answerWith({{"recommended", "1"},
-        {"istuijian", 1},
-        {"haszan", 1},
-        {"picThumbs", {"http://127.0.0.1:9/t1.jpg"}},
-        {"replier", {{"id", "31"}, {"name", "老张"}, {"area", "河南"}}}}));
+    fill(
+        answerWith({{"recommended", "1"}, {"istuijian", 1}, {"haszan", 1}, {"picThumbs", {"http://127.0.0.1:9/t1.jpg"}},
+            {"replier", {{"id", "31"}, {"name", "老张"}, {"area", "河南"}}}}));
     auto bare = answerWith({{"replier", {{"id", "45"}, {"name", "小李"}}}});
     fill(bare);
     EXPECT_EQ(cell->tagViewA()->image(), nullptr);

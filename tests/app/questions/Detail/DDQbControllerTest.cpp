@@ -276,7 +276,8 @@ TEST_F(QuestionDetailTest, LoadMoreFollowsTheAnswerCountAndPagesByTheLastReplyTi
         }
         scrollToEnd();
         kit::testing::runUntilIdle();
-        EXPECT_EQ(service.requests("/question/replies").size(), c.steps.size() - 1) << "nothing asked once all are there";
+        EXPECT_EQ(service.requests("/question/replies").size(), c.steps.size() - 1)
+            << "nothing asked once all are there";
         stack->popToRootViewController(false);
         kit::testing::runUntilIdle();
     }

@@ -19,7 +19,8 @@ constexpr double kFeedRowWidth = 375;
 std::shared_ptr<TLQuestionModel> feedQuestion(kit::Value fields)
 {
     kit::Value json = {{"item_type", 1}, {"id", "30032"}, {"content", "早稻叶片上出现褐色梭形病斑"},
-        {"extra", "田里一半的稻子都这样"}, {"district", "湖南省 长沙市"}, {"replycount", "2"}, {"createtime", "1700000000"}};
+        {"extra", "田里一半的稻子都这样"}, {"district", "湖南省 长沙市"}, {"replycount", "2"},
+        {"createtime", "1700000000"}};
     json.update(fields);
     auto model = TLModel::modelOfClass<TLQuestionModel>(json);
     EXPECT_TRUE(model) << json.dump();
@@ -163,8 +164,8 @@ TEST_F(FeedRowTest, EmptyDetailsKeepTheGapsAroundThem)
 TEST_F(FeedRowTest, HeightIsTheTallerColumnPlusTheBarAndTheCardInsets)
 {
     // Two lines of details make the text column the taller one; the bar and insets add 42 + 8.
-    const double height = fill(feedQuestion({{"extra", std::string(60, 'x') + " " + std::string(60, 'y')},
-        {"picThumbs", {"http://127.0.0.1:1/t1.jpg"}}}));
+    const double height = fill(feedQuestion(
+        {{"extra", std::string(60, 'x') + " " + std::string(60, 'y')}, {"picThumbs", {"http://127.0.0.1:1/t1.jpg"}}}));
     const auto title = frameIn(*cell->contentLabel(), *cell);
     const auto place = frameIn(*cell->locationLabel(), *cell);
     EXPECT_DOUBLE_EQ(height, place.maxY() + 13 + TLHomeCell::kBarHeight + 4);
@@ -174,8 +175,9 @@ TEST_F(FeedRowTest, HeightIsTheTallerColumnPlusTheBarAndTheCardInsets)
 
 TEST_F(FeedRowTest, APictureTapOpensEveryFullSizePictureOnTheFirstPage)
 {
-    auto question = feedQuestion({{"picThumbs", {"http://127.0.0.1:1/t1.jpg", "http://127.0.0.1:1/t2.jpg", "http://127.0.0.1:1/t3.jpg"}},
-        {"picUrls", {"http://127.0.0.1:1/p1.jpg", "http://127.0.0.1:1/p2.jpg", "http://127.0.0.1:1/p3.jpg"}}});
+    auto question = feedQuestion(
+        {{"picThumbs", {"http://127.0.0.1:1/t1.jpg", "http://127.0.0.1:1/t2.jpg", "http://127.0.0.1:1/t3.jpg"}},
+            {"picUrls", {"http://127.0.0.1:1/p1.jpg", "http://127.0.0.1:1/p2.jpg", "http://127.0.0.1:1/p3.jpg"}}});
     fill(question);
     kit::testing::tap(*cell->imageBtn());
     auto* browser = shownGroupBrowser();
@@ -203,8 +205,8 @@ TEST_F(FeedRowTest, AnActivityShowsItsTextsThePlaceholderAndAlwaysTheMark)
         kit::Value thumbs;
     } cases[] = {{kit::Value::array()}, {{"http://127.0.0.1:1/a1.jpg"}}};
     for (const auto& c : cases) {
-        auto activity = TLModel::modelOfClass<TLHomeActivityModel>(
-            {{"item_type", 2}, {"title", "春耕备耕专家直播"}, {"description", "专家在线答疑"}, {"picThumbs", c.thumbs}});
+        auto activity = TLModel::modelOfClass<TLHomeActivityModel>({{"item_type", 2}, {"title", "春耕备耕专家直播"},
+            {"description", "专家在线答疑"}, {"picThumbs", c.thumbs}});
         ASSERT_NE(activity, nullptr);
         row->setActivityModel(activity);
         const double height = layOut(*row);

@@ -40,7 +40,8 @@ kit::Value questionsJSON(int first, int count)
     return list;
 }
 
-const kit::Value kActivity = {{"item_type", 2}, {"id", "7001"}, {"title", "春耕备耕专家直播"}, {"url", "http://web.example/h5/7001"}};
+const kit::Value kActivity = {
+    {"item_type", 2}, {"id", "7001"}, {"title", "春耕备耕专家直播"}, {"url", "http://web.example/h5/7001"}};
 
 std::string feedJSON(kit::Value list)
 {
@@ -395,7 +396,11 @@ TEST_F(HomeFeedTest, TheHeaderLeadsToTheCropPickerWhileTheUserFollowsNoCrop)
     } steps[] = {
         {"signed in without crops", [] { signInFollowing(kit::Value::array()); }, true},
         {"signed out", [] { DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr); }, true},
-        {"a crop followed", [] { signInFollowing({{{"key", "3"}, {"name", "水稻"}}}); }, false},
+        {"a crop followed",
+            [] {
+                signInFollowing({{{"key", "3"}, {"name", "水稻"}}});
+            },
+            false},
         {"signed out again", [] { DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr); }, false},
     };
     for (const auto& step : steps) {

@@ -20,9 +20,9 @@ kit::Value questionsArray(int first, int count)
 {
     kit::Value list = kit::Value::array();
     for (int i = first; i < first + count; ++i)
-        list.push_back({{"id", std::to_string(700 + i)}, {"content", "问题" + std::to_string(i)},
-            {"extra", "详情"}, {"createtime", std::to_string(1699990000 - i)}, {"replycount", "2"},
-            {"district", "湖南省 宁乡县"}, {"asker", {{"id", 31}}}});
+        list.push_back({{"id", std::to_string(700 + i)}, {"content", "问题" + std::to_string(i)}, {"extra", "详情"},
+            {"createtime", std::to_string(1699990000 - i)}, {"replycount", "2"}, {"district", "湖南省 宁乡县"},
+            {"asker", {{"id", 31}}}});
     return list;
 }
 
@@ -42,8 +42,8 @@ struct QuestionList {
     const char* uid;
 };
 
-const QuestionList kVisited{"visited", [] { return std::make_shared<DDMyVisitedController>(); },
-    "/question/visited", "list", "问答浏览记录", "1001"};
+const QuestionList kVisited{"visited", [] { return std::make_shared<DDMyVisitedController>(); }, "/question/visited",
+    "list", "问答浏览记录", "1001"};
 const QuestionList kFavourites{"favourites", [] { return std::make_shared<DDMyFavQuestionListController>(); },
     "/user/qfavo", "favolist", "我的收藏", "1001"};
 const QuestionList kOwn{

@@ -40,12 +40,12 @@ struct AnswerList {
     std::optional<std::string> uid; // the "uid" sent, none when absent
 };
 
-const AnswerList kOwn{"own", [] { return std::make_shared<DDMyReplyController>(); }, "/question/userreply",
-    "我的回答", std::nullopt};
+const AnswerList kOwn{
+    "own", [] { return std::make_shared<DDMyReplyController>(); }, "/question/userreply", "我的回答", std::nullopt};
 const AnswerList kUsers{"user's", [] { return DDUserReplyListController::initWithUid("2001"); },
     "/question/expertreply", "他的回答", "2001"};
-const AnswerList kHot{"hot", [] { return DDUserHotQuestionController::initWithUid(2001); },
-    "/question/userhotreply", "热门回答", "2001"};
+const AnswerList kHot{
+    "hot", [] { return DDUserHotQuestionController::initWithUid(2001); }, "/question/userhotreply", "热门回答", "2001"};
 
 class AnswerListTest : public ListFixture {
 protected:

@@ -218,7 +218,8 @@ TEST(NavigationController, PopWhileAPresentedScreenCloses)
     editor->dismissViewController(true);
     kit::testing::advance(TransitionDuration / 3);
     s.nav->popViewController(true);
-    EXPECT_EQ(*s.log, (CallLog{"Picker.willDisappear", "Editor.willAppear", "Editor.willDisappear", "Card.willAppear"}));
+    EXPECT_EQ(
+        *s.log, (CallLog{"Picker.willDisappear", "Editor.willAppear", "Editor.willDisappear", "Card.willAppear"}));
     kit::testing::advance(TransitionDuration);
     EXPECT_EQ(*s.log,
         (CallLog{"Picker.willDisappear", "Editor.willAppear", "Editor.willDisappear", "Card.willAppear",

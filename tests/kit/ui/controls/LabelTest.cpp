@@ -118,11 +118,12 @@ TEST(Label, ChangesOfTextOrStyleAreMeasuredAfresh)
     };
     const Case cases[] = {
         {"text", [](Label& l) { l.setText(longText + longText); }},
-        {"attributed text", [](Label& l) {
-             AttributedString text(longText);
-             text.setAttributes({0, 3}, {std::nullopt, Font::systemFont(40), {}});
-             l.setAttributedText(text);
-         }},
+        {"attributed text",
+            [](Label& l) {
+                AttributedString text(longText);
+                text.setAttributes({0, 3}, {std::nullopt, Font::systemFont(40), {}});
+                l.setAttributedText(text);
+            }},
         {"font", [](Label& l) { l.setFont(Font::systemFont(22)); }},
         {"line limit", [](Label& l) { l.setNumberOfLines(2); }},
     };
@@ -217,8 +218,7 @@ TEST(Label, CharacterUnderAPointFollowsTheDrawnLines)
         Point point;
         std::optional<std::size_t> index;
     } cases[] = {
-        {{box.minX() + 10, box.minY() + line / 2}, 0},
-        {{box.minX() + 55, box.minY() + line / 2}, 2},
+        {{box.minX() + 10, box.minY() + line / 2}, 0}, {{box.minX() + 55, box.minY() + line / 2}, 2},
         {{box.midX(), box.minY() + line * 1.5}, 6}, // the short last line is centred
         {{box.minX() + 2, box.minY() + line * 1.5}, std::nullopt}, // beside it
         {{box.minX() + 5, box.minY() - 1}, std::nullopt}, // above the lines
