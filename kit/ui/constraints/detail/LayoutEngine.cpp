@@ -188,6 +188,10 @@ int LayoutEngine::memberFor(View& view)
         targetValue_ = target_;
         (void)add(Constraint(Expression(m.height), Relation::Equal, strengthOf(LayoutPriorityFittingSizeLevel)));
     }
+    // A size is a length: left free, a view weakly held at nothing would go below zero for a
+    // stronger neighbour, and its edges would no longer meet the frame it is given.
+    (void)add(Constraint(Expression(m.width), Relation::GreaterOrEqual));
+    (void)add(Constraint(Expression(m.height), Relation::GreaterOrEqual));
     refreshIntrinsic(at);
     return at;
 }

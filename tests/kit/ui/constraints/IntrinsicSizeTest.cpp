@@ -55,6 +55,48 @@ TEST(IntrinsicSize, HuggingAndCompressionDecideWhichOfTwoNeighboursGivesWay)
     }
 }
 
+TEST(IntrinsicSize, AViewWeaklyHeldAtNothingGivesWayNoFurtherThanNothing)
+{
+    // a (natural 80, resisting at 750) then, 10 further, b (no content, held at 0 by 300) end at the
+    // root's far edge along an axis; a shortage squeezes a, however strongly it resists.
+    struct Case {
+        LayoutAxis axis;
+        double length;
+        double aLength;
+    };
+    const Case cases[] = {
+        {LayoutAxis::Horizontal, 200, 190}, // room to spare: a hugs more weakly than b is held
+        {LayoutAxis::Horizontal, 60, 50},
+        {LayoutAxis::Vertical, 60, 50},
+        {LayoutAxis::Vertical, 10, 0},
+    };
+    for (const Case& c : cases) {
+        const bool across = c.axis == LayoutAxis::Horizontal;
+        SCOPED_TRACE((across ? "across " : "down ") + std::to_string(c.length));
+        auto root = std::make_shared<View>(across ? Rect{0, 0, c.length, 100} : Rect{0, 0, 100, c.length});
+        auto a = add<Box>(*root, Size{80, 80});
+        auto b = add(*root);
+        makeConstraints(*a, [&](ConstraintMaker& make) { make.left().top().equalTo(root); });
+        makeConstraints(*b, [&](ConstraintMaker& make) {
+            if (across) {
+                make.left().equalTo(a->rightAnchor()).offset(10);
+                make.right().top().equalTo(root);
+                make.width().equalTo(0).priority(300);
+            } else {
+                make.top().equalTo(a->bottomAnchor()).offset(10);
+                make.bottom().left().equalTo(root);
+                make.height().equalTo(0).priority(300);
+            }
+        });
+        root->layoutIfNeeded();
+        const Rect first = a->frame();
+        const Rect second = b->frame();
+        EXPECT_NEAR(across ? first.width() : first.height(), c.aLength, 1e-6);
+        EXPECT_NEAR(across ? second.minX() : second.minY(), c.length, 1e-6);
+        EXPECT_NEAR(across ? second.width() : second.height(), 0, 1e-6);
+    }
+}
+
 TEST(IntrinsicSize, ANewIntrinsicSizeReachesTheNextLayout)
 {
     auto root = std::make_shared<View>(Rect{0, 0, 375, 667});
