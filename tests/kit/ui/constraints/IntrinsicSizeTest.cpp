@@ -97,6 +97,52 @@ TEST(IntrinsicSize, AViewWeaklyHeldAtNothingGivesWayNoFurtherThanNothing)
     }
 }
 
+TEST(IntrinsicSize, WrappingTextGivesWayToAStrongerNeighbourWhateverWidthItHadBefore)
+{
+    // A one-line title and a wrapping text (both resisting at 750) end 10 before a picture that
+    // keeps its 58 at 999 and ends at the root's right edge; without content the picture takes no
+    // room. The text wraps instead of holding the width of its last layout against the picture.
+    struct Case {
+        double width;
+        bool emptyFirst;
+    };
+    const Case cases[] = {{320, false}, {320, true}, {375, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + (c.emptyFirst ? " after a row without picture" : ""));
+        auto root = std::make_shared<View>(Rect{0, 0, c.width, 400});
+        auto title = add<Box>(*root, Size{1000, 20});
+        auto text = add<Paragraph>(*root, 100);
+        auto picture = add<Box>(*root, c.emptyFirst ? Size{NoIntrinsicMetric, NoIntrinsicMetric} : Size{58, 58});
+        for (auto axis : {LayoutAxis::Horizontal, LayoutAxis::Vertical}) {
+            picture->setContentHuggingPriority(999, axis);
+            picture->setContentCompressionResistancePriority(999, axis);
+        }
+        makeConstraints(*picture, [&](ConstraintMaker& make) {
+            make.right().top().equalTo(root);
+            make.width().equalTo(0).priority(300);
+        });
+        makeConstraints(*title, [&](ConstraintMaker& make) {
+            make.left().top().equalTo(root);
+            make.right().lessThanOrEqualTo(picture->leftAnchor()).offset(-10);
+        });
+        makeConstraints(*text, [&](ConstraintMaker& make) {
+            make.left().equalTo(root);
+            make.top().equalTo(title->bottomAnchor());
+            make.right().equalTo(picture->leftAnchor()).offset(-10);
+        });
+        root->layoutIfNeeded();
+        picture->natural = {58, 58};
+        picture->invalidateIntrinsicContentSize();
+        root->layoutIfNeeded();
+        const double column = c.width - 58 - 10;
+        EXPECT_NEAR(picture->frame().minX(), column + 10, 1e-6);
+        EXPECT_NEAR(picture->frame().width(), 58, 1e-6);
+        EXPECT_NEAR(title->frame().width(), column, 1e-6);
+        EXPECT_NEAR(text->frame().width(), column, 1e-6);
+        EXPECT_NEAR(text->frame().height(), std::ceil(100 / std::floor(column / 10)) * 20, 1e-6);
+    }
+}
+
 TEST(IntrinsicSize, ANewIntrinsicSizeReachesTheNextLayout)
 {
     auto root = std::make_shared<View>(Rect{0, 0, 375, 667});
