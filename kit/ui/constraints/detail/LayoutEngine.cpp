@@ -188,6 +188,10 @@ int LayoutEngine::memberFor(View& view)
         targetValue_ = target_;
         (void)add(Constraint(Expression(m.height), Relation::Equal, strengthOf(LayoutPriorityFittingSizeLevel)));
     }
+    // A size is a length: left free, a view weakly held at nothing would go below zero for a
+    // stronger neighbour, and its edges would no longer meet the frame it is given.
+    (void)add(Constraint(Expression(m.width), Relation::GreaterOrEqual));
+    (void)add(Constraint(Expression(m.height), Relation::GreaterOrEqual));
     refreshIntrinsic(at);
     return at;
 }
@@ -235,7 +239,10 @@ void LayoutEngine::setIntrinsic(int at, int axis, double value)
 {
     Member& m = members_[std::size_t(at)];
     const float hugging = m.view->contentHuggingPriority(axisOf(axis));
-    const float resistance = m.view->contentCompressionResistancePriority(axisOf(axis));
+    // Text that wraps is as wide as the lines it was last wrapped into: resisting below that
+    // would make the width of the previous layout hold against its neighbours in the next.
+    const float resistance =
+        axis == 0 && m.follows == Follows::Yes ? 0 : m.view->contentCompressionResistancePriority(axisOf(axis));
     const bool samePriorities = hugging == m.hugging[axis] && resistance == m.resistance[axis];
     if (value == m.intrinsic[axis] && samePriorities)
         return;
@@ -367,7 +374,11 @@ bool LayoutEngine::adjustHeights()
                 m.follows = Follows::No;
                 continue;
             }
-            m.follows = Follows::Yes;
+            if (m.follows != Follows::Yes) {
+                m.follows = Follows::Yes;
+                setIntrinsic(int(at), 0, m.intrinsic[0]);
+                changed = true;
+            }
             m.measuredWidth = width;
             m.measuredHeight = height;
         }

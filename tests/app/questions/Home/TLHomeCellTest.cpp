@@ -48,20 +48,20 @@ protected:
     }
 
     // Lays the row out at its fitted height, as the feed does.
-    double layOut(kit::TableViewCell& row)
+    double layOut(kit::TableViewCell& row, double width = kFeedRowWidth)
     {
-        row.setFrame({0, 0, kFeedRowWidth, 44});
+        row.setFrame({0, 0, width, 44});
         row.layoutIfNeeded();
-        const double height = kit::systemLayoutSizeFittingSize(*row.contentView(), kFeedRowWidth).height;
-        row.setFrame({0, 0, kFeedRowWidth, height});
+        const double height = kit::systemLayoutSizeFittingSize(*row.contentView(), width).height;
+        row.setFrame({0, 0, width, height});
         row.layoutIfNeeded();
         return height;
     }
 
-    double fill(const std::shared_ptr<TLQuestionModel>& model)
+    double fill(const std::shared_ptr<TLQuestionModel>& model, double width = kFeedRowWidth)
     {
         cell->setModel(model);
-        return layOut(*cell);
+        return layOut(*cell, width);
     }
 
     std::vector<kit::ImagePtr> icons() const
@@ -158,6 +158,37 @@ TEST_F(FeedRowTest, EmptyDetailsKeepTheGapsAroundThem)
         EXPECT_DOUBLE_EQ(title.minX(), 7 + 10) << extra;
         // The picture's right edge sits 10 inside the card, which is 7 inside the row.
         EXPECT_DOUBLE_EQ(frameIn(*cell->imageBtn(), *cell).maxX(), kFeedRowWidth - 17) << extra;
+    }
+}
+
+// Long texts are cut 10 points before the picture on every phone, in a reused row too; without a
+// thumbnail the picture takes no room at the card's inner edge.
+TEST_F(FeedRowTest, LongTextsStayInsideTheCardOnEveryWidth)
+{
+    struct Case {
+        double width;
+        kit::Value thumbs;
+    };
+    const Case cases[] = {
+        {320, kit::Value::array()},
+        {320, {"http://127.0.0.1:1/t1.jpg"}},
+        {375, {"http://127.0.0.1:1/t1.jpg"}},
+        {414, kit::Value::array()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " " + c.thumbs.dump());
+        fill(feedQuestion({{"content", "苹果树枝干上长了红褐色的溃烂斑，一按就软，刮开有酒糟味"},
+                 {"extra", "树龄八年，红富士，病斑有酒糟味，去年冬天刮过一次，今年春天又冒出来了，该怎么治"},
+                 {"picThumbs", c.thumbs}}),
+            c.width);
+        const auto picture = frameIn(*cell->imageBtn(), *cell);
+        const double textEnd = picture.minX() - 10;
+        EXPECT_DOUBLE_EQ(picture.maxX(), c.width - 17);
+        EXPECT_DOUBLE_EQ(picture.width(), c.thumbs.empty() ? 0 : TLHomeCell::kPictureSide);
+        for (const auto& label : {cell->contentLabel(), cell->subtitleLabel()}) {
+            EXPECT_LE(frameIn(*label, *cell).maxX(), textEnd + 1e-6) << label->text();
+            EXPECT_GT(frameIn(*label, *cell).width(), c.width / 2) << label->text();
+        }
     }
 }
 

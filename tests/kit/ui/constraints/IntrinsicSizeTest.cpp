@@ -55,6 +55,94 @@ TEST(IntrinsicSize, HuggingAndCompressionDecideWhichOfTwoNeighboursGivesWay)
     }
 }
 
+TEST(IntrinsicSize, AViewWeaklyHeldAtNothingGivesWayNoFurtherThanNothing)
+{
+    // a (natural 80, resisting at 750) then, 10 further, b (no content, held at 0 by 300) end at the
+    // root's far edge along an axis; a shortage squeezes a, however strongly it resists.
+    struct Case {
+        LayoutAxis axis;
+        double length;
+        double aLength;
+    };
+    const Case cases[] = {
+        {LayoutAxis::Horizontal, 200, 190}, // room to spare: a hugs more weakly than b is held
+        {LayoutAxis::Horizontal, 60, 50},
+        {LayoutAxis::Vertical, 60, 50},
+        {LayoutAxis::Vertical, 10, 0},
+    };
+    for (const Case& c : cases) {
+        const bool across = c.axis == LayoutAxis::Horizontal;
+        SCOPED_TRACE((across ? "across " : "down ") + std::to_string(c.length));
+        auto root = std::make_shared<View>(across ? Rect{0, 0, c.length, 100} : Rect{0, 0, 100, c.length});
+        auto a = add<Box>(*root, Size{80, 80});
+        auto b = add(*root);
+        makeConstraints(*a, [&](ConstraintMaker& make) { make.left().top().equalTo(root); });
+        makeConstraints(*b, [&](ConstraintMaker& make) {
+            if (across) {
+                make.left().equalTo(a->rightAnchor()).offset(10);
+                make.right().top().equalTo(root);
+                make.width().equalTo(0).priority(300);
+            } else {
+                make.top().equalTo(a->bottomAnchor()).offset(10);
+                make.bottom().left().equalTo(root);
+                make.height().equalTo(0).priority(300);
+            }
+        });
+        root->layoutIfNeeded();
+        const Rect first = a->frame();
+        const Rect second = b->frame();
+        EXPECT_NEAR(across ? first.width() : first.height(), c.aLength, 1e-6);
+        EXPECT_NEAR(across ? second.minX() : second.minY(), c.length, 1e-6);
+        EXPECT_NEAR(across ? second.width() : second.height(), 0, 1e-6);
+    }
+}
+
+TEST(IntrinsicSize, WrappingTextGivesWayToAStrongerNeighbourWhateverWidthItHadBefore)
+{
+    // A one-line title and a wrapping text (both resisting at 750) end 10 before a picture that
+    // keeps its 58 at 999 and ends at the root's right edge; without content the picture takes no
+    // room. The text wraps instead of holding the width of its last layout against the picture.
+    struct Case {
+        double width;
+        bool emptyFirst;
+    };
+    const Case cases[] = {{320, false}, {320, true}, {375, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + (c.emptyFirst ? " after a row without picture" : ""));
+        auto root = std::make_shared<View>(Rect{0, 0, c.width, 400});
+        auto title = add<Box>(*root, Size{1000, 20});
+        auto text = add<Paragraph>(*root, 100);
+        auto picture = add<Box>(*root, c.emptyFirst ? Size{NoIntrinsicMetric, NoIntrinsicMetric} : Size{58, 58});
+        for (auto axis : {LayoutAxis::Horizontal, LayoutAxis::Vertical}) {
+            picture->setContentHuggingPriority(999, axis);
+            picture->setContentCompressionResistancePriority(999, axis);
+        }
+        makeConstraints(*picture, [&](ConstraintMaker& make) {
+            make.right().top().equalTo(root);
+            make.width().equalTo(0).priority(300);
+        });
+        makeConstraints(*title, [&](ConstraintMaker& make) {
+            make.left().top().equalTo(root);
+            make.right().lessThanOrEqualTo(picture->leftAnchor()).offset(-10);
+        });
+        makeConstraints(*text, [&](ConstraintMaker& make) {
+            make.left().equalTo(root);
+            make.top().equalTo(title->bottomAnchor());
+            make.right().equalTo(picture->leftAnchor()).offset(-10);
+        });
+        root->layoutIfNeeded();
+        picture->natural = {58, 58};
+        picture->invalidateIntrinsicContentSize();
+        root->layoutIfNeeded();
+        const double column = c.width - 58 - 10;
+        EXPECT_NEAR(picture->frame().minX(), column + 10, 1e-6);
+        EXPECT_NEAR(picture->frame().width(), 58, 1e-6);
+        EXPECT_NEAR(title->frame().width(), column, 1e-6);
+        EXPECT_NEAR(text->frame().width(), column, 1e-6);
+        EXPECT_NEAR(text->frame().height(), std::ceil(100 / std::floor(column / 10)) * 20, 1e-6);
+    }
+}
+
 TEST(IntrinsicSize, ANewIntrinsicSizeReachesTheNextLayout)
 {
     auto root = std::make_shared<View>(Rect{0, 0, 375, 667});
