@@ -327,6 +327,10 @@ private:
 extern "C" __attribute__((visibility("default"))) kit::web::Engine* tillora_start_web_engine(
     const kit::web::PostToMain& post)
 {
+    // Pages are drawn in software into offscreen windows: the engine's DMA-BUF path would only set
+    // up graphics buffers here that are never shown (about 4 MB). Without it a page looks the same.
+    // Set before the engine reads it, and left to whoever set it already.
+    g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
     if (!kit::gtk::start(post))
         return nullptr;
     // Lives for the process, as GTK does once started.
