@@ -11,6 +11,7 @@
 #include "app/people/Message/TLMessageController.h"
 #include "app/people/UserCard/DDNormalUserCardController.h"
 #include "app/questions/Detail/DDQbController.h"
+#include "kit/foundation/BindWeak.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/RunLoop.h"
@@ -93,28 +94,15 @@ std::shared_ptr<AppDelegate> AppDelegate::launch(const kit::Value& launchOptions
     delegate->window->setRootViewController(kit::Storyboard::named("Main").instantiateInitialViewController());
     delegate->window->makeKeyAndVisible();
 
-    std::weak_ptr<AppDelegate> weak = delegate;
+    // The platform's callbacks do nothing once the application has gone.
+    auto* app = delegate.get();
     kit::RemoteNotifications::current()->setHandlers({
-        .registered =
-            [weak](const kit::DeviceToken& token) {
-                if (auto self = weak.lock())
-                    self->didRegisterForRemoteNotificationsWithDeviceToken(token);
-            },
-        .failed =
-            [weak](const kit::Error& error) {
-                if (auto self = weak.lock())
-                    self->didFailToRegisterForRemoteNotificationsWithError(error);
-            },
-        .received =
-            [weak](const kit::Value& payload) {
-                if (auto self = weak.lock())
-                    self->didReceiveRemoteNotification(payload);
-            },
+        .registered = kit::weakCallback(app, &AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken),
+        .failed = kit::weakCallback(app, &AppDelegate::didFailToRegisterForRemoteNotificationsWithError),
+        .received = kit::weakCallback(app, &AppDelegate::didReceiveRemoteNotification),
     });
-    kit::IncomingURL::setHandler([weak](const std::string& address) {
-        auto self = weak.lock();
-        return self && self->openURL(address);
-    });
+    kit::IncomingURL::setHandler(kit::bindWeakOr(
+        app, false, [](AppDelegate& self, const std::string& address) { return self.openURL(address); }));
     if (auto wechat = std::dynamic_pointer_cast<kit::LocalWeChatClient>(kit::WeChatClient::current()))
         wechat->setCallbackOpener([](const std::string& address) { kit::IncomingURL::open(address); });
     delegate->didFinishLaunchingWithOptions(launchOptions);

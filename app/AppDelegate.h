@@ -16,7 +16,7 @@ class URL;
 class Window;
 } // namespace kit
 
-class AppDelegate {
+class AppDelegate : public std::enable_shared_from_this<AppDelegate> {
 public:
     // Builds the window from the storyboard "Main", shows it and launches; the program's entry.
     static std::shared_ptr<AppDelegate> launch(const kit::Value& launchOptions);

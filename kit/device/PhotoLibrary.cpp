@@ -2,6 +2,7 @@
 
 #include "kit/device/Current.h"
 #include "kit/device/FolderWatch.h"
+#include "kit/foundation/BindWeak.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Paths.h"
 
@@ -105,12 +106,7 @@ std::optional<Image> readPictureFile(const std::filesystem::path& file)
 LocalPhotoLibrary::LocalPhotoLibrary(double checkInterval) : watch_(std::make_shared<Watch>())
 {
     timer_ = RunLoop::main().schedule(
-        checkInterval,
-        [weak = std::weak_ptr<Watch>(watch_)] {
-            if (auto watch = weak.lock())
-                noticeChanges(watch->folder);
-        },
-        checkInterval);
+        checkInterval, bindWeak(watch_, [](Watch& watch) { noticeChanges(watch.folder); }), checkInterval);
 }
 
 LocalPhotoLibrary::~LocalPhotoLibrary()

@@ -3,6 +3,7 @@
 #include "kit/device/Current.h"
 #include "kit/device/DeviceSettings.h"
 #include "kit/device/PersistedText.h"
+#include "kit/foundation/BindWeak.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/Value.h"
@@ -99,12 +100,7 @@ LocalRemoteNotifications::LocalRemoteNotifications(double checkInterval) : state
 {
     makePrivateFolder(inboxFolder());
     timer_ = RunLoop::main().schedule(
-        checkInterval,
-        [weak = std::weak_ptr<State>(state_)] {
-            if (auto state = weak.lock())
-                state->takeInbox();
-        },
-        checkInterval);
+        checkInterval, bindWeak(state_, [](State& state) { state.takeInbox(); }), checkInterval);
 }
 
 LocalRemoteNotifications::~LocalRemoteNotifications()
@@ -131,16 +127,13 @@ void LocalRemoteNotifications::registerForRemoteNotifications()
 {
     bool fail = deviceFlag(deviceSettings("notifications"), "fail", false);
     auto token = fail ? DeviceToken() : deviceToken();
-    RunLoop::main().post([weak = std::weak_ptr<State>(state_), fail, token] {
-        auto state = weak.lock();
-        if (!state)
-            return;
-        auto handlers = state->handlers;
+    RunLoop::main().post(bindWeak(state_, [fail, token](State& state) {
+        auto handlers = state.handlers;
         if (fail && handlers.failed)
             handlers.failed(Error{"kit.notifications", 3010, "Remote notifications are not available on this device."});
         else if (!fail && handlers.registered)
             handlers.registered(token);
-    });
+    }));
 }
 
 void LocalRemoteNotifications::registerForRemoteNotificationTypes(unsigned types)
@@ -151,11 +144,10 @@ void LocalRemoteNotifications::registerForRemoteNotificationTypes(unsigned types
 
 void LocalRemoteNotifications::deliver(const kit::Value& payload)
 {
-    RunLoop::main().post([weak = std::weak_ptr<State>(state_), payload] {
-        auto state = weak.lock();
-        if (auto received = state ? state->handlers.received : nullptr)
+    RunLoop::main().post(bindWeak(state_, [payload](State& state) {
+        if (auto received = state.handlers.received)
             received(payload);
-    });
+    }));
 }
 
 void LocalRemoteNotifications::checkInbox()

@@ -23,14 +23,28 @@ template <class T> std::weak_ptr<T> weakFrom(T* object)
     return std::static_pointer_cast<T>(object->weak_from_this().lock());
 }
 
+namespace detail {
+template <class T, class Body> auto bindWeakTo(std::weak_ptr<T> weak, Body body)
+{
+    return [weak = std::move(weak), body = std::move(body)](auto&&... args) {
+        if (auto self = weak.lock())
+            body(*self, std::forward<decltype(args)>(args)...);
+    };
+}
+} // namespace detail
+
 // bindWeak(this, [](Screen& self, args...) { ... }): the body gets the object first, then the
 // callback's own arguments.
 template <class T, class Body> auto bindWeak(T* object, Body body)
 {
-    return [weak = weakFrom(object), body = std::move(body)](auto&&... args) {
-        if (auto self = weak.lock())
-            body(*self, std::forward<decltype(args)>(args)...);
-    };
+    return detail::bindWeakTo(weakFrom(object), std::move(body));
+}
+
+// bindWeak(state, [](State& state, args...) { ... }): the same for an object the caller holds by a
+// shared_ptr, one that need not know its own (a plain struct of shared state).
+template <class T, class Body> auto bindWeak(const std::shared_ptr<T>& object, Body body)
+{
+    return detail::bindWeakTo(std::weak_ptr<T>(object), std::move(body));
 }
 
 // bindWeakOr(this, fallback, [](Screen& self, args...) { return ...; }): answers what the body

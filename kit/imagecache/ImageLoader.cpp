@@ -211,15 +211,16 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
             return;
         }
         operation->phase = Phase::Decoding;
-        DispatchQueue::global().async([weak = weak_from_this(), operation, body = std::move(body)]() mutable {
+        auto deliver = bindWeak(this, [operation](State& self, const ImagePtr& image, std::string body) {
+            self.decoded(operation, image, std::move(body));
+        });
+        DispatchQueue::global().async([deliver, body = std::move(body)]() mutable {
             ImagePtr image;
             auto data = reinterpret_cast<const std::uint8_t*>(body.data());
             if (std::optional<Image> decoded = Image::decode({data, body.size()}))
                 image = std::make_shared<const Image>(std::move(*decoded));
-            RunLoop::main().post([weak, operation, image, body = std::move(body)]() mutable {
-                if (auto self = weak.lock())
-                    self->decoded(operation, image, std::move(body));
-            });
+            RunLoop::main().post(
+                [deliver, image, body = std::move(body)]() mutable { deliver(image, std::move(body)); });
         });
     }
 

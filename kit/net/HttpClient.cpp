@@ -1,5 +1,6 @@
 #include "kit/net/HttpClient.h"
 
+#include "kit/foundation/BindWeak.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/InFlight.h"
 #include "kit/foundation/RunLoop.h"
@@ -299,14 +300,12 @@ Cancellable HttpClient::send(Transfer transfer, bool parseJson, Completion compl
             else
                 RunLoop::main().post(std::move(deliver));
         });
-    std::weak_ptr<Pending> weak = pending;
-    return Cancellable(weak, [weak] {
-        auto pending = weak.lock();
-        if (!pending || !pending->finish())
+    return Cancellable(pending, bindWeak(pending, [](Pending& cancelled) {
+        if (!cancelled.finish())
             return;
-        RunLoop::main().cancel(pending->timer);
-        pending->road->cancel(pending->transfer.load());
-    });
+        RunLoop::main().cancel(cancelled.timer);
+        cancelled.road->cancel(cancelled.transfer.load());
+    }));
 }
 
 std::string acceptLanguageHeader(const std::vector<std::string>& languages)

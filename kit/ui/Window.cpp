@@ -1,5 +1,6 @@
 #include "kit/ui/Window.h"
 
+#include "kit/foundation/BindWeak.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/ui/gestures/detail/GestureArena.h"
 #include "kit/ui/Screen.h"
@@ -132,16 +133,13 @@ void Window::scheduleLayout()
 {
     if (layoutScheduled_)
         return;
-    std::weak_ptr<View> weak = weak_from_this();
-    if (weak.expired())
+    if (weak_from_this().expired())
         return; // not held by a shared_ptr (still being made): laid out when shown or drawn
     layoutScheduled_ = true;
-    RunLoop::main().post([weak] {
-        if (auto window = std::static_pointer_cast<Window>(weak.lock())) {
-            window->layoutScheduled_ = false;
-            window->layoutIfNeeded();
-        }
-    });
+    RunLoop::main().post(bindWeak(this, [](Window& window) {
+        window.layoutScheduled_ = false;
+        window.layoutIfNeeded();
+    }));
 }
 
 void Window::drawAboveSubviews(Canvas& canvas, const Rect&)

@@ -328,21 +328,21 @@ void DDAssetView::fitInOrder(std::shared_ptr<DDAssetObj> entry, std::function<ki
     auto pick = std::make_shared<FittingPick>();
     pick->entry = std::move(entry);
     fitting_.push_back(pick);
-    std::weak_ptr<DDAssetView> weakSelf = kit::sharedFrom(this);
-    kit::DispatchQueue::global().async([weakSelf, weakPick = std::weak_ptr<FittingPick>(pick), read = std::move(read)] {
+    std::weak_ptr<FittingPick> weakPick = pick;
+    auto fitted = kit::bindWeak(this, [weakPick](DDAssetView& self, const kit::ImagePtr& picture) {
+        auto pick = weakPick.lock();
+        if (!pick)
+            return;
+        pick->fitted = picture;
+        pick->done = true;
+        self.deliverFitted();
+    });
+    kit::DispatchQueue::global().async([weakPick, fitted, read = std::move(read)] {
         if (weakPick.expired())
             return;
         const auto photo = read();
-        auto fitted = photo ? UIImage::dd_defaultCompressedImage(*photo) : nullptr;
-        kit::dispatchAsyncMain([weakSelf, weakPick, fitted = std::move(fitted)] {
-            auto self = weakSelf.lock();
-            auto pick = weakPick.lock();
-            if (!self || !pick)
-                return;
-            pick->fitted = fitted;
-            pick->done = true;
-            self->deliverFitted();
-        }).detach();
+        auto picture = photo ? UIImage::dd_defaultCompressedImage(*photo) : nullptr;
+        kit::dispatchAsyncMain([fitted, picture = std::move(picture)] { fitted(picture); }).detach();
     });
 }
 

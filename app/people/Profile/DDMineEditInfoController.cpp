@@ -15,7 +15,6 @@
 #include "app/people/Profile/DDInputController.h"
 #include "app/people/Profile/DDSexSelectController.h"
 #include "kit/device/Location.h"
-#include "kit/foundation/RunLoop.h"
 #include "kit/foundation/Value.h"
 #include "kit/imagecache/WebImage.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
@@ -46,7 +45,7 @@ std::string orNotSet(const std::string& text)
 
 // What the answer to saving one field of the current user does. It runs even when the editor has
 // been left meanwhile: the record follows the service and the overlay ends; `saved` or `failed`
-// comes last.
+// (either may be empty) comes last.
 struct UpdateAnswer {
     DDNetManager::Success success;
     DDNetManager::Failure failure;
@@ -59,11 +58,13 @@ UpdateAnswer updateAnswer(std::function<void(DDUser&)> apply, std::function<void
                 if (auto user = currentUser())
                     apply(*user);
                 DDUserManager::sharedInstance().triggerUserChangeKvo();
-                saved();
+                if (saved)
+                    saved();
             },
         [failed = std::move(failed)](const kit::Error& error) {
             NSError::dd_showHudTip(error);
-            failed();
+            if (failed)
+                failed();
         }};
 }
 
@@ -413,35 +414,17 @@ void DDMineEditInfoController::avatarPicked(const kit::ImagePtr& image)
 {
     if (!image)
         return;
-    auto done = avatarWrite_.claim();
-    if (!done)
-        return;
-    kit::StatusOverlay::shared().show();
-    // The upload answers on its own worker thread: everything after it runs on the main loop. The
-    // upload and the save run to their end, so the spinner ends and the record follows the service
-    // even when the editor has gone.
-    DDNetManager::uploadImageWithImage(
-        image,
-        [image, avatar = avatarView_, done](const std::string& key) {
-            kit::dispatchAsyncMain([image, avatar, done, key] {
-                auto answer = updateAnswer(
-                    [image, avatar](DDUser& user) {
-                        if (auto view = avatar.lock())
-                            view->setImage(image);
-                        user.avatarImg = image;
-                    },
-                    done, done);
-                // The slot is the avatar's until this save has answered.
-                DDNetManager::requestWithPath(
-                    kUpdatePath, updateParameters("portrait", key), answer.success, answer.failure)
-                    .detach();
-            }).detach();
+    auto answer = updateAnswer(
+        [image, avatar = avatarView_](DDUser& user) {
+            if (auto view = avatar.lock())
+                view->setImage(image);
+            user.avatarImg = image;
         },
-        [done](const kit::Error& error) {
-            kit::dispatchAsyncMain([error, done] {
-                NSError::dd_showHudTip(error);
-                done();
-            }).detach();
-        })
-        .detach();
+        {}, {});
+    // The upload and the save run to their end, so the spinner ends and the record follows the
+    // service even when the editor has gone. Their answers come later, on the main loop.
+    if (avatarWrite_.uploadThenSend(
+            image, kUpdatePath, [](const std::string& key) { return updateParameters("portrait", key); },
+            answer.success, answer.failure))
+        kit::StatusOverlay::shared().show();
 }

@@ -91,10 +91,7 @@ void DDAskBarSlider::slide(bool up)
                 self.setCurrentOffset(up ? root->bounds().height() - barHeight : self.restingOffset());
                 root->layoutIfNeeded();
             },
-            [weak = std::weak_ptr<kit::View>(root)](bool) {
-                if (auto view = weak.lock())
-                    view->setUserInteractionEnabled(true);
-            });
+            kit::bindWeak(root.get(), [](kit::View& view, bool) { view.setUserInteractionEnabled(true); }));
     }));
 }
 

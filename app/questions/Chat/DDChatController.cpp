@@ -285,21 +285,16 @@ void DDChatController::sendPicture(const kit::ImagePtr& image)
     // The upload, then the message with its key, run to their end whether or not the screen is
     // still there; only the row's ending needs it.
     auto ended = kit::bindWeak(this, [row](DDChatController& self, bool failed) { self.finishSend(row, failed); });
-    auto failed = [ended](const kit::Error& error) {
-        showSendError(error);
-        ended(true);
-    };
-    auto sendKey = [qid = qid_, ruid = ruid_, ended, failed](const std::string& key) {
-        const kit::Value parameters{{"qid", qid}, {"ruid", ruid}, {"pics", "[\"" + key + "\"]"}};
-        DDNetManager::requestWithPath(
-            "/question/submit/sendchatmsg", parameters, [ended](const kit::Value&) { ended(false); }, failed)
-            .detach();
-    };
-    // The upload answers on its own queue: each answer hops to the main loop.
-    DDNetManager::uploadImageWithImage(
-        image, [sendKey](const std::string& key) { kit::dispatchAsyncMain([sendKey, key] { sendKey(key); }).detach(); },
-        [failed](const kit::Error& error) { kit::dispatchAsyncMain([failed, error] { failed(error); }).detach(); })
-        .detach();
+    pictureSend_.uploadThenSend(
+        image, "/question/submit/sendchatmsg",
+        [qid = qid_, ruid = ruid_](const std::string& key) {
+            return kit::Value{{"qid", qid}, {"ruid", ruid}, {"pics", "[\"" + key + "\"]"}};
+        },
+        [ended](const kit::Value&) { ended(false); },
+        [ended](const kit::Error& error) {
+            showSendError(error);
+            ended(true);
+        });
 }
 
 void DDChatController::finishSend(const std::shared_ptr<DDChatCellModel>& row, bool failed)

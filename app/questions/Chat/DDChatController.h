@@ -76,6 +76,8 @@ private:
     std::shared_ptr<DDChatModel> model_;
     std::optional<kit::Error> loadError_;
     DDWriteRequest textSend_;
+    // Each picture has its own row, so one may be chosen while another is still out.
+    DDWriteRequest pictureSend_{DDWriteRequest::SeveralAtOnce{}};
 };
 
 class DDChatAskerController : public DDChatController {

@@ -1,5 +1,6 @@
 #include "kit/ui/controllers/NavigationBar.h"
 
+#include "kit/foundation/BindWeak.h"
 #include "kit/graphics/Canvas.h"
 #include "kit/ui/controls/Button.h"
 #include "kit/ui/controls/Label.h"
@@ -117,11 +118,7 @@ std::shared_ptr<View> NavigationBar::viewFor(const std::shared_ptr<BarButtonItem
         return nullptr;
     if (item->customView())
         return item->customView();
-    std::weak_ptr<BarButtonItem> weak = item;
-    return barButton(item->title(), item->image(), [weak] {
-        if (auto live = weak.lock())
-            live->trigger();
-    });
+    return barButton(item->title(), item->image(), bindWeak(item, [](BarButtonItem& live) { live.trigger(); }));
 }
 
 void NavigationBar::setItems(const NavigationItem* top, const NavigationItem* below)

@@ -59,6 +59,23 @@ TEST(BindWeak, CallsWhileTheObjectLivesAndDoesNothingAfter)
     EXPECT_EQ(calls, 1); // and under the sanitizer, nothing touched the freed screen
 }
 
+TEST(BindWeak, HoldsAPlainSharedObjectWeaklyToo)
+{
+    struct State {
+        int taken = 0;
+    };
+    auto state = std::make_shared<State>();
+    std::function<void(int)> take = kit::bindWeak(state, [](State& self, int count) { self.taken += count; });
+    take(2);
+    take(3);
+    EXPECT_EQ(state->taken, 5);
+
+    std::weak_ptr<State> gone = state;
+    state.reset();
+    EXPECT_TRUE(gone.expired()) << "the callback does not keep it alive";
+    take(4); // under the sanitizer, nothing touches the freed state
+}
+
 TEST(BindWeak, AnswersTheBodysResultWhileTheObjectLivesAndTheFallbackAfter)
 {
     auto field = std::make_shared<Field>();

@@ -13,6 +13,8 @@
 #include "kit/ui/controls/ImageView.h"
 #include "kit/ui/controls/Label.h"
 
+#include <set>
+
 namespace {
 
 class ChatSendingTest : public ChatFixture {
@@ -27,19 +29,24 @@ protected:
         const int last = screen.tableView()->numberOfRowsInSection(0) - 1;
         return std::dynamic_pointer_cast<DDChatMCell>(screen.tableView()->cellForRowAtIndexPath({0, last}));
     }
-    static kit::ImagePtr picture()
+    // Pictures of another blue have another key.
+    static kit::ImagePtr picture(std::uint8_t blue = 90)
     {
         kit::Image image(48, 32);
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 48; ++x)
-                image.setPixel(x, y, {std::uint8_t(x * 5), std::uint8_t(y * 7), 90, 255});
+                image.setPixel(x, y, {std::uint8_t(x * 5), std::uint8_t(y * 7), blue, 255});
         return std::make_shared<const kit::Image>(image);
+    }
+    static std::string keyOf(const kit::ImagePtr& image)
+    {
+        const auto jpeg = image->encodeJPEG(1.0);
+        return kit::md5Hex(std::string(jpeg.begin(), jpeg.end()));
     }
     // Where the picture goes up: "/<bucket>/<the key of its JPEG>".
     static std::string uploadPath(const kit::ImagePtr& image)
     {
-        const auto jpeg = image->encodeJPEG(1.0);
-        return "/" + DDSettings::ossBucket() + "/" + kit::md5Hex(std::string(jpeg.begin(), jpeg.end()));
+        return "/" + DDSettings::ossBucket() + "/" + keyOf(image);
     }
     static tillora::test::FakeAnswer neverAnswer()
     {
@@ -202,6 +209,66 @@ TEST_F(ChatSendingTest, PictureGoesToTheStoreThenAsItsKey)
     EXPECT_FALSE(sent->field("content"));
     EXPECT_FALSE(row->sendFailed);
     EXPECT_EQ(row->imgUrl, "");
+}
+
+TEST_F(ChatSendingTest, PictureChosenWhileAnotherIsOutGetsItsOwnRowAndBothGoOnce)
+{
+    struct Case {
+        const char* name;
+        kit::ImagePtr first;
+        kit::ImagePtr second;
+        std::function<void()> hold; // where both pictures wait
+        std::function<void(const Case&)> release;
+    };
+    const std::string sendPath = "/question/submit/sendchatmsg";
+    const Case cases[] = {
+        {"held as a message", picture(10), picture(50), [&] { service.hold(sendPath); },
+            [&](const Case&) {
+                service.release(sendPath);
+                service.release(sendPath);
+                service.answerJSON(sendPath, R"({"errNo":0})"); // no hold for the next case
+            }},
+        {"held going up", picture(100), picture(150), [&] { service.holdPuts(); },
+            [&](const Case& c) {
+                service.releasePut(keyOf(c.first));
+                service.releasePut(keyOf(c.second));
+            }},
+    };
+    signIn(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto sentBefore = service.requests(sendPath).size();
+        c.hold();
+        auto screen = open<DDChatAskerController>();
+        const auto rowsBefore = screen->model()->tableData.size();
+        screen->postImg(c.first);
+        kit::testing::runUntilIdle();
+        auto firstRow = lastRow(*screen);
+        screen->postImg(c.second);
+        kit::testing::runUntilIdle();
+        auto secondRow = lastRow(*screen);
+        ASSERT_EQ(screen->model()->tableData.size(), rowsBefore + 2) << "each picture its own row";
+        EXPECT_EQ(firstRow->image, c.first);
+        EXPECT_EQ(secondRow->image, c.second);
+        EXPECT_TRUE(firstRow->sending);
+        EXPECT_TRUE(secondRow->sending);
+
+        c.release(c);
+        waitFor([&] { return !firstRow->sending && !secondRow->sending; });
+        EXPECT_FALSE(firstRow->sendFailed);
+        EXPECT_FALSE(secondRow->sendFailed);
+        const auto sent = service.requests(sendPath);
+        ASSERT_EQ(sent.size(), sentBefore + 2);
+        std::multiset<std::string> pics;
+        for (auto it = sent.begin() + std::ptrdiff_t(sentBefore); it != sent.end(); ++it)
+            pics.insert(it->field("pics").value_or(""));
+        EXPECT_EQ(pics, (std::multiset<std::string>{"[\"" + keyOf(c.first) + "\"]", "[\"" + keyOf(c.second) + "\"]"}))
+            << "each picture's key once";
+        EXPECT_TRUE(service.object(DDSettings::ossBucket(), keyOf(c.first)));
+        EXPECT_TRUE(service.object(DDSettings::ossBucket(), keyOf(c.second)));
+        stack->popViewController(false);
+        kit::testing::runUntilIdle();
+    }
 }
 
 TEST_F(ChatSendingTest, FailedUploadStopsTheSpinnerAndSaysSo)
