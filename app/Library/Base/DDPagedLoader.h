@@ -7,6 +7,7 @@
 // first page replaces, and the first page's answer sets the footer again. A read: the request stops
 // with the screen (the loader is its member). Main thread only.
 #include "kit/foundation/Cancellable.h"
+#include "kit/foundation/Error.h"
 #include "kit/foundation/ValueFwd.h"
 
 #include <optional>
