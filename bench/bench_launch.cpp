@@ -1,6 +1,8 @@
 // Launch of `tillora --headless` against a loopback service: from process start to "/entrance"
 // received by the service, and to the first frame drawn (the process runs no time after launching,
-// draws its screen once into a PNG and exits, so that is an upper bound of the first frame).
+// draws its screen once into a PNG and exits, so that is an upper bound of the first frame). The
+// PNG is the headless simulator's screenshot: a window shows its first frame without one. Beside the
+// wall time, the CPU time the launched process used, which a busy machine disturbs less.
 #include "app/questions/Model/DDHomeModel.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/foundation/Value.h"
@@ -9,6 +11,7 @@
 #include <httplib.h>
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,8 +63,15 @@ private:
     std::atomic<Clock::rep> entranceAt_{0};
 };
 
-// Runs tillora to its exit; answers false when it could not be started or failed.
-bool runTillora(const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
+double milliseconds(const timeval& time)
+{
+    return double(time.tv_sec) * 1000 + double(time.tv_usec) / 1000;
+}
+
+// Runs tillora to its exit, adding the CPU time it used (user and system) to `cpuMs` when given;
+// answers false when it could not be started or failed.
+bool runTillora(
+    const std::vector<std::string>& arguments, const std::vector<std::string>& environment, double* cpuMs = nullptr)
 {
     std::vector<char*> argv;
     const std::string program = tilloraProgram();
@@ -79,7 +89,10 @@ bool runTillora(const std::vector<std::string>& arguments, const std::vector<std
     if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
         return false;
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    if (cpuMs)
+        *cpuMs += milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -89,7 +102,7 @@ void BM_Launch(benchmark::State& state)
     const auto home = std::filesystem::temp_directory_path() / ("tillora-bench-launch-" + std::to_string(getpid()));
     const std::vector<std::string> environment{
         "TILLORA_HOME=" + home.string(), "TILLORA_BASE_URL=" + service.baseURL()};
-    double entranceTotal = 0, frameTotal = 0;
+    double entranceTotal = 0, frameTotal = 0, frameCpu = 0;
     for (auto _ : state) {
         std::filesystem::remove_all(home);
         std::filesystem::create_directories(home);
@@ -106,7 +119,8 @@ void BM_Launch(benchmark::State& state)
                 .count();
 
         const auto frameStart = Clock::now();
-        if (!runTillora({"--headless", "--seconds", "0", "--screenshot", (home / "first.png").string()}, environment)) {
+        if (!runTillora({"--headless", "--seconds", "0", "--screenshot", (home / "first.png").string()}, environment,
+                &frameCpu)) {
             state.SkipWithError("tillora did not draw its first frame");
             break;
         }
@@ -116,6 +130,7 @@ void BM_Launch(benchmark::State& state)
     const double runs = static_cast<double>(state.iterations());
     state.counters["entrance_ms"] = entranceTotal / runs;
     state.counters["first_frame_ms"] = frameTotal / runs;
+    state.counters["first_frame_cpu_ms"] = frameCpu / runs;
 }
 BENCHMARK(BM_Launch)->Iterations(10)->Unit(benchmark::kMillisecond);
 
@@ -145,7 +160,7 @@ void BM_LaunchWithStoredFeed(benchmark::State& state)
     const std::vector<std::string> environment{
         "TILLORA_HOME=" + home.string(), "TILLORA_BASE_URL=" + service.baseURL()};
     const kit::Value feed = storedFeed();
-    double frameTotal = 0;
+    double frameTotal = 0, frameCpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove_all(home);
@@ -154,14 +169,17 @@ void BM_LaunchWithStoredFeed(benchmark::State& state)
         state.ResumeTiming();
 
         const auto frameStart = Clock::now();
-        if (!runTillora({"--headless", "--seconds", "0", "--screenshot", (home / "first.png").string()}, environment)) {
+        if (!runTillora({"--headless", "--seconds", "0", "--screenshot", (home / "first.png").string()}, environment,
+                &frameCpu)) {
             state.SkipWithError("tillora did not draw its first frame");
             break;
         }
         frameTotal += std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
     }
     std::filesystem::remove_all(home);
-    state.counters["first_frame_ms"] = frameTotal / static_cast<double>(state.iterations());
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["first_frame_ms"] = frameTotal / runs;
+    state.counters["first_frame_cpu_ms"] = frameCpu / runs;
 }
 BENCHMARK(BM_LaunchWithStoredFeed)->Iterations(10)->Unit(benchmark::kMillisecond);
 

@@ -58,9 +58,11 @@ public:
     std::uint8_t* data();
 
     // Both encode the picture as shown (upright); JPEG drops alpha. Quality 0..1 maps to 1..100.
-    // An empty image encodes to no bytes.
+    // An empty image encodes to no bytes. A fast PNG has the same pixels in a larger file, for
+    // pictures written once and seldom kept, such as screenshots: it takes about a fifth of the time.
+    enum class PNGEffort { Smallest, Fastest };
     std::vector<std::uint8_t> encodeJPEG(double quality) const;
-    std::vector<std::uint8_t> encodePNG() const;
+    std::vector<std::uint8_t> encodePNG(PNGEffort effort = PNGEffort::Smallest) const;
 
     // The pixels turned as the orientation says; the answer's orientation is Up, its scale the same.
     Image redrawnUpright() const;

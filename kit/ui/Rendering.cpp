@@ -169,7 +169,7 @@ Image snapshotScreen()
 
 bool writePNG(const Image& image, const std::string& path)
 {
-    const auto bytes = image.encodePNG();
+    const auto bytes = image.encodePNG(Image::PNGEffort::Fastest);
     if (bytes.empty())
         return false;
     std::ofstream out(path, std::ios::binary);

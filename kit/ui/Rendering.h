@@ -20,7 +20,7 @@ void renderContent(View& view, Canvas& canvas);
 Image snapshot(View& view);
 // The main screen as it shows: every visible window, back to front, at the screen's scale.
 Image snapshotScreen();
-// False when the file cannot be written.
+// A fast PNG (see Image::encodePNG); false when the file cannot be written.
 bool writePNG(const Image& image, const std::string& path);
 
 } // namespace kit

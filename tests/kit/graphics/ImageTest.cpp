@@ -101,12 +101,13 @@ TEST(Image, PNGKeepsEveryPixelAndAlpha)
     kit::Image image = paint(5, 3, [](int x, int y) {
         return kit::Pixel{std::uint8_t(x * 50), std::uint8_t(y * 100), 77, std::uint8_t(x == 0 ? 0 : 60 * x + y)};
     });
-    auto bytes = image.encodePNG();
-    auto decoded = kit::Image::decode(bytes);
-    ASSERT_TRUE(decoded);
-    EXPECT_EQ(decoded->pixelWidth(), 5);
-    EXPECT_EQ(decoded->pixelHeight(), 3);
-    EXPECT_EQ(decoded->rgba(), image.rgba());
+    for (const auto effort : {kit::Image::PNGEffort::Smallest, kit::Image::PNGEffort::Fastest}) {
+        const auto decoded = kit::Image::decode(image.encodePNG(effort));
+        ASSERT_TRUE(decoded) << int(effort);
+        EXPECT_EQ(decoded->pixelWidth(), 5) << int(effort);
+        EXPECT_EQ(decoded->pixelHeight(), 3) << int(effort);
+        EXPECT_EQ(decoded->rgba(), image.rgba()) << int(effort);
+    }
 }
 
 TEST(Image, JPEGRoundTripKeepsColoursAtFullQuality)
