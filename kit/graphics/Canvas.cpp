@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace kit {
@@ -61,14 +62,21 @@ std::optional<Pixel> plainPixel(const Image& image, const Rect& part)
 
 } // namespace
 
-Canvas::Canvas(Size size, double scale, bool opaque)
-    : size_(size),
-      scale_(scale > 0 ? scale : 1),
-      surface_(
-          cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels(size.width, scale_), pixels(size.height, scale_))),
-      cr_(cairo_create(surface_))
+Canvas::Canvas(Size size, double scale, bool opaque) : size_(size), scale_(scale > 0 ? scale : 1)
 {
     keepPictureMemory();
+    const int width = pixels(size.width, scale_), height = pixels(size.height, scale_);
+    // Sizes Cairo refuses get its own (error) surface.
+    if (width > 0 && height > 0 && width <= 32767 && height <= 32767) {
+        const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+        pixelBytes_ = std::size_t(stride) * std::size_t(height);
+        pixels_ = static_cast<unsigned char*>(pixelMemory::take(pixelBytes_));
+        std::memset(pixels_, 0, pixelBytes_);
+        surface_ = cairo_image_surface_create_for_data(pixels_, CAIRO_FORMAT_ARGB32, width, height, stride);
+    } else {
+        surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    }
+    cr_ = cairo_create(surface_);
     if (opaque) {
         cairo_set_source_rgb(cr_, 0, 0, 0);
         cairo_paint(cr_);
@@ -89,6 +97,7 @@ Canvas::~Canvas()
 {
     cairo_destroy(cr_);
     cairo_surface_destroy(surface_);
+    pixelMemory::give(pixels_, pixelBytes_);
 }
 
 Image Canvas::image() const

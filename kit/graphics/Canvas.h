@@ -72,6 +72,9 @@ private:
 
     Size size_;
     double scale_;
+    // The surface's pixels when they are picture memory to hand back (see PixelMemory.h).
+    unsigned char* pixels_ = nullptr;
+    std::size_t pixelBytes_ = 0;
     cairo_surface_t* surface_;
     cairo_t* cr_;
 };

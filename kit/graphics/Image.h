@@ -3,6 +3,7 @@
 // top. `scale` relates pixels to points; `orientation` says how the stored pixels must be turned to
 // show upright, as the platform's image orientation (a JPEG's EXIF tag 1..8 maps onto it).
 #include "kit/graphics/Geometry.h"
+#include "kit/graphics/PixelMemory.h"
 
 #include <cstdint>
 #include <memory>
@@ -54,7 +55,7 @@ public:
 
     Pixel pixel(int x, int y) const;
     void setPixel(int x, int y, Pixel p);
-    const std::vector<std::uint8_t>& rgba() const;
+    const PixelBytes& rgba() const;
     std::uint8_t* data();
 
     // Both encode the picture as shown (upright); JPEG drops alpha. Quality 0..1 maps to 1..100.
@@ -95,7 +96,7 @@ private:
     int height_ = 0;
     double scale_ = 1;
     ImageOrientation orientation_ = ImageOrientation::Up;
-    std::vector<std::uint8_t> pixels_;
+    PixelBytes pixels_;
     // Set while the pixels are still to be decoded from these bytes; copies share the decoding.
     std::shared_ptr<Encoded> encoded_;
     EdgeInsets capInsets_;

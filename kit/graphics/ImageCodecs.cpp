@@ -160,7 +160,7 @@ std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes)
 struct Image::Encoded {
     std::vector<std::uint8_t> bytes;
     std::once_flag decoded;
-    std::vector<std::uint8_t> pixels;
+    PixelBytes pixels;
 };
 
 std::optional<Image> Image::decodeWhenUsed(std::vector<std::uint8_t> bytes)
@@ -178,7 +178,7 @@ std::optional<Image> Image::decodeWhenUsed(std::vector<std::uint8_t> bytes)
     return image;
 }
 
-const std::vector<std::uint8_t>& Image::rgba() const
+const PixelBytes& Image::rgba() const
 {
     if (!encoded_)
         return pixels_;

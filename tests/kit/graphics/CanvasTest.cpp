@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -284,4 +285,54 @@ TEST(Canvas, StretchableCapsFollowThePlatformRule)
     }
     EXPECT_EQ(
         pill.withRenderingMode(ImageRenderingMode::AlwaysOriginal).renderingMode(), ImageRenderingMode::AlwaysOriginal);
+}
+
+TEST(Canvas, StartsEmptyOrBlackOnTheMemoryOfAnEarlierPicture)
+{
+    struct Case {
+        const char* what;
+        Size size;
+        bool opaque;
+        Pixel expected;
+    };
+    // A phone screen's picture is kept for the next one of its size; a small one is not.
+    const Case cases[] = {
+        {"screen, transparent", {375, 667}, false, clearPixel},
+        {"screen, opaque", {375, 667}, true, Pixel{0, 0, 0, 255}},
+        {"small, transparent", {20, 20}, false, clearPixel},
+        {"small, opaque", {20, 20}, true, Pixel{0, 0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        {
+            Canvas earlier(c.size, 2, c.opaque);
+            earlier.fill(Rect{{0, 0}, c.size}, red);
+            EXPECT_EQ(earlier.image().pixel(3, 3), redPixel) << c.what;
+        }
+        const Image fresh = Canvas(c.size, 2, c.opaque).image();
+        const auto& bytes = fresh.rgba();
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < bytes.size(); i += 4)
+            differing += Pixel{bytes[i], bytes[i + 1], bytes[i + 2], bytes[i + 3]} != c.expected;
+        EXPECT_EQ(differing, 0u) << c.what;
+    }
+}
+
+TEST(Canvas, NextScreenPictureTakesTheLastOnesMemoryWhateverCameBetween)
+{
+    // Fresh memory for a picture of megabytes faults its pages in, which costs more than the drawing.
+    const Size screen{375, 667};
+    const std::uint8_t* lastPixels = nullptr;
+    {
+        Canvas canvas(screen, 2);
+        canvas.fill(Rect{{0, 0}, screen}, blue);
+        lastPixels = canvas.image().rgba().data();
+    }
+    // The views of a scrolled-in cell and the like.
+    std::vector<std::unique_ptr<char[]>> between;
+    for (int i = 0; i < 4000; ++i)
+        between.push_back(std::make_unique<char[]>(std::size_t(64 + i % 16 * 64)));
+    Canvas canvas(screen, 2);
+    const Image next = canvas.image();
+    EXPECT_EQ(next.rgba().data(), lastPixels);
+    EXPECT_EQ(next.pixel(10, 10), clearPixel);
 }
