@@ -46,7 +46,10 @@ std::shared_ptr<View> pageThrough(ScrollView& scroll, std::string_view text)
         if (y >= bottom)
             break;
     }
-    scroll.setContentOffset(start);
+    // What came meanwhile (a refresh that ended, rows that went) may have moved the list's ends:
+    // back where it was as far as they still reach, never past them.
+    const Point min = scroll.minimumContentOffset(), max = scroll.maximumContentOffset();
+    scroll.setContentOffset({std::clamp(start.x, min.x, max.x), std::clamp(start.y, min.y, max.y)});
     settle();
     return nullptr;
 }

@@ -15,9 +15,11 @@ constexpr double panelSeconds = 0.3;
 
 } // namespace
 
-DDAskBarSlider::DDAskBarSlider(std::weak_ptr<kit::View> root, std::weak_ptr<DDAskImageContainerView> photos,
-    std::shared_ptr<kit::MadeConstraint> barBottom, std::shared_ptr<kit::MadeConstraint> scrollBottom)
+DDAskBarSlider::DDAskBarSlider(std::weak_ptr<kit::View> root, std::weak_ptr<kit::View> card,
+    std::weak_ptr<DDAskImageContainerView> photos, std::shared_ptr<kit::MadeConstraint> barBottom,
+    std::shared_ptr<kit::MadeConstraint> scrollBottom)
     : root_(std::move(root)),
+      card_(std::move(card)),
       photos_(std::move(photos)),
       barBottom_(std::move(barBottom)),
       scrollBottom_(std::move(scrollBottom))
@@ -30,11 +32,37 @@ double DDAskBarSlider::restingOffset() const
     const double longer = std::max(screen.width, screen.height);
     auto photos = photos_.lock();
     const bool many = photos && photos->imageViewArr().size() >= 3;
-    if (longer == 736)
-        return many ? 190 : 290;
-    if (longer == 667)
-        return many ? 150 : 250;
-    return many ? 80 : 180;
+    const double byDevice = longer == 736 ? (many ? 190 : 290) : longer == 667 ? (many ? 150 : 250) : (many ? 80 : 180);
+    auto root = root_.lock();
+    auto card = card_.lock();
+    if (!root || !card)
+        return byDevice;
+    // On a short phone that offset would hide the last rows of the card: the bar rests lower, yet
+    // never below its own height, so that a strip of the grid still shows.
+    root->layoutIfNeeded();
+    const double room = root->bounds().height() - card->frame().height() - barHeight;
+    return std::max(barHeight, std::min(byDevice, room));
+}
+
+void DDAskBarSlider::rest()
+{
+    setCurrentOffset(restingOffset());
+    cameToRest();
+}
+
+void DDAskBarSlider::cameToRest()
+{
+    resting_ = true;
+    if (auto root = root_.lock())
+        restedHeight_ = root->bounds().height();
+}
+
+void DDAskBarSlider::rootLaidOut()
+{
+    // The form is built before its view has its final height.
+    auto root = root_.lock();
+    if (root && resting_ && root->bounds().height() != restedHeight_)
+        rest();
 }
 
 void DDAskBarSlider::setCurrentOffset(double offset)
@@ -53,6 +81,7 @@ void DDAskBarSlider::placeScrollBottom(double offset)
 void DDAskBarSlider::keyboardShown(double height, double duration)
 {
     queued_ += kit::dispatchAsyncMain(kit::bindWeak(this, [height, duration](DDAskBarSlider& self) {
+        self.resting_ = false;
         self.placeScrollBottom(height);
         self.setCurrentOffset(height);
         if (auto root = self.root_.lock())
@@ -68,7 +97,7 @@ void DDAskBarSlider::keyboardHidden(double duration)
             return;
         kit::View::animate(duration, [&self, root] {
             self.placeScrollBottom(self.restingOffset());
-            self.setCurrentOffset(self.restingOffset());
+            self.rest();
             root->layoutIfNeeded();
         });
     }));
@@ -88,7 +117,12 @@ void DDAskBarSlider::slide(bool up)
         kit::View::animate(
             panelSeconds,
             [&self, root, up] {
-                self.setCurrentOffset(up ? root->bounds().height() - barHeight : self.restingOffset());
+                if (up) {
+                    self.resting_ = false;
+                    self.setCurrentOffset(root->bounds().height() - barHeight);
+                } else {
+                    self.rest();
+                }
                 root->layoutIfNeeded();
             },
             kit::bindWeak(root.get(), [](kit::View& view, bool) { view.setUserInteractionEnabled(true); }));
@@ -104,6 +138,7 @@ void DDAskBarSlider::pan(kit::PanGestureRecognizer& pan)
     case kit::GestureState::Began:
         root->endEditing(true);
         starting_ = current_;
+        resting_ = false;
         [[fallthrough]];
     case kit::GestureState::Changed:
         setCurrentOffset(starting_ - pan.translationInView(root.get()).y);

@@ -128,13 +128,21 @@ void TLAskController::setupViews()
     setContentScrollView(scroll);
     setEnableContentScroll(true);
     buildCard(*content);
-    slider_ = std::make_shared<DDAskBarSlider>(root, imageContainerView_, buildBar(), std::move(scrollBottom));
+    slider_ = std::make_shared<DDAskBarSlider>(
+        root, contentHolderView_, imageContainerView_, buildBar(), std::move(scrollBottom));
     enableKeybordNotificationWithShowBlock(kit::bindWeak(this,
                                                [](TLAskController& self, const kit::Rect& frame, double duration) {
                                                    self.keyboardShown(frame, duration);
                                                }),
         kit::bindWeak(this, [](TLAskController& self, double duration) { self.keyboardHidden(duration); }));
-    setCurrentBottomSpace(barBottomSpace());
+    slider_->rest();
+}
+
+void TLAskController::viewDidLayoutSubviews()
+{
+    DDBaseViewController::viewDidLayoutSubviews();
+    if (slider_)
+        slider_->rootLaidOut();
 }
 
 void TLAskController::buildCard(kit::View& content)

@@ -40,6 +40,7 @@ public:
 
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
+    void viewDidLayoutSubviews() override;
 
     // Never empty: an empty model is made when there is none.
     const std::shared_ptr<TLAskContentModel>& askContentModel();
@@ -53,7 +54,8 @@ public:
     void textImageSwitch();
     void barPanGestureCallback(kit::GestureRecognizer& pan);
 
-    // The bar's resting offset above the bottom of the view, by device and number of photos.
+    // The bar's resting offset above the bottom of the view, by device and number of photos, lower
+    // where the form's card would not show whole above the bar.
     double barBottomSpace() const { return slider_->restingOffset(); }
     double currentBottomSpace() const { return slider_->currentOffset(); }
     // Ignored when not more than half the resting offset.

@@ -10,6 +10,8 @@
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/controls/TextField.h"
 #include "kit/ui/gestures/TapGestureRecognizer.h"
+#include "kit/ui/lists/PullToRefreshView.h"
+#include "kit/ui/lists/ScrollView.h"
 #include "kit/ui/lists/TableView.h"
 #include "kit/ui/lists/TableViewCell.h"
 #include "kit/ui/Window.h"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace kit::sim {
 namespace {
@@ -162,6 +165,51 @@ TEST_F(Reach, WhatCannotBeSeenIsNotTapped)
     EXPECT_EQ(play(parseScript("tap 第40行")), "line 1 (tap 第40行): no shown text \"第40行\"");
     EXPECT_EQ(screen.table->contentOffset().y, 0); // put back after looking through it
     EXPECT_TRUE(screen.rows->selected.empty());
+}
+
+// Looking through a list for a text that is not there, while the list changes under it (a refresh
+// ends, rows go), leaves the list where it was as far as it still reaches: not beyond its ends.
+TEST_F(Reach, ALookThroughAChangingListLeavesItWithinItsEnds)
+{
+    struct Case {
+        const char* name;
+        double startY;
+        std::function<void(ScrollView&, PullToRefreshView&)> meanwhile;
+        double endY;
+    };
+    const Case cases[] = {
+        {"the refresh ends", -60, [](ScrollView&, PullToRefreshView& header) { header.endRefreshing(); }, 0},
+        {"the content shrinks", 1700,
+            [](ScrollView& scroll, PullToRefreshView&) {
+                scroll.setContentSize({320, 500});
+            },
+            200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto window = std::make_shared<Window>();
+        window->makeKeyAndVisible();
+        auto scroll = std::make_shared<ScrollView>(Rect{0, 0, 320, 300});
+        scroll->setContentSize({320, 2000});
+        window->addSubview(scroll);
+        auto header = std::make_shared<PullToRefreshView>(60, nullptr);
+        scroll->addSubview(header);
+        header->beginRefreshing();
+        scroll->setContentOffset({0, c.startY});
+        RunLoop::main().runUntilIdle();
+        // Once the look has begun to move the list, on the next turn of the loop, as an answer
+        // coming back would.
+        Cancellable change;
+        bool asked = false;
+        auto moved = scroll->observeContentOffset([&](const Point& offset) {
+            if (offset.y != c.startY && !std::exchange(asked, true))
+                change = dispatchAsyncMain([&] { c.meanwhile(*scroll, *header); });
+        });
+
+        EXPECT_NE(play(parseScript("waitfor 不在这里 0.1")), "");
+        EXPECT_EQ(scroll->contentOffset().y, c.endY);
+        EXPECT_LE(header->convertRect(header->bounds(), window.get()).maxY(), 0) << "the header out of sight";
+    }
 }
 
 } // namespace

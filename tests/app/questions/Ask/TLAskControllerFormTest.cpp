@@ -24,6 +24,15 @@ protected:
         return form.view()->bounds().height() - form.bar()->frame().maxY();
     }
 
+    // A window of that phone's size, the plain screen in it.
+    void onPhone(const char* device)
+    {
+        ASSERT_TRUE(kit::Screen::main().selectDevice(device));
+        window = std::make_shared<kit::Window>();
+        window->makeKeyAndVisible();
+        show(base);
+    }
+
     void drag(TLAskController& form, double fromOffset, double toOffset)
     {
         const kit::Point barCentre = form.bar()->convertPoint(form.bar()->bounds().center(), nullptr);
@@ -87,35 +96,74 @@ TEST_F(AskFormTest, RefusedLocationSaysNoPlaceIsKnown)
 
 TEST_F(AskFormTest, BarRestsByDeviceAndNumberOfPhotos)
 {
+    // On the smaller phones the table's offset would cover the card's last rows (201 high without
+    // photos, 286 with): there the bar rests lower.
     struct Case {
         const char* device;
-        double few;
-        double many;
+        double none;
+        double three;
+        double two;
     };
-    const Case cases[] = {{"iphone6plus", 290, 190}, {"iphone6", 250, 150}, {"iphone5", 180, 80}, {"iphone4", 180, 80}};
+    const Case cases[] = {{"iphone6plus", 290, 190, 290}, {"iphone6", 250, 150, 250}, {"iphone5", 180, 80, 168},
+        {"iphone4", 165, 80, 80}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.device);
-        kit::Screen::main().selectDevice(c.device);
+        onPhone(c.device);
         auto form = open();
-        EXPECT_EQ(form->barBottomSpace(), c.few);
-        EXPECT_EQ(barOffset(*form), c.few);
+        EXPECT_EQ(form->barBottomSpace(), c.none);
+        EXPECT_EQ(barOffset(*form), c.none);
         addCameraPhotos(*form, 3);
-        EXPECT_EQ(form->barBottomSpace(), c.many);
+        EXPECT_EQ(form->barBottomSpace(), c.three);
         form->assetViewGoDown();
         settle();
-        EXPECT_EQ(barOffset(*form), c.many) << "rests lower from the next time it settles";
+        EXPECT_EQ(barOffset(*form), c.three) << "rests lower from the next time it settles";
 
         form->imageContainerView()->removeImageView(form->imageContainerView()->imageViewArr().front());
-        EXPECT_EQ(barOffset(*form), c.many) << "unchanged until it settles";
+        EXPECT_EQ(barOffset(*form), c.three) << "unchanged until it settles";
         form->titleField()->becomeFirstResponder();
         settle();
         form->view()->endEditing(true);
         settle();
-        EXPECT_EQ(barOffset(*form), c.few) << "keyboard hidden";
+        EXPECT_EQ(barOffset(*form), c.two) << "keyboard hidden";
         base->dismissViewController(false);
         settle();
     }
-    kit::Screen::main().selectDevice("iphone6");
+    onPhone("iphone6");
+}
+
+TEST_F(AskFormTest, EveryRowShowsWholeAboveTheRestingBar)
+{
+    struct Case {
+        const char* device;
+        int photos;
+    };
+    const Case cases[] = {{"iphone4", 0}, {"iphone4", 2}, {"iphone4", 3}, {"iphone6", 0}, {"iphone6", 2},
+        {"iphone6plus", 0}, {"iphone6plus", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.device) + ", photos: " + std::to_string(c.photos));
+        onPhone(c.device);
+        auto form = open(3);
+        if (c.photos > 0) {
+            std::vector<int> tiles;
+            for (int i = 1; i <= c.photos; ++i)
+                tiles.push_back(i);
+            pick(*form, tiles);
+        }
+        const auto& root = form->view();
+        const kit::View* rows[] = {form->titleField().get(), form->contentTextView().get(),
+            form->imageContainerView().get(), form->locationLabel().get(), form->cropField().get()};
+        double above = 0;
+        for (const kit::View* row : rows) {
+            const kit::Rect frame = row->convertRect(row->bounds(), root.get());
+            EXPECT_GE(frame.minY(), above) << "overlaps the row above";
+            above = frame.maxY();
+        }
+        EXPECT_LE(above, form->bar()->frame().minY()) << "the last row is cut by the bar";
+        EXPECT_GE(barOffset(*form), TLAskController::barHeight) << "a strip of the grid still shows";
+        base->dismissViewController(false);
+        settle();
+    }
+    onPhone("iphone6");
 }
 
 TEST_F(AskFormTest, DragOnTheBarOpensOrLowersTheGrid)
