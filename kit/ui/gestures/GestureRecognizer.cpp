@@ -193,6 +193,8 @@ void GestureArena::deliver(View& window, const Touches& touches)
         return;
     const TouchPhase phase = touches.front()->phase();
     if (phase == TouchPhase::Began) {
+        // A finger whose window is gone never lifts: it must not hold the gesture that starts now.
+        std::erase_if(down_, [](auto& t) { return t->window_.expired(); });
         if (down_.empty()) {
             // A new sequence: recognisers left waiting from the last one that these touches do not
             // reach give up, which frees those that waited on them.

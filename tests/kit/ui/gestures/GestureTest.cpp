@@ -328,3 +328,20 @@ TEST_F(Gestures, LocationIsTheCentreOfTheTrackedTouches)
     move(first, {20, 10});
     EXPECT_EQ(seen, (Point{25, 30}));
 }
+
+TEST_F(Gestures, AFingerLeftDownInAWindowThatWentAwayHoldsNoLaterGesture)
+{
+    {
+        auto gone = std::make_shared<Window>(Rect{0, 0, 200, 200});
+        gone->sendEvent({std::make_shared<Touch>(Point{10, 10}, RunLoop::main().now())});
+    } // closed with the finger still down: it never lifts
+
+    // Each drag ends before the next starts, so each one begins again.
+    target->addGestureRecognizer(std::make_shared<Drag>(note("drag")));
+    for (int i = 0; i < 2; ++i) {
+        auto finger = down({10, 10});
+        move(finger, {30, 10});
+        up(finger);
+    }
+    EXPECT_EQ(actions, (std::vector<std::string>{"drag:began", "drag:ended", "drag:began", "drag:ended"}));
+}
