@@ -6,6 +6,7 @@
 #include "app/questions/Model/DDHomeModel.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/foundation/Value.h"
+#include "kit/ui/Screen.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -134,8 +135,8 @@ void BM_Launch(benchmark::State& state)
 }
 BENCHMARK(BM_Launch)->Iterations(10)->Unit(benchmark::kMillisecond);
 
-// A stored home feed of 40 questions, each with a picture and its measured row height, as a user
-// who has read the feed before starts the app with.
+// A stored home feed of 40 questions, each with a picture and its row height measured at the
+// screen's width, as a user who has read the feed before starts the app with.
 kit::Value storedFeed()
 {
     kit::Value list = kit::Value::array();
@@ -147,8 +148,10 @@ kit::Value storedFeed()
             {"good", i % 3 == 0}, {"hascn", i % 2 == 0}, {"hastj", i % 5 == 0},
             {"picThumbs", {"http://127.0.0.1:9/t.jpg", "http://127.0.0.1:9/u.jpg"}}});
     auto feed = TLModel::modelOfClass<DDHomeModel>({{"list", list}});
-    for (auto& item : feed->list)
+    for (auto& item : feed->list) {
         item->cellHeight = 158;
+        item->cellWidth = kit::Screen::main().bounds().width();
+    }
     return feed->archive();
 }
 

@@ -19,6 +19,10 @@ struct ThreadText {
 
     ThreadText()
     {
+        // Pango measures a font's metrics in a context of its own, made by the map at the map's
+        // resolution: at 96 dpi that asks fontconfig for a second pattern of every font (a
+        // substitution, a match and a sort of the whole font list) and loads a second font.
+        pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(fontMap), 72);
         configureContext(context);
         layout = pango_layout_new(context);
     }

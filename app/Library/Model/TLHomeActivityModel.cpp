@@ -20,6 +20,7 @@ const TLModelInfo& TLHomeActivityModel::modelInfo() const
         TLField::of("url", &M::url),
         TLField::of("item_type", &M::item_type),
         TLField::of("cellHeight", &M::cellHeight).deviceOnly(),
+        TLField::of("cellWidth", &M::cellWidth).deviceOnly(),
     });
     return info;
 }

@@ -42,6 +42,7 @@ const TLModelInfo& TLQuestionModel::modelInfo() const
         F::of("imageModelArray", &M::imageModelArray_).deviceOnly(),
         F::of("item_type", &M::item_type),
         F::of("cellHeight", &M::cellHeight).deviceOnly(),
+        F::of("cellWidth", &M::cellWidth).deviceOnly(),
     });
     return info;
 }

@@ -247,6 +247,47 @@ TEST_F(HomeFeedTest, RowHeightsAreMeasuredAtTheWidthTheFeedShowsAt)
     EXPECT_GT(table.rectForRowAtIndexPath({0, 0}).height(), wide) << "the details wrap on two lines";
 }
 
+// A start with a stored feed shows its rows at the heights they were stored with when the table is
+// as wide as when they were measured, and measures them again otherwise.
+TEST_F(HomeFeedTest, StoredRowHeightsAreKeptOnlyAtTheWidthTheyWereMeasuredAt)
+{
+    const double width = window->frame().width();
+    struct Case {
+        const char* what;
+        double measuredAt;
+        bool kept;
+    } cases[] = {
+        {"measured at this width", width, true},
+        {"measured on a narrower screen", width / 2, false},
+        {"stored with no width", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto feed = TLModel::modelOfClass<DDHomeModel>(kit::Value::parse(firstPageJSON()));
+        ASSERT_NE(feed, nullptr);
+        for (auto& item : feed->list) {
+            item->cellHeight = 333;
+            item->cellWidth = c.measuredAt;
+        }
+        kit::UserDefaults::standard().set(DDHomeFeedStore::kKey, feed->archive());
+        FakeAnswer held;
+        held.mode = FakeAnswer::Mode::NeverAnswer;
+        service.answer("/question/latest2", held);
+        home = std::make_shared<TLHomeController>();
+        stack = DDNavigationController::initWithRootViewController(home);
+        open();
+        ASSERT_EQ(rows(), 3);
+        ASSERT_EQ(home->tableView()->frame().width(), width);
+        for (int row = 0; row < rows(); ++row) {
+            const double height = home->tableView()->rectForRowAtIndexPath({0, row}).height();
+            if (c.kept)
+                EXPECT_EQ(height, 333) << "row " << row;
+            else
+                EXPECT_LT(height, 333) << "row " << row << " measured again";
+        }
+    }
+}
+
 TEST_F(HomeFeedTest, PagesAppendByTheLastCreationTimeAndARefreshReplacesThemAll)
 {
     openWithFirstPage();

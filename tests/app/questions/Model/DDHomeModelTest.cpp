@@ -72,7 +72,9 @@ TEST(DDHomeModel, TheStoredFeedRestoresEveryItemAsItWas)
     ASSERT_NE(home, nullptr);
     auto q = std::static_pointer_cast<TLQuestionModel>(home->list[0]);
     q->cellHeight = 132.5;
+    q->cellWidth = 375;
     home->list[1]->cellHeight = 88;
+    home->list[1]->cellWidth = 320;
     EXPECT_EQ(q->district(), "暂无位置信息");
     ASSERT_EQ(q->imageModelArray().size(), 2u);
 
@@ -85,6 +87,8 @@ TEST(DDHomeModel, TheStoredFeedRestoresEveryItemAsItWas)
     ASSERT_TRUE(rq && ra);
     EXPECT_EQ(rq->cellHeight, 132.5);
     EXPECT_EQ(ra->cellHeight, 88);
+    EXPECT_EQ(rq->cellWidth, 375) << "the width the height holds for";
+    EXPECT_EQ(ra->cellWidth, 320);
     EXPECT_EQ(rq->archive()["district"], "");
     EXPECT_EQ(rq->district(), "暂无位置信息");
     ASSERT_EQ(rq->imageModelArray().size(), 2u);
