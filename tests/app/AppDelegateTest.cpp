@@ -261,8 +261,12 @@ TEST_F(AppDelegateTest, FailedRegistrationIsOnlyLogged)
 TEST_F(AppDelegateTest, AFocusedFieldBringsUpTheKeyboardAndTheAskFormsBarStandsOnIt)
 {
     kit::RunLoop::main().useManualClock(1'700'000'000);
+    // Every start-up request answered (no failure tip stands over the screen), and the start-up
+    // answer taken in before the form opens: the user it announces closes what is presented.
     service.answerJSON("/entrance", R"({"errNo":0,"token":"t"})");
+    service.answerJSON("/question/latest2", R"({"errNo":0,"list":[]})");
     launch();
+    ASSERT_TRUE(waitFor([] { return DDUserManager::sharedInstance().appinfo() != nullptr; }));
     kit::testing::advance(1);
 
     auto tabs = RootTabBarController.lock();
