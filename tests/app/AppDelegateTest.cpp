@@ -262,7 +262,7 @@ TEST_F(AppDelegateTest, AFocusedFieldBringsUpTheKeyboardAndTheAskFormsBarStandsO
 {
     kit::RunLoop::main().useManualClock(1'700'000'000);
     // Every start-up request answered (no failure tip stands over the screen), and the start-up
-    // answer taken in before the form opens: the user it announces closes what is presented.
+    // answer taken in before the form opens: taking it in closes whatever is presented over the tabs.
     service.answerJSON("/entrance", R"({"errNo":0,"token":"t"})");
     service.answerJSON("/question/latest2", R"({"errNo":0,"list":[]})");
     launch();
