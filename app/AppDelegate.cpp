@@ -25,6 +25,7 @@
 #include "kit/ui/controllers/NavigationController.h"
 #include "kit/ui/controllers/Storyboard.h"
 #include "kit/ui/controllers/TabBarController.h"
+#include "kit/ui/controls/Keyboard.h"
 #include "kit/ui/IncomingURL.h"
 #include "kit/ui/Window.h"
 
@@ -89,6 +90,8 @@ std::shared_ptr<kit::ViewController> linkedScreen(const std::string& path, const
 
 std::shared_ptr<AppDelegate> AppDelegate::launch(const kit::Value& launchOptions)
 {
+    // The phone's keyboard, before any field can take the focus.
+    kit::Keyboard::shared();
     auto delegate = std::make_shared<AppDelegate>();
     delegate->window = std::make_shared<kit::Window>();
     delegate->window->setRootViewController(kit::Storyboard::named("Main").instantiateInitialViewController());

@@ -18,7 +18,8 @@ class Window;
 
 class AppDelegate : public std::enable_shared_from_this<AppDelegate> {
 public:
-    // Builds the window from the storyboard "Main", shows it and launches; the program's entry.
+    // Starts the keyboard, builds the window from the storyboard "Main", shows it and launches; the
+    // program's entry.
     static std::shared_ptr<AppDelegate> launch(const kit::Value& launchOptions);
 
     std::shared_ptr<kit::Window> window;

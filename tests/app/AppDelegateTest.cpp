@@ -6,19 +6,30 @@
 #include "app/Library/Model/TLModel.h"
 #include "app/Main/DDTabBarController.h"
 #include "app/Main/MainStoryboard.h"
+#include "app/Library/Widget/DDButton.h"
+#include "app/Library/Widget/DDTextField.h"
+#include "app/questions/Ask/TLAskController.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/Value.h"
 #include "kit/services/Push.h"
 #include "kit/services/Share.h"
+#include "kit/testing/Find.h"
+#include "kit/testing/Finger.h"
+#include "kit/testing/Loop.h"
+#include "kit/ui/controllers/NavigationController.h"
+#include "kit/ui/controllers/TabBarController.h"
+#include "kit/ui/controls/Keyboard.h"
 #include "kit/ui/StatusBar.h"
 #include "kit/ui/Window.h"
 #include "tests/support/AppService.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -102,6 +113,14 @@ bool matchesShape(const std::string& text, const std::string& shape, std::string
         if (shape[i] == '-' ? text[i] != '-' : digits.find(text[i]) == std::string_view::npos)
             return false;
     return true;
+}
+
+// A shown window where the keyboard stands when it is up.
+bool keyboardShows()
+{
+    const auto windows = kit::Window::windows();
+    return std::any_of(windows.begin(), windows.end(),
+        [](kit::Window* w) { return !w->isHidden() && w->frame() == kit::Keyboard::shownFrame(); });
 }
 
 std::shared_ptr<DDUser> userWithId(int id)
@@ -235,4 +254,56 @@ TEST_F(AppDelegateTest, FailedRegistrationIsOnlyLogged)
     const std::string console = testing::internal::GetCapturedStderr();
     EXPECT_NE(console.find("*******tokenFaild****"), std::string::npos) << console;
     EXPECT_EQ(readHomeFile(kit::LocalPushService::stateFile)["deviceToken"], "");
+}
+
+// The launched app has the phone's keyboard: a field that takes the focus brings it up, and the ask
+// form's bar stands on it, back over the photo strip when it goes.
+TEST_F(AppDelegateTest, AFocusedFieldBringsUpTheKeyboardAndTheAskFormsBarStandsOnIt)
+{
+    kit::RunLoop::main().useManualClock(1'700'000'000);
+    // Every start-up request answered (no failure tip stands over the screen), and the start-up
+    // answer taken in before the form opens: taking it in closes whatever is presented over the tabs.
+    service.answerJSON("/entrance", R"({"errNo":0,"token":"t"})");
+    service.answerJSON("/question/latest2", R"({"errNo":0,"list":[]})");
+    launch();
+    ASSERT_TRUE(waitFor([] { return DDUserManager::sharedInstance().appinfo() != nullptr; }));
+    kit::testing::advance(1);
+
+    auto tabs = RootTabBarController.lock();
+    ASSERT_NE(tabs, nullptr);
+    auto buttons = kit::testing::findViews<DDButton>(tabs->tabBar());
+    auto quickAsk = std::find_if(
+        buttons.begin(), buttons.end(), [](const auto& b) { return b->eventKey() == "event_tab_quickAsk"; });
+    ASSERT_NE(quickAsk, buttons.end());
+    kit::testing::tap(**quickAsk);
+    kit::testing::advance(1);
+    auto stack = std::dynamic_pointer_cast<kit::NavigationController>(tabs->presentedViewController());
+    ASSERT_NE(stack, nullptr);
+    auto form = std::dynamic_pointer_cast<TLAskController>(stack->viewControllers().front());
+    ASSERT_NE(form, nullptr);
+
+    const double screenHeight = form->view()->window()->bounds().height();
+    const double keyboardTop = kit::Keyboard::shownFrame().minY();
+    const double restingBottom = screenHeight - form->barBottomSpace();
+    ASSERT_NE(keyboardTop, restingBottom) << "the two places must differ for the check to tell them apart";
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool keyboardUp;
+        double barBottom;
+    } steps[] = {
+        {"the title field takes the focus", [&] { kit::testing::tap(*form->titleField()); }, true, keyboardTop},
+        {"the toggle ends editing", [&] { form->textImageSwitch(); }, false, restingBottom},
+        {"the crop field takes the focus", [&] { kit::testing::tap(*form->cropField()); }, true, keyboardTop},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        kit::testing::advance(1);
+        form->view()->window()->layoutIfNeeded();
+        EXPECT_EQ(keyboardShows(), step.keyboardUp);
+        auto bar = form->bar();
+        const kit::Rect barFrame = bar->convertRect(bar->bounds(), nullptr);
+        EXPECT_DOUBLE_EQ(barFrame.maxY(), step.barBottom);
+    }
 }

@@ -30,7 +30,10 @@ constexpr const char* kUpdatePath = "/user/submit/updateinfo";
 constexpr const char* kBindingScene = "TLBoundingController";
 constexpr double kEditRowHeight = 44;
 constexpr double kEditAvatarSize = 75;
-constexpr double kValueLeading = 96; // the value column; with 15 on the right the intro wraps at width - 111
+// The value column starts clear of the longest caption, "常出没地点" (five characters of 15 points
+// from the margin); with the right inset the introduction wraps at the width less 111.
+constexpr double kValueLeading = 102;
+constexpr double kValueTrailing = 111 - kValueLeading;
 constexpr double kIntroPadding = 18;
 
 std::shared_ptr<DDUser> currentUser()
@@ -116,7 +119,7 @@ std::shared_ptr<kit::TableViewCell> DDMineEditInfoController::rowCell(
     content->addSubview(value);
     kit::makeConstraints(*value, [&](kit::ConstraintMaker& make) {
         make.leading().equalTo(content).offset(kValueLeading);
-        make.trailing().equalTo(content).offset(-kit::TableViewCell::margin);
+        make.trailing().equalTo(content).offset(-kValueTrailing);
         make.top().equalTo(captionLabel);
     });
     *outlet = value;
@@ -209,7 +212,7 @@ double DDMineEditInfoController::heightForRowAtIndexPath(kit::TableView& tableVi
     if (indexPath.section == IntroSection) {
         auto user = currentUser();
         const std::string intro = user ? user->intro() : "未填写";
-        const double width = tableView.bounds().width() - kValueLeading - kit::TableViewCell::margin;
+        const double width = tableView.bounds().width() - kValueLeading - kValueTrailing;
         return NSString::heightWithMaxWidth(intro, width, UIFont::customFontOfSize(15)) + 2 * kIntroPadding;
     }
     if (indexPath.section == BaseSection)

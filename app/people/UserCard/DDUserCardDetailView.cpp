@@ -18,6 +18,7 @@ namespace {
 
 constexpr double kDetailRowHeight = 48;
 constexpr double kDetailRowInset = 18;
+constexpr double kDetailValueGap = 10; // between a row's title and its value, as in the introduction's row
 constexpr const char* kDetailNotSet = "还未设置";
 
 // A white row spanning the container, its title 18 from the leading edge.
@@ -58,11 +59,14 @@ DDUserCardDetailView::DDUserCardDetailView(double width) : kit::View(kit::Rect{0
 void DDUserCardDetailView::build()
 {
     auto valueLabel = UILabel::dd_labelWithFontSize(15, UIColor::dd_textColorB(), 1);
+    // A value too long for the row gives way to its title (the row's first subview) and is cut short.
     auto rightValue = [](kit::View& row, const std::shared_ptr<kit::Label>& value) {
         row.addSubview(value);
+        value->setContentCompressionResistancePriority(kit::LayoutPriorityDefaultLow, kit::LayoutAxis::Horizontal);
         kit::makeConstraints(*value, [&](kit::ConstraintMaker& make) {
             make.centerY().equalTo(row);
             make.trailing().equalTo(row).offset(-kDetailRowInset);
+            make.leading().greaterThanOrEqualTo(row.subviews().front()->trailingAnchor()).offset(kDetailValueGap);
         });
     };
     auto placeRow = [&](kit::View& row, kit::LayoutAnchor top, double gap) {
@@ -113,7 +117,7 @@ void DDUserCardDetailView::build()
         make.top().equalTo(intro).offset(17);
         make.trailing().equalTo(intro).offset(-10);
         make.bottom().equalTo(intro).offset(-18);
-        make.leading().equalTo(introTitle->trailingAnchor()).offset(10);
+        make.leading().equalTo(introTitle->trailingAnchor()).offset(kDetailValueGap);
     });
     introLabel_ = introValue;
 

@@ -9,8 +9,8 @@
 // variant is not used).
 //
 // Typing goes to the first responder exactly as keys would: through its should-change hook.
-// Keyboard::shared() must be made once at start-up (the application's main, the simulator, a test)
-// so that it hears of the first responders. Main thread only.
+// Keyboard::shared() must be made once at start-up (the application's launch does it; a screen test
+// does it itself) so that it hears of the first responders. Main thread only.
 #include "kit/foundation/ValueFwd.h"
 #include "kit/graphics/Geometry.h"
 

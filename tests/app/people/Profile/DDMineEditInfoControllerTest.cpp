@@ -3,6 +3,7 @@
 #include "app/Library/Widget/DDTextField.h"
 #include "app/people/Profile/DDSexSelectController.h"
 #include "kit/ui/controllers/Storyboard.h"
+#include "kit/ui/Screen.h"
 #include "tests/app/people/Profile/EditorFixture.h"
 
 #include <algorithm>
@@ -48,6 +49,46 @@ TEST_F(ProfileEditorTest, ShowsTheUserWithTheFallbacksForEmptyFields)
         stack->popToRootViewController(false);
         kit::testing::runUntilIdle();
     }
+}
+
+// Every value stands clear of its row's caption, the longest one ("常出没地点") too, on narrow
+// phones and wide ones.
+TEST_F(ProfileEditorTest, ValuesStandClearOfTheirCaptionsOnEveryPhone)
+{
+    const std::string device = kit::Screen::main().deviceName();
+    signIn({{"phone", "13800001001"}, {"sex", 1}, {"haunt", "湖南省长沙市宁乡县"}, {"express", "种了二十年水稻"},
+        {"character", "种粮大户"}, {"intro", "二十年种植经验"}});
+    for (const char* phone : {"iphone4", "iphone6", "iphone6plus"}) { // 320, 375 and 414 points wide
+        SCOPED_TRACE(phone);
+        ASSERT_TRUE(kit::Screen::main().selectDevice(phone));
+        window->setFrame(kit::Screen::main().bounds());
+        open();
+        const std::pair<const char*, std::shared_ptr<kit::Label>> cases[] = {
+            {"手机号", editor->phoneLabel()},
+            {"昵称", editor->nickNameLabel()},
+            {"性别", editor->sexLabel()},
+            {"常出没地点", editor->locationLabel()},
+            {"个性签名", editor->signLabel()},
+            {"职业", editor->careerLabel()},
+            {"简介", editor->infoLabel()},
+        };
+        for (const auto& [caption, value] : cases) {
+            SCOPED_TRACE(caption);
+            ASSERT_NE(value->superview(), nullptr);
+            value->superview()->layoutIfNeeded();
+            // The caption is the value's sibling; rows below the screen count too.
+            const auto& siblings = value->superview()->subviews();
+            auto captionLabel = std::find_if(siblings.begin(), siblings.end(), [&](const auto& view) {
+                auto label = std::dynamic_pointer_cast<kit::Label>(view);
+                return label && label->text() == caption;
+            });
+            ASSERT_NE(captionLabel, siblings.end());
+            EXPECT_GE(value->frame().minX(), (*captionLabel)->frame().maxX() + 10);
+        }
+        stack->popToRootViewController(false);
+        kit::testing::runUntilIdle();
+    }
+    kit::Screen::main().selectDevice(device);
 }
 
 TEST_F(ProfileEditorTest, PhoneRowOpensBindingOnlyWithoutABoundPhone)

@@ -138,6 +138,41 @@ TEST_F(UserCardTest, TheCoverLeavesRoomForTheStatusBarAndTheTopButtonsOnEveryPho
     kit::Screen::main().selectDevice(device);
 }
 
+// A value too long for its row gives way to the row's title, on narrow phones and wide ones.
+TEST_F(UserCardTest, LongValuesStopShortOfTheirRowTitlesOnEveryPhone)
+{
+    const std::string device = kit::Screen::main().deviceName();
+    for (const char* phone : {"iphone4", "iphone6", "iphone6plus"}) { // 320, 375 and 414 points wide
+        SCOPED_TRACE(phone);
+        ASSERT_TRUE(kit::Screen::main().selectDevice(phone));
+        window->setFrame(kit::Screen::main().bounds());
+        auto shown = std::make_shared<DDUserCardController>();
+        push(shown);
+        shown->setUser(userOf({{"id", 42}, {"name", "孙桂花"}, {"loginDays", 1234567890123LL},
+            {"character", "大棚蔬菜种植合作社理事长兼农技推广站特聘植保员"},
+            {"haunt", "内蒙古自治区呼和浩特市赛罕区大学西路农牧业科学院试验田"}}));
+        settle();
+        auto rows = shown->detailView();
+        const std::pair<const char*, std::shared_ptr<kit::Label>> cases[] = {
+            {"活跃度", rows->activityNumLabel()},
+            {"身份", rows->careerLabel()},
+            {"常出没地点", rows->locationLabel()},
+        };
+        for (const auto& [title, value] : cases) {
+            SCOPED_TRACE(title);
+            auto titleLabel = kit::testing::findViewByText(*rows, title);
+            ASSERT_NE(titleLabel, nullptr);
+            const kit::Rect titleFrame = titleLabel->convertRect(titleLabel->bounds(), nullptr);
+            const kit::Rect valueFrame = value->convertRect(value->bounds(), nullptr);
+            EXPECT_GE(valueFrame.minX(), titleFrame.maxX() + 10);
+            EXPECT_DOUBLE_EQ(valueFrame.maxX(), kit::Screen::main().bounds().width() - 18);
+        }
+        stack->popViewController(false);
+        settle();
+    }
+    kit::Screen::main().selectDevice(device);
+}
+
 TEST_F(UserCardTest, SexCodesSetOrClearTheIconAndOthersLeaveIt)
 {
     struct Step {

@@ -151,6 +151,39 @@ TEST_F(ChatScreenTest, AskerAndResponderScrollToTheEndHalfASecondAfterTheLoad)
     }
 }
 
+// With the keyboard up the bar stands on it, the table ends at the bar and a conversation longer
+// than the table shows its end; a short one stays where it is.
+TEST_F(ChatScreenTest, TheKeyboardLiftsTheBarAndShowsTheEndOfALongConversation)
+{
+    struct Case {
+        const char* name;
+        int messages;
+        bool scrolls;
+    };
+    const Case cases[] = {{"long", 30, true}, {"short", 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string messages;
+        for (int i = 0; i < c.messages; ++i)
+            messages += (i ? "," : "") + chatMessage(i % 2 + 1, "第" + std::to_string(i) + "条", 1000 + i);
+        service.answerJSON("/question/chatn", chatAnswer(messages));
+        auto screen = open<DDChatController>();
+        auto& table = *screen->tableView();
+        ASSERT_TRUE(screen->inputBar());
+        kit::testing::tap(screen->inputBar()->textView());
+        settle();
+        ASSERT_TRUE(kit::Keyboard::shared().isVisible());
+        auto& bar = *screen->inputBar();
+        EXPECT_DOUBLE_EQ(bar.convertRect(bar.bounds(), nullptr).maxY(), kit::Keyboard::shownFrame().minY());
+        EXPECT_DOUBLE_EQ(table.frame().maxY(), bar.frame().minY());
+        const double end = table.contentSize().height - table.bounds().height();
+        EXPECT_EQ(end > 0, c.scrolls);
+        EXPECT_DOUBLE_EQ(table.contentOffset().y, c.scrolls ? end : 0);
+        stack->popViewController(false);
+        settle();
+    }
+}
+
 TEST_F(ChatScreenTest, ScreenPoppedBeforeTheLoadAnswersIsSimplyGone)
 {
     tillora::test::FakeAnswer never;
