@@ -78,10 +78,10 @@ Image imageFromSurface(cairo_surface_t* surface, double scale)
 {
     cairo_surface_flush(surface);
     const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
-    Image image(w, h, scale);
     const unsigned char* base = cairo_image_surface_get_data(surface);
-    if (!base || image.isEmpty())
-        return image;
+    if (!base)
+        return Image(w, h, scale);
+    Image image = Image::unfilled(w, h, scale);
     const int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < h; ++y)
         straightRow(reinterpret_cast<const std::uint32_t*>(base + std::ptrdiff_t(y) * stride), w,
