@@ -49,40 +49,43 @@ cairo_surface_t* createSurface(const Image& image)
     return surface;
 }
 
+void straightRow(const std::uint32_t* row, int width, std::uint8_t* rgba)
+{
+    // Most of a screen is opaque or empty, where premultiplied and straight are the same: a plain
+    // byte swap the compiler vectorises, then a second look only at the translucent pixels.
+    std::uint32_t translucent = 0;
+    for (int x = 0; x < width; ++x) {
+        const std::uint32_t p = row[x];
+        const std::uint32_t word = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+        std::memcpy(rgba + std::ptrdiff_t(x) * 4, &word, 4);
+        translucent |= ((p >> 24) + 1) & 0xFEu; // non-zero for alphas 1 to 254
+    }
+    if (translucent == 0)
+        return;
+    for (int x = 0; x < width; ++x) {
+        const std::uint32_t p = row[x], a = p >> 24;
+        if (a == 255 || a == 0)
+            continue;
+        auto straight = [a](std::uint32_t c) { return std::min<std::uint32_t>((c * 255 + a / 2) / a, 255); };
+        std::uint8_t* out = rgba + std::ptrdiff_t(x) * 4;
+        out[0] = static_cast<std::uint8_t>(straight((p >> 16) & 0xFF));
+        out[1] = static_cast<std::uint8_t>(straight((p >> 8) & 0xFF));
+        out[2] = static_cast<std::uint8_t>(straight(p & 0xFF));
+    }
+}
+
 Image imageFromSurface(cairo_surface_t* surface, double scale)
 {
     cairo_surface_flush(surface);
     const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
-    Image image(w, h, scale);
     const unsigned char* base = cairo_image_surface_get_data(surface);
-    if (!base || image.isEmpty())
-        return image;
+    if (!base)
+        return Image(w, h, scale);
+    Image image = Image::unfilled(w, h, scale);
     const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(base + std::ptrdiff_t(y) * stride);
-        std::uint8_t* dst = image.data() + std::ptrdiff_t(y) * w * 4;
-        // Most of a screen is opaque or empty, where premultiplied and straight are the same: a
-        // plain byte swap the compiler vectorises, then a second look only at the translucent pixels.
-        std::uint32_t translucent = 0;
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t p = row[x];
-            const std::uint32_t rgba = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
-            std::memcpy(dst + std::ptrdiff_t(x) * 4, &rgba, 4);
-            translucent |= ((p >> 24) + 1) & 0xFEu; // non-zero for alphas 1 to 254
-        }
-        if (translucent == 0)
-            continue;
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t p = row[x], a = p >> 24;
-            if (a == 255 || a == 0)
-                continue;
-            auto straight = [a](std::uint32_t c) { return std::min<std::uint32_t>((c * 255 + a / 2) / a, 255); };
-            std::uint8_t* out = dst + std::ptrdiff_t(x) * 4;
-            out[0] = static_cast<std::uint8_t>(straight((p >> 16) & 0xFF));
-            out[1] = static_cast<std::uint8_t>(straight((p >> 8) & 0xFF));
-            out[2] = static_cast<std::uint8_t>(straight(p & 0xFF));
-        }
-    }
+    for (int y = 0; y < h; ++y)
+        straightRow(reinterpret_cast<const std::uint32_t*>(base + std::ptrdiff_t(y) * stride), w,
+            image.data() + std::ptrdiff_t(y) * w * 4);
     return image;
 }
 

@@ -4,10 +4,14 @@
 
 #include <cairo.h>
 
+#include <cstdint>
+
 namespace kit::cairo {
 
 // A new image surface with the stored pixels (orientation is not applied); the caller destroys it.
 cairo_surface_t* createSurface(const Image& image);
+// One row of a surface, `width` premultiplied ARGB32 words, as straight RGBA into `rgba`.
+void straightRow(const std::uint32_t* row, int width, std::uint8_t* rgba);
 // The surface's pixels as an upright image of the given scale.
 Image imageFromSurface(cairo_surface_t* surface, double scale = 1);
 

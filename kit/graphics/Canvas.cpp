@@ -1,6 +1,7 @@
 #include "kit/graphics/Canvas.h"
 
 #include "kit/graphics/CairoImage.h"
+#include "kit/graphics/FastPNG.h"
 #include "kit/graphics/Path.h"
 #include "kit/graphics/PangoText.h"
 
@@ -103,6 +104,25 @@ Canvas::~Canvas()
 Image Canvas::image() const
 {
     return cairo::imageFromSurface(surface_, scale_);
+}
+
+std::vector<std::uint8_t> Canvas::encodePNG() const
+{
+    cairo_surface_flush(surface_);
+    const int w = cairo_image_surface_get_width(surface_), h = cairo_image_surface_get_height(surface_);
+    const unsigned char* base = cairo_image_surface_get_data(surface_);
+    std::vector<std::uint8_t> out;
+    if (!base || w == 0 || h == 0)
+        return out;
+    const int stride = cairo_image_surface_get_stride(surface_);
+    std::vector<std::uint8_t> row(std::size_t(w) * 4);
+    const bool written = writeFastPNG(out, w, h, [&](int y) {
+        cairo::straightRow(reinterpret_cast<const std::uint32_t*>(base + std::ptrdiff_t(y) * stride), w, row.data());
+        return row.data();
+    });
+    if (!written)
+        out.clear();
+    return out;
 }
 
 void Canvas::save()

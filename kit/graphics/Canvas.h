@@ -8,7 +8,9 @@
 #include "kit/graphics/TextBox.h"
 #include "kit/graphics/Transform.h"
 
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -31,6 +33,9 @@ public:
     double scale() const { return scale_; }
     // The pixels drawn so far, as an upright image at the canvas's scale.
     Image image() const;
+    // The same pixels as a fast PNG (see Image::encodePNG), read from the drawing a row at a time:
+    // a screen's picture is written without a second copy of it. No bytes when libpng fails.
+    std::vector<std::uint8_t> encodePNG() const;
 
     void save();
     void restore();

@@ -44,6 +44,17 @@ Image::Image(int pixelWidth, int pixelHeight, double scale, ImageOrientation ori
     pixels_.assign(std::size_t(width_) * std::size_t(height_) * 4, 0);
 }
 
+Image Image::unfilled(int pixelWidth, int pixelHeight, double scale)
+{
+    Image image(0, 0, scale);
+    if (pixelWidth > 0 && pixelHeight > 0) {
+        image.width_ = pixelWidth;
+        image.height_ = pixelHeight;
+        image.pixels_.resize(std::size_t(pixelWidth) * std::size_t(pixelHeight) * 4);
+    }
+    return image;
+}
+
 Size Image::size() const
 {
     double w = width_ / scale_, h = height_ / scale_;

@@ -38,6 +38,10 @@ public:
     // Transparent pixels; negative sizes count as 0, a scale that is not above 0 as 1.
     Image(int pixelWidth, int pixelHeight, double scale = 1, ImageOrientation orientation = ImageOrientation::Up);
 
+    // As the constructor, with the pixels left as the memory held them: for code that writes every
+    // one at once, where clearing a screen's megabytes first is time lost.
+    static Image unfilled(int pixelWidth, int pixelHeight, double scale = 1);
+
     // JPEG (with its EXIF orientation) or PNG; none for anything else or damaged data.
     static std::optional<Image> decode(std::span<const std::uint8_t> bytes);
     // As decode, but a JPEG is read only as far as its size and orientation and keeps its bytes:

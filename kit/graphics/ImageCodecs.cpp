@@ -2,6 +2,8 @@
 // and its full one for the fast PNG.
 #include "kit/graphics/Image.h"
 
+#include "kit/graphics/FastPNG.h"
+
 #include <libexif/exif-data.h>
 #include <png.h>
 #include <turbojpeg.h>
@@ -30,31 +32,6 @@ void appendBytes(png_structp png, png_bytep bytes, std::size_t count)
 {
     auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
     out->insert(out->end(), bytes, bytes + count);
-}
-
-// The simple API always sifts every row through each of libpng's filters and compresses at zlib's
-// default level, which is most of the time of a screen's picture. Here: no filters, the fastest
-// level. False when libpng fails; `out` then holds part of a file.
-bool writeFastPNG(std::vector<std::uint8_t>& out, const std::uint8_t* rgba, int width, int height)
-{
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_set_write_fn(png, &out, &appendBytes, nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-        PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_compression_level(png, 1);
-    png_write_info(png, info);
-    const std::size_t stride = std::size_t(width) * 4;
-    for (int y = 0; y < height; ++y)
-        png_write_row(png, rgba + stride * std::size_t(y));
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return true;
 }
 
 bool sizeAllowed(std::int64_t w, std::int64_t h)
@@ -147,6 +124,31 @@ std::optional<Image> decodePNG(std::span<const std::uint8_t> bytes)
 }
 
 } // namespace
+
+// The simple API always sifts every row through each of libpng's filters and compresses at zlib's
+// default level, which is most of the time of a screen's picture. Here: no filters, the fastest
+// level.
+bool writeFastPNG(
+    std::vector<std::uint8_t>& out, int width, int height, const std::function<const std::uint8_t*(int y)>& row)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &out, &appendBytes, nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+        PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 1);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, row(y));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
 
 std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes)
 {
@@ -255,7 +257,9 @@ std::vector<std::uint8_t> Image::encodePNG(PNGEffort effort) const
         return redrawnUpright().encodePNG(effort);
     if (effort == PNGEffort::Fastest) {
         std::vector<std::uint8_t> out;
-        if (!writeFastPNG(out, rgba().data(), width_, height_))
+        const std::uint8_t* pixels = rgba().data();
+        const std::size_t stride = std::size_t(width_) * 4;
+        if (!writeFastPNG(out, width_, height_, [&](int y) { return pixels + stride * std::size_t(y); }))
             out.clear();
         return out;
     }

@@ -5,6 +5,7 @@
 // are kept and handed out again for a picture of the same size.
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace kit {
@@ -24,6 +25,9 @@ template <class T> struct PixelAllocator {
     template <class U> PixelAllocator(const PixelAllocator<U>&) noexcept {}
     T* allocate(std::size_t n) { return static_cast<T*>(pixelMemory::take(n * sizeof(T))); }
     void deallocate(T* p, std::size_t n) noexcept { pixelMemory::give(p, n * sizeof(T)); }
+    // Growing without a value leaves the bytes as they were: pictures about to be written whole
+    // need not be cleared first. Image clears the ones that must start transparent.
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
     template <class U> bool operator==(const PixelAllocator<U>&) const noexcept { return true; }
 };
 

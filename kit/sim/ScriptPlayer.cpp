@@ -172,7 +172,7 @@ std::string perform(const Step& step, Waiting waiting)
     case StepKind::Screenshot:
         for (Window* window : Window::windows())
             window->layoutIfNeeded();
-        return writePNG(snapshotScreen(), step.text) ? "" : "cannot write " + step.text;
+        return writeScreenPNG(step.text) ? "" : "cannot write " + step.text;
     case StepKind::Type:
         return typeText(step.text) ? "" : "no field has the keyboard focus";
     case StepKind::Back:

@@ -70,7 +70,7 @@ bool writeScreen(const std::string& path)
 {
     for (Window* window : Window::windows())
         window->layoutIfNeeded();
-    return writePNG(snapshotScreen(), path);
+    return writeScreenPNG(path);
 }
 
 int runHeadless(const Options& options)

@@ -156,25 +156,47 @@ Image snapshot(View& view)
     return canvas.image();
 }
 
-Image snapshotScreen()
+namespace {
+
+// Every visible window, back to front, on a canvas of the main screen's size and scale.
+void drawScreen(Canvas& canvas)
 {
-    Screen& screen = Screen::main();
-    Canvas canvas(screen.bounds().size, screen.scale());
     for (Window* window : Window::windows()) {
         window->layoutIfNeeded();
         render(*window, canvas);
     }
-    return canvas.image();
 }
 
-bool writePNG(const Image& image, const std::string& path)
+bool writeFile(const std::vector<std::uint8_t>& bytes, const std::string& path)
 {
-    const auto bytes = image.encodePNG(Image::PNGEffort::Fastest);
     if (bytes.empty())
         return false;
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return bool(out);
+}
+
+} // namespace
+
+Image snapshotScreen()
+{
+    Screen& screen = Screen::main();
+    Canvas canvas(screen.bounds().size, screen.scale());
+    drawScreen(canvas);
+    return canvas.image();
+}
+
+bool writeScreenPNG(const std::string& path)
+{
+    Screen& screen = Screen::main();
+    Canvas canvas(screen.bounds().size, screen.scale());
+    drawScreen(canvas);
+    return writeFile(canvas.encodePNG(), path);
+}
+
+bool writePNG(const Image& image, const std::string& path)
+{
+    return writeFile(image.encodePNG(Image::PNGEffort::Fastest), path);
 }
 
 } // namespace kit

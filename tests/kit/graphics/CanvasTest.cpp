@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -70,6 +71,32 @@ TEST(Canvas, ReadsPixelsBackInStraightColoursWhateverTheRowHolds)
             EXPECT_NEAR(got.blue, want.blue, slack) << x;
         }
     }
+}
+
+TEST(Canvas, PNGWrittenFromTheDrawingHoldsWhatItsImageHolds)
+{
+    // Rows differ from each other and mix opaque, empty and translucent pixels, so a row out of
+    // place, a colour left premultiplied or red and blue swapped all show.
+    auto pattern = [](int x, int y) {
+        const auto alpha = std::uint8_t(x % 3 == 0 ? 255 : x % 3 == 1 ? 0 : 40 + 30 * (y % 5));
+        return Pixel{std::uint8_t(17 * x + y), std::uint8_t(90 + 7 * y), std::uint8_t(200 - 3 * x), alpha};
+    };
+    const struct {
+        int width, height;
+    } sizes[] = {{1, 1}, {7, 3}, {3, 7}, {33, 2}};
+    for (const auto& size : sizes) {
+        Image picture(size.width, size.height, 2);
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x)
+                picture.setPixel(x, y, pattern(x, y));
+        const Canvas canvas(picture);
+        const auto decoded = Image::decode(canvas.encodePNG());
+        ASSERT_TRUE(decoded) << size.width << "x" << size.height;
+        EXPECT_EQ(decoded->pixelWidth(), size.width);
+        EXPECT_EQ(decoded->pixelHeight(), size.height);
+        EXPECT_EQ(decoded->rgba(), canvas.image().rgba()) << size.width << "x" << size.height;
+    }
+    EXPECT_TRUE(Canvas(Size{0, 5}, 1).encodePNG().empty());
 }
 
 TEST(Canvas, DrawsOverAnUprightPicture)

@@ -180,6 +180,29 @@ TEST(Rendering, WritesPNGThatDecodesBack)
     EXPECT_FALSE(writePNG(snapshot(*root), "/nonexistent-dir/x.png"));
 }
 
+TEST(Rendering, ScreenWrittenAsPNGShowsWhatItsSnapshotShows)
+{
+    auto main = std::make_shared<Window>();
+    main->setBackgroundColor(red);
+    main->makeKeyAndVisible();
+    // A translucent window over part of it, so blended and unblended pixels are both written.
+    auto over = std::make_shared<Window>(Rect{20, 30, 60, 40});
+    over->setWindowLevel(WindowLevelAlert);
+    over->setBackgroundColor({0, 0, 1, 0.4});
+    over->makeKeyAndVisible();
+    const auto path = std::filesystem::path(std::getenv("TILLORA_HOME")) / "screen.png";
+    ASSERT_TRUE(writeScreenPNG(path.string()));
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    const auto decoded = Image::decode(bytes);
+    ASSERT_TRUE(decoded);
+    const Image screen = snapshotScreen();
+    EXPECT_EQ(decoded->pixelWidth(), screen.pixelWidth());
+    EXPECT_EQ(decoded->pixelHeight(), screen.pixelHeight());
+    EXPECT_EQ(decoded->rgba(), screen.rgba());
+    EXPECT_FALSE(writeScreenPNG("/nonexistent-dir/screen.png"));
+}
+
 // A layer's shadow: the view's shape moved by the offset, in the colour at the opacity, blurred by
 // the radius, under the view and nowhere else.
 TEST(Rendering, ShadowsFollowOffsetOpacityRadiusAndColour)
