@@ -56,6 +56,7 @@ private:
         Follows follows = Follows::Unknown;
         double measuredWidth = -1;
         double measuredHeight = -1;
+        bool floored[2] = {false, false};
     };
     struct Entry {
         std::shared_ptr<LayoutConstraint> constraint;
@@ -77,6 +78,7 @@ private:
     bool sync();
     void solve();
     bool adjustHeights();
+    bool floorNegativeSizes();
     void apply();
     std::optional<layout::Constraint> add(layout::Constraint constraint);
     void setConstant(const std::optional<layout::Constraint>& constraint, double constant);
