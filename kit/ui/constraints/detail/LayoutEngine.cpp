@@ -268,6 +268,14 @@ void LayoutEngine::intrinsicContentSizeChanged(const View& view)
     needsSolve_ = true;
 }
 
+bool LayoutEngine::holdsAnyOf(const View& subtree) const
+{
+    if (index_.contains(&subtree))
+        return true;
+    const auto& children = subtree.subviews();
+    return std::any_of(children.begin(), children.end(), [this](const auto& child) { return holdsAnyOf(*child); });
+}
+
 // Solving --------------------------------------------------------------------------------------
 
 void LayoutEngine::constraintAdded(const std::shared_ptr<LayoutConstraint>& constraint)

@@ -32,6 +32,8 @@ public:
     void constraintAdded(const std::shared_ptr<LayoutConstraint>& constraint);
     void constraintRemoved(const LayoutConstraint& constraint);
     void intrinsicContentSizeChanged(const View& view);
+    // Whether the solver holds a view of the subtree.
+    bool holdsAnyOf(const View& subtree) const;
 
     // Tree: solves when something changed and sets the frames.
     void layout();
