@@ -64,6 +64,11 @@ TLAddressFriendCell::TLAddressFriendCell(kit::TableViewCellStyle style, std::str
 
 void TLAddressFriendCell::layOutLabels(bool twoLines)
 {
+    // A row taken again for a record of the same kind keeps its constraints: remade, they would be
+    // the same ones, taken out of the screen's solver and put back.
+    if (twoLines_ == twoLines)
+        return;
+    twoLines_ = twoLines;
     auto avatar = avatarView_.lock();
     auto name = nameLabel_.lock();
     auto subTitle = subTitleLabel_.lock();

@@ -6,6 +6,7 @@
 #include "kit/ui/lists/TableViewCell.h"
 
 #include <memory>
+#include <optional>
 
 class DDButton;
 class DDRoundAvatarView;
@@ -50,4 +51,5 @@ private:
     std::weak_ptr<DDButton> followBtn_;
     std::weak_ptr<TLContactInfo> model_;
     std::weak_ptr<TLInviteFriendCellDelegate> delegate_;
+    std::optional<bool> twoLines_;
 };

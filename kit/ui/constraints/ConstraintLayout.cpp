@@ -127,6 +127,27 @@ void autoresizeSubviews(View& view, Size oldSize)
     }
 }
 
+// Whether an active constraint names a view of the subtree.
+bool takesPart(const View& subtree)
+{
+    if (const LayoutState* state = findLayoutState(subtree);
+        state && (!state->owned.empty() || !state->involving.empty()))
+        return true;
+    const auto& children = subtree.subviews();
+    return std::any_of(children.begin(), children.end(), [](const auto& child) { return takesPart(*child); });
+}
+
+// A subtree joined or leaves the tree under `from`: only the layouts it has a part in start over, so
+// a list's plain section header coming or going leaves the solver of the whole screen as it was.
+void subtreeMoved(View* from, const View& subtree)
+{
+    const bool constrained = takesPart(subtree);
+    forEachLayout(from, [&](LayoutEngine& engine) {
+        if (constrained || engine.holdsAnyOf(subtree))
+            engine.setNeedsRebuild();
+    });
+}
+
 void gatherCrossing(View& view, View& subtree, std::vector<std::shared_ptr<LayoutConstraint>>& crossing)
 {
     if (LayoutState* state = findLayoutState(view)) {
@@ -190,7 +211,7 @@ void willRemoveFromSuperview(View& view)
     gatherCrossing(view, view, crossing);
     for (const auto& constraint : crossing)
         constraint->deactivate();
-    layoutsChanged(view.superview(), true);
+    subtreeMoved(view.superview(), view);
 }
 
 void didMoveToSuperview(View& view)
@@ -198,7 +219,7 @@ void didMoveToSuperview(View& view)
     // No longer a root: its own tree's solver is stale and goes.
     if (LayoutState* state = findLayoutState(view))
         state->treeEngine.reset();
-    layoutsChanged(view.superview(), true);
+    subtreeMoved(view.superview(), view);
 }
 
 } // namespace constraintLayout

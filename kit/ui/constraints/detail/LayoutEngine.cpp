@@ -188,10 +188,6 @@ int LayoutEngine::memberFor(View& view)
         targetValue_ = target_;
         (void)add(Constraint(Expression(m.height), Relation::Equal, strengthOf(LayoutPriorityFittingSizeLevel)));
     }
-    // A size is a length: left free, a view weakly held at nothing would go below zero for a
-    // stronger neighbour, and its edges would no longer meet the frame it is given.
-    (void)add(Constraint(Expression(m.width), Relation::GreaterOrEqual));
-    (void)add(Constraint(Expression(m.height), Relation::GreaterOrEqual));
     refreshIntrinsic(at);
     return at;
 }
@@ -270,6 +266,14 @@ void LayoutEngine::intrinsicContentSizeChanged(const View& view)
         return;
     members_[std::size_t(it->second)].intrinsicStale = true;
     needsSolve_ = true;
+}
+
+bool LayoutEngine::holdsAnyOf(const View& subtree) const
+{
+    if (index_.contains(&subtree))
+        return true;
+    const auto& children = subtree.subviews();
+    return std::any_of(children.begin(), children.end(), [this](const auto& child) { return holdsAnyOf(*child); });
 }
 
 // Solving --------------------------------------------------------------------------------------
@@ -355,9 +359,32 @@ bool LayoutEngine::sync()
 
 void LayoutEngine::solve()
 {
-    solver_->updateVariables();
-    for (int pass = 0; pass < 3 && adjustHeights(); ++pass)
+    do {
         solver_->updateVariables();
+        for (int pass = 0; pass < 3 && adjustHeights(); ++pass)
+            solver_->updateVariables();
+    } while (floorNegativeSizes());
+}
+
+// A size is a length: left free, a view weakly held at nothing would go below zero for a stronger
+// neighbour, and its edges would no longer meet the frame it is given. Few sizes ever try, and a
+// floor on every size doubles the solver's work, so a size gets its floor the first time it goes
+// below zero, and the solve runs again.
+bool LayoutEngine::floorNegativeSizes()
+{
+    bool added = false;
+    for (Member& m : members_) {
+        if (m.fixed)
+            continue;
+        for (int axis = 0; axis < 2; ++axis) {
+            const layout::Variable& size = axis == 0 ? m.width : m.height;
+            if (m.floored[axis] || size.value() >= -1e-9)
+                continue;
+            m.floored[axis] = true;
+            added = add(Constraint(Expression(size), Relation::GreaterOrEqual)).has_value() || added;
+        }
+    }
+    return added;
 }
 
 bool LayoutEngine::adjustHeights()

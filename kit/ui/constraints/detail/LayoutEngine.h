@@ -32,6 +32,8 @@ public:
     void constraintAdded(const std::shared_ptr<LayoutConstraint>& constraint);
     void constraintRemoved(const LayoutConstraint& constraint);
     void intrinsicContentSizeChanged(const View& view);
+    // Whether the solver holds a view of the subtree.
+    bool holdsAnyOf(const View& subtree) const;
 
     // Tree: solves when something changed and sets the frames.
     void layout();
@@ -56,6 +58,7 @@ private:
         Follows follows = Follows::Unknown;
         double measuredWidth = -1;
         double measuredHeight = -1;
+        bool floored[2] = {false, false};
     };
     struct Entry {
         std::shared_ptr<LayoutConstraint> constraint;
@@ -77,6 +80,7 @@ private:
     bool sync();
     void solve();
     bool adjustHeights();
+    bool floorNegativeSizes();
     void apply();
     std::optional<layout::Constraint> add(layout::Constraint constraint);
     void setConstant(const std::optional<layout::Constraint>& constraint, double constant);

@@ -382,6 +382,7 @@ TEST(TLAddressFriendCell, EveryRecordSetsTheWholeRow)
     EXPECT_LT(cell->nameLabel()->frame().midY(), cell->subTitleLabel()->frame().midY()); // two lines
     EXPECT_EQ(cell->followBtn()->currentTitle(), "相互关注");
     EXPECT_NE(cell->avatarView()->uid(), nullptr);
+    const kit::Rect twoLines[] = {cell->nameLabel()->frame(), cell->subTitleLabel()->frame()};
 
     cell->setModel(followed); // the same row again, as a table reuses it
     kit::testing::runUntilIdle();
@@ -392,6 +393,16 @@ TEST(TLAddressFriendCell, EveryRecordSetsTheWholeRow)
     EXPECT_EQ(cell->followBtn()->currentTitle(), "已关注");
     EXPECT_EQ(cell->avatarView()->uid(), nullptr);
     EXPECT_EQ(cell->avatarView()->avatarBtn()->currentImage(), nullptr); // no made-up picture
+
+    // Rows of either kind in any order lay out as the first of their kind did.
+    const kit::Rect oneLine[] = {cell->nameLabel()->frame(), cell->subTitleLabel()->frame()};
+    for (const auto& record : {followed, mutual, mutual, followed, mutual}) {
+        cell->setModel(record);
+        kit::testing::runUntilIdle();
+        const kit::Rect* expected = record == mutual ? twoLines : oneLine;
+        EXPECT_EQ(cell->nameLabel()->frame(), expected[0]) << record->name;
+        EXPECT_EQ(cell->subTitleLabel()->frame(), expected[1]) << record->name;
+    }
 
     // Without a delegate a tap on the pill does nothing.
     cell->followBtnClick();

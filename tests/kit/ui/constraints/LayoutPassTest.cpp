@@ -124,3 +124,61 @@ TEST(LayoutPass, SizeToFitUsesSizeThatFitsAndKeepsOrigin)
     view->sizeToFit();
     EXPECT_EQ(view->frame(), (Rect{5, 6, 42, 17}));
 }
+
+TEST(LayoutPass, OnlyAViewWithAPartInTheLayoutMakesItStartOverWhenItComesOrGoes)
+{
+    // A header pinned over a paragraph; then a piece joins, is laid out with them, leaves and dies,
+    // and the root widens. Text is measured again only when the layout had to start over.
+    enum class Piece { Plain, ConstraintsRemovedBeforeLeaving, ConstrainedInside };
+    struct Case {
+        const char* name;
+        Piece piece;
+        bool startsOver;
+    };
+    const Case cases[] = {
+        {"a plain view", Piece::Plain, false},
+        {"a view whose constraints went before it", Piece::ConstraintsRemovedBeforeLeaving, true},
+        {"a view with a constrained subview", Piece::ConstrainedInside, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto root = std::make_shared<View>(Rect{0, 0, 200, 100});
+        auto header = add(*root);
+        auto text = add<kit::test::Paragraph>(*root, 30);
+        makeConstraints(*header, [&](ConstraintMaker& make) {
+            make.left().top().right().equalTo(root);
+            make.height().equalTo(20);
+        });
+        makeConstraints(*text, [&](ConstraintMaker& make) {
+            make.left().right().equalTo(root);
+            make.top().equalTo(header->bottomAnchor());
+        });
+        root->layoutIfNeeded();
+        const int measured = text->measured;
+
+        auto piece = std::make_shared<View>(Rect{0, 60, 50, 10});
+        if (c.piece == Piece::ConstrainedInside) {
+            auto inner = add(*piece);
+            makeConstraints(*inner, [&](ConstraintMaker& make) { make.edges().equalTo(piece).insets({1, 2, 3, 4}); });
+        }
+        root->addSubview(piece);
+        if (c.piece == Piece::ConstraintsRemovedBeforeLeaving) {
+            makeConstraints(*piece, [&](ConstraintMaker& make) { make.left().equalTo(header->rightAnchor()); });
+            root->layoutIfNeeded();
+            remakeConstraints(*piece, [](ConstraintMaker&) {});
+        }
+        root->layoutIfNeeded();
+        if (c.piece == Piece::ConstrainedInside) {
+            EXPECT_EQ(piece->subviews().front()->frame(), (Rect{2, 1, 44, 6}));
+        }
+        piece->removeFromSuperview();
+        piece.reset();
+        root->layoutIfNeeded();
+        EXPECT_EQ(text->measured > measured, c.startsOver);
+
+        root->setFrame({0, 0, 300, 100});
+        root->layoutIfNeeded();
+        EXPECT_EQ(header->frame(), (Rect{0, 0, 300, 20}));
+        EXPECT_EQ(text->frame(), (Rect{0, 20, 300, 20}));
+    }
+}
