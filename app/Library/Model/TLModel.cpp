@@ -1,6 +1,14 @@
 // The mapper: every model is read, written, archived, compared and copied from its field table.
 #include "app/Library/Model/TLModel.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string_view>
+#include <type_traits>
 #include <typeinfo>
 
 #include "app/Library/Model/TLField.h"
@@ -121,18 +129,67 @@ struct FieldReader {
     }
 };
 
+// Object keys as the object orders them (bytes as unsigned). Keys mostly differ in their first byte,
+// which settles it without a call to memcmp.
+int compareKeys(std::string_view a, std::string_view b)
+{
+    if (!a.empty() && !b.empty() && a.front() != b.front())
+        return static_cast<unsigned char>(a.front()) < static_cast<unsigned char>(b.front()) ? -1 : 1;
+    return a.compare(b);
+}
+
+// The fields an object gives values to: each one's value, and which of them have one.
+struct FieldValues {
+    std::array<const kit::Value*, kTLMaxFields> value;
+    std::uint64_t present = 0; // bit i: fields[i] has a value
+};
+
+FieldValues fieldValues(const TLModelInfo& info, const kit::Value& dict, bool fromArchive)
+{
+    FieldValues found;
+    if (fromArchive) {
+        for (std::size_t i = 0; i < info.fields.size(); ++i) {
+            const TLField& field = info.fields[i];
+            if (field.name.empty() || !field.archived)
+                continue;
+            if (auto entry = dict.find(field.name); entry != dict.end()) {
+                found.value[i] = &*entry;
+                found.present |= std::uint64_t{1} << i;
+            }
+        }
+        return found;
+    }
+    // Both sides sorted: one merge, rather than a tree search per field.
+    static_assert(std::is_same_v<kit::Value::object_t::key_compare, std::less<>>, "objects must keep keys sorted");
+    const auto& object = dict.get_ref<const kit::Value::object_t&>();
+    auto entry = object.begin();
+    auto key = info.byJsonKey.begin();
+    while (entry != object.end() && key != info.byJsonKey.end()) {
+        const int order = compareKeys(entry->first, key->first);
+        if (order < 0) {
+            ++entry;
+        } else {
+            if (order == 0) { // the entry stays: the next field may read the same key
+                found.value[key->second] = &entry->second;
+                found.present |= std::uint64_t{1} << key->second;
+            }
+            ++key;
+        }
+    }
+    return found;
+}
+
 bool readModel(TLModel& model, const kit::Value& dict, bool fromArchive)
 {
     if (!dict.is_object())
         return false;
-    for (const TLField& field : model.modelInfo().fields) {
-        std::string_view key = fromArchive ? field.name : field.jsonKey;
-        if (key.empty() || (fromArchive && !field.archived))
-            continue;
-        auto found = dict.find(key);
-        if (found == dict.end())
-            continue;
-        const kit::Value* value = &*found;
+    const TLModelInfo& info = model.modelInfo();
+    const FieldValues found = fieldValues(info, dict, fromArchive);
+    // Declaration order, so setters that derive values see the fields before them.
+    for (std::uint64_t left = found.present; left != 0; left &= left - 1) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(left));
+        const TLField& field = info.fields[i];
+        const kit::Value* value = found.value[i];
         std::optional<kit::Value> converted;
         if (!fromArchive && field.conversion) {
             converted = field.conversion(*value);
@@ -245,6 +302,18 @@ struct FieldCopier {
 };
 
 } // namespace
+
+TLModelInfo::TLModelInfo(TLModelPtr (*make)(), std::vector<TLField> fields) : make(make), fields(std::move(fields))
+{
+    if (this->fields.size() > kTLMaxFields)
+        throw std::length_error("a model table holds at most 64 fields");
+    for (std::size_t i = 0; i < this->fields.size(); ++i) {
+        if (!this->fields[i].jsonKey.empty())
+            byJsonKey.emplace_back(this->fields[i].jsonKey, i);
+    }
+    std::stable_sort(
+        byJsonKey.begin(), byJsonKey.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
 
 std::optional<kit::Value> TLIntegerOrZero(const kit::Value& json)
 {
