@@ -16,10 +16,12 @@
 
 namespace {
 
-bool readModel(TLModel& model, const kit::Value& dict, bool fromArchive);
+// The reading side works on JSON to copy from (const kit::Value) or JSON its caller gives up
+// (kit::Value), whose texts and values move into the model instead of being copied.
+template <class V> bool readModel(TLModel& model, V& dict, bool fromArchive);
 kit::Value writeModel(const TLModel& model, bool forArchive);
 
-TLModelPtr readNested(const kit::Value& dict, TLModelFactory factory, bool fromArchive)
+template <class V> TLModelPtr readNested(V& dict, TLModelFactory factory, bool fromArchive)
 {
     if (!dict.is_object() || !factory)
         return nullptr;
@@ -29,21 +31,31 @@ TLModelPtr readNested(const kit::Value& dict, TLModelFactory factory, bool fromA
     return model;
 }
 
+// A text field's value: taken when the JSON is given up, else as TLNumbers reads it.
+template <class V> std::string textOf(V& value)
+{
+    if constexpr (!std::is_const_v<V>) {
+        if (value.is_string())
+            return std::move(value.template get_ref<std::string&>());
+    }
+    return TLNumbers::jsonText(value);
+}
+
 // Sets one field from its JSON (or archived) value; false fails the whole mapping.
-struct FieldReader {
+template <class V> struct FieldReader {
     TLModel& model;
     const TLField& field;
-    const kit::Value& value;
+    V& value;
     bool fromArchive;
 
     bool operator()(const TLAccess<std::string>& access) const
     {
-        access.set(model, TLNumbers::jsonText(value));
+        access.set(model, textOf(value));
         return true;
     }
     bool operator()(const TLAccess<std::optional<std::string>>& access) const
     {
-        access.set(model, value.is_null() ? std::nullopt : std::optional<std::string>(TLNumbers::jsonText(value)));
+        access.set(model, value.is_null() ? std::nullopt : std::optional<std::string>(textOf(value)));
         return true;
     }
     bool operator()(const TLAccess<std::int64_t>& access) const
@@ -56,7 +68,7 @@ struct FieldReader {
     bool operator()(const TLAccess<std::uint64_t>& access) const
     {
         if (value.is_number_unsigned()) {
-            access.set(model, value.get<std::uint64_t>());
+            access.set(model, value.template get<std::uint64_t>());
             return true;
         }
         auto number = TLNumbers::jsonInteger(value);
@@ -83,7 +95,12 @@ struct FieldReader {
         // A dictionary or array field keeps only a value of its kind; anything else leaves it empty.
         bool fits = field.kind == TLFieldKind::Any || (field.kind == TLFieldKind::Dictionary && value.is_object()) ||
             (field.kind == TLFieldKind::AnyArray && value.is_array());
-        access.set(model, fits ? value : kit::Value());
+        if (!fits)
+            access.set(model, kit::Value());
+        else if constexpr (std::is_const_v<V>)
+            access.set(model, value);
+        else
+            access.set(model, std::move(value));
         return true;
     }
     bool operator()(const TLAccess<TLTextList>& access) const
@@ -91,8 +108,8 @@ struct FieldReader {
         TLTextList texts;
         if (value.is_array()) {
             texts.reserve(value.size());
-            for (const auto& element : value)
-                texts.push_back(TLNumbers::jsonText(element));
+            for (auto& element : value)
+                texts.push_back(textOf(element));
         }
         access.set(model, std::move(texts));
         return true;
@@ -116,7 +133,7 @@ struct FieldReader {
             return false;
         if (value.is_array()) {
             models.reserve(value.size());
-            for (const auto& element : value) {
+            for (auto& element : value) {
                 TLModelPtr nested = readNested(element, field.factory, fromArchive);
                 if (nested)
                     models.push_back(std::move(nested));
@@ -139,14 +156,14 @@ int compareKeys(std::string_view a, std::string_view b)
 }
 
 // The fields an object gives values to: each one's value, and which of them have one.
-struct FieldValues {
-    std::array<const kit::Value*, kTLMaxFields> value;
+template <class V> struct FieldValues {
+    std::array<V*, kTLMaxFields> value;
     std::uint64_t present = 0; // bit i: fields[i] has a value
 };
 
-FieldValues fieldValues(const TLModelInfo& info, const kit::Value& dict, bool fromArchive)
+template <class V> FieldValues<V> fieldValues(const TLModelInfo& info, V& dict, bool fromArchive)
 {
-    FieldValues found;
+    FieldValues<V> found;
     if (fromArchive) {
         for (std::size_t i = 0; i < info.fields.size(); ++i) {
             const TLField& field = info.fields[i];
@@ -161,7 +178,8 @@ FieldValues fieldValues(const TLModelInfo& info, const kit::Value& dict, bool fr
     }
     // Both sides sorted: one merge, rather than a tree search per field.
     static_assert(std::is_same_v<kit::Value::object_t::key_compare, std::less<>>, "objects must keep keys sorted");
-    const auto& object = dict.get_ref<const kit::Value::object_t&>();
+    auto& object = dict.template get_ref<
+        std::conditional_t<std::is_const_v<V>, const kit::Value::object_t&, kit::Value::object_t&>>();
     auto entry = object.begin();
     auto key = info.byJsonKey.begin();
     while (entry != object.end() && key != info.byJsonKey.end()) {
@@ -179,17 +197,17 @@ FieldValues fieldValues(const TLModelInfo& info, const kit::Value& dict, bool fr
     return found;
 }
 
-bool readModel(TLModel& model, const kit::Value& dict, bool fromArchive)
+template <class V> bool readModel(TLModel& model, V& dict, bool fromArchive)
 {
     if (!dict.is_object())
         return false;
     const TLModelInfo& info = model.modelInfo();
-    const FieldValues found = fieldValues(info, dict, fromArchive);
+    const FieldValues<V> found = fieldValues(info, dict, fromArchive);
     // Declaration order, so setters that derive values see the fields before them.
     for (std::uint64_t left = found.present; left != 0; left &= left - 1) {
         const auto i = static_cast<std::size_t>(std::countr_zero(left));
         const TLField& field = info.fields[i];
-        const kit::Value* value = found.value[i];
+        V* value = found.value[i];
         std::optional<kit::Value> converted;
         if (!fromArchive && field.conversion) {
             converted = field.conversion(*value);
@@ -197,7 +215,7 @@ bool readModel(TLModel& model, const kit::Value& dict, bool fromArchive)
                 return false;
             value = &*converted;
         }
-        if (!std::visit(FieldReader{model, field, *value, fromArchive}, field.access))
+        if (!std::visit(FieldReader<V>{model, field, *value, fromArchive}, field.access))
             return false;
     }
     return true;
@@ -330,20 +348,41 @@ bool TLModel::fill(const kit::Value& dict, Source source)
     return readModel(*this, dict, source == Source::Archive);
 }
 
-std::optional<std::vector<std::shared_ptr<TLModel>>> TLModel::mapArray(
-    const kit::Value& array, std::shared_ptr<TLModel> (*make)())
+bool TLModel::take(kit::Value& dict)
+{
+    return readModel(*this, dict, false);
+}
+
+namespace {
+
+template <class V>
+std::optional<std::vector<std::shared_ptr<TLModel>>> readArray(V& array, std::shared_ptr<TLModel> (*make)())
 {
     if (!array.is_array())
         return std::nullopt;
     std::vector<std::shared_ptr<TLModel>> models;
     models.reserve(array.size());
-    for (const auto& element : array) {
+    for (auto& element : array) {
         auto model = make();
         if (!readModel(*model, element, false))
             return std::nullopt;
         models.push_back(std::move(model));
     }
     return models;
+}
+
+} // namespace
+
+std::optional<std::vector<std::shared_ptr<TLModel>>> TLModel::mapArray(
+    const kit::Value& array, std::shared_ptr<TLModel> (*make)())
+{
+    return readArray(array, make);
+}
+
+std::optional<std::vector<std::shared_ptr<TLModel>>> TLModel::takeArray(
+    kit::Value& array, std::shared_ptr<TLModel> (*make)())
+{
+    return readArray(array, make);
 }
 
 kit::Value TLModel::JSONDictionaryFromModel() const

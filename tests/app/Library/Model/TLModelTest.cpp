@@ -330,3 +330,28 @@ TEST(TLModel, SettersRunInDeclarationOrderNotKeyOrder)
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->setters, (std::vector<std::string>{"zone", "id"}));
 }
+
+TEST(TLModel, JSONKeptByItsCallerIsLeftAsItWas)
+{
+    const char* text = R"({"text": "小麦锈病，叶片上有橙黄色的粉堆", "texts": ["http://img.example/t/880000a.jpg"],
+        "any": {"a": "一段很长的文字，不止十五个字节"}, "nested": {"key": "k1", "name": "小麦"}, "models": [{"key": "k2"}]})";
+    const kit::Value kept = json(text);
+    auto first = TLModel::modelOfClass<Sample>(kept);
+    auto second = TLModel::modelOfClass<Sample>(kept);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(kept, json(text));
+    EXPECT_TRUE(first->isEqual(*second));
+    EXPECT_EQ(first->texts, (std::vector<std::string>{"http://img.example/t/880000a.jpg"}));
+
+    kit::Value list = json(R"([{"key": "k1", "name": "一个比十五个字节更长的名字"}])");
+    auto crops = TLModel::modelsOfClass<DDCrop>(list);
+    ASSERT_TRUE(crops.has_value());
+    EXPECT_EQ(list, json(R"([{"key": "k1", "name": "一个比十五个字节更长的名字"}])"));
+    // Given up, the same texts move into the models.
+    auto taken = TLModel::modelOfClass<Sample>(json(text));
+    ASSERT_NE(taken, nullptr);
+    EXPECT_TRUE(taken->isEqual(*first));
+    auto takenCrops = TLModel::modelsOfClass<DDCrop>(std::move(list));
+    ASSERT_TRUE(takenCrops.has_value());
+    EXPECT_EQ((*takenCrops)[0]->name, "一个比十五个字节更长的名字");
+}
