@@ -159,6 +159,7 @@ int compareKeys(std::string_view a, std::string_view b)
 template <class V> struct FieldValues {
     std::array<V*, kTLMaxFields> value;
     std::uint64_t present = 0; // bit i: fields[i] has a value
+    std::uint64_t shared = 0; // bit i: another field reads the same value, so it cannot be taken
 };
 
 template <class V> FieldValues<V> fieldValues(const TLModelInfo& info, V& dict, bool fromArchive)
@@ -190,6 +191,8 @@ template <class V> FieldValues<V> fieldValues(const TLModelInfo& info, V& dict, 
             if (order == 0) { // the entry stays: the next field may read the same key
                 found.value[key->second] = &entry->second;
                 found.present |= std::uint64_t{1} << key->second;
+                if (auto next = key + 1; next != info.byJsonKey.end() && next->first == key->first)
+                    found.shared |= (std::uint64_t{1} << key->second) | (std::uint64_t{1} << next->second);
             }
             ++key;
         }
@@ -215,7 +218,10 @@ template <class V> bool readModel(TLModel& model, V& dict, bool fromArchive)
                 return false;
             value = &*converted;
         }
-        if (!std::visit(FieldReader<V>{model, field, *value, fromArchive}, field.access))
+        const bool read = (found.shared >> i) & 1
+            ? std::visit(FieldReader<const kit::Value>{model, field, *value, fromArchive}, field.access)
+            : std::visit(FieldReader<V>{model, field, *value, fromArchive}, field.access);
+        if (!read)
             return false;
     }
     return true;
