@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -181,10 +182,19 @@ struct TLField {
     }
 };
 
+// The most fields one model class may have: the mapper keeps a bit for each.
+inline constexpr std::size_t kTLMaxFields = 64;
+
 // A model class's table: how to make an empty one, and its fields in declaration order.
 struct TLModelInfo {
+    // Throws std::length_error for more than kTLMaxFields fields.
+    TLModelInfo(TLModelPtr (*make)(), std::vector<TLField> fields);
+
     TLModelPtr (*make)();
     std::vector<TLField> fields;
+    // Each JSON key with the index of its field, sorted by key: a JSON object keeps its keys sorted
+    // too, so one pass over both finds every field's value.
+    std::vector<std::pair<std::string_view, std::size_t>> byJsonKey;
 
     template <class M> static TLModelInfo of(std::vector<TLField> fields)
     {

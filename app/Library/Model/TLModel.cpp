@@ -1,6 +1,14 @@
 // The mapper: every model is read, written, archived, compared and copied from its field table.
 #include "app/Library/Model/TLModel.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string_view>
+#include <type_traits>
 #include <typeinfo>
 
 #include "app/Library/Model/TLField.h"
@@ -8,10 +16,12 @@
 
 namespace {
 
-bool readModel(TLModel& model, const kit::Value& dict, bool fromArchive);
+// The reading side works on JSON to copy from (const kit::Value) or JSON its caller gives up
+// (kit::Value), whose texts and values move into the model instead of being copied.
+template <class V> bool readModel(TLModel& model, V& dict, bool fromArchive);
 kit::Value writeModel(const TLModel& model, bool forArchive);
 
-TLModelPtr readNested(const kit::Value& dict, TLModelFactory factory, bool fromArchive)
+template <class V> TLModelPtr readNested(V& dict, TLModelFactory factory, bool fromArchive)
 {
     if (!dict.is_object() || !factory)
         return nullptr;
@@ -21,21 +31,31 @@ TLModelPtr readNested(const kit::Value& dict, TLModelFactory factory, bool fromA
     return model;
 }
 
+// A text field's value: taken when the JSON is given up, else as TLNumbers reads it.
+template <class V> std::string textOf(V& value)
+{
+    if constexpr (!std::is_const_v<V>) {
+        if (value.is_string())
+            return std::move(value.template get_ref<std::string&>());
+    }
+    return TLNumbers::jsonText(value);
+}
+
 // Sets one field from its JSON (or archived) value; false fails the whole mapping.
-struct FieldReader {
+template <class V> struct FieldReader {
     TLModel& model;
     const TLField& field;
-    const kit::Value& value;
+    V& value;
     bool fromArchive;
 
     bool operator()(const TLAccess<std::string>& access) const
     {
-        access.set(model, TLNumbers::jsonText(value));
+        access.set(model, textOf(value));
         return true;
     }
     bool operator()(const TLAccess<std::optional<std::string>>& access) const
     {
-        access.set(model, value.is_null() ? std::nullopt : std::optional<std::string>(TLNumbers::jsonText(value)));
+        access.set(model, value.is_null() ? std::nullopt : std::optional<std::string>(textOf(value)));
         return true;
     }
     bool operator()(const TLAccess<std::int64_t>& access) const
@@ -48,7 +68,7 @@ struct FieldReader {
     bool operator()(const TLAccess<std::uint64_t>& access) const
     {
         if (value.is_number_unsigned()) {
-            access.set(model, value.get<std::uint64_t>());
+            access.set(model, value.template get<std::uint64_t>());
             return true;
         }
         auto number = TLNumbers::jsonInteger(value);
@@ -75,7 +95,12 @@ struct FieldReader {
         // A dictionary or array field keeps only a value of its kind; anything else leaves it empty.
         bool fits = field.kind == TLFieldKind::Any || (field.kind == TLFieldKind::Dictionary && value.is_object()) ||
             (field.kind == TLFieldKind::AnyArray && value.is_array());
-        access.set(model, fits ? value : kit::Value());
+        if (!fits)
+            access.set(model, kit::Value());
+        else if constexpr (std::is_const_v<V>)
+            access.set(model, value);
+        else
+            access.set(model, std::move(value));
         return true;
     }
     bool operator()(const TLAccess<TLTextList>& access) const
@@ -83,8 +108,8 @@ struct FieldReader {
         TLTextList texts;
         if (value.is_array()) {
             texts.reserve(value.size());
-            for (const auto& element : value)
-                texts.push_back(TLNumbers::jsonText(element));
+            for (auto& element : value)
+                texts.push_back(textOf(element));
         }
         access.set(model, std::move(texts));
         return true;
@@ -108,7 +133,7 @@ struct FieldReader {
             return false;
         if (value.is_array()) {
             models.reserve(value.size());
-            for (const auto& element : value) {
+            for (auto& element : value) {
                 TLModelPtr nested = readNested(element, field.factory, fromArchive);
                 if (nested)
                     models.push_back(std::move(nested));
@@ -121,18 +146,71 @@ struct FieldReader {
     }
 };
 
-bool readModel(TLModel& model, const kit::Value& dict, bool fromArchive)
+// Object keys as the object orders them (bytes as unsigned). Keys mostly differ in their first byte,
+// which settles it without a call to memcmp.
+int compareKeys(std::string_view a, std::string_view b)
+{
+    if (!a.empty() && !b.empty() && a.front() != b.front())
+        return static_cast<unsigned char>(a.front()) < static_cast<unsigned char>(b.front()) ? -1 : 1;
+    return a.compare(b);
+}
+
+// The fields an object gives values to: each one's value, and which of them have one.
+template <class V> struct FieldValues {
+    std::array<V*, kTLMaxFields> value;
+    std::uint64_t present = 0; // bit i: fields[i] has a value
+    std::uint64_t shared = 0; // bit i: another field reads the same value, so it cannot be taken
+};
+
+template <class V> FieldValues<V> fieldValues(const TLModelInfo& info, V& dict, bool fromArchive)
+{
+    FieldValues<V> found;
+    if (fromArchive) {
+        for (std::size_t i = 0; i < info.fields.size(); ++i) {
+            const TLField& field = info.fields[i];
+            if (field.name.empty() || !field.archived)
+                continue;
+            if (auto entry = dict.find(field.name); entry != dict.end()) {
+                found.value[i] = &*entry;
+                found.present |= std::uint64_t{1} << i;
+            }
+        }
+        return found;
+    }
+    // Both sides sorted: one merge, rather than a tree search per field.
+    static_assert(std::is_same_v<kit::Value::object_t::key_compare, std::less<>>, "objects must keep keys sorted");
+    auto& object = dict.template get_ref<
+        std::conditional_t<std::is_const_v<V>, const kit::Value::object_t&, kit::Value::object_t&>>();
+    auto entry = object.begin();
+    auto key = info.byJsonKey.begin();
+    while (entry != object.end() && key != info.byJsonKey.end()) {
+        const int order = compareKeys(entry->first, key->first);
+        if (order < 0) {
+            ++entry;
+        } else {
+            if (order == 0) { // the entry stays: the next field may read the same key
+                found.value[key->second] = &entry->second;
+                found.present |= std::uint64_t{1} << key->second;
+                if (auto next = key + 1; next != info.byJsonKey.end() && next->first == key->first)
+                    found.shared |= (std::uint64_t{1} << key->second) | (std::uint64_t{1} << next->second);
+            }
+            ++key;
+        }
+    }
+    return found;
+}
+
+template <class V> bool readModel(TLModel& model, V& dict, bool fromArchive)
 {
     if (!dict.is_object())
         return false;
-    for (const TLField& field : model.modelInfo().fields) {
-        std::string_view key = fromArchive ? field.name : field.jsonKey;
-        if (key.empty() || (fromArchive && !field.archived))
-            continue;
-        auto found = dict.find(key);
-        if (found == dict.end())
-            continue;
-        const kit::Value* value = &*found;
+    const TLModelInfo& info = model.modelInfo();
+    const FieldValues<V> found = fieldValues(info, dict, fromArchive);
+    // Declaration order, so setters that derive values see the fields before them.
+    for (std::uint64_t left = found.present; left != 0; left &= left - 1) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(left));
+        const TLField& field = info.fields[i];
+        V* value = found.value[i];
         std::optional<kit::Value> converted;
         if (!fromArchive && field.conversion) {
             converted = field.conversion(*value);
@@ -140,7 +218,10 @@ bool readModel(TLModel& model, const kit::Value& dict, bool fromArchive)
                 return false;
             value = &*converted;
         }
-        if (!std::visit(FieldReader{model, field, *value, fromArchive}, field.access))
+        const bool read = (found.shared >> i) & 1
+            ? std::visit(FieldReader<const kit::Value>{model, field, *value, fromArchive}, field.access)
+            : std::visit(FieldReader<V>{model, field, *value, fromArchive}, field.access);
+        if (!read)
             return false;
     }
     return true;
@@ -246,6 +327,18 @@ struct FieldCopier {
 
 } // namespace
 
+TLModelInfo::TLModelInfo(TLModelPtr (*make)(), std::vector<TLField> fields) : make(make), fields(std::move(fields))
+{
+    if (this->fields.size() > kTLMaxFields)
+        throw std::length_error("a model table holds at most 64 fields");
+    for (std::size_t i = 0; i < this->fields.size(); ++i) {
+        if (!this->fields[i].jsonKey.empty())
+            byJsonKey.emplace_back(this->fields[i].jsonKey, i);
+    }
+    std::stable_sort(
+        byJsonKey.begin(), byJsonKey.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
 std::optional<kit::Value> TLIntegerOrZero(const kit::Value& json)
 {
     if (json.is_null())
@@ -261,20 +354,41 @@ bool TLModel::fill(const kit::Value& dict, Source source)
     return readModel(*this, dict, source == Source::Archive);
 }
 
-std::optional<std::vector<std::shared_ptr<TLModel>>> TLModel::mapArray(
-    const kit::Value& array, std::shared_ptr<TLModel> (*make)())
+bool TLModel::take(kit::Value& dict)
+{
+    return readModel(*this, dict, false);
+}
+
+namespace {
+
+template <class V>
+std::optional<std::vector<std::shared_ptr<TLModel>>> readArray(V& array, std::shared_ptr<TLModel> (*make)())
 {
     if (!array.is_array())
         return std::nullopt;
     std::vector<std::shared_ptr<TLModel>> models;
     models.reserve(array.size());
-    for (const auto& element : array) {
+    for (auto& element : array) {
         auto model = make();
         if (!readModel(*model, element, false))
             return std::nullopt;
         models.push_back(std::move(model));
     }
     return models;
+}
+
+} // namespace
+
+std::optional<std::vector<std::shared_ptr<TLModel>>> TLModel::mapArray(
+    const kit::Value& array, std::shared_ptr<TLModel> (*make)())
+{
+    return readArray(array, make);
+}
+
+std::optional<std::vector<std::shared_ptr<TLModel>>> TLModel::takeArray(
+    kit::Value& array, std::shared_ptr<TLModel> (*make)())
+{
+    return readArray(array, make);
 }
 
 kit::Value TLModel::JSONDictionaryFromModel() const

@@ -29,17 +29,23 @@ public:
         return static_cast<TLModel&>(*model).fill(dict, Source::JSON) ? model : nullptr;
     }
 
+    // The same from an object the caller gives up: its texts and values move into the model rather
+    // than being copied, and what is left of it is unspecified.
+    template <class M> static std::shared_ptr<M> modelOfClass(kit::Value&& dict)
+    {
+        auto model = std::make_shared<M>();
+        return static_cast<TLModel&>(*model).take(dict) ? model : nullptr;
+    }
+
     // Every element of a JSON array mapped, or none when the value is not an array or one element fails.
     template <class M> static std::optional<std::vector<std::shared_ptr<M>>> modelsOfClass(const kit::Value& array)
     {
-        auto models = mapArray(array, [] { return std::shared_ptr<TLModel>(std::make_shared<M>()); });
-        if (!models)
-            return std::nullopt;
-        std::vector<std::shared_ptr<M>> result;
-        result.reserve(models->size());
-        for (auto& model : *models)
-            result.push_back(std::static_pointer_cast<M>(std::move(model)));
-        return result;
+        return ofClass<M>(mapArray(array, [] { return std::shared_ptr<TLModel>(std::make_shared<M>()); }));
+    }
+    // The same from an array the caller gives up, as modelOfClass takes an object.
+    template <class M> static std::optional<std::vector<std::shared_ptr<M>>> modelsOfClass(kit::Value&& array)
+    {
+        return ofClass<M>(takeArray(array, [] { return std::shared_ptr<TLModel>(std::make_shared<M>()); }));
     }
 
     // The JSON object of the model's JSON fields under their JSON keys; an empty text, array or model
@@ -71,6 +77,22 @@ protected:
 private:
     enum class Source { JSON, Archive };
     bool fill(const kit::Value& dict, Source source);
+    bool take(kit::Value& dict);
     static std::optional<std::vector<std::shared_ptr<TLModel>>> mapArray(
         const kit::Value& array, std::shared_ptr<TLModel> (*make)());
+    static std::optional<std::vector<std::shared_ptr<TLModel>>> takeArray(
+        kit::Value& array, std::shared_ptr<TLModel> (*make)());
+
+    template <class M>
+    static std::optional<std::vector<std::shared_ptr<M>>> ofClass(
+        std::optional<std::vector<std::shared_ptr<TLModel>>> models)
+    {
+        if (!models)
+            return std::nullopt;
+        std::vector<std::shared_ptr<M>> result;
+        result.reserve(models->size());
+        for (auto& model : *models)
+            result.push_back(std::static_pointer_cast<M>(std::move(model)));
+        return result;
+    }
 };

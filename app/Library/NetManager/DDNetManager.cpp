@@ -27,7 +27,7 @@ void fail(const DDNetManager::Failure& failure, const kit::Error& error)
 
 // The answer, checked against the service's envelope ("errNo", "errmsg").
 void readEnvelope(kit::HttpResponse response, const std::optional<kit::Error>& error,
-    const DDNetManager::Success& success, const DDNetManager::Failure& failure)
+    const DDNetManager::Payload& success, const DDNetManager::Failure& failure)
 {
     if (error)
         return fail(failure, *error);
@@ -96,7 +96,7 @@ kit::Cancellable DDNetManager::requestWithPath(
 }
 
 kit::Cancellable DDNetManager::finalPostWithPath(
-    const std::string& path, const kit::Value& parameters, Success success, Failure failure)
+    const std::string& path, const kit::Value& parameters, Payload success, Failure failure)
 {
     // A fresh client per request: nothing is shared, queued or retried between requests.
     kit::HttpClient client;
@@ -115,7 +115,7 @@ void DDNetManager::failMapping(const Failure& failure)
     fail(failure, NSError::dd_errorWithReason("本地数据解析错误!", -1));
 }
 
-const kit::Value* DDNetManager::valueForKey(const kit::Value& payload, const std::string& key)
+kit::Value* DDNetManager::valueForKey(kit::Value& payload, const std::string& key)
 {
     auto it = payload.find(key);
     return it == payload.end() ? nullptr : &*it;

@@ -63,9 +63,12 @@ public:
     [[nodiscard]] kit::Cancellable uploadImageWithImage(
         std::shared_ptr<const kit::Image> image, Success success, Failure failure, Progress progressBlock);
 
+    // Receives the payload to keep: the model variants move its texts into the models.
+    using Payload = std::function<void(kit::Value&)>;
+
     // The road every request variant shares.
     [[nodiscard]] kit::Cancellable finalPostWithPath(
-        const std::string& path, const kit::Value& parameters, Success success, Failure failure);
+        const std::string& path, const kit::Value& parameters, Payload success, Failure failure);
     void setUpCommonCookie();
     void logoutSuccessNotification();
 
@@ -75,7 +78,7 @@ private:
     DDNetManager();
     static void failMapping(const Failure& failure);
     // The value under the key when it is there, else nullptr.
-    static const kit::Value* valueForKey(const kit::Value& payload, const std::string& key);
+    static kit::Value* valueForKey(kit::Value& payload, const std::string& key);
 
     kit::ObjectStorageClient& storageClient();
 
@@ -91,8 +94,8 @@ kit::Cancellable DDNetManager::requestWithPath(
 {
     return sharedInstance().finalPostWithPath(
         path, parameters,
-        [success = std::move(success), failure](const kit::Value& payload) {
-            auto model = TLModel::modelOfClass<M>(payload);
+        [success = std::move(success), failure](kit::Value& payload) {
+            auto model = TLModel::modelOfClass<M>(std::move(payload));
             if (!model)
                 return failMapping(failure);
             if (success)
@@ -107,9 +110,9 @@ kit::Cancellable DDNetManager::requestWithPath(const std::string& path, const ki
 {
     return sharedInstance().finalPostWithPath(
         path, parameters,
-        [arrayKey, success = std::move(success), failure](const kit::Value& payload) {
-            const kit::Value* array = valueForKey(payload, arrayKey);
-            auto models = array ? TLModel::modelsOfClass<M>(*array) : std::nullopt;
+        [arrayKey, success = std::move(success), failure](kit::Value& payload) {
+            kit::Value* array = valueForKey(payload, arrayKey);
+            auto models = array ? TLModel::modelsOfClass<M>(std::move(*array)) : std::nullopt;
             if (!models)
                 return failMapping(failure);
             if (success)

@@ -52,6 +52,46 @@ public:
     std::string local;
 };
 
+// Keys that sort unlike the declaration, share first letters, run past ASCII or repeat; two setters
+// note the order they run in.
+class Keyed : public TLModel {
+public:
+    const TLModelInfo& modelInfo() const override
+    {
+        using F = TLField;
+        static const TLModelInfo info = TLModelInfo::of<Keyed>({
+            F::of("zone", &Keyed::zone, &Keyed::setZone),
+            F::of("id", &Keyed::id, &Keyed::setId),
+            F::of("idx", &Keyed::idx),
+            F::of("Id", &Keyed::upper),
+            F::of("产地", &Keyed::origin),
+            F::of("area", &Keyed::area),
+            F::of("areaCopy", &Keyed::areaCopy).key("area"),
+        });
+        return info;
+    }
+
+    void setZone(std::string text)
+    {
+        zone = std::move(text);
+        setters.push_back("zone");
+    }
+    void setId(std::string text)
+    {
+        id = std::move(text);
+        setters.push_back("id");
+    }
+
+    std::string zone;
+    std::string id;
+    std::string idx;
+    std::string upper;
+    std::string origin;
+    std::string area;
+    std::string areaCopy;
+    std::vector<std::string> setters;
+};
+
 kit::Value json(const char* text)
 {
     return kit::Value::parse(text);
@@ -256,4 +296,62 @@ TEST(TLModel, CopyIsEqualAndSharesNothing)
     EXPECT_EQ(original->nested->name, "小麦");
     EXPECT_FALSE(original->models[0]->selected);
     EXPECT_EQ(original->models.size(), 2u);
+}
+
+TEST(TLModel, EveryKeyReachesItsFieldsWhateverItsNeighbours)
+{
+    struct Case {
+        const char* input;
+        const char* expected; // the archive: every field by name
+    } cases[] = {
+        {R"({"Id": "U", "a": 1, "area": "山东", "id": "1", "id0": "x", "idx": "2", "zone": "z", "产地": "寿光", "龙": 0})",
+            R"({"zone": "z", "id": "1", "idx": "2", "Id": "U", "产地": "寿光", "area": "山东", "areaCopy": "山东"})"},
+        {R"({"i": "?", "id": "1", "idy": "?", "ie": "?"})",
+            R"({"zone": "", "id": "1", "idx": "", "Id": "", "产地": "", "area": "", "areaCopy": ""})"},
+        {R"({"A": "?", "idx": "2", "ÿ": "?", "产地": "寿光"})",
+            R"({"zone": "", "id": "", "idx": "2", "Id": "", "产地": "寿光", "area": "", "areaCopy": ""})"},
+        {R"({"area": "同一个"})",
+            R"({"zone": "", "id": "", "idx": "", "Id": "", "产地": "", "area": "同一个", "areaCopy": "同一个"})"},
+        {R"({"zone": "z", "zz": "?"})",
+            R"({"zone": "z", "id": "", "idx": "", "Id": "", "产地": "", "area": "", "areaCopy": ""})"},
+        {R"({"": "?", "b": "?"})",
+            R"({"zone": "", "id": "", "idx": "", "Id": "", "产地": "", "area": "", "areaCopy": ""})"},
+    };
+    for (const auto& c : cases) {
+        auto model = TLModel::modelOfClass<Keyed>(json(c.input));
+        ASSERT_NE(model, nullptr) << c.input;
+        EXPECT_EQ(model->archive(), json(c.expected)) << c.input;
+    }
+}
+
+TEST(TLModel, SettersRunInDeclarationOrderNotKeyOrder)
+{
+    auto model = TLModel::modelOfClass<Keyed>(json(R"({"id": "1", "zone": "z"})"));
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->setters, (std::vector<std::string>{"zone", "id"}));
+}
+
+TEST(TLModel, JSONKeptByItsCallerIsLeftAsItWas)
+{
+    const char* text = R"({"text": "小麦锈病，叶片上有橙黄色的粉堆", "texts": ["http://img.example/t/880000a.jpg"],
+        "any": {"a": "一段很长的文字，不止十五个字节"}, "nested": {"key": "k1", "name": "小麦"}, "models": [{"key": "k2"}]})";
+    const kit::Value kept = json(text);
+    auto first = TLModel::modelOfClass<Sample>(kept);
+    auto second = TLModel::modelOfClass<Sample>(kept);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(kept, json(text));
+    EXPECT_TRUE(first->isEqual(*second));
+    EXPECT_EQ(first->texts, (std::vector<std::string>{"http://img.example/t/880000a.jpg"}));
+
+    kit::Value list = json(R"([{"key": "k1", "name": "一个比十五个字节更长的名字"}])");
+    auto crops = TLModel::modelsOfClass<DDCrop>(list);
+    ASSERT_TRUE(crops.has_value());
+    EXPECT_EQ(list, json(R"([{"key": "k1", "name": "一个比十五个字节更长的名字"}])"));
+    // Given up, the same texts move into the models.
+    auto taken = TLModel::modelOfClass<Sample>(json(text));
+    ASSERT_NE(taken, nullptr);
+    EXPECT_TRUE(taken->isEqual(*first));
+    auto takenCrops = TLModel::modelsOfClass<DDCrop>(std::move(list));
+    ASSERT_TRUE(takenCrops.has_value());
+    EXPECT_EQ((*takenCrops)[0]->name, "一个比十五个字节更长的名字");
 }
