@@ -5,9 +5,12 @@
 #include "kit/foundation/Value.h"
 #include "kit/graphics/Canvas.h"
 #include "kit/graphics/Path.h"
+#include "kit/graphics/TextBox.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/controls/TextInput.h"
 #include "kit/ui/Window.h"
+
+#include <vector>
 
 namespace kit {
 namespace {
@@ -35,7 +38,8 @@ Rect rectAt(const Value& userInfo, const char* key)
     return {v.value("x", 0.0), v.value("y", 0.0), v.value("width", 0.0), v.value("height", 0.0)};
 }
 
-// Grey keys in four rows, enough to read as a keyboard in pictures of the screen.
+// White keys on grey in four rows, with their caps, enough to read as a keyboard in pictures of the
+// screen.
 class Keys : public View {
 public:
     explicit Keys(const Rect& frame) : View(frame)
@@ -46,19 +50,31 @@ public:
 
     void draw(Canvas& canvas, const Rect&) override
     {
-        const int perRow[] = {10, 9, 9, 3};
-        const double rowHeight = bounds().height() / 4;
+        struct Cap {
+            const char* text;
+            double width = 1; // in letter keys
+        };
+        static const std::vector<std::vector<Cap>> rows = {
+            {{"Q"}, {"W"}, {"E"}, {"R"}, {"T"}, {"Y"}, {"U"}, {"I"}, {"O"}, {"P"}},
+            {{"A"}, {"S"}, {"D"}, {"F"}, {"G"}, {"H"}, {"J"}, {"K"}, {"L"}},
+            {{"⇧"}, {"Z"}, {"X"}, {"C"}, {"V"}, {"B"}, {"N"}, {"M"}, {"⌫"}},
+            {{"123", 1.25}, {"空格", 6.25}, {"换行", 2.5}},
+        };
+        const double rowHeight = bounds().height() / static_cast<double>(rows.size());
         const double keyWidth = bounds().width() / 10;
-        for (int row = 0; row < 4; ++row) {
-            const int count = perRow[row];
-            const double width = row == 3 ? bounds().width() / 4 : keyWidth;
-            const double gap = row == 3 ? bounds().width() / 8 : keyWidth;
-            const double left = (bounds().width() - (count - 1) * gap - width) / 2;
-            for (int i = 0; i < count; ++i) {
-                const double w = row == 3 && i == 1 ? width * 1.6 : width;
-                const double x = left + i * gap + (width - w) / 2;
-                const Rect key{x + 3, row * rowHeight + 6, w - 6, rowHeight - 12};
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            double x = bounds().width() / 2;
+            for (const Cap& cap : rows[row])
+                x -= cap.width * keyWidth / 2;
+            const TextStyle style{
+                Font::systemFont(row + 1 == rows.size() ? 15 : 21), {0, 0, 0, 1}, TextAlignment::Center, 1};
+            const double textHeight = style.font.lineHeight();
+            for (const Cap& cap : rows[row]) {
+                const Rect key{
+                    x + 3, static_cast<double>(row) * rowHeight + 6, cap.width * keyWidth - 6, rowHeight - 12};
                 canvas.fill(Path::roundedRect(key, 5), {1, 1, 1, 1});
+                canvas.drawText(cap.text, {key.minX(), key.midY() - textHeight / 2, key.width(), textHeight}, style);
+                x += cap.width * keyWidth;
             }
         }
     }
