@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <optional>
+#include <vector>
 
 using namespace kit;
 using namespace kit::test;
@@ -27,6 +29,13 @@ std::shared_ptr<View> box(Rect frame, Color color)
     auto v = std::make_shared<View>(frame);
     v->setBackgroundColor(color);
     return v;
+}
+
+std::optional<Image> decodeFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    return Image::decode(bytes);
 }
 
 } // namespace
@@ -171,9 +180,7 @@ TEST(Rendering, WritesPNGThatDecodesBack)
     auto root = box({0, 0, 10, 10}, red);
     const auto path = std::filesystem::path(std::getenv("TILLORA_HOME")) / "shot.png";
     ASSERT_TRUE(writePNG(snapshot(*root), path.string()));
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-    auto decoded = Image::decode(bytes);
+    auto decoded = decodeFile(path);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->pixelWidth(), 20);
     EXPECT_EQ(decoded->pixel(3, 3), redPixel);
@@ -192,9 +199,7 @@ TEST(Rendering, ScreenWrittenAsPNGShowsWhatItsSnapshotShows)
     over->makeKeyAndVisible();
     const auto path = std::filesystem::path(std::getenv("TILLORA_HOME")) / "screen.png";
     ASSERT_TRUE(writeScreenPNG(path.string()));
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-    const auto decoded = Image::decode(bytes);
+    const auto decoded = decodeFile(path);
     ASSERT_TRUE(decoded);
     const Image screen = snapshotScreen();
     EXPECT_EQ(decoded->pixelWidth(), screen.pixelWidth());

@@ -70,6 +70,18 @@ protected:
         kit::testing::runUntilIdle();
     }
 
+    // A new start on this stored feed, the service holding its answer so that the stored rows stay.
+    void startOnStoredFeed(const DDHomeModel& feed)
+    {
+        kit::UserDefaults::standard().set(DDHomeFeedStore::kKey, feed.archive());
+        FakeAnswer held;
+        held.mode = FakeAnswer::Mode::NeverAnswer;
+        service.answer("/question/latest2", held);
+        home = std::make_shared<TLHomeController>();
+        stack = DDNavigationController::initWithRootViewController(home);
+        open();
+    }
+
     // Opens the feed and waits for its first page.
     void openWithFirstPage(const std::string& body = firstPageJSON())
     {
@@ -226,13 +238,7 @@ TEST_F(HomeFeedTest, RowHeightsAreMeasuredAtTheWidthTheFeedShowsAt)
     auto laidOutElsewhere = TLModel::modelOfClass<DDHomeModel>(kit::Value::parse(feedJSON(list)));
     ASSERT_NE(laidOutElsewhere, nullptr);
     laidOutElsewhere->list[0]->cellHeight = 999;
-    kit::UserDefaults::standard().set("homeListModle", laidOutElsewhere->archive());
-    FakeAnswer held;
-    held.mode = FakeAnswer::Mode::NeverAnswer;
-    service.answer("/question/latest2", held);
-    home = std::make_shared<TLHomeController>();
-    stack = DDNavigationController::initWithRootViewController(home);
-    open();
+    startOnStoredFeed(*laidOutElsewhere);
     ASSERT_EQ(rows(), 1);
 
     auto& table = *home->tableView();
@@ -269,13 +275,7 @@ TEST_F(HomeFeedTest, StoredRowHeightsAreKeptOnlyAtTheWidthTheyWereMeasuredAt)
             item->cellHeight = 333;
             item->cellWidth = c.measuredAt;
         }
-        kit::UserDefaults::standard().set(DDHomeFeedStore::kKey, feed->archive());
-        FakeAnswer held;
-        held.mode = FakeAnswer::Mode::NeverAnswer;
-        service.answer("/question/latest2", held);
-        home = std::make_shared<TLHomeController>();
-        stack = DDNavigationController::initWithRootViewController(home);
-        open();
+        startOnStoredFeed(*feed);
         ASSERT_EQ(rows(), 3);
         ASSERT_EQ(home->tableView()->frame().width(), width);
         for (int row = 0; row < rows(); ++row) {
