@@ -6,6 +6,7 @@
 #include "app/Library/Model/TLModel.h"
 #include "kit/device/PhotoLibrary.h"
 #include "kit/foundation/Cancellable.h"
+#include "kit/foundation/InFlight.h"
 #include "kit/graphics/Image.h"
 #include "kit/media/ImagePickerController.h"
 #include "kit/ui/lists/CollectionView.h"
@@ -156,6 +157,7 @@ private:
         std::shared_ptr<DDAssetObj> entry; // none for a camera shot
         kit::ImagePtr fitted;
         bool done = false;
+        kit::InFlight underWay; // a script waiting for the screen to settle waits for the photo too
     };
     std::deque<std::shared_ptr<FittingPick>> fitting_; // in the order of the taps
     std::vector<std::function<void()>> whenFitted_;

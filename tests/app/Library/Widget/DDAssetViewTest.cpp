@@ -2,6 +2,7 @@
 
 #include "app/Library/Widget/DDButton.h"
 #include "kit/foundation/NotificationCenter.h"
+#include "kit/foundation/InFlight.h"
 #include "kit/ui/controls/ImageView.h"
 #include "kit/ui/controls/StatusOverlay.h"
 #include "tests/support/ExifJpeg.h"
@@ -186,10 +187,13 @@ TEST_F(AssetViewTest, PickingAndUnpickingTellTheDelegate)
 {
     photos(2);
     auto view = grid(6);
+    const std::size_t before = kit::InFlight::count();
     tapItem(*view, 1);
     EXPECT_TRUE(marked(*view, 1)) << "the mark shows at once";
     EXPECT_EQ(view->currentSelectedCount(), 1);
+    EXPECT_EQ(kit::InFlight::count(), before + 1) << "a script waiting for the screen waits for the photo";
     waitForFits(*view);
+    EXPECT_EQ(kit::InFlight::count(), before);
     ASSERT_EQ(delegate->calls.size(), 1u);
     EXPECT_EQ(delegate->calls[0].obj, DDAssetView::allAssets()[0]);
     EXPECT_TRUE(delegate->calls[0].selected);
@@ -387,7 +391,9 @@ TEST_F(AssetViewTest, APhotoUnpickedBeforeItArrivedIsNeverTold)
     const auto select = [&](int item) { view->didSelectItemAtIndexPath(view->collectionView(), {0, item}); };
     select(1);
     select(2);
+    const std::size_t before = kit::InFlight::count();
     select(1); // unpicked while its photo is still being fitted
+    EXPECT_EQ(kit::InFlight::count(), before - 1) << "nobody waits for a photo no longer picked";
     EXPECT_FALSE(marked(*view, 1));
     EXPECT_EQ(view->currentSelectedCount(), 1);
     waitForFits(*view);
