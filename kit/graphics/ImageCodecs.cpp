@@ -127,7 +127,8 @@ std::optional<Image> decodePNG(std::span<const std::uint8_t> bytes)
 
 // The simple API always sifts every row through each of libpng's filters and compresses at zlib's
 // default level, which is most of the time of a screen's picture. Here: no filters, the fastest
-// level.
+// level, and a small match table: zlib sweeps the whole table every 32 KB of input, which at its
+// default size costs a screen's picture more than the table's matches save.
 bool writeFastPNG(
     std::vector<std::uint8_t>& out, int width, int height, const std::function<const std::uint8_t*(int y)>& row)
 {
@@ -142,6 +143,7 @@ bool writeFastPNG(
         PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_compression_level(png, 1);
+    png_set_compression_mem_level(png, 4);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y)
         png_write_row(png, row(y));
