@@ -1,5 +1,6 @@
 #include "tests/tools/DemoServiceFixture.h"
 
+#include "app/Library/DDUserManager.h"
 #include "kit/testing/Finger.h"
 #include "kit/testing/Loop.h"
 #include "kit/ui/Find.h"
@@ -110,5 +111,33 @@ void JourneyTest::tapText(const std::string& text)
     auto view = kit::findTextOnScreen(text);
     ASSERT_NE(view, nullptr) << text;
     kit::testing::tap(*view);
+    settle();
+}
+
+void JourneyTest::tapTextOnceShown(const std::string& text)
+{
+    ASSERT_TRUE(waitFor([&] { return kit::findTextOnScreen(text) != nullptr; })) << text;
+    kit::testing::tap(*kit::findTextOnScreen(text));
+    settle();
+}
+
+void JourneyTest::typeInto(const std::string& placeholder, const std::string& text)
+{
+    tapTextOnceShown(placeholder);
+    kit::testing::typeText(text);
+    kit::testing::runUntilIdle();
+}
+
+std::shared_ptr<DDUser> JourneyTest::user()
+{
+    return DDUserManager::sharedInstance().user();
+}
+
+void JourneyTest::signInAs(const std::string& phone, const std::string& password)
+{
+    auto answer = payload("/user/submit/login", {{"phone", phone}, {"pwd", password}});
+    auto& users = DDUserManager::sharedInstance();
+    users.triggerUserKovWithUser(TLModel::modelOfClass<DDUser>(answer["userinfo"]));
+    users.callLoginFinishBLock();
     settle();
 }

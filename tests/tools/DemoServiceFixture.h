@@ -1,5 +1,6 @@
 #pragma once
 // The demo service started in-process on a free port, driven by the app's own request layer.
+#include "app/Library/Model/DDUser.h"
 #include "app/Library/NetManager/DDNetManager.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/Value.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -54,4 +56,11 @@ protected:
     static void settle();
     // Taps the front-most shown text (a failed check when none shows), then lets animations end.
     static void tapText(const std::string& text);
+    // Waits until the text shows (a failed check when it does not), taps it, lets animations end.
+    static void tapTextOnceShown(const std::string& text);
+    // Taps the field (found by its placeholder once shown) and types as the keyboard does.
+    static void typeInto(const std::string& placeholder, const std::string& text);
+    static std::shared_ptr<DDUser> user();
+    // What the phone sign-in does with the service's answer.
+    void signInAs(const std::string& phone, const std::string& password);
 };

@@ -35,16 +35,6 @@ protected:
     }
     ~MineJourneyTest() override { DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr); }
 
-    // What the phone sign-in does with the service's answer.
-    void signInAs(const std::string& phone, const std::string& password)
-    {
-        auto answer = payload("/user/submit/login", {{"phone", phone}, {"pwd", password}});
-        auto& users = DDUserManager::sharedInstance();
-        users.triggerUserKovWithUser(TLModel::modelOfClass<DDUser>(answer["userinfo"]));
-        users.callLoginFinishBLock();
-        settle();
-    }
-
     std::shared_ptr<AppDelegate> app;
 };
 
