@@ -1,8 +1,10 @@
 #include "tests/tools/DemoServiceFixture.h"
 
 #include "app/Library/DDUserManager.h"
+#include "app/Library/Inline.h"
 #include "kit/testing/Finger.h"
 #include "kit/testing/Loop.h"
+#include "kit/ui/controls/Keyboard.h"
 #include "kit/ui/Find.h"
 #include "tests/support/FakeService.h"
 
@@ -140,4 +142,20 @@ void JourneyTest::signInAs(const std::string& phone, const std::string& password
     users.triggerUserKovWithUser(TLModel::modelOfClass<DDUser>(answer["userinfo"]));
     users.callLoginFinishBLock();
     settle();
+}
+
+void WindowJourneyTest::showOnWindow(const std::shared_ptr<kit::ViewController>& root)
+{
+    kit::RunLoop::main().useManualClock(1'700'000'000);
+    kit::Keyboard::shared();
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    kit::testing::runUntilIdle();
+}
+
+TabsJourneyTest::TabsJourneyTest()
+{
+    tabs->setViewControllers({stack});
+    RootTabBarController = tabs;
+    showOnWindow(tabs);
 }

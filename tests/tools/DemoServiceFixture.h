@@ -1,9 +1,13 @@
 #pragma once
 // The demo service started in-process on a free port, driven by the app's own request layer.
+#include "app/Library/DDNavigationController.h"
 #include "app/Library/Model/DDUser.h"
 #include "app/Library/NetManager/DDNetManager.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/Value.h"
+#include "kit/ui/controllers/TabBarController.h"
+#include "kit/ui/controllers/ViewController.h"
+#include "kit/ui/Window.h"
 #include "tools/demo-service/DemoService.h"
 
 #include <gtest/gtest.h>
@@ -63,4 +67,25 @@ protected:
     static std::shared_ptr<DDUser> user();
     // What the phone sign-in does with the service's answer.
     void signInAs(const std::string& phone, const std::string& password);
+};
+
+// A journey through screens the test opens itself, on a window of its own.
+class WindowJourneyTest : public JourneyTest {
+protected:
+    using JourneyTest::JourneyTest;
+
+    // The manual clock and the keyboard, then the window shows `root` in front.
+    void showOnWindow(const std::shared_ptr<kit::ViewController>& root);
+
+    std::shared_ptr<kit::Window> window = std::make_shared<kit::Window>();
+};
+
+// The tabs with one navigation stack in front, as screens opened from the app's lists find them.
+class TabsJourneyTest : public WindowJourneyTest {
+protected:
+    TabsJourneyTest();
+
+    std::shared_ptr<kit::TabBarController> tabs = std::make_shared<kit::TabBarController>();
+    std::shared_ptr<DDNavigationController> stack =
+        DDNavigationController::initWithRootViewController(std::make_shared<kit::ViewController>());
 };

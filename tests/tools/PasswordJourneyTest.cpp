@@ -12,23 +12,18 @@
 #include "kit/testing/Find.h"
 #include "kit/testing/Finger.h"
 #include "kit/testing/Loop.h"
-#include "kit/ui/controls/Keyboard.h"
 #include "kit/ui/controls/StatusOverlay.h"
 #include "kit/ui/Window.h"
 #include "tests/support/FakeService.h"
 
 namespace {
 
-class PasswordJourneyTest : public JourneyTest {
+class PasswordJourneyTest : public WindowJourneyTest {
 protected:
     PasswordJourneyTest()
     {
-        kit::RunLoop::main().useManualClock(1'700'000'000);
-        kit::Keyboard::shared();
         registerMainStoryboard();
-        window->setRootViewController(stack);
-        window->makeKeyAndVisible();
-        kit::testing::runUntilIdle();
+        showOnWindow(stack);
     }
 
     ~PasswordJourneyTest() override { DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr); }
@@ -41,7 +36,6 @@ protected:
         kit::testing::runUntilIdle();
     }
 
-    std::shared_ptr<kit::Window> window = std::make_shared<kit::Window>();
     std::shared_ptr<TLSettingController> settings = std::make_shared<TLSettingController>();
     std::shared_ptr<DDNavigationController> stack = DDNavigationController::initWithRootViewController(settings);
 };
