@@ -2,6 +2,8 @@
 
 #include "app/Library/DDUserManager.h"
 #include "app/Library/Inline.h"
+#include "app/Main/MainStoryboard.h"
+#include "app/people/PeopleScreens.h"
 #include "kit/testing/Finger.h"
 #include "kit/testing/Loop.h"
 #include "kit/ui/controls/Keyboard.h"
@@ -142,6 +144,18 @@ void JourneyTest::signInAs(const std::string& phone, const std::string& password
     users.triggerUserKovWithUser(TLModel::modelOfClass<DDUser>(answer["userinfo"]));
     users.callLoginFinishBLock();
     settle();
+}
+
+AppJourneyTest::AppJourneyTest()
+{
+    registerMainStoryboard();
+    registerPeopleScreens();
+    kit::testing::advance(0); // the manual clock: transitions end when the test moves it
+}
+
+AppJourneyTest::~AppJourneyTest()
+{
+    DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr);
 }
 
 void WindowJourneyTest::showOnWindow(const std::shared_ptr<kit::ViewController>& root)

@@ -1,5 +1,6 @@
 #pragma once
 // The demo service started in-process on a free port, driven by the app's own request layer.
+#include "app/AppDelegate.h"
 #include "app/Library/DDNavigationController.h"
 #include "app/Library/Model/DDUser.h"
 #include "app/Library/NetManager/DDNetManager.h"
@@ -67,6 +68,16 @@ protected:
     static std::shared_ptr<DDUser> user();
     // What the phone sign-in does with the service's answer.
     void signInAs(const std::string& phone, const std::string& password);
+};
+
+// A journey through the launched app: the main storyboard and the people screens registered, the
+// manual clock moved only by the test; signed out at the end.
+class AppJourneyTest : public JourneyTest {
+protected:
+    AppJourneyTest();
+    ~AppJourneyTest() override;
+
+    std::shared_ptr<AppDelegate> app;
 };
 
 // A journey through screens the test opens itself, on a window of its own.

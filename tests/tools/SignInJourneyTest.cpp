@@ -8,9 +8,7 @@
 #include "app/Library/Inline.h"
 #include "app/Library/Model/DDUser.h"
 #include "app/Main/DDTabBarController.h"
-#include "app/Main/MainStoryboard.h"
 #include "app/people/Login/TLLoginViewController.h"
-#include "app/people/PeopleScreens.h"
 #include "kit/foundation/Paths.h"
 #include "kit/net/CookieStore.h"
 #include "kit/services/Push.h"
@@ -25,7 +23,7 @@
 
 namespace {
 
-class SignInJourneyTest : public JourneyTest {
+class SignInJourneyTest : public AppJourneyTest {
 protected:
     SignInJourneyTest()
     {
@@ -35,11 +33,7 @@ protected:
             << kit::Value{{"qq", {{"uid", "QQ-OPENID"}, {"rawData", {{"access_token", "T"}, {"nickname", "老张"}}}}}}
                    .dump();
         kit::PushService::setCurrent(std::make_shared<kit::LocalPushService>());
-        registerMainStoryboard();
-        registerPeopleScreens();
-        kit::testing::advance(0); // the manual clock: transitions end when the test moves it
     }
-    ~SignInJourneyTest() override { DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr); }
 
     // Launches signed out and opens the message slot, which waits for a sign-in.
     void launchAndOpenMessages()
@@ -75,8 +69,6 @@ protected:
         EXPECT_EQ(tabs->presentedViewController(), nullptr);
         EXPECT_EQ(tabs->selectedIndex(), DDTabBarController::MessageSlot) << "the gated action ran";
     }
-
-    std::shared_ptr<AppDelegate> app;
 };
 
 // What the app and the service write to the console (the log's console side) carries the code only
