@@ -7,8 +7,12 @@
 #include "kit/graphics/Image.h"
 #include "kit/net/CookieStore.h"
 #include "tests/app/people/Login/SignInFixture.h"
+#include "tests/support/Alerts.h"
 
 namespace pwdmanager {
+
+using tillora::test::alertButton;
+using tillora::test::tapAlert;
 
 constexpr const char* kBoundPhone = "13800001009";
 constexpr const char* kSession = "session-7c1e93";

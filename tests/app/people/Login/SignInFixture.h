@@ -72,24 +72,6 @@ protected:
         return kit::RunLoop::main().runUntil(done, tillora::test::kExchangeGuardSeconds);
     }
 
-    static std::shared_ptr<kit::View> alertButton(const std::string& title)
-    {
-        for (kit::Window* window : kit::Window::windows())
-            if (window->windowLevel() == kit::WindowLevelAlert && !window->isHidden())
-                if (auto button = kit::testing::findViewByText(*window, title))
-                    return button;
-        return nullptr;
-    }
-
-    static void tapAlert(const std::string& title)
-    {
-        settle(); // the alert shows
-        auto button = alertButton(title);
-        ASSERT_NE(button, nullptr) << title;
-        kit::testing::tap(*button);
-        kit::testing::runUntilIdle();
-    }
-
     static void tapText(const std::string& text)
     {
         auto view = findOnScreen(text);

@@ -16,6 +16,7 @@
 #include "kit/ui/controllers/TabBarController.h"
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/controls/StatusOverlay.h"
+#include "tests/support/Alerts.h"
 #include "tests/support/FakeService.h"
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/SwipeToDelete.h"
@@ -27,6 +28,7 @@
 
 namespace messages {
 
+using tillora::test::alertButton;
 using tillora::test::kExchangeGuardSeconds;
 
 // A page of `count` messages with ids from `firstId` on, each about question 30000 + id.
@@ -127,22 +129,13 @@ protected:
         tillora::test::swipeToDelete(*cell);
     }
 
-    static std::shared_ptr<kit::View> sheetButton(const std::string& title)
-    {
-        for (kit::Window* shown : kit::Window::windows())
-            if (shown->windowLevel() == kit::WindowLevelAlert && !shown->isHidden())
-                if (auto button = kit::testing::findViewByText(*shown, title))
-                    return button;
-        return nullptr;
-    }
-
     void tapClear(const std::string& sheetTitle)
     {
         auto item = kit::testing::findViewByText(*window, "清空");
         ASSERT_NE(item, nullptr);
         kit::testing::tap(*item);
         kit::testing::advance(1); // the sheet slides up
-        auto button = sheetButton(sheetTitle);
+        auto button = alertButton(sheetTitle);
         ASSERT_NE(button, nullptr) << sheetTitle;
         kit::testing::tap(*button);
     }
@@ -425,7 +418,7 @@ TEST_F(TLMessageControllerTest, ClearingAsksFirstThenEmptiesTheList)
     ASSERT_NE(item, nullptr);
     kit::testing::tap(*item);
     kit::testing::advance(1);
-    EXPECT_EQ(sheetButton("清除消息"), nullptr);
+    EXPECT_EQ(alertButton("清除消息"), nullptr);
 
     signIn();
     service.answerJSON("/usermsg/submit/clear", R"({"errNo":0})");

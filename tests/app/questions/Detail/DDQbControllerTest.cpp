@@ -21,6 +21,7 @@
 #include "kit/ui/controllers/TabBarController.h"
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/controls/StatusOverlay.h"
+#include "tests/support/Alerts.h"
 #include "tests/support/FakeService.h"
 #include "tests/support/ScreenFixture.h"
 
@@ -31,8 +32,10 @@
 
 namespace questiondetail {
 
+using tillora::test::alertButton;
 using tillora::test::FakeAnswer;
 using tillora::test::kExchangeGuardSeconds;
+using tillora::test::tapAlert;
 
 constexpr const char* kAsker = "31";
 constexpr const char* kReplier = "45";
@@ -134,25 +137,6 @@ protected:
         auto button = kit::testing::findViewByText(*screen->bottomBar(), title);
         ASSERT_NE(button, nullptr) << title;
         kit::testing::tap(*button);
-    }
-
-    // The button of the shown alert or action sheet with the title.
-    static std::shared_ptr<kit::View> alertButton(const std::string& title)
-    {
-        for (kit::Window* window : kit::Window::windows())
-            if (window->windowLevel() == kit::WindowLevelAlert && !window->isHidden())
-                if (auto button = kit::testing::findViewByText(*window, title))
-                    return button;
-        return nullptr;
-    }
-
-    static void tapAlert(const std::string& title)
-    {
-        kit::testing::advance(1); // the alert shows
-        auto button = alertButton(title);
-        ASSERT_NE(button, nullptr) << title;
-        kit::testing::tap(*button);
-        kit::testing::runUntilIdle();
     }
 
     // The stack presented over the tabs, if any.
