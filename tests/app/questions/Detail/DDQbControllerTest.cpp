@@ -23,6 +23,7 @@
 #include "kit/ui/controls/StatusOverlay.h"
 #include "tests/support/Alerts.h"
 #include "tests/support/FakeService.h"
+#include "tests/support/PagedListFixture.h"
 #include "tests/support/ScreenFixture.h"
 
 #include <cstdlib>
@@ -116,13 +117,7 @@ protected:
         return std::dynamic_pointer_cast<DDQBcell>(screen->tableView()->cellForRowAtIndexPath({0, index}));
     }
 
-    std::shared_ptr<DDLoadMoreView> footer() const
-    {
-        for (const auto& subview : screen->tableView()->subviews())
-            if (auto footer = std::dynamic_pointer_cast<DDLoadMoreView>(subview))
-                return footer;
-        return nullptr;
-    }
+    std::shared_ptr<DDLoadMoreView> footer() const { return tillora::test::loadMoreFooter(*screen->tableView()); }
 
     // Scrolls to the end of the list, where the footer asks for the next page.
     void scrollToEnd()
