@@ -25,6 +25,7 @@
 #include "tests/support/FakeService.h"
 #include "tests/support/PagedListFixture.h"
 #include "tests/support/ScreenFixture.h"
+#include "tests/support/TabsStackFixture.h"
 
 #include <cstdlib>
 #include <functional>
@@ -71,17 +72,11 @@ std::string pageJSON(kit::Value replies)
 
 const char* const kRefusal = R"({"errNo":7,"errmsg":"服务器忙"})";
 
-class QuestionDetailTest : public ServiceScreenFixture {
+class QuestionDetailTest : public TabsStackFixture {
 protected:
     void SetUp() override
     {
-        setenv("TILLORA_WEB_BASE_URL", "http://web.example", 1);
-        registerPeopleScreens();
-        ScreenFixture::SetUp();
-        // The sign-in gate closes what is presented over the tabs.
-        tabs->setViewControllers({stack});
-        RootTabBarController = tabs;
-        show(tabs);
+        TabsStackFixture::SetUp();
         service.answerJSON("/question/detail2", detailJSON("3", repliesJSON(0, 3)));
     }
 
@@ -134,23 +129,6 @@ protected:
         kit::testing::tap(*button);
     }
 
-    // The stack presented over the tabs, if any.
-    std::shared_ptr<kit::NavigationController> presented() const
-    {
-        return std::dynamic_pointer_cast<kit::NavigationController>(tabs->presentedViewController());
-    }
-
-    std::shared_ptr<TLShareView> shownShareSheet() const
-    {
-        for (const auto& subview : window->subviews())
-            if (auto sheet = std::dynamic_pointer_cast<TLShareView>(subview))
-                return sheet;
-        return nullptr;
-    }
-
-    std::shared_ptr<kit::TabBarController> tabs = std::make_shared<kit::TabBarController>();
-    std::shared_ptr<kit::NavigationController> stack =
-        DDNavigationController::initWithRootViewController(std::make_shared<kit::ViewController>());
     std::shared_ptr<DDQbController> screen;
 };
 
