@@ -19,31 +19,15 @@
 #include "kit/testing/Finger.h"
 #include "kit/testing/Loop.h"
 #include "kit/ui/controllers/TabBarController.h"
-#include "kit/ui/controls/Keyboard.h"
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/Window.h"
 #include "tests/support/FakeService.h"
 
 namespace {
 
-class CardJourneyTest : public JourneyTest {
+class CardJourneyTest : public TabsJourneyTest {
 protected:
-    CardJourneyTest()
-    {
-        kit::RunLoop::main().useManualClock(1'700'000'000);
-        kit::Keyboard::shared();
-        registerPeopleScreens();
-        tabs->setViewControllers({stack});
-        RootTabBarController = tabs;
-        window->setRootViewController(tabs);
-        window->makeKeyAndVisible();
-        kit::testing::runUntilIdle();
-    }
-
-    std::shared_ptr<kit::Window> window = std::make_shared<kit::Window>();
-    std::shared_ptr<kit::TabBarController> tabs = std::make_shared<kit::TabBarController>();
-    std::shared_ptr<DDNavigationController> stack =
-        DDNavigationController::initWithRootViewController(std::make_shared<kit::ViewController>());
+    CardJourneyTest() { registerPeopleScreens(); }
 };
 
 TEST_F(CardJourneyTest, OpenTheAskersCardFollowThemAndFindOneselfAmongTheFans)

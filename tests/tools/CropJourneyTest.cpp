@@ -10,11 +10,9 @@
 #include "app/Library/Model/DDCrop.h"
 #include "app/Library/Model/DDUser.h"
 #include "app/Library/Widget/DDButton.h"
-#include "app/Main/MainStoryboard.h"
 #include "app/discovery/Crop/DDCropQuestionController.h"
 #include "app/discovery/DDFollowCropController.h"
 #include "app/discovery/DiscoveryScreens.h"
-#include "app/people/PeopleScreens.h"
 #include "app/questions/Home/TLHomeController.h"
 #include "app/questions/Model/DDHomeModel.h"
 #include "app/questions/Model/TLQuestionModel.h"
@@ -29,16 +27,9 @@
 
 namespace {
 
-class CropJourneyTest : public JourneyTest {
+class CropJourneyTest : public AppJourneyTest {
 protected:
-    CropJourneyTest()
-    {
-        registerMainStoryboard();
-        registerPeopleScreens();
-        registerDiscoveryScreens();
-        kit::testing::advance(0); // the manual clock: transitions end when the test moves it
-    }
-    ~CropJourneyTest() override { DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr); }
+    CropJourneyTest() { registerDiscoveryScreens(); }
 
     std::shared_ptr<kit::NavigationController> homeStack() const
     {
@@ -63,8 +54,6 @@ protected:
             }
         ADD_FAILURE() << name << " is not listed";
     }
-
-    std::shared_ptr<AppDelegate> app;
 };
 
 TEST_F(CropJourneyTest, TwoCropsFollowedThroughTheSignInThenTheirQuestions)

@@ -1,7 +1,12 @@
 #include "tests/tools/DemoServiceFixture.h"
 
+#include "app/Library/DDUserManager.h"
+#include "app/Library/Inline.h"
+#include "app/Main/MainStoryboard.h"
+#include "app/people/PeopleScreens.h"
 #include "kit/testing/Finger.h"
 #include "kit/testing/Loop.h"
+#include "kit/ui/controls/Keyboard.h"
 #include "kit/ui/Find.h"
 #include "tests/support/FakeService.h"
 
@@ -111,4 +116,60 @@ void JourneyTest::tapText(const std::string& text)
     ASSERT_NE(view, nullptr) << text;
     kit::testing::tap(*view);
     settle();
+}
+
+void JourneyTest::tapTextOnceShown(const std::string& text)
+{
+    ASSERT_TRUE(waitFor([&] { return kit::findTextOnScreen(text) != nullptr; })) << text;
+    kit::testing::tap(*kit::findTextOnScreen(text));
+    settle();
+}
+
+void JourneyTest::typeInto(const std::string& placeholder, const std::string& text)
+{
+    tapTextOnceShown(placeholder);
+    kit::testing::typeText(text);
+    kit::testing::runUntilIdle();
+}
+
+std::shared_ptr<DDUser> JourneyTest::user()
+{
+    return DDUserManager::sharedInstance().user();
+}
+
+void JourneyTest::signInAs(const std::string& phone, const std::string& password)
+{
+    auto answer = payload("/user/submit/login", {{"phone", phone}, {"pwd", password}});
+    auto& users = DDUserManager::sharedInstance();
+    users.triggerUserKovWithUser(TLModel::modelOfClass<DDUser>(answer["userinfo"]));
+    users.callLoginFinishBLock();
+    settle();
+}
+
+AppJourneyTest::AppJourneyTest()
+{
+    registerMainStoryboard();
+    registerPeopleScreens();
+    kit::testing::advance(0); // the manual clock: transitions end when the test moves it
+}
+
+AppJourneyTest::~AppJourneyTest()
+{
+    DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr);
+}
+
+void WindowJourneyTest::showOnWindow(const std::shared_ptr<kit::ViewController>& root)
+{
+    kit::RunLoop::main().useManualClock(1'700'000'000);
+    kit::Keyboard::shared();
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    kit::testing::runUntilIdle();
+}
+
+TabsJourneyTest::TabsJourneyTest()
+{
+    tabs->setViewControllers({stack});
+    RootTabBarController = tabs;
+    showOnWindow(tabs);
 }

@@ -1,13 +1,20 @@
 #pragma once
 // The demo service started in-process on a free port, driven by the app's own request layer.
+#include "app/AppDelegate.h"
+#include "app/Library/DDNavigationController.h"
+#include "app/Library/Model/DDUser.h"
 #include "app/Library/NetManager/DDNetManager.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/Value.h"
+#include "kit/ui/controllers/TabBarController.h"
+#include "kit/ui/controllers/ViewController.h"
+#include "kit/ui/Window.h"
 #include "tools/demo-service/DemoService.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -54,4 +61,42 @@ protected:
     static void settle();
     // Taps the front-most shown text (a failed check when none shows), then lets animations end.
     static void tapText(const std::string& text);
+    // Waits until the text shows (a failed check when it does not), taps it, lets animations end.
+    static void tapTextOnceShown(const std::string& text);
+    // Taps the field (found by its placeholder once shown) and types as the keyboard does.
+    static void typeInto(const std::string& placeholder, const std::string& text);
+    static std::shared_ptr<DDUser> user();
+    // What the phone sign-in does with the service's answer.
+    void signInAs(const std::string& phone, const std::string& password);
+};
+
+// A journey through the launched app: the main storyboard and the people screens registered, the
+// manual clock moved only by the test; signed out at the end.
+class AppJourneyTest : public JourneyTest {
+protected:
+    AppJourneyTest();
+    ~AppJourneyTest() override;
+
+    std::shared_ptr<AppDelegate> app;
+};
+
+// A journey through screens the test opens itself, on a window of its own.
+class WindowJourneyTest : public JourneyTest {
+protected:
+    using JourneyTest::JourneyTest;
+
+    // The manual clock and the keyboard, then the window shows `root` in front.
+    void showOnWindow(const std::shared_ptr<kit::ViewController>& root);
+
+    std::shared_ptr<kit::Window> window = std::make_shared<kit::Window>();
+};
+
+// The tabs with one navigation stack in front, as screens opened from the app's lists find them.
+class TabsJourneyTest : public WindowJourneyTest {
+protected:
+    TabsJourneyTest();
+
+    std::shared_ptr<kit::TabBarController> tabs = std::make_shared<kit::TabBarController>();
+    std::shared_ptr<DDNavigationController> stack =
+        DDNavigationController::initWithRootViewController(std::make_shared<kit::ViewController>());
 };

@@ -8,11 +8,9 @@
 #include "app/Library/Inline.h"
 #include "app/Library/Model/DDUser.h"
 #include "app/Main/DDTabBarController.h"
-#include "app/Main/MainStoryboard.h"
 #include "app/people/Message/TLMessageCell.h"
 #include "app/people/Message/TLMessageController.h"
 #include "app/people/Message/TLMessageModel.h"
-#include "app/people/PeopleScreens.h"
 #include "app/questions/Detail/DDQBHeaderView.h"
 #include "app/questions/Detail/DDQbController.h"
 #include "kit/device/RemoteNotifications.h"
@@ -28,16 +26,8 @@
 
 namespace {
 
-class MessageJourneyTest : public JourneyTest {
+class MessageJourneyTest : public AppJourneyTest {
 protected:
-    MessageJourneyTest()
-    {
-        registerMainStoryboard();
-        registerPeopleScreens();
-        kit::testing::advance(0); // the manual clock: transitions end when the test moves it
-    }
-    ~MessageJourneyTest() override { DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr); }
-
     // As another device would: the service's list changes while this phone looks elsewhere.
     void deleteOnTheService(std::int64_t id) { payload("/usermsg/submit/del", {{"id", id}}); }
 
@@ -54,8 +44,6 @@ protected:
         const auto& model = TLMessageController::sharedMessageController()->messageModel();
         return model ? model->list.size() : 0;
     }
-
-    std::shared_ptr<AppDelegate> app;
 };
 
 TEST_F(MessageJourneyTest, APushReloadsTheListAndAMessageOpensItsQuestion)

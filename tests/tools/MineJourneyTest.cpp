@@ -7,9 +7,7 @@
 #include "app/Library/Inline.h"
 #include "app/Library/Model/DDUser.h"
 #include "app/Main/DDTabBarController.h"
-#include "app/Main/MainStoryboard.h"
 #include "app/people/Mine/TLMineController.h"
-#include "app/people/PeopleScreens.h"
 #include "app/people/UserCard/DDMineCardController.h"
 #include "kit/testing/Find.h"
 #include "kit/testing/Finger.h"
@@ -25,28 +23,7 @@
 
 namespace {
 
-class MineJourneyTest : public JourneyTest {
-protected:
-    MineJourneyTest()
-    {
-        registerMainStoryboard();
-        registerPeopleScreens();
-        kit::testing::advance(0); // the manual clock: transitions end when the test moves it
-    }
-    ~MineJourneyTest() override { DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr); }
-
-    // What the phone sign-in does with the service's answer.
-    void signInAs(const std::string& phone, const std::string& password)
-    {
-        auto answer = payload("/user/submit/login", {{"phone", phone}, {"pwd", password}});
-        auto& users = DDUserManager::sharedInstance();
-        users.triggerUserKovWithUser(TLModel::modelOfClass<DDUser>(answer["userinfo"]));
-        users.callLoginFinishBLock();
-        settle();
-    }
-
-    std::shared_ptr<AppDelegate> app;
-};
+using MineJourneyTest = AppJourneyTest;
 
 TEST_F(MineJourneyTest, TheOwnCardAndEveryRegisteredRowOpenWithoutTheTabBarAndGoBack)
 {

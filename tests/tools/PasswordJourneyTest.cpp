@@ -12,41 +12,21 @@
 #include "kit/testing/Find.h"
 #include "kit/testing/Finger.h"
 #include "kit/testing/Loop.h"
-#include "kit/ui/controls/Keyboard.h"
 #include "kit/ui/controls/StatusOverlay.h"
 #include "kit/ui/Window.h"
 #include "tests/support/FakeService.h"
 
 namespace {
 
-class PasswordJourneyTest : public JourneyTest {
+class PasswordJourneyTest : public WindowJourneyTest {
 protected:
     PasswordJourneyTest()
     {
-        kit::RunLoop::main().useManualClock(1'700'000'000);
-        kit::Keyboard::shared();
         registerMainStoryboard();
-        window->setRootViewController(stack);
-        window->makeKeyAndVisible();
-        kit::testing::runUntilIdle();
+        showOnWindow(stack);
     }
 
     ~PasswordJourneyTest() override { DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr); }
-
-    static void tapText(const std::string& text)
-    {
-        ASSERT_TRUE(waitFor([&] { return kit::findTextOnScreen(text) != nullptr; })) << text;
-        kit::testing::tap(*kit::findTextOnScreen(text));
-        kit::testing::advance(1); // animations end
-    }
-
-    // Taps the field (found by its placeholder) and types as the keyboard does.
-    static void typeInto(const std::string& placeholder, const std::string& text)
-    {
-        tapText(placeholder);
-        kit::testing::typeText(text);
-        kit::testing::runUntilIdle();
-    }
 
     // The app takes the session the service gave, as at launch.
     void takeTheSession()
@@ -56,9 +36,6 @@ protected:
         kit::testing::runUntilIdle();
     }
 
-    static std::shared_ptr<DDUser> user() { return DDUserManager::sharedInstance().user(); }
-
-    std::shared_ptr<kit::Window> window = std::make_shared<kit::Window>();
     std::shared_ptr<TLSettingController> settings = std::make_shared<TLSettingController>();
     std::shared_ptr<DDNavigationController> stack = DDNavigationController::initWithRootViewController(settings);
 };
@@ -70,24 +47,24 @@ TEST_F(PasswordJourneyTest, AUserWithoutAPhoneBindsOneFromThePasswordManager)
     ASSERT_TRUE(user());
     ASSERT_FALSE(user()->hasRegistPhone());
 
-    tapText("密码管理");
-    tapText("去绑定");
+    tapTextOnceShown("密码管理");
+    tapTextOnceShown("去绑定");
     typeInto("请输入手机号码", "13700007005");
-    tapText("下一步");
-    tapText("确定");
+    tapTextOnceShown("下一步");
+    tapTextOnceShown("确定");
     ASSERT_TRUE(waitFor([&] { return service.lastSmsCode("13700007005").has_value(); }));
     ASSERT_TRUE(waitFor([] { return kit::findTextOnScreen("完成") != nullptr; }));
     kit::testing::advance(1); // the code step has slid in and its code field has the focus
     kit::testing::typeText(*service.lastSmsCode("13700007005"));
     typeInto("请输入密码", "tillora7005");
-    tapText("完成");
+    tapTextOnceShown("完成");
     ASSERT_TRUE(waitFor([] { return user() && user()->phone == "13700007005"; }));
     kit::testing::advance(1);
     EXPECT_EQ(stack->topViewController(), settings.get()) << "back at the root";
     EXPECT_EQ(user()->name, "微信农友");
 
     // Bound now: the manager opens without the offer, and the number signs in with the password.
-    tapText("密码管理");
+    tapTextOnceShown("密码管理");
     EXPECT_NE(dynamic_cast<DDPWDManagerController*>(stack->topViewController()), nullptr);
     EXPECT_EQ(kit::findTextOnScreen("去绑定"), nullptr);
     signIn("13700007005", "tillora7005");
@@ -97,12 +74,12 @@ TEST_F(PasswordJourneyTest, ANewPasswordSetWithTheCodeSignsIn)
 {
     signIn("13800001002", "tillora1002");
     takeTheSession();
-    tapText("密码管理");
-    tapText("发送验证码");
+    tapTextOnceShown("密码管理");
+    tapTextOnceShown("发送验证码");
     ASSERT_TRUE(waitFor([&] { return service.lastSmsCode("13800001002").has_value(); }));
     typeInto("请输入验证码", *service.lastSmsCode("13800001002"));
     typeInto("请输入新密码", "renewed-1002");
-    tapText("确定");
+    tapTextOnceShown("确定");
     ASSERT_TRUE(waitFor([] { return kit::StatusOverlay::shared().text() == "重置密码成功！"; }));
     kit::testing::advance(1);
     EXPECT_EQ(stack->topViewController(), settings.get()) << "back at the root";

@@ -15,7 +15,6 @@
 #include "kit/testing/Finger.h"
 #include "kit/testing/Loop.h"
 #include "kit/ui/controllers/Storyboard.h"
-#include "kit/ui/controls/Keyboard.h"
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/controls/StatusOverlay.h"
 #include "kit/ui/Window.h"
@@ -23,21 +22,16 @@
 
 namespace {
 
-class ProfileJourneyTest : public JourneyTest {
+class ProfileJourneyTest : public WindowJourneyTest {
 protected:
     ProfileJourneyTest()
     {
-        kit::RunLoop::main().useManualClock(1'700'000'000);
-        kit::Keyboard::shared();
         registerMainStoryboard();
-        window->setRootViewController(stack);
-        window->makeKeyAndVisible();
-        kit::testing::runUntilIdle();
+        showOnWindow(stack);
     }
 
     ~ProfileJourneyTest() override { DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr); }
 
-    std::shared_ptr<kit::Window> window = std::make_shared<kit::Window>();
     std::shared_ptr<TLMineController> mine = std::make_shared<TLMineController>();
     std::shared_ptr<DDNavigationController> stack = DDNavigationController::initWithRootViewController(mine);
 };

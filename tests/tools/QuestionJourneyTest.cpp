@@ -17,30 +17,12 @@
 #include "kit/ui/controllers/TabBarController.h"
 #include "kit/ui/controls/Button.h"
 #include "kit/ui/controls/InputBar.h"
-#include "kit/ui/controls/Keyboard.h"
 #include "kit/ui/Window.h"
 #include "tests/support/FakeService.h"
 
 namespace {
 
-class QuestionJourneyTest : public JourneyTest {
-protected:
-    QuestionJourneyTest()
-    {
-        kit::RunLoop::main().useManualClock(1'700'000'000);
-        kit::Keyboard::shared();
-        tabs->setViewControllers({stack});
-        RootTabBarController = tabs;
-        window->setRootViewController(tabs);
-        window->makeKeyAndVisible();
-        kit::testing::runUntilIdle();
-    }
-
-    std::shared_ptr<kit::Window> window = std::make_shared<kit::Window>();
-    std::shared_ptr<kit::TabBarController> tabs = std::make_shared<kit::TabBarController>();
-    std::shared_ptr<DDNavigationController> stack =
-        DDNavigationController::initWithRootViewController(std::make_shared<kit::ViewController>());
-};
+using QuestionJourneyTest = TabsJourneyTest;
 
 TEST_F(QuestionJourneyTest, AnExpertAgreesAnswersAndSendsATextAndAPicture)
 {

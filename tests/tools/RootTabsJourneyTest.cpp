@@ -8,9 +8,7 @@
 #include "app/Library/Inline.h"
 #include "app/Library/Model/DDUser.h"
 #include "app/Main/DDTabBarController.h"
-#include "app/Main/MainStoryboard.h"
 #include "app/people/Login/TLLoginViewController.h"
-#include "app/people/PeopleScreens.h"
 #include "app/questions/Detail/DDQbController.h"
 #include "kit/testing/Find.h"
 #include "kit/testing/Finger.h"
@@ -21,34 +19,14 @@
 
 namespace {
 
-class RootTabsJourneyTest : public JourneyTest {
+class RootTabsJourneyTest : public AppJourneyTest {
 protected:
-    RootTabsJourneyTest()
-    {
-        registerMainStoryboard();
-        registerPeopleScreens();
-        kit::testing::advance(0); // the manual clock: transitions end when the test moves it
-    }
-    ~RootTabsJourneyTest() override { DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr); }
-
     static bool signInShows()
     {
         auto presented = RootTabBarController.lock()->presentedViewController();
         auto stack = std::dynamic_pointer_cast<kit::NavigationController>(presented);
         return stack && dynamic_cast<TLLoginViewController*>(stack->viewControllers().front().get());
     }
-
-    // What the phone sign-in does with the service's answer.
-    void signInAs(const std::string& phone, const std::string& password)
-    {
-        auto answer = payload("/user/submit/login", {{"phone", phone}, {"pwd", password}});
-        auto& users = DDUserManager::sharedInstance();
-        users.triggerUserKovWithUser(TLModel::modelOfClass<DDUser>(answer["userinfo"]));
-        users.callLoginFinishBLock();
-        settle();
-    }
-
-    std::shared_ptr<AppDelegate> app;
 };
 
 TEST_F(RootTabsJourneyTest, GatedSlotsOpenAfterSignInAndALinkOpensOnTheSelectedStack)

@@ -12,22 +12,17 @@
 #include "app/questions/Model/TLQBModel.h"
 #include "kit/testing/Finger.h"
 #include "kit/testing/Loop.h"
-#include "kit/ui/controls/Keyboard.h"
 #include "kit/ui/Window.h"
 #include "tests/support/FakeService.h"
 
 namespace {
 
-class SearchJourneyTest : public JourneyTest {
+class SearchJourneyTest : public WindowJourneyTest {
 protected:
     SearchJourneyTest()
     {
-        kit::RunLoop::main().useManualClock(1'700'000'000);
         registerPeopleScreens();
-        kit::Keyboard::shared();
-        window->setRootViewController(stack);
-        window->makeKeyAndVisible();
-        kit::testing::runUntilIdle();
+        showOnWindow(stack);
     }
 
     void search(const std::string& word)
@@ -56,7 +51,6 @@ protected:
         kit::testing::advance(1);
     }
 
-    std::shared_ptr<kit::Window> window = std::make_shared<kit::Window>();
     std::shared_ptr<TLSearchController> search_ = std::make_shared<TLSearchController>();
     std::shared_ptr<DDNavigationController> stack = DDNavigationController::initWithRootViewController(search_);
 };

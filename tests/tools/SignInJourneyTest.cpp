@@ -8,9 +8,7 @@
 #include "app/Library/Inline.h"
 #include "app/Library/Model/DDUser.h"
 #include "app/Main/DDTabBarController.h"
-#include "app/Main/MainStoryboard.h"
 #include "app/people/Login/TLLoginViewController.h"
-#include "app/people/PeopleScreens.h"
 #include "kit/foundation/Paths.h"
 #include "kit/net/CookieStore.h"
 #include "kit/services/Push.h"
@@ -25,7 +23,7 @@
 
 namespace {
 
-class SignInJourneyTest : public JourneyTest {
+class SignInJourneyTest : public AppJourneyTest {
 protected:
     SignInJourneyTest()
     {
@@ -35,28 +33,7 @@ protected:
             << kit::Value{{"qq", {{"uid", "QQ-OPENID"}, {"rawData", {{"access_token", "T"}, {"nickname", "老张"}}}}}}
                    .dump();
         kit::PushService::setCurrent(std::make_shared<kit::LocalPushService>());
-        registerMainStoryboard();
-        registerPeopleScreens();
-        kit::testing::advance(0); // the manual clock: transitions end when the test moves it
     }
-    ~SignInJourneyTest() override { DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr); }
-
-    static void tapText(const std::string& text)
-    {
-        ASSERT_TRUE(waitFor([&] { return kit::findTextOnScreen(text) != nullptr; })) << text;
-        kit::testing::tap(*kit::findTextOnScreen(text));
-        settle();
-    }
-
-    // Taps the field (found by its placeholder) and types as the keyboard does.
-    static void typeInto(const std::string& placeholder, const std::string& text)
-    {
-        tapText(placeholder);
-        kit::testing::typeText(text);
-        kit::testing::runUntilIdle();
-    }
-
-    static std::shared_ptr<DDUser> user() { return DDUserManager::sharedInstance().user(); }
 
     // Launches signed out and opens the message slot, which waits for a sign-in.
     void launchAndOpenMessages()
@@ -64,7 +41,7 @@ protected:
         app = AppDelegate::launch(kit::Value::object());
         ASSERT_TRUE(waitFor([] { return DDUserManager::sharedInstance().appinfo() != nullptr; }));
         settle();
-        tapText("消息");
+        tapTextOnceShown("消息");
         ASSERT_NE(kit::findTextOnScreen("创建您的Tillora帐号"), nullptr);
         EXPECT_EQ(RootTabBarController.lock()->selectedIndex(), DDTabBarController::HomeSlot);
     }
@@ -73,14 +50,14 @@ protected:
     void proveNumber(const std::string& phone, const std::string& password, const std::string& button)
     {
         typeInto("请输入手机号码", phone);
-        tapText("下一步");
-        tapText("确定");
+        tapTextOnceShown("下一步");
+        tapTextOnceShown("确定");
         ASSERT_TRUE(waitFor([&] { return service.lastSmsCode(phone).has_value(); }));
         ASSERT_TRUE(waitFor([] { return kit::findTextOnScreen("请输入验证码") != nullptr; }));
         settle(); // the code step has slid in and its code field has the focus
         kit::testing::typeText(*service.lastSmsCode(phone));
         typeInto("请输入密码", password);
-        tapText(button);
+        tapTextOnceShown(button);
     }
 
     // Signed in as the user named, the sign-in stack gone and the message slot in front.
@@ -92,8 +69,6 @@ protected:
         EXPECT_EQ(tabs->presentedViewController(), nullptr);
         EXPECT_EQ(tabs->selectedIndex(), DDTabBarController::MessageSlot) << "the gated action ran";
     }
-
-    std::shared_ptr<AppDelegate> app;
 };
 
 // What the app and the service write to the console (the log's console side) carries the code only
@@ -102,7 +77,7 @@ TEST_F(SignInJourneyTest, RegisteringWithTheSmsCodeArrivesSignedInAtTheMessages)
 {
     testing::internal::CaptureStderr();
     launchAndOpenMessages();
-    tapText("创建您的Tillora帐号");
+    tapTextOnceShown("创建您的Tillora帐号");
     proveNumber("13700007001", "tillora7001", "注册");
     expectSignedInToMessages("农友7001");
     const std::string console = testing::internal::GetCapturedStderr();
@@ -126,17 +101,17 @@ TEST_F(SignInJourneyTest, RegisteringWithTheSmsCodeArrivesSignedInAtTheMessages)
 TEST_F(SignInJourneyTest, AForgottenPasswordIsResetWithACodeAndSignsIn)
 {
     launchAndOpenMessages();
-    tapText("通过手机号登录");
-    tapText("忘记密码?");
+    tapTextOnceShown("通过手机号登录");
+    tapTextOnceShown("忘记密码?");
     typeInto("请输入手机号码", "13800001003");
-    tapText("下一步");
-    tapText("确定");
+    tapTextOnceShown("下一步");
+    tapTextOnceShown("确定");
     ASSERT_TRUE(waitFor([&] { return service.lastSmsCode("13800001003").has_value(); }));
     ASSERT_TRUE(waitFor([] { return kit::findTextOnScreen("请输入新密码") != nullptr; }));
     settle(); // the code step has slid in and its code field has the focus
     kit::testing::typeText(*service.lastSmsCode("13800001003"));
     typeInto("请输入新密码", "newpass3");
-    tapText("重置");
+    tapTextOnceShown("重置");
     expectSignedInToMessages("周小军");
     EXPECT_EQ(error("/user/submit/login", {{"phone", "13800001003"}, {"pwd", "tillora1003"}}).description, "密码错误");
     signIn("13800001003", "newpass3");
@@ -145,16 +120,16 @@ TEST_F(SignInJourneyTest, AForgottenPasswordIsResetWithACodeAndSignsIn)
 TEST_F(SignInJourneyTest, WeChatSignInThroughTheWeChatApp)
 {
     launchAndOpenMessages();
-    tapText("社交帐号登录");
-    tapText("微信");
+    tapTextOnceShown("社交帐号登录");
+    tapTextOnceShown("微信");
     expectSignedInToMessages("微信农友");
 }
 
 TEST_F(SignInJourneyTest, QQSignInThroughTheShareLibrary)
 {
     launchAndOpenMessages();
-    tapText("社交帐号登录");
-    tapText("QQ");
+    tapTextOnceShown("社交帐号登录");
+    tapTextOnceShown("QQ");
     expectSignedInToMessages("老张");
 }
 

@@ -10,16 +10,7 @@
 
 void DDPagedLoader::loadFirstPage(const std::string& path, const kit::Value& parameters, Shows shows)
 {
-    stop();
-    nextPage_ = false;
-    shows_ = shows;
-    if (shows == Shows::LoadingState)
-        screen_.showLoading(true);
-    // The loader's own token holds the request: it cannot answer once the loader is gone.
-    request_ = DDNetManager::requestWithPath(
-        path, parameters, [this](const kit::Value& payload) { arrived(payload); },
-        [this](const kit::Error& error) { failed(error); });
-    out_ = true;
+    send(path, parameters, shows, false);
 }
 
 void DDPagedLoader::loadNextPage(const std::string& path, const kit::Value& parameters, Shows shows)
@@ -27,11 +18,17 @@ void DDPagedLoader::loadNextPage(const std::string& path, const kit::Value& para
     // The first page on its way sets paging again when it comes.
     if (loadingFirstPage())
         return;
+    send(path, parameters, shows, true);
+}
+
+void DDPagedLoader::send(const std::string& path, const kit::Value& parameters, Shows shows, bool nextPage)
+{
     stop();
-    nextPage_ = true;
+    nextPage_ = nextPage;
     shows_ = shows;
     if (shows == Shows::LoadingState)
         screen_.showLoading(true);
+    // The loader's own token holds the request: it cannot answer once the loader is gone.
     request_ = DDNetManager::requestWithPath(
         path, parameters, [this](const kit::Value& payload) { arrived(payload); },
         [this](const kit::Error& error) { failed(error); });

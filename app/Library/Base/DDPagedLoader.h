@@ -50,6 +50,8 @@ public:
     void setPagingOn(bool on);
 
 private:
+    // Stops the load out and asks for the page.
+    void send(const std::string& path, const kit::Value& parameters, Shows shows, bool nextPage);
     void arrived(const kit::Value& payload);
     void failed(const kit::Error& error);
     void ended(bool answered);

@@ -126,60 +126,52 @@ std::optional<std::string> linkOf(const std::string& url)
 
 } // namespace
 
-void TLShareView::weixinShare()
+kit::ShareContent TLShareView::linkRecord(kit::ShareContentType type) const
 {
     kit::ShareContent record;
     record.text = content_;
     record.title = title_;
     record.url = linkOf(url_);
+    record.type = type;
+    return record;
+}
+
+void TLShareView::weixinShare()
+{
+    auto record = linkRecord(kit::ShareContentType::WebPage);
     record.thumbnail = image_;
     record.image = preparedImage();
-    record.type = kit::ShareContentType::WebPage;
     share(kit::SharePlatform::WechatSession, std::move(record));
 }
 
 void TLShareView::quanShare()
 {
-    kit::ShareContent record;
-    record.text = content_;
-    record.title = title_;
-    record.url = linkOf(url_);
+    auto record = linkRecord(kit::ShareContentType::Auto);
     record.thumbnail = preparedImage();
-    record.type = kit::ShareContentType::Auto;
     share(kit::SharePlatform::WechatTimeline, std::move(record));
 }
 
 void TLShareView::weiboShare()
 {
-    kit::ShareContent record;
-    record.text = content_;
-    record.title = title_;
+    auto record = linkRecord(kit::ShareContentType::Auto);
     record.image = image_;
-    record.url = linkOf(url_);
-    record.type = kit::ShareContentType::Auto;
     kit::StatusOverlay::shared().show();
     share(kit::SharePlatform::SinaWeibo, std::move(record));
 }
 
 void TLShareView::qqShare()
 {
-    kit::ShareContent record;
-    record.text = content_;
-    record.title = title_;
-    record.url = linkOf(url_);
+    auto record = linkRecord(kit::ShareContentType::WebPage);
     record.thumbnail = preparedImage();
-    record.type = kit::ShareContentType::WebPage;
     share(kit::SharePlatform::QQFriend, std::move(record));
 }
 
 void TLShareView::qzoneShare()
 {
-    kit::ShareContent record;
-    record.text = content_.empty() ? title_ : content_;
-    record.title = title_;
-    record.url = linkOf(url_);
+    auto record = linkRecord(kit::ShareContentType::Auto);
+    if (content_.empty())
+        record.text = title_;
     record.thumbnail = preparedImage();
-    record.type = kit::ShareContentType::Auto;
     share(kit::SharePlatform::QZone, std::move(record));
 }
 

@@ -40,6 +40,8 @@ private:
     void buildPanel();
     // The image ready for the library: an address text escaped as an address (none when it is none).
     ShareImage preparedImage() const;
+    // The sheet's text, title and link, as every platform takes them.
+    kit::ShareContent linkRecord(kit::ShareContentType type) const;
     void share(kit::SharePlatform target, kit::ShareContent record);
 
     std::string content_;

@@ -1,6 +1,5 @@
 #include "app/discovery/Recipe/DDMyRecipeController.h"
 
-#include "app/Library/Category/UIScrollView+DDRefresh.h"
 #include "app/Library/DDNavigationController.h"
 #include "app/Library/Widget/DDLoadMoreView.h"
 #include "app/Library/Widget/DDPlaceHolderTextView.h"
@@ -13,6 +12,7 @@
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/controls/StatusOverlay.h"
 #include "tests/support/FakeService.h"
+#include "tests/support/PagedListFixture.h"
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/SwipeToDelete.h"
 
@@ -39,8 +39,10 @@ std::string recipePage(int firstId, int count)
 
 const char* const kRecipeRefusal = R"({"errNo":7,"errmsg":"服务器忙"})";
 
-class DDMyRecipeControllerTest : public ServiceScreenFixture {
+class DDMyRecipeControllerTest : public PagedListFixture {
 protected:
+    DDMyRecipeControllerTest() : PagedListFixture("/snippet/list") {}
+
     void SetUp() override
     {
         ScreenFixture::SetUp();
@@ -53,40 +55,8 @@ protected:
         firstPage([&] { show(stack); });
     }
 
-    // Runs the step and waits until the first page it asks for has replaced the list.
-    void firstPage(const std::function<void()>& step)
-    {
-        auto before = list->model();
-        step();
-        waitFor([&] { return list->model() && list->model() != before; }, "a first page");
-    }
-
-    void pull()
-    {
-        list->tableView()->setContentOffset({0, 0});
-        kit::testing::runUntilIdle();
-        UIScrollView::dd_beginPullToRefresh(*list->tableView());
-    }
-
-    // Drags past the end, where the footer asks for the next page; a short list is dragged up a little.
-    void scrollToEnd()
-    {
-        auto& table = *list->tableView();
-        const std::size_t sent = service.requests("/snippet/list").size();
-        table.setContentOffset({0, std::max(0.0, table.contentSize().height - table.bounds().height()) + 20});
-        kit::testing::runUntilIdle();
-        ASSERT_TRUE(footer()->loading() || service.requests("/snippet/list").size() > sent) << "the footer asked";
-    }
-
-    // The next page, answered.
-    void nextPage()
-    {
-        const std::size_t sent = service.requests("/snippet/list").size();
-        scrollToEnd();
-        waitFor([&] { return service.answered("/snippet/list") > sent && !footer()->loading(); }, "the next page");
-    }
-
-    int rows() const { return list->tableView()->numberOfRowsInSection(0); }
+    kit::TableView& table() const override { return *list->tableView(); }
+    std::shared_ptr<const void> shownPage() const override { return list->model(); }
 
     std::string rowText(int index) const
     {
@@ -107,14 +77,6 @@ protected:
         auto cell = list->tableView()->cellForRowAtIndexPath({0, index});
         ASSERT_NE(cell, nullptr);
         tillora::test::swipeToDelete(*cell);
-    }
-
-    std::shared_ptr<DDLoadMoreView> footer() const
-    {
-        for (const auto& subview : list->tableView()->subviews())
-            if (auto found = std::dynamic_pointer_cast<DDLoadMoreView>(subview))
-                return found;
-        return nullptr;
     }
 
     std::shared_ptr<DDMyRecipeController> list = std::make_shared<DDMyRecipeController>();
@@ -146,35 +108,14 @@ TEST_F(DDMyRecipeControllerTest, AppearingAsksForTheFirstPageAndShowsEachRecipe)
 
 TEST_F(DDMyRecipeControllerTest, PagesTurnTheFooterOnAndOffByTheirSize)
 {
-    struct Case {
-        int firstPage;
-        bool pagingAfterFirst;
-        int nextPage; // -1: no next page asked
-        bool pagingAfterNext;
-    };
-    const Case cases[] = {
-        {10, false, -1, false},
-        {11, true, 1, true},
-        {20, true, 0, false},
-    };
     showList();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.firstPage);
-        service.answerJSON("/snippet/list", recipePage(1, c.firstPage));
-        firstPage([&] { pull(); });
-        ASSERT_EQ(rows(), c.firstPage);
-        EXPECT_EQ(footer()->enabled(), c.pagingAfterFirst);
-        if (c.nextPage < 0)
-            continue;
-
-        service.answerJSON("/snippet/list", recipePage(100, c.nextPage));
-        nextPage();
-        auto sent = service.requests("/snippet/list").back();
-        EXPECT_EQ(sent.field("pn"), std::to_string(c.firstPage)) << "the count of recipes so far";
-        EXPECT_EQ(sent.field("rn"), "20");
-        EXPECT_EQ(rows(), c.firstPage + c.nextPage);
-        EXPECT_EQ(footer()->enabled(), c.pagingAfterNext);
-    }
+    expectPagingBySize(
+        {
+            {10, false, -1, false},
+            {11, true, 1, true},
+            {20, true, 0, false},
+        },
+        recipePage);
 }
 
 TEST_F(DDMyRecipeControllerTest, FailedPagesKeepTheRowsAndStopPaging)

@@ -7,8 +7,12 @@
 #include "kit/graphics/Image.h"
 #include "kit/net/CookieStore.h"
 #include "tests/app/people/Login/SignInFixture.h"
+#include "tests/support/Alerts.h"
 
 namespace pwdmanager {
+
+using tillora::test::alertButton;
+using tillora::test::tapAlert;
 
 constexpr const char* kBoundPhone = "13800001009";
 constexpr const char* kSession = "session-7c1e93";
@@ -32,8 +36,8 @@ protected:
             user["phone"] = phone;
         DDUserManager::sharedInstance().triggerUserKovWithUser(TLModel::modelOfClass<DDUser>(user));
         DDCookieManager::sharedInstance().setCookieWithName("token", kSession);
-        home->pushViewController(std::make_shared<kit::ViewController>(), false);
-        home->pushViewController(screen, false);
+        stack->pushViewController(std::make_shared<kit::ViewController>(), false);
+        stack->pushViewController(screen, false);
         kit::testing::runUntilIdle();
     }
 
@@ -102,12 +106,12 @@ TEST_F(PasswordManagerTest, WithoutABoundPhoneBindingIsOffered)
         tapAlert(c.button);
         settle();
         if (c.binds) {
-            EXPECT_NE(dynamic_cast<TLBoundingController*>(home->topViewController()), nullptr);
-            EXPECT_EQ(home->viewControllers().size(), 4u);
+            EXPECT_NE(dynamic_cast<TLBoundingController*>(stack->topViewController()), nullptr);
+            EXPECT_EQ(stack->viewControllers().size(), 4u);
         } else {
-            EXPECT_EQ(home->viewControllers().size(), 2u) << "back where it was opened";
+            EXPECT_EQ(stack->viewControllers().size(), 2u) << "back where it was opened";
         }
-        home->popToRootViewController(false);
+        stack->popToRootViewController(false);
         settle();
     }
     EXPECT_TRUE(service.requests().empty());
@@ -119,17 +123,17 @@ TEST_F(PasswordManagerTest, BackFromBindingWithoutAPhoneItOffersBindingAgain)
     open("");
     tapAlert("去绑定");
     settle();
-    home->popViewController(false);
+    stack->popViewController(false);
     settle();
-    ASSERT_EQ(home->topViewController(), screen.get());
+    ASSERT_EQ(stack->topViewController(), screen.get());
     for (const char* button : {"发送验证码", "确定"}) {
         SCOPED_TRACE(button);
         fill("4321", "secret1");
         tapText(button);
         tapAlert("去绑定");
         settle();
-        EXPECT_NE(dynamic_cast<TLBoundingController*>(home->topViewController()), nullptr);
-        home->popViewController(false);
+        EXPECT_NE(dynamic_cast<TLBoundingController*>(stack->topViewController()), nullptr);
+        stack->popViewController(false);
         settle();
     }
     EXPECT_TRUE(service.requests().empty());
@@ -185,7 +189,7 @@ TEST_F(PasswordManagerTest, TheCountdownEndsWithItsScreen)
     std::weak_ptr<DDButton> button = screen->verifyBtn();
     auto timer = screen->countdown().timer();
     ASSERT_TRUE(timer->isValid());
-    home->popViewController(false);
+    stack->popViewController(false);
     screen.reset();
     settle();
     EXPECT_TRUE(watched.expired());
@@ -213,7 +217,7 @@ TEST_F(PasswordManagerTest, ThePasswordIsSetAsTypedAndTheStackReturnsToItsRoot)
         EXPECT_EQ(sent.field("phone"), kBoundPhone);
         EXPECT_EQ(sent.field("code"), c.code);
         EXPECT_EQ(sent.field("newpwd"), c.password);
-        EXPECT_EQ(home->viewControllers().size(), 1u);
+        EXPECT_EQ(stack->viewControllers().size(), 1u);
         EXPECT_EQ(currentUser(), user) << "the user stays signed in as before";
         EXPECT_EQ(currentUser()->name, "老农友");
         EXPECT_EQ(sessionCookie(), kSession);
@@ -228,7 +232,7 @@ TEST_F(PasswordManagerTest, ARefusedPasswordKeepsTheScreenAndItsInput)
     tapText("确定");
     waitForOverlay("验证码错误");
     settle();
-    EXPECT_EQ(home->topViewController(), screen.get());
+    EXPECT_EQ(stack->topViewController(), screen.get());
     EXPECT_EQ(screen->verifyTextField()->text(), "4321");
     EXPECT_EQ(screen->pwdTextField()->text(), "secret1");
     EXPECT_TRUE(screen->confirmBtn()->isEnabled()) << "ready to try again";
@@ -263,7 +267,7 @@ TEST_F(PasswordManagerTest, GoingBackWhileThePasswordIsOutStillTellsItWasSet)
     service.release("/user/submit/resetpwd");
     waitForOverlay("重置密码成功！");
     settle();
-    EXPECT_EQ(home->viewControllers().size(), 2u);
+    EXPECT_EQ(stack->viewControllers().size(), 2u);
     EXPECT_EQ(currentUser()->name, "老农友");
     EXPECT_EQ(sessionCookie(), kSession);
 }

@@ -2,33 +2,19 @@
 // A phone whose root tab bar presents the sign-in stack, the way the sign-in gate does, with the
 // service faked on loopback: tests drive a sign-in screen and see the requests, the status overlay,
 // the alerts, the current user and the gate's pending action.
-#include "app/Library/DDNavigationController.h"
 #include "app/Library/DDUserManager.h"
-#include "app/Library/Inline.h"
 #include "app/Library/Model/DDUser.h"
-#include "app/people/PeopleScreens.h"
-#include "kit/ui/controllers/TabBarController.h"
 #include "kit/ui/controls/StatusOverlay.h"
 #include "tests/support/FakeService.h"
 #include "tests/support/ScreenFixture.h"
+#include "tests/support/TabsStackFixture.h"
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
-class SignInFixture : public ServiceScreenFixture {
+class SignInFixture : public TabsStackFixture {
 protected:
-    void SetUp() override
-    {
-        setenv("TILLORA_WEB_BASE_URL", "http://web.example", 1);
-        registerPeopleScreens();
-        ScreenFixture::SetUp();
-        tabs->setViewControllers({home});
-        RootTabBarController = tabs;
-        show(tabs);
-    }
-
     void TearDown() override { DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr); }
 
     // A gated action, as a screen would ask for one: the gate presents the landing in its stack.
@@ -40,10 +26,7 @@ protected:
     }
 
     // The sign-in stack the gate presented over the tabs, if any.
-    std::shared_ptr<kit::NavigationController> signInStack() const
-    {
-        return std::dynamic_pointer_cast<kit::NavigationController>(tabs->presentedViewController());
-    }
+    std::shared_ptr<kit::NavigationController> signInStack() const { return presented(); }
 
     // Opens the gate and pushes the screen over the landing; the clock stands where the screen loaded.
     template <typename Screen> std::shared_ptr<Screen> pushOverLanding(std::shared_ptr<Screen> screen)
@@ -72,24 +55,6 @@ protected:
         return kit::RunLoop::main().runUntil(done, tillora::test::kExchangeGuardSeconds);
     }
 
-    static std::shared_ptr<kit::View> alertButton(const std::string& title)
-    {
-        for (kit::Window* window : kit::Window::windows())
-            if (window->windowLevel() == kit::WindowLevelAlert && !window->isHidden())
-                if (auto button = kit::testing::findViewByText(*window, title))
-                    return button;
-        return nullptr;
-    }
-
-    static void tapAlert(const std::string& title)
-    {
-        settle(); // the alert shows
-        auto button = alertButton(title);
-        ASSERT_NE(button, nullptr) << title;
-        kit::testing::tap(*button);
-        kit::testing::runUntilIdle();
-    }
-
     static void tapText(const std::string& text)
     {
         auto view = findOnScreen(text);
@@ -105,8 +70,5 @@ protected:
 
     static std::shared_ptr<DDUser> currentUser() { return DDUserManager::sharedInstance().user(); }
 
-    std::shared_ptr<kit::TabBarController> tabs = std::make_shared<kit::TabBarController>();
-    std::shared_ptr<kit::NavigationController> home =
-        DDNavigationController::initWithRootViewController(std::make_shared<kit::ViewController>());
     std::shared_ptr<int> gatedRuns = std::make_shared<int>(0);
 };

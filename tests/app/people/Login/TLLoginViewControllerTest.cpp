@@ -7,10 +7,13 @@
 #include "kit/services/Share.h"
 #include "kit/ui/controls/Label.h"
 #include "tests/app/people/Login/SignInFixture.h"
+#include "tests/support/Alerts.h"
 
 namespace loginscreen {
 
 using kit::ShareState;
+using tillora::test::alertButton;
+using tillora::test::tapAlert;
 
 struct RecordingOpener : kit::URLOpener {
     bool openURL(const std::string& address) override

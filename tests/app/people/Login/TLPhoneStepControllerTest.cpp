@@ -4,10 +4,14 @@
 #include "app/people/Login/TLRegistAController.h"
 #include "app/Library/Widget/DDTextField.h"
 #include "tests/app/people/Login/SignInFixture.h"
+#include "tests/support/Alerts.h"
 
 #include <typeinfo>
 
 namespace phonestep {
+
+using tillora::test::alertButton;
+using tillora::test::tapAlert;
 
 const char* const kOk = R"({"errNo":0})";
 

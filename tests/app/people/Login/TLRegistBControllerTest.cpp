@@ -36,8 +36,8 @@ protected:
         if (variant == Variant::Binding) {
             DDUserManager::sharedInstance().triggerUserKovWithUser(
                 TLModel::modelOfClass<DDUser>({{"id", "1009"}, {"name", "老农友"}}));
-            home->pushViewController(std::make_shared<kit::ViewController>(), false);
-            home->pushViewController(screen, false);
+            stack->pushViewController(std::make_shared<kit::ViewController>(), false);
+            stack->pushViewController(screen, false);
             kit::testing::runUntilIdle();
             return screen;
         }
@@ -190,7 +190,7 @@ TEST_F(CodeStepTest, EachVariantSubmitsToItsPathAndSignsIn)
         EXPECT_EQ(signInStack(), nullptr);
         EXPECT_EQ(*gatedRuns, binding ? 0 : 1);
         if (binding) {
-            EXPECT_EQ(home->viewControllers().size(), 1u) << "back at the root";
+            EXPECT_EQ(stack->viewControllers().size(), 1u) << "back at the root";
         }
         screen.reset();
     }
@@ -219,7 +219,7 @@ TEST_F(CodeStepTest, AnAnswerWithoutAUsableUserIsAFailedSignIn)
                 EXPECT_NE(signInStack(), nullptr);
                 screen->navigationController()->popToRootViewController(false);
             } else {
-                EXPECT_EQ(home->viewControllers().size(), 1u) << "back at the root";
+                EXPECT_EQ(stack->viewControllers().size(), 1u) << "back at the root";
             }
             if (auto stack = signInStack())
                 stack->dismissViewController(false);
@@ -298,10 +298,10 @@ TEST_F(CodeStepTest, GoingBackWhileTheSubmitIsOutStillSignsIn)
             EXPECT_EQ(currentUser(), nullptr);
             EXPECT_NE(signInStack(), nullptr);
         }
-        EXPECT_EQ(home->viewControllers().size(), binding ? 2u : 1u);
+        EXPECT_EQ(stack->viewControllers().size(), binding ? 2u : 1u);
         if (auto stack = signInStack())
             stack->dismissViewController(false);
-        home->popToRootViewController(false);
+        stack->popToRootViewController(false);
         settle();
     }
 }

@@ -1,6 +1,5 @@
 #include "app/people/Message/TLMessageController.h"
 
-#include "app/Library/Category/UIScrollView+DDRefresh.h"
 #include "app/Library/DDNavigationController.h"
 #include "app/Library/DDRedDotManager.h"
 #include "app/Library/DDUserManager.h"
@@ -16,7 +15,9 @@
 #include "kit/ui/controllers/TabBarController.h"
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/controls/StatusOverlay.h"
+#include "tests/support/Alerts.h"
 #include "tests/support/FakeService.h"
+#include "tests/support/PagedListFixture.h"
 #include "tests/support/ScreenFixture.h"
 #include "tests/support/SwipeToDelete.h"
 
@@ -27,6 +28,7 @@
 
 namespace messages {
 
+using tillora::test::alertButton;
 using tillora::test::kExchangeGuardSeconds;
 
 // A page of `count` messages with ids from `firstId` on, each about question 30000 + id.
@@ -45,8 +47,10 @@ std::string messagePage(int firstId, int count, kit::Value fields = kit::Value::
 
 const char* const kRefusal = R"({"errNo":7,"errmsg":"服务器忙"})";
 
-class TLMessageControllerTest : public ServiceScreenFixture {
+class TLMessageControllerTest : public PagedListFixture {
 protected:
+    TLMessageControllerTest() : PagedListFixture("/usermsg/list2") {}
+
     void SetUp() override
     {
         ScreenFixture::SetUp();
@@ -71,53 +75,13 @@ protected:
         kit::testing::runUntilIdle();
     }
 
-    // Runs the step and waits until the first page it asks for has replaced the list.
-    void firstPage(const std::function<void()>& step)
-    {
-        auto before = messages->messageModel();
-        step();
-        waitFor([&] { return messages->messageModel() && messages->messageModel() != before; }, "a first page");
-    }
-
-    // From the top of the list, as a finger pulls.
-    void pull()
-    {
-        messages->tableView()->setContentOffset({0, 0});
-        kit::testing::runUntilIdle();
-        UIScrollView::dd_beginPullToRefresh(*messages->tableView());
-    }
-
-    // Scrolls to the end, where the footer asks for the next page, and waits until it has its answer.
-    void nextPage()
-    {
-        auto& table = *messages->tableView();
-        // The answer may land while the loop turns: a request the service saw also tells that the footer asked.
-        const std::size_t sent = service.requests("/usermsg/list2").size();
-        auto asked = [&] { return footer()->loading() || service.requests("/usermsg/list2").size() > sent; };
-        // Rows measured as they come into sight change the content's height: go to the end twice.
-        for (int pass = 0; pass < 2 && !asked(); ++pass) {
-            table.setContentOffset({0, table.contentSize().height - table.bounds().height() + 100});
-            kit::testing::runUntilIdle();
-        }
-        ASSERT_TRUE(asked()) << "the footer asked";
-        waitFor(
-            [&] { return service.requests("/usermsg/list2").size() > sent && !footer()->loading(); }, "the next page");
-    }
-
-    int rows() const { return messages->tableView()->numberOfRowsInSection(0); }
+    kit::TableView& table() const override { return *messages->tableView(); }
+    std::shared_ptr<const void> shownPage() const override { return messages->messageModel(); }
     std::size_t listed() const { return messages->messageModel() ? messages->messageModel()->list.size() : 0; }
 
     std::shared_ptr<TLMessageCell> row(int index) const
     {
         return std::dynamic_pointer_cast<TLMessageCell>(messages->tableView()->cellForRowAtIndexPath({0, index}));
-    }
-
-    std::shared_ptr<DDLoadMoreView> footer() const
-    {
-        for (const auto& subview : messages->tableView()->subviews())
-            if (auto found = std::dynamic_pointer_cast<DDLoadMoreView>(subview))
-                return found;
-        return nullptr;
     }
 
     void swipeDelete(int index)
@@ -127,22 +91,13 @@ protected:
         tillora::test::swipeToDelete(*cell);
     }
 
-    static std::shared_ptr<kit::View> sheetButton(const std::string& title)
-    {
-        for (kit::Window* shown : kit::Window::windows())
-            if (shown->windowLevel() == kit::WindowLevelAlert && !shown->isHidden())
-                if (auto button = kit::testing::findViewByText(*shown, title))
-                    return button;
-        return nullptr;
-    }
-
     void tapClear(const std::string& sheetTitle)
     {
         auto item = kit::testing::findViewByText(*window, "清空");
         ASSERT_NE(item, nullptr);
         kit::testing::tap(*item);
         kit::testing::advance(1); // the sheet slides up
-        auto button = sheetButton(sheetTitle);
+        auto button = alertButton(sheetTitle);
         ASSERT_NE(button, nullptr) << sheetTitle;
         kit::testing::tap(*button);
     }
@@ -217,38 +172,19 @@ TEST_F(TLMessageControllerTest, AnEmptyListShowsTheEmptyState)
 
 TEST_F(TLMessageControllerTest, PagesTurnTheFooterOnAndOffByTheirSize)
 {
-    struct Case {
-        int firstPage;
-        bool pagingAfterFirst;
-        int nextPage; // -1: no next page asked
-        bool pagingAfterNext;
-    };
-    const Case cases[] = {
-        {10, false, -1, false},
-        {11, true, 5, true},
-        {20, true, 0, false},
-    };
     showList();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.firstPage);
-        service.answerJSON("/usermsg/list2", messagePage(1, c.firstPage));
-        firstPage([&] { pull(); });
-        ASSERT_EQ(rows(), c.firstPage);
-        EXPECT_EQ(footer()->enabled(), c.pagingAfterFirst);
-        if (c.nextPage < 0)
-            continue;
-
-        service.answerJSON("/usermsg/list2", messagePage(100, c.nextPage));
-        nextPage();
-        auto sent = service.requests("/usermsg/list2").back();
-        EXPECT_EQ(sent.field("pn"), std::to_string(c.firstPage)) << "the count of messages so far";
-        EXPECT_EQ(sent.field("rn"), "20");
-        EXPECT_EQ(rows(), c.firstPage + c.nextPage);
-        EXPECT_EQ(footer()->enabled(), c.pagingAfterNext);
-        if (c.nextPage > 0) {
-            EXPECT_EQ(messages->messageModel()->list.back()->id, 100 + c.nextPage - 1);
-        }
-    }
+    expectPagingBySize(
+        {
+            {10, false, -1, false},
+            {11, true, 5, true},
+            {20, true, 0, false},
+        },
+        [](int firstId, int count) { return messagePage(firstId, count); },
+        [&](const PagingCase& c) {
+            if (c.nextPage > 0) {
+                EXPECT_EQ(messages->messageModel()->list.back()->id, 100 + c.nextPage - 1);
+            }
+        });
 }
 
 TEST_F(TLMessageControllerTest, FailedPagesKeepTheListAndStopPaging)
@@ -425,7 +361,7 @@ TEST_F(TLMessageControllerTest, ClearingAsksFirstThenEmptiesTheList)
     ASSERT_NE(item, nullptr);
     kit::testing::tap(*item);
     kit::testing::advance(1);
-    EXPECT_EQ(sheetButton("清除消息"), nullptr);
+    EXPECT_EQ(alertButton("清除消息"), nullptr);
 
     signIn();
     service.answerJSON("/usermsg/submit/clear", R"({"errNo":0})");

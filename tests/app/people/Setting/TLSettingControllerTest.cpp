@@ -20,6 +20,7 @@
 #include "kit/ui/controllers/NavigationController.h"
 #include "kit/ui/controls/StatusOverlay.h"
 #include "kit/ui/Window.h"
+#include "tests/support/Alerts.h"
 #include "tests/support/AppService.h"
 
 #include <gtest/gtest.h>
@@ -34,15 +35,7 @@ std::string tokenCookie()
     return {};
 }
 
-// The button of the shown action sheet with the title.
-std::shared_ptr<kit::View> sheetButton(const std::string& title)
-{
-    for (kit::Window* window : kit::Window::windows())
-        if (window->windowLevel() == kit::WindowLevelAlert && !window->isHidden())
-            if (auto button = kit::testing::findViewByText(*window, title))
-                return button;
-    return nullptr;
-}
+using tillora::test::alertButton;
 
 class TLSettingControllerTest : public ::testing::Test {
 protected:
@@ -64,7 +57,7 @@ protected:
         ASSERT_NE(row, nullptr);
         kit::testing::tap(*row);
         kit::testing::advance(1); // the sheet slides up
-        auto button = sheetButton(sheetTitle);
+        auto button = alertButton(sheetTitle);
         ASSERT_NE(button, nullptr);
         kit::testing::tap(*button);
     }
@@ -157,7 +150,7 @@ TEST_F(TLSettingControllerTest, CancellingTheSheetSendsNothing)
     service.answerJSON("/user/submit/logout", R"({"errNo":0,"token":"device-token"})");
     tapSignOut("取消");
     EXPECT_FALSE(kit::StatusOverlay::shared().isVisible());
-    EXPECT_EQ(sheetButton("取消"), nullptr) << "the sheet has closed";
+    EXPECT_EQ(alertButton("取消"), nullptr) << "the sheet has closed";
     kit::testing::runUntilIdle();
     EXPECT_TRUE(DDUserManager::sharedInstance().hasLogin());
     EXPECT_TRUE(service.requests().empty());

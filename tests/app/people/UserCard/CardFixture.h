@@ -1,38 +1,24 @@
 #pragma once
 // A user card on a navigation stack inside the root tabs of a headless phone, against the fake
 // service: the sign-in gate, the share sheet and the screens the card pushes are all reachable.
-#include "app/Library/DDNavigationController.h"
 #include "app/Library/DDUserManager.h"
-#include "app/Library/Inline.h"
 #include "app/Library/Model/DDUser.h"
-#include "app/people/PeopleScreens.h"
 #include "app/people/Share/TLShareView.h"
 #include "app/people/UserCard/DDUserCardController.h"
 #include "app/people/UserCard/DDUserCardCoverView.h"
 #include "app/people/UserCard/DDUserCardDetailView.h"
 #include "kit/ui/controllers/NavigationController.h"
-#include "kit/ui/controllers/TabBarController.h"
 #include "kit/ui/controls/StatusOverlay.h"
 #include "tests/support/FakeService.h"
 #include "tests/support/ScreenFixture.h"
+#include "tests/support/TabsStackFixture.h"
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
-class CardFixture : public ServiceScreenFixture {
+class CardFixture : public TabsStackFixture {
 protected:
-    void SetUp() override
-    {
-        setenv("TILLORA_WEB_BASE_URL", "http://web.example", 1);
-        registerPeopleScreens();
-        ScreenFixture::SetUp();
-        tabs->setViewControllers({stack});
-        RootTabBarController = tabs;
-        show(tabs);
-    }
-
     static void signIn(const kit::Value& fields)
     {
         DDUserManager::sharedInstance().triggerUserKovWithUser(TLModel::modelOfClass<DDUser>(fields));
@@ -52,21 +38,4 @@ protected:
         settle();
         return stack->viewControllers().back();
     }
-
-    std::shared_ptr<kit::NavigationController> presented() const
-    {
-        return std::dynamic_pointer_cast<kit::NavigationController>(tabs->presentedViewController());
-    }
-
-    std::shared_ptr<TLShareView> shownShareSheet() const
-    {
-        for (const auto& subview : window->subviews())
-            if (auto sheet = std::dynamic_pointer_cast<TLShareView>(subview))
-                return sheet;
-        return nullptr;
-    }
-
-    std::shared_ptr<kit::TabBarController> tabs = std::make_shared<kit::TabBarController>();
-    std::shared_ptr<kit::NavigationController> stack =
-        DDNavigationController::initWithRootViewController(std::make_shared<kit::ViewController>());
 };

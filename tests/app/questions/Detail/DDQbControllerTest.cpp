@@ -21,8 +21,11 @@
 #include "kit/ui/controllers/TabBarController.h"
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/controls/StatusOverlay.h"
+#include "tests/support/Alerts.h"
 #include "tests/support/FakeService.h"
+#include "tests/support/PagedListFixture.h"
 #include "tests/support/ScreenFixture.h"
+#include "tests/support/TabsStackFixture.h"
 
 #include <cstdlib>
 #include <functional>
@@ -31,8 +34,10 @@
 
 namespace questiondetail {
 
+using tillora::test::alertButton;
 using tillora::test::FakeAnswer;
 using tillora::test::kExchangeGuardSeconds;
+using tillora::test::tapAlert;
 
 constexpr const char* kAsker = "31";
 constexpr const char* kReplier = "45";
@@ -67,17 +72,11 @@ std::string pageJSON(kit::Value replies)
 
 const char* const kRefusal = R"({"errNo":7,"errmsg":"服务器忙"})";
 
-class QuestionDetailTest : public ServiceScreenFixture {
+class QuestionDetailTest : public TabsStackFixture {
 protected:
     void SetUp() override
     {
-        setenv("TILLORA_WEB_BASE_URL", "http://web.example", 1);
-        registerPeopleScreens();
-        ScreenFixture::SetUp();
-        // The sign-in gate closes what is presented over the tabs.
-        tabs->setViewControllers({stack});
-        RootTabBarController = tabs;
-        show(tabs);
+        TabsStackFixture::SetUp();
         service.answerJSON("/question/detail2", detailJSON("3", repliesJSON(0, 3)));
     }
 
@@ -113,13 +112,7 @@ protected:
         return std::dynamic_pointer_cast<DDQBcell>(screen->tableView()->cellForRowAtIndexPath({0, index}));
     }
 
-    std::shared_ptr<DDLoadMoreView> footer() const
-    {
-        for (const auto& subview : screen->tableView()->subviews())
-            if (auto footer = std::dynamic_pointer_cast<DDLoadMoreView>(subview))
-                return footer;
-        return nullptr;
-    }
+    std::shared_ptr<DDLoadMoreView> footer() const { return tillora::test::loadMoreFooter(*screen->tableView()); }
 
     // Scrolls to the end of the list, where the footer asks for the next page.
     void scrollToEnd()
@@ -136,42 +129,6 @@ protected:
         kit::testing::tap(*button);
     }
 
-    // The button of the shown alert or action sheet with the title.
-    static std::shared_ptr<kit::View> alertButton(const std::string& title)
-    {
-        for (kit::Window* window : kit::Window::windows())
-            if (window->windowLevel() == kit::WindowLevelAlert && !window->isHidden())
-                if (auto button = kit::testing::findViewByText(*window, title))
-                    return button;
-        return nullptr;
-    }
-
-    static void tapAlert(const std::string& title)
-    {
-        kit::testing::advance(1); // the alert shows
-        auto button = alertButton(title);
-        ASSERT_NE(button, nullptr) << title;
-        kit::testing::tap(*button);
-        kit::testing::runUntilIdle();
-    }
-
-    // The stack presented over the tabs, if any.
-    std::shared_ptr<kit::NavigationController> presented() const
-    {
-        return std::dynamic_pointer_cast<kit::NavigationController>(tabs->presentedViewController());
-    }
-
-    std::shared_ptr<TLShareView> shownShareSheet() const
-    {
-        for (const auto& subview : window->subviews())
-            if (auto sheet = std::dynamic_pointer_cast<TLShareView>(subview))
-                return sheet;
-        return nullptr;
-    }
-
-    std::shared_ptr<kit::TabBarController> tabs = std::make_shared<kit::TabBarController>();
-    std::shared_ptr<kit::NavigationController> stack =
-        DDNavigationController::initWithRootViewController(std::make_shared<kit::ViewController>());
     std::shared_ptr<DDQbController> screen;
 };
 

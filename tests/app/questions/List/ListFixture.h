@@ -10,6 +10,7 @@
 #include "kit/ui/controllers/NavigationController.h"
 #include "kit/ui/controls/StatusOverlay.h"
 #include "tests/support/FakeService.h"
+#include "tests/support/PagedListFixture.h"
 #include "tests/support/ScreenFixture.h"
 
 #include <cstdlib>
@@ -53,13 +54,7 @@ protected:
 
     int rows() const { return screen->tableView()->numberOfRowsInSection(0); }
 
-    std::shared_ptr<DDLoadMoreView> footer() const
-    {
-        for (const auto& subview : screen->tableView()->subviews())
-            if (auto found = std::dynamic_pointer_cast<DDLoadMoreView>(subview))
-                return found;
-        return nullptr;
-    }
+    std::shared_ptr<DDLoadMoreView> footer() const { return tillora::test::loadMoreFooter(*screen->tableView()); }
 
     // Scrolls past the end of the list, where an enabled footer asks for the next page.
     void scrollToEnd()

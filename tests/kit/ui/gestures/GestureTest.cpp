@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace kit;
@@ -113,6 +114,17 @@ struct Gestures : ::testing::Test {
         return [this, name](GestureRecognizer& g) { actions.push_back(name + ":" + stateName(g.state())); };
     }
 
+    // A single tap and a double tap on the target, the single one waiting for the double one to fail.
+    std::pair<std::shared_ptr<Tap>, std::shared_ptr<Tap>> singleWaitingForDouble()
+    {
+        auto single = std::make_shared<Tap>(1, note("single"));
+        auto twice = std::make_shared<Tap>(2, note("double"));
+        single->requireGestureRecognizerToFail(twice);
+        target->addGestureRecognizer(single);
+        target->addGestureRecognizer(twice);
+        return {single, twice};
+    }
+
     std::shared_ptr<Touch> down(Point p, int taps = 1)
     {
         auto touch = std::make_shared<Touch>(p, RunLoop::main().now(), taps);
@@ -174,11 +186,7 @@ TEST_F(Gestures, RecogniserCancelsTheViewsTouchesUnlessToldNot)
 
 TEST_F(Gestures, SingleTapWaitsForTheDoubleTapToFail)
 {
-    auto single = std::make_shared<Tap>(1, note("single"));
-    auto twice = std::make_shared<Tap>(2, note("double"));
-    single->requireGestureRecognizerToFail(twice);
-    target->addGestureRecognizer(single);
-    target->addGestureRecognizer(twice);
+    auto [single, twice] = singleWaitingForDouble();
 
     tap({10, 10});
     EXPECT_TRUE(actions.empty());
@@ -197,11 +205,7 @@ TEST_F(Gestures, SingleTapWaitsForTheDoubleTapToFail)
 
 TEST_F(Gestures, TakingARecogniserOffReleasesThoseWaitingOnIt)
 {
-    auto single = std::make_shared<Tap>(1, note("single"));
-    auto twice = std::make_shared<Tap>(2, note("double"));
-    single->requireGestureRecognizerToFail(twice);
-    target->addGestureRecognizer(single);
-    target->addGestureRecognizer(twice);
+    auto [single, twice] = singleWaitingForDouble();
     tap({10, 10});
     EXPECT_TRUE(actions.empty());
     target->removeGestureRecognizer(*twice);
