@@ -10,6 +10,7 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-font.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -79,6 +80,42 @@ TEST(FontFiles, FacesCairoDrawsWithAreReadThroughAStreamNotAMapping)
     // Its glyphs still load, from anywhere in the file.
     for (FT_UInt glyph : {FT_UInt(1), FT_UInt(chinese.face->num_glyphs / 2), FT_UInt(chinese.face->num_glyphs - 1)})
         EXPECT_EQ(FT_Load_Glyph(chinese.face, glyph, FT_LOAD_NO_SCALE), FT_Err_Ok) << glyph;
+}
+
+TEST(FontFiles, AFacesStreamReadsTheFilesOwnBytesAnywhereInIt)
+{
+    CairoFace chinese(kChinese);
+    ASSERT_NE(chinese.face, nullptr);
+    ASSERT_NE(chinese.face->stream->read, nullptr) << "mapped";
+    std::vector<char> bytes(std::filesystem::file_size(chinese.file()));
+    std::ifstream(chinese.file(), std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const unsigned long size = bytes.size();
+    ASSERT_EQ(chinese.face->stream->size, size);
+
+    const struct {
+        const char* name;
+        unsigned long offset;
+        unsigned long count;
+    } cases[] = {
+        {"the first bytes", 0, 4},
+        {"a few in the middle", size / 2, 3},
+        {"their neighbours", size / 2 + 3, 3},
+        {"the same again", size / 2, 3},
+        {"across the middle", size / 2 - 700, 1000},
+        {"a long run", size / 3, 50000},
+        {"the last bytes", size - 2, 2},
+        {"past the end", size - 2, 4},
+        {"the same bytes once more", size / 2 - 700, 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<char> read(c.count);
+        const unsigned long n = chinese.face->stream->read(
+            chinese.face->stream, c.offset, reinterpret_cast<unsigned char*>(read.data()), c.count);
+        const unsigned long expected = std::min(c.count, size - c.offset);
+        ASSERT_EQ(n, expected);
+        EXPECT_TRUE(std::equal(read.begin(), read.begin() + n, bytes.begin() + c.offset));
+    }
 }
 
 TEST(FontFiles, OpeningAFaceGivesFreeTypesAnswerAndKeepsNoDescriptor)
