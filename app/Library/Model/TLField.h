@@ -195,6 +195,8 @@ struct TLModelInfo {
     // Each JSON key with the index of its field, sorted by key: a JSON object keeps its keys sorted
     // too, so one pass over both finds every field's value.
     std::vector<std::pair<std::string_view, std::size_t>> byJsonKey;
+    // Bit i: fields[i] reads a JSON key another field reads too, so neither may take its value.
+    std::uint64_t sharedKeys = 0;
 
     template <class M> static TLModelInfo of(std::vector<TLField> fields)
     {

@@ -146,20 +146,22 @@ template <class V> struct FieldReader {
     }
 };
 
-// Object keys as the object orders them (bytes as unsigned). Keys mostly differ in their first byte,
-// which settles it without a call to memcmp.
+// Object keys as the object orders them (bytes as unsigned, then the shorter first). Keys are short
+// and differ early, so a plain loop beats a call to memcmp.
 int compareKeys(std::string_view a, std::string_view b)
 {
-    if (!a.empty() && !b.empty() && a.front() != b.front())
-        return static_cast<unsigned char>(a.front()) < static_cast<unsigned char>(b.front()) ? -1 : 1;
-    return a.compare(b);
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        if (a[i] != b[i])
+            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 // The fields an object gives values to: each one's value, and which of them have one.
 template <class V> struct FieldValues {
     std::array<V*, kTLMaxFields> value;
     std::uint64_t present = 0; // bit i: fields[i] has a value
-    std::uint64_t shared = 0; // bit i: another field reads the same value, so it cannot be taken
 };
 
 template <class V> FieldValues<V> fieldValues(const TLModelInfo& info, V& dict, bool fromArchive)
@@ -191,8 +193,6 @@ template <class V> FieldValues<V> fieldValues(const TLModelInfo& info, V& dict, 
             if (order == 0) { // the entry stays: the next field may read the same key
                 found.value[key->second] = &entry->second;
                 found.present |= std::uint64_t{1} << key->second;
-                if (auto next = key + 1; next != info.byJsonKey.end() && next->first == key->first)
-                    found.shared |= (std::uint64_t{1} << key->second) | (std::uint64_t{1} << next->second);
             }
             ++key;
         }
@@ -218,7 +218,7 @@ template <class V> bool readModel(TLModel& model, V& dict, bool fromArchive)
                 return false;
             value = &*converted;
         }
-        const bool read = (found.shared >> i) & 1
+        const bool read = (info.sharedKeys >> i) & 1
             ? std::visit(FieldReader<const kit::Value>{model, field, *value, fromArchive}, field.access)
             : std::visit(FieldReader<V>{model, field, *value, fromArchive}, field.access);
         if (!read)
@@ -337,6 +337,10 @@ TLModelInfo::TLModelInfo(TLModelPtr (*make)(), std::vector<TLField> fields) : ma
     }
     std::stable_sort(
         byJsonKey.begin(), byJsonKey.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t k = 1; k < byJsonKey.size(); ++k) {
+        if (byJsonKey[k].first == byJsonKey[k - 1].first)
+            sharedKeys |= (std::uint64_t{1} << byJsonKey[k].second) | (std::uint64_t{1} << byJsonKey[k - 1].second);
+    }
 }
 
 std::optional<kit::Value> TLIntegerOrZero(const kit::Value& json)
