@@ -60,11 +60,17 @@ DDNetManager& DDNetManager::sharedInstance()
     return manager;
 }
 
-DDNetManager::DDNetManager() : uploadQueue_(kit::DispatchQueue::serial("DDNetManager.upload"))
+DDNetManager::DDNetManager()
+    : uploadQueue_(kit::DispatchQueue::serial("DDNetManager.upload")), client_(std::make_unique<kit::HttpClient>())
 {
     logoutSubscription_ = kit::NotificationCenter::defaultCenter().addObserver(
         kLogoutNotification, [this](const kit::Notification&) { logoutSuccessNotification(); });
     setUpCommonCookie();
+    client_->setAcceptableContentTypes({"text/html"});
+    client_->setHeader("Accept-Language", kit::acceptLanguageHeader(DDSettings::preferredLanguages()));
+    client_->setHeader("User-Agent",
+        kit::userAgentHeader(DDSettings::executableName(), DDSettings::appBuildVersion(), DDSettings::deviceModel(),
+            DDSettings::systemVersion(), DDSettings::screenScale()));
 }
 
 DDNetManager::~DDNetManager() = default;
@@ -98,14 +104,8 @@ kit::Cancellable DDNetManager::requestWithPath(
 kit::Cancellable DDNetManager::finalPostWithPath(
     const std::string& path, const kit::Value& parameters, Payload success, Failure failure)
 {
-    // A fresh client per request: nothing is shared, queued or retried between requests.
-    kit::HttpClient client;
-    client.setAcceptableContentTypes({"text/html"});
-    client.setHeader("Accept-Language", kit::acceptLanguageHeader(DDSettings::preferredLanguages()));
-    client.setHeader("User-Agent",
-        kit::userAgentHeader(DDSettings::executableName(), DDSettings::appBuildVersion(), DDSettings::deviceModel(),
-            DDSettings::systemVersion(), DDSettings::screenScale()));
-    return client.post(DDSettings::baseURL() + path, parameters,
+    // The client holds only its settings: nothing is queued or retried between requests.
+    return client_->post(DDSettings::baseURL() + path, parameters,
         [success = std::move(success), failure = std::move(failure)](kit::HttpResponse response,
             const std::optional<kit::Error>& error) { readEnvelope(std::move(response), error, success, failure); });
 }

@@ -18,6 +18,7 @@
 
 namespace kit {
 class DispatchQueue;
+class HttpClient;
 class Image;
 class ObjectStorageClient;
 } // namespace kit
@@ -85,6 +86,8 @@ private:
     std::once_flag storageOnce_;
     std::unique_ptr<kit::ObjectStorageClient> storage_;
     std::shared_ptr<kit::DispatchQueue> uploadQueue_;
+    // The service's client: what the phone says about itself is read once, with the device cookies.
+    std::unique_ptr<kit::HttpClient> client_;
     kit::Cancellable logoutSubscription_;
 };
 

@@ -89,6 +89,16 @@ TEST_F(NetManagerTest, PostsTheFormWithTheDeviceCookiesFromTheFirstRequest)
     EXPECT_EQ(sent->cookies.at("ver"), "1.0.0");
     EXPECT_EQ(sent->cookies.at("aid"), DDSettings::advertisingIdentifier());
     EXPECT_EQ(sent->cookies.count("token"), 0u);
+
+    // The device's headers are made once; every later request still carries them.
+    ASSERT_TRUE(request("/question/latest2", {{"rn", "20"}}).payload);
+    sent = service.lastRequest("/question/latest2");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->body, "rn=20");
+    EXPECT_EQ(sent->header("Content-Type"), "application/x-www-form-urlencoded; charset=utf-8");
+    EXPECT_EQ(sent->header("User-Agent"), "Tillora/1 (iPhone; iOS 9.3; Scale/2.00)");
+    EXPECT_EQ(sent->header("Accept-Language"), "zh-Hans-CN;q=1, en-CN;q=0.9");
+    EXPECT_EQ(sent->cookies.at("aid"), DDSettings::advertisingIdentifier());
 }
 
 TEST_F(NetManagerTest, AnEmptyTokenLeavesTheEarlierTokenCookie)
