@@ -6,11 +6,14 @@
 #include "kit/graphics/PangoText.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 namespace kit {
@@ -85,6 +88,18 @@ Canvas::Canvas(Size size, double scale, bool opaque) : size_(size), scale_(scale
     cairo_scale(cr_, scale_, scale_);
 }
 
+Canvas::Canvas(Size size, double scale, unsigned char* memory, int stride, int firstRow, int rows)
+    : size_(size),
+      scale_(scale),
+      surface_(cairo_image_surface_create_for_data(
+          memory, CAIRO_FORMAT_ARGB32, pixels(size.width, scale), pixels(size.height, scale), stride)),
+      cr_(cairo_create(surface_))
+{
+    cairo_rectangle(cr_, 0, firstRow, cairo_image_surface_get_width(surface_), rows);
+    cairo_clip(cr_);
+    cairo_scale(cr_, scale_, scale_);
+}
+
 Canvas::Canvas(const Image& target)
     : size_(target.size()),
       scale_(target.scale()),
@@ -106,20 +121,46 @@ Image Canvas::image() const
     return cairo::imageFromSurface(surface_, scale_);
 }
 
-std::vector<std::uint8_t> Canvas::encodePNG() const
+std::vector<std::uint8_t> Canvas::encodePNG(Size size, double scale, const std::function<void(Canvas&)>& draw)
 {
-    cairo_surface_flush(surface_);
-    const int w = cairo_image_surface_get_width(surface_), h = cairo_image_surface_get_height(surface_);
-    const unsigned char* base = cairo_image_surface_get_data(surface_);
+    const double s = scale > 0 ? scale : 1;
+    const int w = pixels(size.width, s), h = pixels(size.height, s);
     std::vector<std::uint8_t> out;
-    if (!base || w == 0 || h == 0)
+    if (w == 0 || h == 0 || w > 32767 || h > 32767)
         return out;
-    const int stride = cairo_image_surface_get_stride(surface_);
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w);
+    const std::size_t bytes = std::size_t(stride) * std::size_t(h);
+    // Room for the whole picture, so each band is drawn where the whole would be and comes out the
+    // same; only the band being drawn has pages. Fresh pages are transparent.
+    void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (memory == MAP_FAILED)
+        return out;
+    const std::unique_ptr<void, std::function<void(void*)>> mapped(memory, [bytes](void* m) { munmap(m, bytes); });
+    auto* base = static_cast<unsigned char*>(memory);
+    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    // About half a megabyte of rows: a tenth of a phone screen's picture at twice its size.
+    const int bandRows = std::max(1, (512 << 10) / stride);
+    std::unique_ptr<Canvas> band;
+    int bandTop = 0;
     std::vector<std::uint8_t> row(std::size_t(w) * 4);
     const bool written = writeFastPNG(out, w, h, [&](int y) {
+        if (!band || y >= bandTop + bandRows) {
+            if (band) {
+                // The band's rows are written: its pages go back, but for one the next band shares.
+                const std::size_t from = std::size_t(bandTop) * std::size_t(stride) / page * page;
+                const std::size_t to = std::size_t(y) * std::size_t(stride) / page * page;
+                if (to > from)
+                    madvise(base + from, to - from, MADV_DONTNEED);
+            }
+            bandTop = y;
+            band.reset(new Canvas(size, s, base, stride, bandTop, std::min(bandRows, h - bandTop)));
+            draw(*band);
+            cairo_surface_flush(band->surface_);
+        }
         cairo::straightRow(reinterpret_cast<const std::uint32_t*>(base + std::ptrdiff_t(y) * stride), w, row.data());
         return row.data();
     });
+    band.reset();
     if (!written)
         out.clear();
     return out;

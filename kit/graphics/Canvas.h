@@ -9,6 +9,7 @@
 #include "kit/graphics/Transform.h"
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -33,9 +34,12 @@ public:
     double scale() const { return scale_; }
     // The pixels drawn so far, as an upright image at the canvas's scale.
     Image image() const;
-    // The same pixels as a fast PNG (see Image::encodePNG), read from the drawing a row at a time:
-    // a screen's picture is written without a second copy of it. No bytes when libpng fails.
-    std::vector<std::uint8_t> encodePNG() const;
+    // What `draw` draws on a canvas of the size and scale, as a fast PNG (see Image::encodePNG). It
+    // is drawn a band of rows at a time, as the file reaches them: a screen's picture takes
+    // megabytes, a band a small part of that. `draw` runs once for each band and must draw the same
+    // each time. A smoothed picture cut by a band's edge may come out a shade (1 of 255) off in its
+    // edge pixels. No bytes when libpng fails.
+    static std::vector<std::uint8_t> encodePNG(Size size, double scale, const std::function<void(Canvas&)>& draw);
 
     void save();
     void restore();
@@ -68,6 +72,9 @@ public:
     void endGroup(double alpha);
 
 private:
+    // Draws on the caller's pixels of a whole canvas of the size and scale (`stride` bytes a row),
+    // clipped to the rows [firstRow, firstRow + rows).
+    Canvas(Size size, double scale, unsigned char* memory, int stride, int firstRow, int rows);
     void setColor(Color color);
     void setPath(const Path& path);
     void paintImagePart(cairo_surface_t* source, double imageScale, const Rect& from, const Rect& to, double opacity);

@@ -189,9 +189,7 @@ Image snapshotScreen()
 bool writeScreenPNG(const std::string& path)
 {
     Screen& screen = Screen::main();
-    Canvas canvas(screen.bounds().size, screen.scale());
-    drawScreen(canvas);
-    return writeFile(canvas.encodePNG(), path);
+    return writeFile(Canvas::encodePNG(screen.bounds().size, screen.scale(), drawScreen), path);
 }
 
 bool writePNG(const Image& image, const std::string& path)

@@ -22,8 +22,9 @@ Image snapshot(View& view);
 Image snapshotScreen();
 // A fast PNG (see Image::encodePNG); false when the file cannot be written.
 bool writePNG(const Image& image, const std::string& path);
-// The main screen as snapshotScreen draws it, written as a fast PNG straight from the drawing: a
-// screen's picture takes megabytes, and this holds it once. False when the file cannot be written.
+// The main screen as snapshotScreen draws it, written as a fast PNG straight from the drawing, a
+// band of rows at a time (see Canvas::encodePNG, which says what may differ). False when the file
+// cannot be written.
 bool writeScreenPNG(const std::string& path);
 
 } // namespace kit

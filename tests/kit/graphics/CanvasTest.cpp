@@ -81,22 +81,28 @@ TEST(Canvas, PNGWrittenFromTheDrawingHoldsWhatItsImageHolds)
         const auto alpha = std::uint8_t(x % 3 == 0 ? 255 : x % 3 == 1 ? 0 : 40 + 30 * (y % 5));
         return Pixel{std::uint8_t(17 * x + y), std::uint8_t(90 + 7 * y), std::uint8_t(200 - 3 * x), alpha};
     };
+    // The tall ones are written in several bands, which end inside a memory page.
     const struct {
         int width, height;
-    } sizes[] = {{1, 1}, {7, 3}, {3, 7}, {33, 2}};
+    } sizes[] = {{1, 1}, {7, 3}, {3, 7}, {33, 2}, {1000, 300}, {999, 1001}};
     for (const auto& size : sizes) {
         Image picture(size.width, size.height, 2);
         for (int y = 0; y < size.height; ++y)
             for (int x = 0; x < size.width; ++x)
                 picture.setPixel(x, y, pattern(x, y));
-        const Canvas canvas(picture);
-        const auto decoded = Image::decode(canvas.encodePNG());
+        const Canvas whole(picture);
+        int draws = 0;
+        const auto decoded = Image::decode(Canvas::encodePNG(picture.size(), 2, [&](Canvas& canvas) {
+            ++draws;
+            canvas.drawImage(picture, {{0, 0}, picture.size()});
+        }));
         ASSERT_TRUE(decoded) << size.width << "x" << size.height;
         EXPECT_EQ(decoded->pixelWidth(), size.width);
         EXPECT_EQ(decoded->pixelHeight(), size.height);
-        EXPECT_EQ(decoded->rgba(), canvas.image().rgba()) << size.width << "x" << size.height;
+        EXPECT_EQ(decoded->rgba(), whole.image().rgba()) << size.width << "x" << size.height;
+        EXPECT_EQ(draws > 1, size.height > 100) << size.width << "x" << size.height;
     }
-    EXPECT_TRUE(Canvas(Size{0, 5}, 1).encodePNG().empty());
+    EXPECT_TRUE(Canvas::encodePNG(Size{0, 5}, 1, [](Canvas&) {}).empty());
 }
 
 TEST(Canvas, DrawsOverAnUprightPicture)

@@ -60,13 +60,13 @@ std::size_t openDescriptors()
     return count;
 }
 
-std::vector<std::uint8_t> drawn(const char* text)
+kit::PixelBytes drawn(const char* text)
 {
     kit::TextStyle style;
     style.font = kit::Font::systemFont(15);
     kit::Canvas canvas({120, 80}, 2);
     canvas.drawText(text, {0, 0, 120, 80}, style);
-    return canvas.encodePNG();
+    return canvas.image().rgba();
 }
 
 } // namespace
@@ -164,7 +164,7 @@ TEST(FontFiles, OpeningAFaceGivesFreeTypesAnswerAndKeepsNoDescriptor)
 TEST(FontFiles, TextDrawnOnTwoThreadsAtOnceMatchesTextDrawnAlone)
 {
     const char* texts[] = {"春耕备耕专家直播，十位农技专家在线答疑", "旱稻叶片上出现褐色梭形病斑，分蘖期连续下雨"};
-    std::vector<std::uint8_t> together[2];
+    kit::PixelBytes together[2];
     {
         std::jthread first([&] { together[0] = drawn(texts[0]); });
         std::jthread second([&] { together[1] = drawn(texts[1]); });
