@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -91,6 +92,7 @@ Canvas::Canvas(Size size, double scale, bool opaque) : size_(size), scale_(scale
 Canvas::Canvas(Size size, double scale, unsigned char* memory, int stride, int firstRow, int rows)
     : size_(size),
       scale_(scale),
+      band_(true),
       surface_(cairo_image_surface_create_for_data(
           memory, CAIRO_FORMAT_ARGB32, pixels(size.width, scale), pixels(size.height, scale), stride)),
       cr_(cairo_create(surface_))
@@ -314,7 +316,7 @@ bool Canvas::paintPlainPart(const Image& image, const Rect& from, const Rect& to
 
 void Canvas::drawImage(const Image& image, const Rect& rect, double opacity)
 {
-    if (image.isEmpty() || rect.isEmpty() || opacity <= 0)
+    if (image.isEmpty() || rect.isEmpty() || opacity <= 0 || outsideBand(rect))
         return;
     if (image.orientation() != ImageOrientation::Up)
         return drawImage(image.redrawnUpright().resizable(image.capInsets()), rect, opacity);
@@ -348,6 +350,11 @@ void Canvas::drawText(const AttributedString& text, const Rect& rect, const Text
 {
     if (text.length() == 0 || rect.width() <= 0)
         return;
+    // Lines start at the top and may run past the bottom; no glyph reaches an em above the top or
+    // past the sides. Bands wholly above the text need no layout.
+    const double em = style.font.pointSize;
+    if (outsideBand({rect.minX() - em, rect.minY() - em, rect.width() + 2 * em, std::numeric_limits<double>::infinity()}))
+        return;
     const auto box = pango::layoutTextBox(text, style, rect.width(), rect.height());
     showLines(box.layout, box.shown, rect, style);
 }
@@ -357,8 +364,25 @@ void Canvas::drawText(const TextLayout& text, const Rect& rect, const TextStyle&
     showLines(text.layout(), text.shown(), rect, style);
 }
 
+bool Canvas::outsideBand(const Rect& rect) const
+{
+    if (!band_)
+        return false;
+    double left, top, right, bottom;
+    cairo_clip_extents(cr_, &left, &top, &right, &bottom);
+    // A point of room for smoothing at the edges.
+    const Rect reach = rect.insetBy(-1, -1);
+    return reach.maxY() <= top || reach.minY() >= bottom || reach.maxX() <= left || reach.minX() >= right;
+}
+
 void Canvas::showLines(PangoLayout* layout, Size shown, const Rect& rect, const TextStyle& style)
 {
+    if (band_) {
+        PangoRectangle ink;
+        pango_layout_get_pixel_extents(layout, &ink, nullptr);
+        if (outsideBand(Rect{rect.minX() + ink.x, rect.minY() + ink.y, double(ink.width), double(ink.height)}))
+            return;
+    }
     cairo_save(cr_);
     // Lines past the limit may be laid out (when not cut by an ellipsis) but must not show.
     if (style.numberOfLines > 0 && pango_layout_get_line_count(layout) > style.numberOfLines) {

@@ -81,12 +81,16 @@ private:
     // Paints a part of one opaque or empty colour as a fill; false when the part is not such.
     bool paintPlainPart(const Image& image, const Rect& from, const Rect& to, double opacity);
     void showLines(PangoLayout* layout, Size shown, const Rect& rect, const TextStyle& style);
+    // Whether what is drawn inside the rectangle stays off a band's rows: a band skips what the
+    // other bands draw, as each draws the whole screen.
+    bool outsideBand(const Rect& rect) const;
 
     Size size_;
     double scale_;
     // The surface's pixels when they are picture memory to hand back (see PixelMemory.h).
     unsigned char* pixels_ = nullptr;
     std::size_t pixelBytes_ = 0;
+    bool band_ = false;
     cairo_surface_t* surface_;
     cairo_t* cr_;
 };

@@ -1,6 +1,7 @@
 #include "kit/graphics/Canvas.h"
 
 #include "kit/graphics/Path.h"
+#include "kit/graphics/TextBox.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,35 @@ TEST(Canvas, PNGWrittenFromTheDrawingHoldsWhatItsImageHolds)
         EXPECT_EQ(draws > 1, size.height > 100) << size.width << "x" << size.height;
     }
     EXPECT_TRUE(Canvas::encodePNG(Size{0, 5}, 1, [](Canvas&) {}).empty());
+}
+
+TEST(Canvas, PNGDrawnInBandsShowsWhatStraddlesTheirEdges)
+{
+    // A phone screen at twice its size is drawn in bands of 87 points: texts and pictures that start
+    // above an edge, end below it, or come within an em of it must show whole, as on one canvas.
+    const Size screen{375, 667};
+    const Image picture = framed(40, 30, 2, redPixel, bluePixel);
+    const AttributedString text("早稻叶片上出现褐色梭形病斑，中间灰白色 Ag");
+    TextStyle style;
+    style.font = Font::systemFont(20);
+    const TextLayout laidOut(text, style, 180);
+    auto draw = [&](Canvas& canvas) {
+        for (const double y : {70.0, 84.0, 86.5, 88.0, 170.0, 255.0, 262.0, 340.0}) {
+            canvas.drawText(text, Rect{10, y, 180, 200}, style);
+            canvas.drawText(laidOut, Rect{190, y + 3, 180, 200}, style);
+            canvas.drawImage(picture, Rect{150, y - 10, 20, 15});
+        }
+    };
+    Canvas whole(screen, 2);
+    draw(whole);
+    int draws = 0;
+    const auto decoded = Image::decode(Canvas::encodePNG(screen, 2, [&](Canvas& canvas) {
+        ++draws;
+        draw(canvas);
+    }));
+    ASSERT_TRUE(decoded);
+    EXPECT_GT(draws, 4);
+    EXPECT_EQ(decoded->rgba(), whole.image().rgba());
 }
 
 TEST(Canvas, DrawsOverAnUprightPicture)
