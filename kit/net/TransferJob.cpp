@@ -1,5 +1,7 @@
 #include "kit/net/TransferJob.h"
 
+#include <openssl/crypto.h>
+
 #include <algorithm>
 #include <cctype>
 #include <mutex>
@@ -66,7 +68,12 @@ int onProgress(void* self, curl_off_t, curl_off_t, curl_off_t uploadTotal, curl_
 void initialiseCurlOnce()
 {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        // curl would have OpenSSL load every error text it has, about half a megabyte resident at
+        // every start. Nothing reads them: failures are told by curl's own texts.
+        OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CRYPTO_STRINGS, nullptr);
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+    });
 }
 
 std::string TransferResult::header(std::string_view name) const
