@@ -5,6 +5,7 @@
 #include "app/discovery/DDActivityWebViewController.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/URL.h"
+#include "kit/ui/Rendering.h"
 #include "kit/ui/Window.h"
 #include "kit/web/WebView.h"
 
@@ -106,7 +107,7 @@ void BM_openActivityPage(benchmark::State& state)
         if (!loop.runUntil([&] { return drawn; }, 20))
             state.SkipWithError("the page was never drawn");
         window->layoutIfNeeded();
-        benchmark::DoNotOptimize(web->picture().size());
+        benchmark::DoNotOptimize(kit::snapshot(*web).size());
         state.PauseTiming();
         nav->popViewController(false);
         loop.runUntilIdle();

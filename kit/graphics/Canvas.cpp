@@ -346,6 +346,17 @@ void Canvas::drawImage(const Image& image, const Rect& rect, double opacity)
     cairo_surface_destroy(source);
 }
 
+void Canvas::drawPixels(const std::uint8_t* pixels, int width, int height, int stride, const Rect& rect)
+{
+    if (width <= 0 || height <= 0 || rect.isEmpty() || outsideBand(rect))
+        return;
+    // cairo only reads them here: the surface is gone before the call returns.
+    cairo_surface_t* source = cairo_image_surface_create_for_data(
+        const_cast<std::uint8_t*>(pixels), CAIRO_FORMAT_ARGB32, width, height, stride);
+    paintImagePart(source, 1, Rect{0, 0, double(width), double(height)}, rect, 1);
+    cairo_surface_destroy(source);
+}
+
 void Canvas::drawText(const AttributedString& text, const Rect& rect, const TextStyle& style)
 {
     if (text.length() == 0 || rect.width() <= 0)

@@ -60,6 +60,9 @@ public:
 
     // Shown upright in the rectangle; a stretchable image keeps its caps and stretches its middle.
     void drawImage(const Image& image, const Rect& rect, double opacity = 1);
+    // Pixels of one point each, premultiplied ARGB in native byte order (as cairo keeps them),
+    // stretched over the rectangle as drawImage would; they are read, not copied.
+    void drawPixels(const std::uint8_t* pixels, int width, int height, int stride, const Rect& rect);
     // Lines start at the rectangle's top and wrap at its width (see TextBox.h).
     void drawText(const AttributedString& text, const Rect& rect, const TextStyle& style);
     void drawText(std::string_view text, const Rect& rect, const TextStyle& style);

@@ -39,6 +39,7 @@ protected:
 };
 
 using ScriptDone = std::function<void(std::optional<Value>, std::optional<Error>)>;
+using PictureShow = std::function<void(const std::uint8_t* pixels, int width, int height, int stride)>;
 
 // One page in its offscreen window. Destroying it stops its calls: neither the listener nor a
 // script's `done` hears from it again.
@@ -53,9 +54,9 @@ public:
     virtual void resize(int width, int height) = 0;
     // In the page's own world, or in the bridge's, which pages cannot reach. The result comes back as JSON.
     virtual void evaluate(const std::string& script, bool inBridgeWorld, ScriptDone done) = 0;
-    // The page as last drawn, copied as straight-alpha RGBA into the buffer `into` hands out for
-    // its size; false when there is nothing yet.
-    virtual bool copyPicture(const std::function<std::uint8_t*(int width, int height)>& into) = 0;
+    // Lends the page as last drawn to `show`: premultiplied pixels as Canvas::drawPixels takes them,
+    // valid during the call. False (and `show` not called) when there is nothing yet.
+    virtual bool showPicture(const PictureShow& show) = 0;
 };
 
 class Engine {

@@ -95,7 +95,6 @@ struct WebView::PageState : web::PageListener {
 
     void damaged() override
     {
-        owner->pictureStale_ = true;
         owner->setNeedsDisplay();
         if (committed && !drawn) {
             drawn = true;
@@ -184,25 +183,13 @@ void WebView::runInBridgeWorld(const std::string& script, ScriptResult done)
         page_->page->evaluate(script, true, std::move(done));
 }
 
-const Image& WebView::picture()
-{
-    if (pictureStale_ && page_) {
-        page_->page->copyPicture([this](int width, int height) {
-            picture_ = Image(width, height);
-            return picture_->data();
-        });
-        pictureStale_ = false;
-    }
-    static const Image none;
-    return picture_ ? *picture_ : none;
-}
-
 void WebView::draw(Canvas& canvas, const Rect& rect)
 {
     View::draw(canvas, rect);
-    const Image& page = picture();
-    if (!page.isEmpty())
-        canvas.drawImage(page, Rect{{0, 0}, page.size()});
+    if (page_)
+        page_->page->showPicture([&canvas](const std::uint8_t* pixels, int width, int height, int stride) {
+            canvas.drawPixels(pixels, width, height, stride, Rect{0, 0, double(width), double(height)});
+        });
 }
 
 void WebView::sizeDidChange(Size oldSize)

@@ -58,9 +58,6 @@ public:
     // Runs a script in the page's own world; the result comes back as JSON.
     void evaluateJavaScript(const std::string& script, ScriptResult done);
 
-    // The page as last drawn, at the view's size; empty before anything was drawn.
-    const Image& picture();
-
     void draw(Canvas& canvas, const Rect& rect) override;
     void touchesBegan(const Touches& touches) override;
     void touchesMoved(const Touches& touches) override;
@@ -80,8 +77,6 @@ private:
 
     std::shared_ptr<PageState> page_;
     std::string title_;
-    std::optional<Image> picture_;
-    bool pictureStale_ = true;
     Point lastTouch_;
     bool dragged_ = false;
     std::function<void(WebLoadEvent)> loadHandler_;

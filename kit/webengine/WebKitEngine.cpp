@@ -35,33 +35,6 @@ Error errorOf(const GError* error)
     return made;
 }
 
-// The page's pixels (premultiplied BGRA in native order) as straight-alpha RGBA.
-void copyPixels(cairo_surface_t* source, int width, int height, std::uint8_t* out)
-{
-    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cr = cairo_create(copy);
-    cairo_set_source_surface(cr, source, 0, 0);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(copy);
-    const unsigned char* rows = cairo_image_surface_get_data(copy);
-    const int stride = cairo_image_surface_get_stride(copy);
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(rows + y * stride);
-        for (int x = 0; x < width; ++x, out += 4) {
-            const std::uint32_t p = row[x];
-            const std::uint8_t a = p >> 24;
-            auto straight = [a](std::uint32_t c) { return std::uint8_t(a ? (c * 255 + a / 2) / a : 0); };
-            out[0] = straight((p >> 16) & 0xff);
-            out[1] = straight((p >> 8) & 0xff);
-            out[2] = straight(p & 0xff);
-            out[3] = a;
-        }
-    }
-    cairo_surface_destroy(copy);
-}
-
 struct ScriptCall {
     std::weak_ptr<const bool> alive;
     ScriptDone done;
@@ -118,6 +91,8 @@ public:
         window_ = gtk_offscreen_window_new();
         resize(width, height);
         gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+        gtk_widget_realize(window_);
+        g_signal_connect(gtk_widget_get_window(window_), "create-surface", G_CALLBACK(makeSurface), nullptr);
         gtk_widget_show_all(window_);
         g_signal_connect(view_, "load-changed", G_CALLBACK(onLoadChanged), this);
         g_signal_connect(view_, "load-failed", G_CALLBACK(onLoadFailed), this);
@@ -158,14 +133,14 @@ public:
             new ScriptCall{alive_, std::move(done)});
     }
 
-    bool copyPicture(const std::function<std::uint8_t*(int width, int height)>& into) override
+    bool showPicture(const PictureShow& show) override
     {
         cairo_surface_t* surface = gtk_offscreen_window_get_surface(GTK_OFFSCREEN_WINDOW(window_));
-        if (!surface)
+        if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
             return false;
-        GtkAllocation size;
-        gtk_widget_get_allocation(window_, &size);
-        copyPixels(surface, size.width, size.height, into(size.width, size.height));
+        cairo_surface_flush(surface);
+        show(cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
+            cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface));
         return true;
     }
 
@@ -201,6 +176,13 @@ private:
         auto* self = static_cast<WebKitPage*>(data);
         const gchar* title = webkit_web_view_get_title(self->view_);
         self->listener_.titleChanged(title ? title : "");
+    }
+
+    // The page is drawn into our own memory, where the view reads it as it is, rather than into an
+    // X server pixmap that each picture would be fetched back from.
+    static cairo_surface_t* makeSurface(GdkWindow*, int width, int height, gpointer)
+    {
+        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     }
 
     static gboolean onDamage(GtkWidget*, GdkEvent*, gpointer data)

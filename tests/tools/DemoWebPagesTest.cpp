@@ -5,6 +5,7 @@
 #include "app/Library/DDNavigationController.h"
 #include "app/discovery/DDShopController.h"
 #include "kit/testing/Loop.h"
+#include "kit/ui/Rendering.h"
 #include "kit/ui/StatusBar.h"
 #include "kit/ui/Window.h"
 #include "kit/web/WebView.h"
@@ -56,7 +57,7 @@ TEST_F(DemoWebPagesTest, TheShopsHeaderTextStaysClearOfTheStatusBar)
 
     const auto headerGreen = [](const kit::Pixel& p) { return p.red < 0xb0 && p.green > 0xc0 && p.blue < 0x70; };
     const auto rowIsGreen = [&](double y) {
-        const kit::Image& page = shop->webView()->picture();
+        const kit::Image page = kit::snapshot(*shop->webView());
         const double scale = page.pixelWidth() / shop->webView()->bounds().width();
         for (int x = 0; x < page.pixelWidth(); ++x)
             if (!headerGreen(page.pixel(x, static_cast<int>(y * scale))))
@@ -65,7 +66,7 @@ TEST_F(DemoWebPagesTest, TheShopsHeaderTextStaysClearOfTheStatusBar)
     };
     // Drawn once the header's green fills the band under the bar.
     ASSERT_TRUE(kit::RunLoop::main().runUntil(
-        [&] { return !shop->webView()->picture().isEmpty() && rowIsGreen(1); }, tillora::test::kExchangeGuardSeconds));
+        [&] { return rowIsGreen(1); }, tillora::test::kExchangeGuardSeconds));
     const double margin = 24;
     for (double y = 0; y < kit::StatusBarHeight + margin; y += 0.5)
         EXPECT_TRUE(rowIsGreen(y)) << "text at " << y << " points from the top";

@@ -135,6 +135,24 @@ TEST(Canvas, PNGDrawnInBandsShowsWhatStraddlesTheirEdges)
     EXPECT_EQ(decoded->rgba(), whole.image().rgba());
 }
 
+TEST(Canvas, DrawsLentPixelsRowByRowAtTheirStride)
+{
+    // Three by two premultiplied pixels in rows padded to five: red, blue, clear / blue, half red, red.
+    const std::uint32_t rows[2][5] = {
+        {0xFFFF0000u, 0xFF0000FFu, 0x00000000u, 0xDEADBEEFu, 0xDEADBEEFu},
+        {0xFF0000FFu, 0x80800000u, 0xFFFF0000u, 0xDEADBEEFu, 0xDEADBEEFu},
+    };
+    Canvas canvas({3, 2}, 1);
+    canvas.drawPixels(reinterpret_cast<const std::uint8_t*>(rows), 3, 2, sizeof rows[0], {0, 0, 3, 2});
+    const Image drawn = canvas.image();
+    EXPECT_EQ(drawn.pixel(0, 0), redPixel);
+    EXPECT_EQ(drawn.pixel(1, 0), bluePixel);
+    EXPECT_EQ(drawn.pixel(2, 0), clearPixel);
+    EXPECT_EQ(drawn.pixel(0, 1), bluePixel);
+    EXPECT_EQ(drawn.pixel(1, 1), (Pixel{255, 0, 0, 128}));
+    EXPECT_EQ(drawn.pixel(2, 1), redPixel);
+}
+
 TEST(Canvas, DrawsOverAnUprightPicture)
 {
     // Stored 2 x 1 (red, blue) turned right: shown 1 x 2 points at scale 1, red on top.

@@ -7,6 +7,7 @@
 #include "kit/testing/Finger.h"
 #include "kit/testing/Loop.h"
 #include "kit/ui/Find.h"
+#include "kit/ui/Rendering.h"
 #include "kit/ui/Window.h"
 #include "tests/support/ClosedPort.h"
 #include "tests/support/FakeService.h"
@@ -92,9 +93,12 @@ TEST_F(WebViewTest, PageMessagesReachTheHandlerWithTheirOriginAndTheReplyReaches
     EXPECT_EQ(request->cookies, (std::map<std::string, std::string>{{"fr", "ios"}}));
 
     // What the engine drew is what the view shows: the page's green background.
-    ASSERT_TRUE(waitFor([&] { return web->picture().pixel(300, 400).green > 150; }));
-    const kit::Pixel page = web->picture().pixel(300, 400);
-    EXPECT_EQ(page, (kit::Pixel{0x95, 0xcf, 0x58, 255}));
+    const auto shown = [&] {
+        const kit::Image view = kit::snapshot(*web);
+        return view.pixel(int(300 * view.scale()), int(400 * view.scale()));
+    };
+    ASSERT_TRUE(waitFor([&] { return shown().green > 150; }));
+    EXPECT_EQ(shown(), (kit::Pixel{0x95, 0xcf, 0x58, 255}));
 }
 
 TEST_F(WebViewTest, CookiesFollowTheStoreBetweenLoads)
@@ -136,7 +140,6 @@ TEST_F(WebViewTest, TapsTypingAndDragsReachThePage)
     ASSERT_TRUE(waitFor([&] { return finished(); }));
     // Once drawn, the page shows its title to finders (as the simulator's waitfor looks).
     ASSERT_TRUE(waitFor([&] { return kit::findTextOnScreen("start") == web; }));
-    EXPECT_FALSE(web->picture().isEmpty());
 
     kit::testing::tap(*window, {80, 50});
     ASSERT_TRUE(waitFor([&] { return web->title() == "tapped"; })) << web->title();
