@@ -364,7 +364,8 @@ void Canvas::drawText(const AttributedString& text, const Rect& rect, const Text
     // Lines start at the top and may run past the bottom; no glyph reaches an em above the top or
     // past the sides. Bands wholly above the text need no layout.
     const double em = style.font.pointSize;
-    if (outsideBand({rect.minX() - em, rect.minY() - em, rect.width() + 2 * em, std::numeric_limits<double>::infinity()}))
+    if (outsideBand(
+            {rect.minX() - em, rect.minY() - em, rect.width() + 2 * em, std::numeric_limits<double>::infinity()}))
         return;
     const auto box = pango::layoutTextBox(text, style, rect.width(), rect.height());
     showLines(box.layout, box.shown, rect, style);

@@ -65,8 +65,7 @@ TEST_F(DemoWebPagesTest, TheShopsHeaderTextStaysClearOfTheStatusBar)
         return true;
     };
     // Drawn once the header's green fills the band under the bar.
-    ASSERT_TRUE(kit::RunLoop::main().runUntil(
-        [&] { return rowIsGreen(1); }, tillora::test::kExchangeGuardSeconds));
+    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return rowIsGreen(1); }, tillora::test::kExchangeGuardSeconds));
     const double margin = 24;
     for (double y = 0; y < kit::StatusBarHeight + margin; y += 0.5)
         EXPECT_TRUE(rowIsGreen(y)) << "text at " << y << " points from the top";
