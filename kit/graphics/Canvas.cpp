@@ -361,11 +361,10 @@ void Canvas::drawText(const AttributedString& text, const Rect& rect, const Text
 {
     if (text.length() == 0 || rect.width() <= 0)
         return;
-    // Lines start at the top and may run past the bottom; no glyph reaches an em above the top or
-    // past the sides. Bands wholly above the text need no layout.
+    // Lines start at the top and may run past the bottom or the sides; no glyph reaches an em above
+    // the top. Bands wholly above the text need no layout.
     const double em = style.font.pointSize;
-    if (outsideBand(
-            {rect.minX() - em, rect.minY() - em, rect.width() + 2 * em, std::numeric_limits<double>::infinity()}))
+    if (outsideBand({rect.minX(), rect.minY() - em, rect.width(), std::numeric_limits<double>::infinity()}))
         return;
     const auto box = pango::layoutTextBox(text, style, rect.width(), rect.height());
     showLines(box.layout, box.shown, rect, style);
@@ -380,11 +379,11 @@ bool Canvas::outsideBand(const Rect& rect) const
 {
     if (!band_)
         return false;
+    // Bands are whole rows, so only the height counts.
     double left, top, right, bottom;
     cairo_clip_extents(cr_, &left, &top, &right, &bottom);
     // A point of room for smoothing at the edges.
-    const Rect reach = rect.insetBy(-1, -1);
-    return reach.maxY() <= top || reach.minY() >= bottom || reach.maxX() <= left || reach.minX() >= right;
+    return rect.maxY() + 1 <= top || rect.minY() - 1 >= bottom;
 }
 
 void Canvas::showLines(PangoLayout* layout, Size shown, const Rect& rect, const TextStyle& style)

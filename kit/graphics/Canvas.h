@@ -85,7 +85,7 @@ private:
     bool paintPlainPart(const Image& image, const Rect& from, const Rect& to, double opacity);
     void showLines(PangoLayout* layout, Size shown, const Rect& rect, const TextStyle& style);
     // Whether what is drawn inside the rectangle stays off a band's rows: a band skips what the
-    // other bands draw, as each draws the whole screen.
+    // other bands draw, as each draws the whole screen. False on other canvases.
     bool outsideBand(const Rect& rect) const;
 
     Size size_;
