@@ -123,20 +123,19 @@ Image Canvas::image() const
     return cairo::imageFromSurface(surface_, scale_);
 }
 
-std::vector<std::uint8_t> Canvas::encodePNG(Size size, double scale, const std::function<void(Canvas&)>& draw)
+bool Canvas::writePNG(Size size, double scale, const std::function<void(Canvas&)>& draw, const PNGSink& sink)
 {
     const double s = scale > 0 ? scale : 1;
     const int w = pixels(size.width, s), h = pixels(size.height, s);
-    std::vector<std::uint8_t> out;
     if (w == 0 || h == 0 || w > 32767 || h > 32767)
-        return out;
+        return false;
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w);
     const std::size_t bytes = std::size_t(stride) * std::size_t(h);
     // Room for the whole picture, so each band is drawn where the whole would be and comes out the
     // same; only the band being drawn has pages. Fresh pages are transparent.
     void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (memory == MAP_FAILED)
-        return out;
+        return false;
     const std::unique_ptr<void, std::function<void(void*)>> mapped(memory, [bytes](void* m) { munmap(m, bytes); });
     auto* base = static_cast<unsigned char*>(memory);
     const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
@@ -145,7 +144,7 @@ std::vector<std::uint8_t> Canvas::encodePNG(Size size, double scale, const std::
     std::unique_ptr<Canvas> band;
     int bandTop = 0;
     std::vector<std::uint8_t> row(std::size_t(w) * 4);
-    const bool written = writeFastPNG(out, w, h, [&](int y) {
+    const bool written = writeFastPNG(sink, w, h, [&](int y) {
         if (!band || y >= bandTop + bandRows) {
             if (band) {
                 // The band's rows are written: its pages go back, but for one the next band shares.
@@ -163,9 +162,7 @@ std::vector<std::uint8_t> Canvas::encodePNG(Size size, double scale, const std::
         return row.data();
     });
     band.reset();
-    if (!written)
-        out.clear();
-    return out;
+    return written;
 }
 
 void Canvas::save()

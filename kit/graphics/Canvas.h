@@ -3,6 +3,7 @@
 // ceil(size x scale) pixels. Making one is the platform's "begin image context"; image() takes the
 // picture out. Views draw through it; so does code that makes images.
 #include "kit/graphics/Color.h"
+#include "kit/graphics/FastPNG.h"
 #include "kit/graphics/Geometry.h"
 #include "kit/graphics/Image.h"
 #include "kit/graphics/TextBox.h"
@@ -34,12 +35,13 @@ public:
     double scale() const { return scale_; }
     // The pixels drawn so far, as an upright image at the canvas's scale.
     Image image() const;
-    // What `draw` draws on a canvas of the size and scale, as a fast PNG (see Image::encodePNG). It
-    // is drawn a band of rows at a time, as the file reaches them: a screen's picture takes
-    // megabytes, a band a small part of that. `draw` runs once for each band and must draw the same
-    // each time. A smoothed picture cut by a band's edge may come out a shade (1 of 255) off in its
-    // edge pixels. No bytes when libpng fails.
-    static std::vector<std::uint8_t> encodePNG(Size size, double scale, const std::function<void(Canvas&)>& draw);
+    // What `draw` draws on a canvas of the size and scale, given to `sink` as a fast PNG (see
+    // Image::encodePNG). It is drawn a band of rows at a time, as the file reaches them: a screen's
+    // picture takes megabytes, a band a small part of that. `draw` runs once for each band and must
+    // draw the same each time. A smoothed picture cut by a band's edge may come out a shade (1 of
+    // 255) off in its edge pixels. False when there is nothing to draw, libpng fails or the sink
+    // refuses bytes.
+    static bool writePNG(Size size, double scale, const std::function<void(Canvas&)>& draw, const PNGSink& sink);
 
     void save();
     void restore();

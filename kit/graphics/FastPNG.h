@@ -3,13 +3,15 @@
 // picture need not be copied whole into straight RGBA first.
 #include <cstdint>
 #include <functional>
-#include <vector>
+#include <span>
 
 namespace kit {
 
+// Takes the file's bytes as they are made; false stops the writing.
+using PNGSink = std::function<bool(std::span<const std::uint8_t> bytes)>;
+
 // `row(y)` gives row y, top first, as width x 4 straight RGBA bytes that stay valid until the next
-// call. False when libpng fails; `out` then holds part of a file.
-bool writeFastPNG(
-    std::vector<std::uint8_t>& out, int width, int height, const std::function<const std::uint8_t*(int y)>& row);
+// call. False when libpng fails or the sink refuses bytes; the sink then has part of a file.
+bool writeFastPNG(const PNGSink& sink, int width, int height, const std::function<const std::uint8_t*(int y)>& row);
 
 } // namespace kit

@@ -28,10 +28,10 @@ bool isPNG(std::span<const std::uint8_t> b)
     return b.size() > sizeof signature && std::equal(std::begin(signature), std::end(signature), b.begin());
 }
 
-void appendBytes(png_structp png, png_bytep bytes, std::size_t count)
+void giveToSink(png_structp png, png_bytep bytes, std::size_t count)
 {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), bytes, bytes + count);
+    if (!(*static_cast<const PNGSink*>(png_get_io_ptr(png)))({bytes, count}))
+        png_error(png, "the PNG's bytes were refused");
 }
 
 bool sizeAllowed(std::int64_t w, std::int64_t h)
@@ -129,8 +129,7 @@ std::optional<Image> decodePNG(std::span<const std::uint8_t> bytes)
 // default level, which is most of the time of a screen's picture. Here: no filters, the fastest
 // level, and a small match table: zlib sweeps the whole table every 32 KB of input, which at its
 // default size costs a screen's picture more than the table's matches save.
-bool writeFastPNG(
-    std::vector<std::uint8_t>& out, int width, int height, const std::function<const std::uint8_t*(int y)>& row)
+bool writeFastPNG(const PNGSink& sink, int width, int height, const std::function<const std::uint8_t*(int y)>& row)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -138,7 +137,7 @@ bool writeFastPNG(
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_set_write_fn(png, &out, &appendBytes, nullptr);
+    png_set_write_fn(png, const_cast<PNGSink*>(&sink), &giveToSink, nullptr);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
         PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
@@ -261,7 +260,13 @@ std::vector<std::uint8_t> Image::encodePNG(PNGEffort effort) const
         std::vector<std::uint8_t> out;
         const std::uint8_t* pixels = rgba().data();
         const std::size_t stride = std::size_t(width_) * 4;
-        if (!writeFastPNG(out, width_, height_, [&](int y) { return pixels + stride * std::size_t(y); }))
+        const bool written = writeFastPNG(
+            [&](std::span<const std::uint8_t> bytes) {
+                out.insert(out.end(), bytes.begin(), bytes.end());
+                return true;
+            },
+            width_, height_, [&](int y) { return pixels + stride * std::size_t(y); });
+        if (!written)
             out.clear();
         return out;
     }

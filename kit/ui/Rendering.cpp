@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <span>
 #include <vector>
 
 namespace kit {
@@ -189,7 +190,15 @@ Image snapshotScreen()
 bool writeScreenPNG(const std::string& path)
 {
     Screen& screen = Screen::main();
-    return writeFile(Canvas::encodePNG(screen.bounds().size, screen.scale(), drawScreen), path);
+    // Straight to the file, so the compressed picture is never held whole either.
+    std::ofstream out(path, std::ios::binary);
+    const bool drawn = out &&
+        Canvas::writePNG(screen.bounds().size, screen.scale(), drawScreen, [&out](std::span<const std::uint8_t> bytes) {
+            out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+            return bool(out);
+        });
+    out.close();
+    return drawn && out;
 }
 
 bool writePNG(const Image& image, const std::string& path)

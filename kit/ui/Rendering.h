@@ -23,8 +23,8 @@ Image snapshotScreen();
 // A fast PNG (see Image::encodePNG); false when the file cannot be written.
 bool writePNG(const Image& image, const std::string& path);
 // The main screen as snapshotScreen draws it, written as a fast PNG straight from the drawing, a
-// band of rows at a time (see Canvas::encodePNG, which says what may differ). False when the file
-// cannot be written.
+// band of rows at a time (see Canvas::writePNG, which says what may differ). False when the file
+// cannot be written; it may then hold part of a picture.
 bool writeScreenPNG(const std::string& path);
 
 } // namespace kit

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <numbers>
+#include <span>
 #include <vector>
 
 using namespace kit;
@@ -34,6 +36,19 @@ Image framed(int w, int h, double scale, Pixel fill, Pixel edge)
         for (int x = 0; x < w; ++x)
             image.setPixel(x, y, (x == 0 || y == 0 || x == w - 1 || y == h - 1) ? edge : fill);
     return image;
+}
+
+// The PNG Canvas::writePNG makes of the drawing, whole; no bytes when it says it failed.
+std::vector<std::uint8_t> pngOf(Size size, double scale, const std::function<void(Canvas&)>& draw)
+{
+    std::vector<std::uint8_t> out;
+    const bool written = Canvas::writePNG(size, scale, draw, [&out](std::span<const std::uint8_t> bytes) {
+        out.insert(out.end(), bytes.begin(), bytes.end());
+        return true;
+    });
+    if (!written)
+        out.clear();
+    return out;
 }
 
 } // namespace
@@ -93,7 +108,7 @@ TEST(Canvas, PNGWrittenFromTheDrawingHoldsWhatItsImageHolds)
                 picture.setPixel(x, y, pattern(x, y));
         const Canvas whole(picture);
         int draws = 0;
-        const auto decoded = Image::decode(Canvas::encodePNG(picture.size(), 2, [&](Canvas& canvas) {
+        const auto decoded = Image::decode(pngOf(picture.size(), 2, [&](Canvas& canvas) {
             ++draws;
             canvas.drawImage(picture, {{0, 0}, picture.size()});
         }));
@@ -103,7 +118,23 @@ TEST(Canvas, PNGWrittenFromTheDrawingHoldsWhatItsImageHolds)
         EXPECT_EQ(decoded->rgba(), whole.image().rgba()) << size.width << "x" << size.height;
         EXPECT_EQ(draws > 1, size.height > 100) << size.width << "x" << size.height;
     }
-    EXPECT_TRUE(Canvas::encodePNG(Size{0, 5}, 1, [](Canvas&) {}).empty());
+    EXPECT_TRUE(pngOf(Size{0, 5}, 1, [](Canvas&) {}).empty());
+}
+
+TEST(Canvas, PNGSinkRefusingBytesIsAFailure)
+{
+    // A disk that fills up, early or at the file's very last bytes: the writing says it failed.
+    const Size screen{375, 667};
+    const auto draw = [](Canvas& canvas) { canvas.fill(Rect{10, 10, 300, 500}, red); };
+    int calls = 0;
+    ASSERT_TRUE(Canvas::writePNG(screen, 2, draw, [&](std::span<const std::uint8_t>) { return ++calls > 0; }));
+    for (const int refused : {2, calls}) {
+        int call = 0;
+        EXPECT_FALSE(
+            Canvas::writePNG(screen, 2, draw, [&](std::span<const std::uint8_t>) { return ++call != refused; }))
+            << "refused at call " << refused << " of " << calls;
+        EXPECT_EQ(call, refused);
+    }
 }
 
 TEST(Canvas, PNGDrawnInBandsShowsWhatStraddlesTheirEdges)
@@ -126,7 +157,7 @@ TEST(Canvas, PNGDrawnInBandsShowsWhatStraddlesTheirEdges)
     Canvas whole(screen, 2);
     draw(whole);
     int draws = 0;
-    const auto decoded = Image::decode(Canvas::encodePNG(screen, 2, [&](Canvas& canvas) {
+    const auto decoded = Image::decode(pngOf(screen, 2, [&](Canvas& canvas) {
         ++draws;
         draw(canvas);
     }));
