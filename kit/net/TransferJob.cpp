@@ -70,8 +70,9 @@ void initialiseCurlOnce()
     static std::once_flag once;
     std::call_once(once, [] {
         // curl would have OpenSSL load every error text it has, about half a megabyte resident at
-        // every start. Nothing reads them: failures are told by curl's own texts.
-        OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CRYPTO_STRINGS, nullptr);
+        // every start. Nothing reads them: failures are told by curl's own texts. Nor does OpenSSL
+        // free its tables at exit, which only paged its code back in for a process that is ending.
+        OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CRYPTO_STRINGS | OPENSSL_INIT_NO_ATEXIT, nullptr);
         curl_global_init(CURL_GLOBAL_DEFAULT);
     });
 }
