@@ -7,8 +7,6 @@
 #include "kit/ui/Screen.h"
 #include "kit/ui/Window.h"
 
-#include <malloc.h>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -113,9 +111,6 @@ int runHeadless(const Options& options)
 
 int runSimulator(int argc, char** argv, const std::function<void()>& launch)
 {
-    // Each worker thread would get a malloc arena of its own, which keeps the pages of what it freed
-    // (a fifth of a megabyte apiece); the workers hand their results over, so two arenas serve all.
-    mallopt(M_ARENA_MAX, 2);
     std::string error;
     const auto options = parseOptions({argv + std::min(argc, 1), argv + argc}, error);
     if (!options) {
