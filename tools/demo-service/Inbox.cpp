@@ -28,14 +28,6 @@ const Kind kKinds[] = {
     {119, "新消息", "你有一条新的对话消息", true},
 };
 
-Reply refusal(std::int64_t code, const char* text)
-{
-    Reply reply;
-    reply.errNo = code;
-    reply.errmsg = text;
-    return reply;
-}
-
 std::optional<std::int64_t> number(const Call& call, const std::string& name)
 {
     auto it = call.params.find(name);
@@ -87,7 +79,7 @@ std::optional<Reply> Inbox::answer(const std::string& path, const Call& call, st
     if (path != "/usermsg/list2" && path != "/usermsg/submit/del" && path != "/usermsg/submit/clear")
         return std::nullopt;
     if (viewer == 0)
-        return refusal(3, "用户未登录");
+        return failure(3);
     std::lock_guard lock(mutex_);
     auto& messages = messagesOf(viewer);
     Reply reply;
@@ -104,7 +96,7 @@ std::optional<Reply> Inbox::answer(const std::string& path, const Call& call, st
         auto found = std::find_if(
             messages.begin(), messages.end(), [&](const kit::Value& message) { return id && message["id"] == *id; });
         if (found == messages.end())
-            return refusal(4, "参数不存在");
+            return failure(4);
         messages.erase(found);
     } else {
         messages.clear();

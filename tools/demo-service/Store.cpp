@@ -13,29 +13,6 @@
 namespace demo {
 namespace {
 
-// The service's own texts for the codes it answers with.
-Reply failure(std::int64_t code)
-{
-    static const std::map<std::int64_t, std::string> texts{
-        {1, "参数错误"},
-        {3, "用户未登录"},
-        {4, "参数不存在"},
-        {7, "没有权限"},
-        {100001, "密码错误"},
-        {100201, "问题不存在"},
-        {100202, "已经评价了"},
-        {100203, "不能回答自己的提问"},
-        {100603, "用户不存在"},
-        {100604, "登录失败次数太多，请15分钟后再试"},
-        {100801, "优惠码不存在"},
-        {100802, "优惠码已经使用过了"},
-    };
-    Reply reply;
-    reply.errNo = code;
-    reply.errmsg = texts.at(code);
-    return reply;
-}
-
 Reply success(kit::Value payload = kit::Value::object())
 {
     Reply reply;
@@ -114,6 +91,33 @@ constexpr std::size_t kMostPictures = 9;
 std::int64_t serviceTime()
 {
     return static_cast<std::int64_t>(kit::RunLoop::main().now());
+}
+
+Reply failure(std::int64_t code)
+{
+    static const std::map<std::int64_t, std::string> texts{
+        {1, "参数错误"},
+        {3, "用户未登录"},
+        {4, "参数不存在"},
+        {7, "没有权限"},
+        {100001, "密码错误"},
+        {100002, "验证码过期"},
+        {100101, "该手机号已注册"},
+        {100201, "问题不存在"},
+        {100202, "已经评价了"},
+        {100203, "不能回答自己的提问"},
+        {100301, "验证码错误"},
+        {100302, "密码不能少于6位"},
+        {100303, "发送太频繁，请稍后再试"},
+        {100603, "用户不存在"},
+        {100604, "登录失败次数太多，请15分钟后再试"},
+        {100801, "优惠码不存在"},
+        {100802, "优惠码已经使用过了"},
+    };
+    Reply reply;
+    reply.errNo = code;
+    reply.errmsg = texts.at(code);
+    return reply;
 }
 
 Reply badRequest()

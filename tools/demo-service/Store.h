@@ -33,6 +33,8 @@ struct Reply {
 // The service's clock in Unix seconds: the main run loop's, which tests move by hand.
 std::int64_t serviceTime();
 
+// The refusal with the code, in the service's own text for it.
+Reply failure(std::int64_t code);
 // errNo 1 "参数错误": the refusal of a request whose fields the service cannot use.
 Reply badRequest();
 // errNo 7 "没有权限".

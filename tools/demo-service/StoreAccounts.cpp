@@ -11,23 +11,6 @@ namespace {
 
 constexpr std::size_t kShortestPassword = 6;
 
-Reply refusal(std::int64_t code)
-{
-    static const std::map<std::int64_t, std::string> texts{
-        {1, "参数错误"},
-        {100002, "验证码过期"},
-        {100101, "该手机号已注册"},
-        {100301, "验证码错误"},
-        {100302, "密码不能少于6位"},
-        {100303, "发送太频繁，请稍后再试"},
-        {100603, "用户不存在"},
-    };
-    Reply reply;
-    reply.errNo = code;
-    reply.errmsg = texts.at(code);
-    return reply;
-}
-
 std::string trimmedField(const Call& call, const std::string& name)
 {
     auto it = call.params.find(name);
@@ -47,7 +30,7 @@ std::string nameForPhone(const std::string& phone)
 
 Reply codeRefusal(CodeCheck check)
 {
-    return refusal(check == CodeCheck::Expired ? 100002 : 100301);
+    return failure(check == CodeCheck::Expired ? 100002 : 100301);
 }
 
 } // namespace
@@ -93,9 +76,9 @@ Reply Store::checkPhone(const Call& call, std::int64_t)
 {
     std::string phone = trimmedField(call, "phone");
     if (phone.empty())
-        return refusal(1);
+        return failure(1);
     if (data_.userWithPhone(phone))
-        return refusal(100101);
+        return failure(100101);
     return {};
 }
 
@@ -106,13 +89,13 @@ Reply Store::smsCode(const Call& call, std::int64_t viewer)
 {
     std::string phone = trimmedField(call, "phone");
     if (phone.empty())
-        return refusal(1);
+        return failure(1);
     const User* owner = data_.userWithPhone(phone);
     const CodePurpose purpose = viewer != 0 && (!owner || owner->id != viewer) ? CodePurpose::BindPhone
         : owner                                                                ? CodePurpose::ResetPassword
                                                                                : CodePurpose::Register;
     if (!accounts_.sendCode(phone, purpose, serviceTime()))
-        return refusal(100303);
+        return failure(100303);
     return {};
 }
 
@@ -121,11 +104,11 @@ Reply Store::registration(const Call& call, std::int64_t)
     std::string phone = trimmedField(call, "phone");
     std::string password = trimmedField(call, "pwd");
     if (phone.empty())
-        return refusal(1);
+        return failure(1);
     if (data_.userWithPhone(phone))
-        return refusal(100101);
+        return failure(100101);
     if (!acceptablePassword(password))
-        return refusal(100302);
+        return failure(100302);
     if (auto check = accounts_.takeCode(phone, CodePurpose::Register, trimmedField(call, "code"), serviceTime());
         check != CodeCheck::Taken)
         return codeRefusal(check);
@@ -140,9 +123,9 @@ Reply Store::resetPassword(const Call& call, std::int64_t viewer)
     std::string password = trimmedField(call, "newpwd");
     const User* user = data_.userWithPhone(phone);
     if (!user)
-        return refusal(100603);
+        return failure(100603);
     if (!acceptablePassword(password))
-        return refusal(100302);
+        return failure(100302);
     if (auto check = accounts_.takeCode(phone, CodePurpose::ResetPassword, trimmedField(call, "code"), serviceTime());
         check != CodeCheck::Taken)
         return codeRefusal(check);
@@ -158,11 +141,11 @@ Reply Store::bindPhone(const Call& call, std::int64_t viewer)
     std::string password = trimmedField(call, "pwd");
     User* user = data_.user(viewer);
     if (!user || phone.empty())
-        return refusal(1);
+        return failure(1);
     if (const User* owner = data_.userWithPhone(phone); owner && owner->id != viewer)
-        return refusal(100101);
+        return failure(100101);
     if (!acceptablePassword(password))
-        return refusal(100302);
+        return failure(100302);
     if (auto check = accounts_.takeCode(phone, CodePurpose::BindPhone, trimmedField(call, "code"), serviceTime());
         check != CodeCheck::Taken)
         return codeRefusal(check);
@@ -176,7 +159,7 @@ Reply Store::bindPhone(const Call& call, std::int64_t viewer)
 Reply Store::weixinSignIn(const Call& call, std::int64_t)
 {
     if (trimmedField(call, "code").empty())
-        return refusal(1);
+        return failure(1);
     return signedIn(socialUser("weixin", "微信农友"));
 }
 
@@ -185,10 +168,10 @@ Reply Store::qqSignIn(const Call& call, std::int64_t)
     std::string openId = trimmedField(call, "userip");
     auto info = kit::Value::parse(trimmedField(call, "info"), nullptr, false);
     if (openId.empty() || !info.is_object() || !info.contains("access_token"))
-        return refusal(1);
+        return failure(1);
     const kit::Value& name = info.contains("nickname") ? info["nickname"] : kit::Value("");
     if (!name.is_string())
-        return refusal(1);
+        return failure(1);
     const std::string nickname = name.get<std::string>();
     return signedIn(socialUser("qq:" + openId, nickname.empty() ? "QQ农友" : nickname));
 }
