@@ -5,7 +5,6 @@
 #include "kit/graphics/Path.h"
 #include "kit/graphics/PangoText.h"
 
-#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <pango/pangocairo.h>
@@ -29,19 +28,6 @@ int pixels(double points, double scale)
 cairo_matrix_t matrixOf(const Transform& t)
 {
     return {t.a, t.b, t.c, t.d, t.tx, t.ty};
-}
-
-// A screen's picture takes megabytes, twice (the surface and the image made from it). By default
-// the allocator maps such blocks fresh and hands them back when freed, and faulting the pages in
-// again costs far more than drawing a frame; keep them in the heap for the next picture instead.
-void keepPictureMemory()
-{
-    static const bool kept = [] {
-        mallopt(M_MMAP_THRESHOLD, 32 << 20);
-        mallopt(M_TRIM_THRESHOLD, 64 << 20);
-        return true;
-    }();
-    (void)kept;
 }
 
 // The one opaque or empty pixel a picture's part is made of, with a pixel's margin round it (a part
@@ -69,7 +55,6 @@ std::optional<Pixel> plainPixel(const Image& image, const Rect& part)
 
 Canvas::Canvas(Size size, double scale, bool opaque) : size_(size), scale_(scale > 0 ? scale : 1)
 {
-    keepPictureMemory();
     const int width = pixels(size.width, scale_), height = pixels(size.height, scale_);
     // Sizes Cairo refuses get its own (error) surface.
     if (width > 0 && height > 0 && width <= 32767 && height <= 32767) {
