@@ -9,47 +9,73 @@
 
 namespace kit {
 
-// Shared by the queue and its workers, so a worker can outlive a queue released from its own task.
+// Workers start as tasks need them, and the one that went idle last takes the next task. Every
+// thread that has run a task keeps an allocator arena and a stack of its own, so work that comes a
+// little at a time (a picture decoded now and then) stays on one warm thread instead of touching
+// memory on all of them.
 struct DispatchQueue::State {
+    struct Sleeper {
+        std::condition_variable wake;
+        bool woken = false;
+    };
+
     std::string label;
+    unsigned maxWorkers = 1;
     std::mutex mutex;
-    std::condition_variable wake;
     std::deque<Task> tasks;
+    std::vector<Sleeper*> idle; // the most recently idle last
     bool stopping = false;
     std::vector<std::thread> workers;
 
     static void work(std::shared_ptr<State> state)
     {
+        Sleeper me;
+        std::unique_lock lock(state->mutex);
         for (;;) {
-            Task task;
-            {
-                std::unique_lock lock(state->mutex);
-                state->wake.wait(lock, [&] { return state->stopping || !state->tasks.empty(); });
-                if (state->tasks.empty())
-                    return;
-                task = std::move(state->tasks.front());
+            if (!state->tasks.empty()) {
+                Task task = std::move(state->tasks.front());
                 state->tasks.pop_front();
+                lock.unlock();
+                task();
+                task = nullptr; // what it captured goes before the lock is taken again
+                lock.lock();
+                continue;
             }
-            task();
+            if (state->stopping)
+                return;
+            me.woken = false;
+            state->idle.push_back(&me);
+            me.wake.wait(lock, [&] { return me.woken; });
         }
+    }
+
+    // Called with the mutex held.
+    void wakeOne()
+    {
+        Sleeper* sleeper = idle.back();
+        idle.pop_back();
+        sleeper->woken = true;
+        sleeper->wake.notify_one();
     }
 };
 
 DispatchQueue::DispatchQueue(std::string label, unsigned workers) : state_(std::make_shared<State>())
 {
     state_->label = std::move(label);
-    for (unsigned i = 0; i < workers; ++i)
-        state_->workers.emplace_back(State::work, state_);
+    state_->maxWorkers = std::max(workers, 1u);
 }
 
 DispatchQueue::~DispatchQueue()
 {
+    std::vector<std::thread> workers;
     {
         std::lock_guard lock(state_->mutex);
         state_->stopping = true;
+        while (!state_->idle.empty())
+            state_->wakeOne();
+        workers.swap(state_->workers);
     }
-    state_->wake.notify_all();
-    for (auto& worker : state_->workers) {
+    for (auto& worker : workers) {
         if (worker.get_id() == std::this_thread::get_id())
             worker.detach();
         else
@@ -71,11 +97,13 @@ DispatchQueue& DispatchQueue::global()
 
 void DispatchQueue::async(Task task)
 {
-    {
-        std::lock_guard lock(state_->mutex);
-        state_->tasks.push_back(std::move(task));
-    }
-    state_->wake.notify_one();
+    std::lock_guard lock(state_->mutex);
+    state_->tasks.push_back(std::move(task));
+    if (!state_->idle.empty())
+        state_->wakeOne();
+    else if (state_->workers.size() < state_->maxWorkers && !state_->stopping)
+        state_->workers.emplace_back(State::work, state_);
+    // Otherwise every worker is busy, and each looks for more before it sleeps or stops.
 }
 
 const std::string& DispatchQueue::label() const
