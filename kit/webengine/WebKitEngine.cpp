@@ -313,6 +313,9 @@ extern "C" __attribute__((visibility("default"))) kit::web::Engine* tillora_star
     // up graphics buffers here that are never shown (about 4 MB). Without it a page looks the same.
     // Set before the engine reads it, and left to whoever set it already.
     g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+    // Nor does GDK draw anything here with OpenGL, yet as the display opens it starts the GL driver to
+    // choose its visuals (about 1 MB).
+    g_setenv("GDK_GL", "disable", FALSE);
     if (!kit::gtk::start(post))
         return nullptr;
     // Lives for the process, as GTK does once started.
