@@ -239,21 +239,25 @@ void LayoutEngine::setIntrinsic(int at, int axis, double value)
     // would make the width of the previous layout hold against its neighbours in the next.
     const float resistance =
         axis == 0 && m.follows == Follows::Yes ? 0 : m.view->contentCompressionResistancePriority(axisOf(axis));
-    const bool samePriorities = hugging == m.hugging[axis] && resistance == m.resistance[axis];
-    if (value == m.intrinsic[axis] && samePriorities)
+    if (value == m.intrinsic[axis] && hugging == m.hugging[axis] && resistance == m.resistance[axis])
         return;
-    if (samePriorities && value >= 0 && m.hug[axis] && m.resist[axis]) {
-        setConstant(m.hug[axis], -value);
-        setConstant(m.resist[axis], -value);
-    } else {
-        remove(m.hug[axis]);
-        remove(m.resist[axis]);
-        if (value >= 0) {
-            const layout::Variable& size = axis == 0 ? m.width : m.height;
-            m.hug[axis] = add(Constraint(size - value, Relation::LessOrEqual, strengthOf(hugging)));
-            m.resist[axis] = add(Constraint(size - value, Relation::GreaterOrEqual, strengthOf(resistance)));
+    // Each bound on its own: the resistance of wrapping text changes at every layout, its hugging
+    // does not, and putting a bound in again costs far more than moving it.
+    const layout::Variable& size = axis == 0 ? m.width : m.height;
+    const double previous = m.intrinsic[axis];
+    auto place = [&](std::optional<Constraint>& bound, Relation relation, float priority, bool priorityChanged) {
+        if (value < 0) {
+            remove(bound);
+        } else if (bound && !priorityChanged) {
+            if (value != previous)
+                setConstant(bound, -value);
+        } else {
+            remove(bound);
+            bound = add(Constraint(size - value, relation, strengthOf(priority)));
         }
-    }
+    };
+    place(m.hug[axis], Relation::LessOrEqual, hugging, hugging != m.hugging[axis]);
+    place(m.resist[axis], Relation::GreaterOrEqual, resistance, resistance != m.resistance[axis]);
     m.intrinsic[axis] = value;
     m.hugging[axis] = hugging;
     m.resistance[axis] = resistance;
