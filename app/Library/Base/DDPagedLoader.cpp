@@ -23,7 +23,7 @@ void DDPagedLoader::loadNextPage(const std::string& path, const kit::Value& para
 
 void DDPagedLoader::send(const std::string& path, const kit::Value& parameters, Shows shows, bool nextPage)
 {
-    stop();
+    stopFor(shows);
     nextPage_ = nextPage;
     shows_ = shows;
     if (shows == Shows::LoadingState)
@@ -37,21 +37,25 @@ void DDPagedLoader::send(const std::string& path, const kit::Value& parameters, 
 
 void DDPagedLoader::stop()
 {
-    request_.cancel();
-    if (out_)
-        ended(false);
+    stopFor(Shows::Nothing);
 }
 
-void DDPagedLoader::ended(bool answered)
+void DDPagedLoader::stopFor(Shows next)
+{
+    request_.cancel();
+    // A stopped load ends only its own pull. The header is one: when the next load is a pull, the
+    // spinner turning now is that pull's, begun just before it asked.
+    if (out_)
+        ended(shows_ == Shows::Pull && next != Shows::Pull);
+}
+
+void DDPagedLoader::ended(bool endPull)
 {
     request_.detach();
     out_ = false;
-    const Shows shown = std::exchange(shows_, Shows::Nothing);
-    if (shown == Shows::LoadingState)
+    if (std::exchange(shows_, Shows::Nothing) == Shows::LoadingState)
         screen_.showLoading(false);
-    // An answer ends any pull: no pull starts while a page is out without replacing it. A stopped
-    // load ends only its own, the newer load's may have just begun.
-    if (const auto& table = screen_.tableView(); table && (answered || shown == Shows::Pull))
+    if (const auto& table = screen_.tableView(); table && endPull)
         UIScrollView::dd_endPullToRefresh(*table);
 }
 
@@ -64,6 +68,7 @@ void DDPagedLoader::setPagingOn(bool on)
 
 void DDPagedLoader::arrived(const kit::Value& payload)
 {
+    // An answer ends any pull: no pull starts while a page is out without replacing it.
     ended(true);
     if (auto more = list_.takeLoadedPage(payload, nextPage_))
         return setPagingOn(*more);

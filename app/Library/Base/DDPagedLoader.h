@@ -52,9 +52,11 @@ public:
 private:
     // Stops the load out and asks for the page.
     void send(const std::string& path, const kit::Value& parameters, Shows shows, bool nextPage);
+    // Stops the load out, to be followed by one that shows `next`.
+    void stopFor(Shows next);
     void arrived(const kit::Value& payload);
     void failed(const kit::Error& error);
-    void ended(bool answered);
+    void ended(bool endPull);
 
     DDTableViewController& screen_;
     DDPagedList& list_;

@@ -218,4 +218,29 @@ TEST_F(DDCropQuestionControllerTest, APageAskedWhileARefreshIsOutWaitsForTheRefr
     EXPECT_EQ(questions().back()->content, "作物问题30");
 }
 
+TEST_F(DDCropQuestionControllerTest, APullThatReplacesTheFootersFirstPageTurnsUntilItsOwnAnswer)
+{
+    openList(page(0, 0));
+    dragUp();
+    ASSERT_TRUE(footer()->enabled());
+    service.answerJSON(kPath, page(0, 2));
+    service.hold(kPath);
+    // No question to page after: the footer asks for a first page, with the header idle.
+    scrollToEnd();
+    ASSERT_TRUE(kit::RunLoop::main().runUntil(
+        [&] { return service.requests(kPath).size() == 2; }, tillora::test::kExchangeGuardSeconds));
+    ASSERT_FALSE(refreshing());
+
+    pull();
+    ASSERT_TRUE(kit::RunLoop::main().runUntil(
+        [&] { return service.requests(kPath).size() == 3; }, tillora::test::kExchangeGuardSeconds));
+    kit::testing::runUntilIdle();
+    EXPECT_TRUE(refreshing()) << "the user's pull turns while its request is out";
+
+    service.release(kPath);
+    service.release(kPath);
+    exchange(kPath, 3, [&] { return rows() == 2 && !refreshing(); });
+    EXPECT_FALSE(refreshing());
+}
+
 } // namespace cropquestions
