@@ -120,8 +120,13 @@ void TLMessageController::setMessageModel(std::shared_ptr<TLMessageModel> model)
     messageModel_ = std::move(model);
     if (auto table = tableView())
         table->reloadData();
+    const bool empty = !messageModel_ || messageModel_->list.empty();
     if (auto blank = blankImageView())
-        blank->setHidden(messageModel_ && !messageModel_->list.empty());
+        blank->setHidden(!empty);
+    // Nothing shown, nothing to page on from (a clear, a sign-out): the footer's spinner would
+    // turn over the empty list for ever. A page that brings more turns it on again after this.
+    if (empty)
+        pages_.setPagingOn(false);
 }
 
 // Loading ---------------------------------------------------------------------------------------
@@ -219,6 +224,8 @@ void TLMessageController::commitEditingStyle(
     const auto id = messageModel_->list.at(indexPath.row)->id;
     // A delete runs to its end: its row is already gone.
     DDSwipeDelete::deleteEntry(table, indexPath, messageModel_, "/usermsg/submit/del", kit::Value{{"id", id}}).detach();
+    if (messageModel_->list.empty())
+        pages_.setPagingOn(false);
 }
 
 void TLMessageController::clearMsg()

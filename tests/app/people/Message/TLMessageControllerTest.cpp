@@ -54,9 +54,17 @@ protected:
     void SetUp() override
     {
         ScreenFixture::SetUp();
+        // The list is the process's one: it starts empty, as nobody is signed in.
+        DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr);
         tabs->setViewControllers({home, stack});
         RootTabBarController = tabs;
         service.answerJSON("/usermsg/list2", messagePage(1, 3));
+    }
+
+    void TearDown() override
+    {
+        DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr);
+        kit::testing::runUntilIdle();
     }
 
     // Signs in and waits for the first page it loads.
@@ -410,6 +418,42 @@ TEST_F(TLMessageControllerTest, AFailedClearKeepsEveryMessage)
     EXPECT_EQ(kit::StatusOverlay::shared().mark(), kit::StatusOverlay::Mark::Error);
     EXPECT_EQ(rows(), 3);
     EXPECT_TRUE(messages->blankImageView()->isHidden());
+}
+
+TEST_F(TLMessageControllerTest, EmptyingTheListTurnsPagingOff)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> empty;
+    };
+    const Case cases[] = {
+        {"清空",
+            [&] {
+                tapClear("清除消息");
+                waitFor([] { return !kit::StatusOverlay::shared().isVisible(); }, "the clear");
+            }},
+        {"deleting every message",
+            [&] {
+                while (rows() > 0)
+                    swipeDelete(0);
+                waitFor([&] { return service.answered("/usermsg/submit/del") == 11; }, "the deletes");
+            }},
+        {"signing out", [] { DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr); }},
+    };
+    service.answerJSON("/usermsg/list2", messagePage(1, 11));
+    service.answerJSON("/usermsg/submit/clear", R"({"errNo":0})");
+    service.answerJSON("/usermsg/submit/del", R"({"errNo":0})");
+    showList();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        signIn();
+        ASSERT_TRUE(footer()->enabled()) << "a first page of 11 pages on";
+        c.empty();
+        kit::testing::runUntilIdle();
+        EXPECT_EQ(rows(), 0);
+        EXPECT_FALSE(footer()->enabled());
+        EXPECT_TRUE(footer()->isHidden()) << "no spinner over the empty list";
+    }
 }
 
 // Push messages -----------------------------------------------------------------------------------
