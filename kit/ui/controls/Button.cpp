@@ -9,6 +9,10 @@
 namespace kit {
 namespace {
 
+// How a picture of the normal state shows on a disabled button that has none of its own: dimmed,
+// so that a button one cannot press never looks like one that one can.
+constexpr double DisabledImageAlpha = 0.5;
+
 template <class Map> const typename Map::mapped_type* lookup(const Map& map, unsigned state)
 {
     auto it = map.find(state);
@@ -161,11 +165,9 @@ void Button::update()
     }
     imageView_->setImage(image);
 
-    if (type_ == ButtonType::System) {
-        const double alpha = isHighlighted() ? 0.2 : 1;
-        titleLabel_->setAlpha(alpha);
-        imageView_->setAlpha(alpha);
-    }
+    const double pressed = type_ == ButtonType::System && isHighlighted() ? 0.2 : 1;
+    titleLabel_->setAlpha(pressed);
+    imageView_->setAlpha(pressed * imageAlpha(images_));
     setNeedsDisplay();
     setNeedsLayout();
     invalidateIntrinsicContentSize();
@@ -295,10 +297,16 @@ void Button::layoutSubviews()
     }
 }
 
+double Button::imageAlpha(const PerState<ImagePtr>& images) const
+{
+    const unsigned s = state();
+    return (s & ControlState::Disabled) && !images.contains(s) ? DisabledImageAlpha : 1;
+}
+
 void Button::draw(Canvas& canvas, const Rect&)
 {
     if (ImagePtr background = currentBackgroundImage())
-        canvas.drawImage(*background, backgroundRectForBounds(bounds()));
+        canvas.drawImage(*background, backgroundRectForBounds(bounds()), imageAlpha(backgroundImages_));
 }
 
 } // namespace kit

@@ -7,7 +7,9 @@
 // title side by side plus contentEdgeInsets (or the background image's size when that is larger).
 //
 // A system button draws its title in the tint colour, its images as templates of it, and fades
-// while highlighted; a custom button draws them as given, with white titles by default.
+// while highlighted; a custom button draws them as given, with white titles by default. A disabled
+// button without an image or background image of its own for that state draws the one it falls
+// back to dimmed.
 #include "kit/graphics/AttributedString.h"
 #include "kit/graphics/Image.h"
 #include "kit/ui/controls/Control.h"
@@ -86,6 +88,9 @@ private:
     Size imageSize() const;
     // The part of a row of image then title laid out in the rectangle.
     Rect place(const Rect& area, bool image) const;
+    // The opacity of the picture of `images` for the current state: dimmed when disabled and
+    // falling back to another state's.
+    double imageAlpha(const PerState<ImagePtr>& images) const;
 
     ButtonType type_;
     PerState<std::string> titles_;

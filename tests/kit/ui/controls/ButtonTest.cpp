@@ -314,6 +314,48 @@ TEST(Button, DrawsTheBackgroundOfItsStateAndItsTitle)
     EXPECT_EQ(at(picture, 2, 2), redPixel);
 }
 
+TEST(Button, ADisabledButtonDimsThePicturesOfOtherStates)
+{
+    // On white, as a form shows its buttons: a picture dimmed to half lets half the white through.
+    const Pixel halfRed{255, 128, 128, 255}, halfGreen{128, 255, 128, 255};
+    struct Case {
+        const char* what;
+        bool background; // the red picture is the background, else the image
+        bool ownDisabled; // a blue picture of the disabled state's own
+        bool enabled;
+        Pixel shown;
+    };
+    const Case cases[] = {
+        {"background, enabled", true, false, true, redPixel},
+        {"background, disabled", true, false, false, halfRed},
+        {"own disabled background", true, true, false, bluePixel},
+        {"image, enabled", false, false, true, greenPixel},
+        {"image, disabled", false, false, false, halfGreen},
+        {"own disabled image", false, true, false, bluePixel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto form = std::make_shared<View>(Rect{0, 0, 120, 40});
+        form->setBackgroundColor(Color{1, 1, 1, 1});
+        auto button = std::make_shared<Button>(ButtonType::Custom, Rect{0, 0, 120, 40});
+        form->addSubview(button);
+        // Normal and pressed only, as the app's buttons are made.
+        auto set = [&](ImagePtr picture, unsigned state) {
+            c.background ? button->setBackgroundImage(std::move(picture), state)
+                         : button->setImage(std::move(picture), state);
+        };
+        set(solid(120, 40, c.background ? redPixel : greenPixel), ControlState::Normal);
+        set(solid(120, 40, whitePixel), ControlState::Highlighted);
+        if (c.ownDisabled)
+            set(solid(120, 40, bluePixel), ControlState::Disabled);
+        button->setEnabled(c.enabled);
+        const Pixel pixel = at(snapshot(*form), 60, 20);
+        EXPECT_NEAR(pixel.red, c.shown.red, 1);
+        EXPECT_NEAR(pixel.green, c.shown.green, 1);
+        EXPECT_NEAR(pixel.blue, c.shown.blue, 1);
+    }
+}
+
 TEST(Button, ActionsRunInTheOrderAddedUntilRemoved)
 {
     Button button; // not even held by a shared_ptr
