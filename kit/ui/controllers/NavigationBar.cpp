@@ -154,8 +154,10 @@ void NavigationBar::layoutSubviews()
 {
     const double mid = StatusBarHeight + ContentHeight / 2;
     const double width = bounds().width();
-    // Fixed spaces move the next item without a gap of their own.
+    // Fixed spaces move the next item without a gap of their own. One after the last item (a
+    // negative one, to win room for the title) moves the title's edge, but never over that item.
     double left = EdgeMargin;
+    double leftItemsEnd = 0;
     for (auto& slot : left_) {
         if (!slot.view) {
             left += slot.item->width();
@@ -164,8 +166,11 @@ void NavigationBar::layoutSubviews()
         const double w = slot.view->frame().width();
         slot.view->setCenter({left + w / 2, mid});
         left += w + ItemSpacing;
+        leftItemsEnd = left;
     }
+    left = std::max(left, leftItemsEnd);
     double right = width - EdgeMargin;
+    double rightItemsStart = width;
     for (auto& slot : right_) {
         if (!slot.view) {
             right -= slot.item->width();
@@ -174,7 +179,9 @@ void NavigationBar::layoutSubviews()
         const double w = slot.view->frame().width();
         slot.view->setCenter({right - w / 2, mid});
         right -= w + ItemSpacing;
+        rightItemsStart = right;
     }
+    right = std::min(right, rightItemsStart);
 
     // Centred on the bar, kept clear of the items and shortened when there is no room.
     View& title = titleView_ ? *titleView_ : *titleLabel_;

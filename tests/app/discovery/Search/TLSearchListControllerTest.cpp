@@ -266,16 +266,26 @@ TEST_F(SearchListTest, RowsOpenTheQuestionOrTheCard)
 
 TEST_F(SearchListTest, BackItemIsTheBareChevronCloseToTheEdge)
 {
-    auto list = openList(kUsers, page(userItems(0, 1)));
-    const auto& items = list->navigationItem().leftBarButtonItems();
-    ASSERT_EQ(items.size(), 3u);
-    EXPECT_DOUBLE_EQ(items[0]->width(), -15);
-    EXPECT_TRUE(items[1]->image());
-    EXPECT_TRUE(items[1]->title().empty());
-    EXPECT_DOUBLE_EQ(items[2]->width(), -15);
-    items[1]->trigger();
-    settle();
-    EXPECT_EQ(stack->viewControllers().size(), 1u);
+    for (const ListKind* kind : {&kQuestions, &kUsers}) {
+        SCOPED_TRACE(kind->path);
+        auto list = openList(*kind, page(kind->items(0, 1)));
+        const auto& items = list->navigationItem().leftBarButtonItems();
+        ASSERT_EQ(items.size(), 3u);
+        EXPECT_DOUBLE_EQ(items[0]->width(), -15);
+        EXPECT_TRUE(items[1]->image());
+        EXPECT_TRUE(items[1]->title().empty());
+        EXPECT_DOUBLE_EQ(items[2]->width(), -15);
+
+        // A finger on the chevron where it shows, beside the search bar.
+        auto& bar = stack->navigationBar();
+        ASSERT_EQ(bar.leftItemViews().size(), 1u);
+        kit::View& chevron = *bar.leftItemViews().front();
+        const kit::Rect shown = chevron.convertRect(chevron.bounds(), window.get());
+        EXPECT_LT(shown.minX(), 8) << "close to the edge";
+        kit::testing::tap(*window, shown.center());
+        settle();
+        EXPECT_EQ(stack->viewControllers().size(), 1u);
+    }
 }
 
 } // namespace searchlists
