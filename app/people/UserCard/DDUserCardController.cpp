@@ -49,8 +49,8 @@ void DDUserCardController::viewDidLoad()
     setUpFooterView();
     setUpTopButtons();
     tableView()->setShowsVerticalScrollIndicator(false);
-    if (user_)
-        setUser(user_);
+    // Filled at once, with no record too: no label is left with the label factory's first text.
+    setUser(user_);
 }
 
 void DDUserCardController::viewWillAppear(bool animated)
@@ -163,6 +163,11 @@ void DDUserCardController::setUser(std::shared_ptr<DDUser> user)
         cover->setUser(user_);
     if (auto rows = detailView())
         rows->setUser(user_);
+    // Nobody to follow or share until a record is there (none after a failed load, or without an id).
+    if (auto follow = followBtn())
+        follow->setEnabled(user_ != nullptr);
+    if (auto share = shareBtn())
+        share->setEnabled(user_ != nullptr);
     // A long introduction makes its row taller.
     UITableView::dd_sizeFooterToFit(*tableView());
 }

@@ -170,8 +170,9 @@ void DDUserCardDetailView::setUser(const std::shared_ptr<DDUser>& user)
         const std::string text = user ? shown.intro() : std::string();
         intro->setText(NSString::dd_isValid(NSString::trim(text)) ? text : kDetailNotSet);
     }
+    // Without a record the counts are empty, as the cover's are.
     if (auto activity = activityNumLabel_.lock())
-        activity->setText(kit::format("已连续登录%@天", {shown.loginDays}));
+        activity->setText(user ? kit::format("已连续登录%@天", {shown.loginDays}) : std::string());
     if (auto answers = answerNumLabel_.lock())
         answers->setText(shown.rcount);
     if (auto questions = askNumLabel_.lock())

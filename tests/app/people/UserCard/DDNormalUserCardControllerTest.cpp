@@ -132,6 +132,47 @@ TEST_F(OtherCardTest, ACardWithoutAnIdAsksForNothing)
     EXPECT_TRUE(service.requests(kInfo).empty());
 }
 
+TEST_F(OtherCardTest, WithoutARecordTheCardIsEmptyAndFollowAndShareAreOff)
+{
+    struct Case {
+        kit::Value uid;
+        const char* answer;
+        const char* tip; // none: the record arrives
+    };
+    const Case cases[] = {
+        {kit::Value(), nullptr, "用户不存在"},
+        {123, kRefusal, "服务器忙"},
+        {123, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tip ? c.tip : "a record");
+        service.answerJSON(kInfo, c.answer ? c.answer : infoJSON(kit::Value::object()));
+        card = DDNormalUserCardController::initWithUid(c.uid);
+        push(card);
+        waitFor([&] { return !card->showLoading(); }, "the load");
+        if (c.tip)
+            waitForOverlay(c.tip);
+        else
+            waitFor([&] { return card->user() != nullptr; }, "the record");
+        for (const auto& label : kit::testing::findViews<kit::Label>(*card->view(), kit::Visibility::Any))
+            EXPECT_NE(label->text(), "NULL") << "no label keeps the text it was made with";
+        const bool someone = c.tip == nullptr;
+        EXPECT_EQ(card->followBtn()->isEnabled(), someone);
+        EXPECT_EQ(card->shareBtn()->isEnabled(), someone);
+        kit::testing::tap(*card->shareBtn());
+        settle();
+        auto sheet = shownShareSheet();
+        EXPECT_EQ(sheet != nullptr, someone);
+        if (sheet) {
+            kit::testing::tap(*sheet->bgView());
+            settle();
+        }
+        kit::StatusOverlay::shared().dismiss();
+        stack->popToRootViewController(false);
+        kit::testing::runUntilIdle();
+    }
+}
+
 TEST_F(OtherCardTest, FollowingAndUnfollowingMoveTheFanCount)
 {
     signIn({{"id", 31}});
