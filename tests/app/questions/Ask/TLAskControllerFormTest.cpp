@@ -220,6 +220,24 @@ TEST_F(AskFormTest, PhotosComeFromTheGridAndGoBackToIt)
     EXPECT_EQ(form->imageContainerView()->imageViewArr().size(), 1u);
 }
 
+// The panel settles as each photo joins the row; a finger tapping the next tile at that moment
+// (the clock standing still) must still reach the grid.
+TEST_F(AskFormTest, ATileTappedAsTheLastPhotoJoinsIsPickedToo)
+{
+    auto form = open(3);
+    auto grid = form->assetView();
+    for (int item = 1; item <= 3; ++item) {
+        auto tile = grid->collectionView().cellForItemAtIndexPath({0, item});
+        ASSERT_TRUE(tile) << item;
+        kit::testing::tap(*tile);
+        ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return grid->fittingCount() == 0; }));
+        kit::testing::runUntilIdle(); // the photo joins and the panel settles, no time passing
+        EXPECT_EQ(form->imageContainerView()->imageViewArr().size(), std::size_t(item));
+    }
+    settle();
+    EXPECT_EQ(grid->currentSelectedCount(), 3);
+}
+
 TEST_F(AskFormTest, TappingAPhotoShowsItFullScreen)
 {
     auto form = open();
