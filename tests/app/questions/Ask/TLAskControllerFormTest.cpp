@@ -202,7 +202,7 @@ TEST_F(AskFormTest, PhotosComeFromTheGridAndGoBackToIt)
     auto grid = form->assetView();
     pick(*form, {1});
     ASSERT_EQ(form->imageContainerView()->imageViewArr().size(), 1u);
-    EXPECT_TRUE(DDAssetView::allAssets()[0]->selected);
+    EXPECT_TRUE(grid->assets()[0]->selected);
     addCameraPhotos(*form, 1);
     EXPECT_EQ(grid->currentSelectedCount(), 1) << "the library pick; the shot came from elsewhere";
 
@@ -210,7 +210,7 @@ TEST_F(AskFormTest, PhotosComeFromTheGridAndGoBackToIt)
     auto photo = form->imageContainerView()->imageViewArr().front();
     form->imageContainerView()->removeImageView(photo);
     kit::testing::runUntilIdle();
-    EXPECT_FALSE(DDAssetView::allAssets()[0]->selected);
+    EXPECT_FALSE(grid->assets()[0]->selected);
     EXPECT_EQ(grid->currentSelectedCount(), 0);
 
     // Unpicking in the grid takes the photo out of the row.
