@@ -1,4 +1,8 @@
-// Asking a question with six 12-megapixel camera JPEGs from the photo library, as the form runs:
+// - BM_fillPhotoCacheOfFortyCameraPhotos: the photo cache filled from 40 such photos while a grid
+//   shows it, as when the ask form opens on an empty cache; the thumbnails are made off the main
+//   loop. Counters: the fill's time and the longest hold of the main loop meanwhile (goal: under 16 ms).
+// - BM_askWithSixCameraPhotos: asking a question with six 12-megapixel camera JPEGs from the photo
+// library, as the form runs:
 // picking each photo (the mark, the photo read and fitted within 960 off the main loop, the photo
 // view) and sending (the uploads' JPEG encoding and digest on the upload queue, six uploads to a
 // loopback object store, the create request). A probe
@@ -12,6 +16,7 @@
 #include "app/Library/Widget/DDAssetView.h"
 #include "app/questions/Ask/DDAskImageContainerView.h"
 #include "app/questions/Ask/TLAskController.h"
+#include "CameraPhotos.h"
 #include "kit/device/PhotoLibrary.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/RunLoop.h"
@@ -69,29 +74,6 @@ private:
     int port_ = 0;
 };
 
-// A camera's 4032 x 3024 picture: smooth light with fine grain, so the codec has real work.
-void saveCameraJpeg(const std::filesystem::path& file, int seed)
-{
-    kit::Image image(4032, 3024);
-    std::uint8_t* pixel = image.data();
-    std::uint32_t noise = 2463534242u + std::uint32_t(seed);
-    for (int y = 0; y < 3024; ++y) {
-        for (int x = 0; x < 4032; ++x, pixel += 4) {
-            noise ^= noise << 13;
-            noise ^= noise >> 17;
-            noise ^= noise << 5;
-            const int grain = int(noise & 31) - 16;
-            pixel[0] = std::uint8_t(std::clamp(60 + x / 32 + seed * 20 + grain, 0, 255));
-            pixel[1] = std::uint8_t(std::clamp(120 + y / 24 + grain, 0, 255));
-            pixel[2] = std::uint8_t(std::clamp(40 + (x + y) / 64 + grain, 0, 255));
-            pixel[3] = 255;
-        }
-    }
-    const auto bytes = image.encodeJPEG(0.92);
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
 // Notes the latest run of a timer due every millisecond, from start() until stop().
 class HoldProbe {
 public:
@@ -136,7 +118,7 @@ void BM_askWithSixCameraPhotos(benchmark::State& state)
     std::ofstream(home / "device.json")
         << R"({"photos": {"authorization": "authorized"}, "camera": {"available": false}})";
     for (int i = 0; i < kPhotos; ++i)
-        saveCameraJpeg(home / "Photos" / ("IMG_" + std::to_string(1000 + i) + ".jpg"), i);
+        bench::saveCameraJpeg(home / "Photos" / ("IMG_" + std::to_string(1000 + i) + ".jpg"), i);
     AskService service;
     setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
     setenv("TILLORA_OSS_ENDPOINT", service.baseURL().c_str(), 1);
@@ -199,5 +181,42 @@ void BM_askWithSixCameraPhotos(benchmark::State& state)
     std::filesystem::remove_all(home, ignored);
 }
 BENCHMARK(BM_askWithSixCameraPhotos)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_fillPhotoCacheOfFortyCameraPhotos(benchmark::State& state)
+{
+    constexpr std::size_t kCameraPhotos = 40;
+    kit::RunLoop::main();
+    const auto home = std::filesystem::temp_directory_path() / ("tillora-bench-fill-" + std::to_string(getpid()));
+    setenv("TILLORA_HOME", home.c_str(), 1);
+    bench::saveCameraPhotos(home / "Photos", int(kCameraPhotos));
+    std::ofstream(home / "device.json") << R"({"photos": {"authorization": "authorized"}})";
+
+    auto window = std::make_shared<kit::Window>();
+    window->makeKeyAndVisible();
+    HoldProbe probe;
+    double longestHold = 0, fillMs = 0;
+    for (auto _ : state) {
+        DDAssetView::resetPhotoCache();
+        probe.start();
+        const auto started = Clock::now();
+        // A grid built on an empty cache starts the fill, and shows the photos as they come.
+        auto grid = DDAssetView::initWithFrame(window->bounds());
+        window->addSubview(grid);
+        if (!runUntil([] { return !DDAssetView::isLoading(); }) || DDAssetView::allAssets().size() != kCameraPhotos)
+            state.SkipWithError("the cache was not filled");
+        kit::RunLoop::main().runUntilIdle();
+        window->layoutIfNeeded();
+        fillMs += millisecondsBetween(started, Clock::now());
+        longestHold = std::max(longestHold, probe.stop());
+        grid->removeFromSuperview();
+    }
+    state.counters["fill_ms"] = fillMs / double(state.iterations());
+    state.counters["fill_longest_hold_ms"] = longestHold;
+    state.counters["fill_longest_hold_goal_ms"] = 16;
+    DDAssetView::resetPhotoCache();
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+}
+BENCHMARK(BM_fillPhotoCacheOfFortyCameraPhotos)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

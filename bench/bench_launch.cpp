@@ -1,9 +1,14 @@
+// BM_LaunchWithFortyCameraPhotos: the first frame with 40 camera photos (4032 x 3024) in the photo
+// library, whose thumbnails the app starts making at launch, against the same launch without photos,
+// turn by turn in one run. Goal: at most 1.1 times as long.
+//
 // Launch of `tillora --headless` against a loopback service: from process start to "/entrance"
 // received by the service, and to the first frame drawn (the process runs no time after launching,
 // draws its screen once into a PNG and exits, so that is an upper bound of the first frame). The
 // PNG is the headless simulator's screenshot: a window shows its first frame without one. Beside the
 // wall time, the CPU time the launched process used, which a busy machine disturbs less.
 #include "app/questions/Model/DDHomeModel.h"
+#include "CameraPhotos.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Screen.h"
@@ -185,5 +190,38 @@ void BM_LaunchWithStoredFeed(benchmark::State& state)
     state.counters["first_frame_cpu_ms"] = frameCpu / runs;
 }
 BENCHMARK(BM_LaunchWithStoredFeed)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void BM_LaunchWithFortyCameraPhotos(benchmark::State& state)
+{
+    LoopbackService service;
+    const auto base = std::filesystem::temp_directory_path() / ("tillora-bench-photos-" + std::to_string(getpid()));
+    const auto none = base / "none", photos = base / "photos";
+    std::filesystem::create_directories(none);
+    bench::saveCameraPhotos(photos / "Photos", 40);
+    double noneMs = 0, photosMs = 0, noneCpu = 0, photosCpu = 0;
+    const auto firstFrame = [&](const std::filesystem::path& home, double& total, double& cpu) {
+        const std::vector<std::string> environment{
+            "TILLORA_HOME=" + home.string(), "TILLORA_BASE_URL=" + service.baseURL()};
+        const auto start = Clock::now();
+        const bool drawn = runTillora(
+            {"--headless", "--seconds", "0", "--screenshot", (home / "first.png").string()}, environment, &cpu);
+        total += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        return drawn;
+    };
+    for (auto _ : state) {
+        if (!firstFrame(none, noneMs, noneCpu) || !firstFrame(photos, photosMs, photosCpu)) {
+            state.SkipWithError("tillora did not draw its first frame");
+            break;
+        }
+    }
+    std::filesystem::remove_all(base);
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["first_frame_no_photos_ms"] = noneMs / runs;
+    state.counters["first_frame_40_photos_ms"] = photosMs / runs;
+    state.counters["first_frame_40_photos_cpu_ms"] = photosCpu / runs;
+    state.counters["photos_to_none"] = photosMs / noneMs;
+    state.counters["photos_to_none_goal"] = 1.1;
+}
+BENCHMARK(BM_LaunchWithFortyCameraPhotos)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 } // namespace

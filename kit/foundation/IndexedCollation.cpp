@@ -7,9 +7,10 @@
 namespace kit {
 namespace {
 
+// Never destroyed, as the collation: queues may still be sorting with them as the process exits.
 const icu::Locale& chinese()
 {
-    static const icu::Locale locale("zh_CN");
+    static const icu::Locale& locale = *new icu::Locale("zh_CN");
     return locale;
 }
 
@@ -27,7 +28,8 @@ struct IndexedCollation::Icu {
 
 const IndexedCollation& IndexedCollation::current()
 {
-    static const IndexedCollation collation;
+    // Never destroyed: a queue may be grouping with it while the main thread runs the exit's clean-up.
+    static const IndexedCollation& collation = *new IndexedCollation;
     return collation;
 }
 

@@ -48,7 +48,8 @@ private:
 
 Syllables& syllables()
 {
-    static Syllables shared;
+    // Never destroyed: a queue may be spelling names with it while the process exits.
+    static Syllables& shared = *new Syllables;
     return shared;
 }
 

@@ -137,7 +137,9 @@ TEST_F(AskJourneyTest, ThreePhotosOneRefusedThenTheQuestionLeadsTheRefreshedFeed
 
     // The grid shows the saved photos after the camera tile; the finger picks all three.
     auto grid = form->assetView();
-    ASSERT_EQ(DDAssetView::allAssets().size(), 3u);
+    // The thumbnails made since launch, off the main loop.
+    ASSERT_TRUE(waitFor([&] { return grid->assets().size() == 3; }));
+    settle();
     for (int item = 1; item <= 3; ++item) {
         auto tile = grid->collectionView().cellForItemAtIndexPath({0, item});
         ASSERT_NE(tile, nullptr) << item;

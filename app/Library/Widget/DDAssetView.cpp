@@ -23,12 +23,22 @@
 
 namespace {
 
+// A fill under way: one place per photo of the album, newest first. A photo's entry joins the cache
+// once its thumbnail is made, after every newer one, so the tiles keep the album's order.
+struct Fill {
+    std::vector<std::shared_ptr<DDAssetObj>> entries;
+    std::vector<bool> ready;
+    std::size_t handedOver = 0;
+    kit::InFlight underWay; // a script waiting for the screen to settle waits for the tiles too
+};
+
 // The class's photo cache: one per process.
 struct PhotoCache {
     std::optional<std::vector<std::shared_ptr<DDAssetObj>>> list; // none before the first fill
     std::shared_ptr<kit::PhotoLibrary> library;
     bool loading = false;
     kit::Cancellable enumeration;
+    std::shared_ptr<Fill> fill;
 };
 
 PhotoCache& photoCache()
@@ -37,25 +47,86 @@ PhotoCache& photoCache()
     return cache;
 }
 
-// One entry per photo of the album. A photo the earlier fill had keeps its entry, so its mark,
-// its link and its thumbnail survive the refill; only new photos are read.
+// Thumbnails are made one at a time off the main loop: a camera photo's decode takes longer than a
+// frame, and one worker leaves the other cores to the app while the cache fills.
+kit::DispatchQueue& thumbnailQueue()
+{
+    // Never destroyed, as the global pool: a thumbnail being made must not hold up the exit.
+    static auto* queue = new std::shared_ptr<kit::DispatchQueue>(kit::DispatchQueue::serial("tillora.thumbnails"));
+    return **queue;
+}
+
+// Hands the entries whose thumbnails are made, and every newer one's, to the cache; the fill ends
+// with the last of them.
+void handOver(Fill& fill)
+{
+    auto& cache = photoCache();
+    const std::size_t before = fill.handedOver;
+    while (fill.handedOver < fill.entries.size() && fill.ready[fill.handedOver])
+        cache.list->push_back(fill.entries[fill.handedOver++]);
+    const bool done = fill.handedOver == fill.entries.size();
+    if (done) {
+        cache.loading = false;
+        cache.fill.reset();
+    }
+    if (done || fill.handedOver > before)
+        kit::NotificationCenter::defaultCenter().post(DDAssetView::refreshedNotification);
+}
+
+void makeThumbnail(const std::shared_ptr<Fill>& fill, std::size_t place)
+{
+    std::weak_ptr<Fill> weakFill = fill;
+    thumbnailQueue().async([weakFill, place, library = photoCache().library, asset = fill->entries[place]->asset] {
+        if (weakFill.expired())
+            return;
+        auto made = library->thumbnail(asset);
+        kit::ImagePtr thumbnail = made ? std::make_shared<const kit::Image>(std::move(*made)) : nullptr;
+        kit::dispatchAsyncMain([weakFill, place, thumbnail = std::move(thumbnail)] {
+            auto fill = weakFill.lock();
+            if (!fill)
+                return;
+            fill->entries[place]->thumbNailImage = thumbnail;
+            fill->ready[place] = true;
+            handOver(*fill);
+        }).detach();
+    });
+}
+
+// One entry per photo of the album. A photo the earlier fill had keeps its entry and thumbnail;
+// only new photos are read.
 void fillCache(
     std::vector<kit::PhotoAsset> photos, std::map<std::filesystem::path, std::shared_ptr<DDAssetObj>> earlier)
 {
-    auto& cache = photoCache();
+    auto fill = std::make_shared<Fill>();
+    fill->ready.assign(photos.size(), false);
+    std::vector<std::size_t> unread;
     for (auto& photo : photos) {
         std::shared_ptr<DDAssetObj> entry;
         if (auto found = earlier.find(photo.file); found != earlier.end()) {
             entry = found->second;
+            fill->ready[fill->entries.size()] = true;
         } else {
             entry = std::make_shared<DDAssetObj>();
-            if (auto thumbnail = cache.library->thumbnail(photo))
-                entry->thumbNailImage = std::make_shared<const kit::Image>(std::move(*thumbnail));
+            unread.push_back(fill->entries.size());
         }
         entry->asset = std::move(photo);
         entry->index = entry->asset.index;
-        cache.list->push_back(std::move(entry));
+        fill->entries.push_back(std::move(entry));
     }
+    photoCache().fill = fill;
+    for (std::size_t place : unread)
+        makeThumbnail(fill, place);
+    handOver(*fill);
+}
+
+// A copy of a cache entry for one grid: its mark and link are that grid's alone.
+std::shared_ptr<DDAssetObj> gridEntry(const DDAssetObj& photo)
+{
+    auto entry = std::make_shared<DDAssetObj>();
+    entry->thumbNailImage = photo.thumbNailImage;
+    entry->asset = photo.asset;
+    entry->index = photo.index;
+    return entry;
 }
 
 } // namespace
@@ -121,12 +192,11 @@ void DDAssetView::loadPhotos()
     cache.loading = true;
     cache.enumeration = cache.library->enumerateSavedPhotos(
         [earlier = std::move(earlier)](std::vector<kit::PhotoAsset> photos, std::optional<kit::Error> error) mutable {
-            auto& cache = photoCache();
-            cache.loading = false;
-            if (error)
+            if (error) {
+                photoCache().loading = false;
                 return;
+            }
             fillCache(std::move(photos), std::move(earlier));
-            kit::NotificationCenter::defaultCenter().post(refreshedNotification);
         });
 }
 
@@ -142,10 +212,27 @@ const std::vector<std::shared_ptr<DDAssetObj>>& DDAssetView::allAssets()
     return list ? *list : none;
 }
 
+bool DDAssetView::isLoading()
+{
+    return photoCache().loading;
+}
+
+void DDAssetView::resetPhotoCache()
+{
+    photoCache() = PhotoCache{};
+}
+
 void DDAssetView::resetSelection()
 {
-    for (const auto& entry : allAssets())
+    for (const auto& entry : assets_) {
         entry->selected = false;
+        entry->someObj.reset();
+    }
+    for (const auto& entry : picks_) {
+        entry->selected = false;
+        entry->someObj.reset();
+    }
+    picks_.clear();
 }
 
 // The grid -----------------------------------------------------------------------------------------
@@ -214,7 +301,29 @@ void DDAssetView::build()
     collectionView_->registerClass([] { return std::make_shared<DDImageCell>(); }, DDImageCell::reuseIdentifier);
     collectionView_->registerClass(
         [] { return std::make_shared<DDImageCameraCell>(); }, DDImageCameraCell::reuseIdentifier);
+    syncAssets();
     collectionView_->reloadData();
+}
+
+void DDAssetView::syncAssets()
+{
+    // A photo keeps its entry here through refills, found by its file, so its mark and link stay.
+    std::map<std::filesystem::path, std::shared_ptr<DDAssetObj>> mine;
+    for (const auto& entry : picks_)
+        mine.emplace(entry->asset.file, entry);
+    for (const auto& entry : assets_)
+        mine.emplace(entry->asset.file, entry);
+    std::vector<std::shared_ptr<DDAssetObj>> synced;
+    synced.reserve(allAssets().size());
+    for (const auto& photo : allAssets()) {
+        auto found = mine.find(photo->asset.file);
+        auto entry = found == mine.end() ? gridEntry(*photo) : found->second;
+        entry->thumbNailImage = photo->thumbNailImage;
+        entry->asset = photo->asset;
+        entry->index = photo->index;
+        synced.push_back(std::move(entry));
+    }
+    assets_ = std::move(synced);
 }
 
 void DDAssetView::refreshAssets()
@@ -224,6 +333,7 @@ void DDAssetView::refreshAssets()
 
 void DDAssetView::reloadData()
 {
+    syncAssets();
     collectionView_->reloadData();
     std::erase_if(picks_, [](const auto& entry) { return !entry->selected; });
 }
@@ -245,11 +355,16 @@ void DDAssetView::showLimit() const
     kit::StatusOverlay::shared().showInfo(kit::format(limitText, {maxSelection_}));
 }
 
+void DDAssetView::showUnreadable()
+{
+    kit::StatusOverlay::shared().showError(unreadableText);
+}
+
 // Tiles and taps -------------------------------------------------------------------------------------
 
 int DDAssetView::numberOfItemsInSection(kit::CollectionView&, int)
 {
-    return static_cast<int>(allAssets().size()) + (offersCamera_ ? 1 : 0);
+    return static_cast<int>(assets_.size()) + (offersCamera_ ? 1 : 0);
 }
 
 std::shared_ptr<kit::CollectionViewCell> DDAssetView::cellForItemAtIndexPath(
@@ -260,10 +375,9 @@ std::shared_ptr<kit::CollectionViewCell> DDAssetView::cellForItemAtIndexPath(
     auto cell = collectionView.dequeueReusableCellWithReuseIdentifier(DDImageCell::reuseIdentifier, indexPath);
     const auto entry = static_cast<std::size_t>(indexPath.item() - (offersCamera_ ? 1 : 0));
     auto* tile = dynamic_cast<DDImageCell*>(cell.get());
-    // A tile beyond a cache that is being refilled keeps what it showed.
-    if (tile && entry < allAssets().size()) {
-        tile->imgView().setImage(allAssets()[entry]->thumbNailImage);
-        tile->setImgSelected(allAssets()[entry]->selected);
+    if (tile && entry < assets_.size()) {
+        tile->imgView().setImage(assets_[entry]->thumbNailImage);
+        tile->setImgSelected(assets_[entry]->selected);
     }
     return cell;
 }
@@ -294,11 +408,14 @@ void DDAssetView::showCamera()
 
 void DDAssetView::tapPhoto(std::size_t index, kit::CollectionViewCell* cell)
 {
-    if (index >= allAssets().size())
+    if (index >= assets_.size())
         return;
-    auto entry = allAssets()[index];
+    auto entry = assets_[index];
     if (!entry->selected && atLimit())
         return showLimit();
+    // A photo whose thumbnail could not be made cannot be read: it would go nowhere.
+    if (!entry->selected && !entry->thumbNailImage)
+        return showUnreadable();
     auto delegate = delegate_.lock();
     if (!delegate)
         return;
@@ -351,6 +468,14 @@ void DDAssetView::deliverFitted()
     while (!fitting_.empty() && fitting_.front()->done) {
         const auto pick = fitting_.front();
         fitting_.pop_front();
+        if (pick->entry && !pick->fitted) {
+            // The photo could not be read after all: it is no pick.
+            pick->entry->selected = false;
+            std::erase(picks_, pick->entry);
+            collectionView_->reloadData();
+            showUnreadable();
+            continue;
+        }
         if (auto delegate = delegate_.lock())
             delegate->assetView(*this, pick->entry, pick->fitted);
     }

@@ -24,7 +24,7 @@ class ViewController;
 } // namespace kit
 class DDButton;
 
-// One saved photo of the cache. Its mark lives here, so every grid shows the same picks.
+// One saved photo: in the cache, and as each grid's own copy, which holds that grid's mark and link.
 class DDAssetObj : public TLModel {
 public:
     const TLModelInfo& modelInfo() const override;
@@ -44,7 +44,7 @@ public:
     // A library photo picked (its image fitted within 960 x 960) or unpicked (no image); tell them
     // apart by obj->selected. Or a camera shot (no obj), fitted the same way. Photos are fitted off
     // the main loop and arrive in the order they were picked; a photo unpicked before it arrived
-    // is never told of.
+    // is never told of, nor one that cannot be read (the grid says so and unmarks it).
     virtual void assetView(
         DDAssetView& assetView, const std::shared_ptr<DDAssetObj>& obj, const kit::ImagePtr& image) = 0;
 };
@@ -77,13 +77,19 @@ public:
     // Posted with no object when a fill has gone through the whole album.
     static constexpr const char* refreshedNotification = "ddAssetRefreshed";
     static constexpr const char* limitText = "最多选择%@张图片";
+    static constexpr const char* unreadableText = "这张图片无法读取，不能使用";
 
     // Starts a fill of the cache unless one is running; returns at once.
     static void loadPhotos();
     // Whether the app may read the saved photos; asks nothing.
     static bool backCameraIsReady();
-    // The cache, newest first; empty before the first fill.
+    // The cache, newest first; empty before the first fill. Its thumbnails are made off the main
+    // loop, and each photo joins when its own and every newer one's are made.
     static const std::vector<std::shared_ptr<DDAssetObj>>& allAssets();
+    // Whether a fill is under way.
+    static bool isLoading();
+    // Back to the process's first state, no list and no fill: for tests.
+    static void resetPhotoCache();
 
     // Builds the grid, starting a fill when the cache is empty.
     static std::shared_ptr<DDAssetView> initWithFrame(const kit::Rect& frame);
@@ -117,8 +123,11 @@ public:
     void reloadData();
     // The user dropped a camera shot that this grid reported: it no longer counts.
     void cameraPhotoRemoved();
-    // Clears every mark of the cache; done when the grid goes.
-    static void resetSelection();
+    // This grid's entries, one per cached photo, in the cache's order: each grid marks and links
+    // its own, so two grids never share a pick.
+    const std::vector<std::shared_ptr<DDAssetObj>>& assets() const { return assets_; }
+    // Clears this grid's marks and links; done when the grid goes.
+    void resetSelection();
 
     // Data source and delegate of the tiles.
     int numberOfItemsInSection(kit::CollectionView&, int section) override;
@@ -138,6 +147,8 @@ private:
     void tapPhoto(std::size_t entry, kit::CollectionViewCell* cell);
     bool atLimit() const { return currentSelectedCount() >= static_cast<std::int64_t>(maxSelection_); }
     void showLimit() const;
+    static void showUnreadable();
+    void syncAssets();
     // Fits the photo on a background queue; the delegate hears of it after every earlier pick.
     void fitInOrder(std::shared_ptr<DDAssetObj> entry, std::function<kit::ImagePtr()> read);
     void deliverFitted();
@@ -150,6 +161,7 @@ private:
     std::weak_ptr<kit::ViewController> controller_;
     std::shared_ptr<kit::CollectionView> collectionView_;
     bool offersCamera_ = false;
+    std::vector<std::shared_ptr<DDAssetObj>> assets_;
     // The entries picked here, kept so a pick counts even when a refill drops its photo.
     std::vector<std::shared_ptr<DDAssetObj>> picks_;
     std::int64_t cameraShots_ = 0;

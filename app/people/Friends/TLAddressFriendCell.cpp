@@ -72,9 +72,12 @@ void TLAddressFriendCell::layOutLabels(bool twoLines)
     auto avatar = avatarView_.lock();
     auto name = nameLabel_.lock();
     auto subTitle = subTitleLabel_.lock();
+    auto button = followBtn_.lock();
     auto& content = *contentView();
+    // A long name is cut short before the pill (which keeps clear of the letter index).
     kit::remakeConstraints(*name, [&](kit::ConstraintMaker& make) {
         make.leading().equalTo(avatar->trailingAnchor()).offset(10);
+        make.trailing().lessThanOrEqualTo(button->leadingAnchor()).offset(-kTextGap);
         if (twoLines)
             make.top().equalTo(content).offset(5);
         else
@@ -83,6 +86,7 @@ void TLAddressFriendCell::layOutLabels(bool twoLines)
     kit::remakeConstraints(*subTitle, [&](kit::ConstraintMaker& make) {
         if (twoLines) {
             make.leading().equalTo(avatar->trailingAnchor()).offset(10);
+            make.trailing().lessThanOrEqualTo(button->leadingAnchor()).offset(-kTextGap);
             make.bottom().equalTo(content).offset(-5);
         } else {
             make.size().equalTo(kit::Size{0, 0});

@@ -26,6 +26,8 @@ public:
 class TLAddressFriendCell : public kit::TableViewCell {
 public:
     static constexpr double kHeight = 48;
+    // The least room between the name (or the name in the service) and the pill.
+    static constexpr double kTextGap = 8;
 
     TLAddressFriendCell(kit::TableViewCellStyle style, std::string reuseIdentifier);
 

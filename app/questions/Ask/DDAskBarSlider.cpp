@@ -110,7 +110,11 @@ void DDAskBarSlider::slide(bool up)
         if (!root)
             return;
         root->endEditing(true);
-        root->setUserInteractionEnabled(false);
+        // A panel that is down already only settles (a picked photo has come, perhaps moving the
+        // resting place): the finger picking the next photo must not find the grid deaf.
+        const bool holdTouches = up || !self.resting_;
+        if (holdTouches)
+            root->setUserInteractionEnabled(false);
         // Up: the bar right under the navigation bar, the grid filling the screen below it.
         if (!up)
             self.placeScrollBottom(self.restingOffset());
@@ -125,7 +129,10 @@ void DDAskBarSlider::slide(bool up)
                 }
                 root->layoutIfNeeded();
             },
-            kit::bindWeak(root.get(), [](kit::View& view, bool) { view.setUserInteractionEnabled(true); }));
+            kit::bindWeak(root.get(), [holdTouches](kit::View& view, bool) {
+                if (holdTouches)
+                    view.setUserInteractionEnabled(true);
+            }));
     }));
 }
 

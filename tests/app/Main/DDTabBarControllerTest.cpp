@@ -59,12 +59,21 @@ protected:
         registerMainStoryboard();
         registerPeopleScreens();
         kit::PhotoLibrary::setCurrent(photoLibrary);
+        DDAssetView::resetPhotoCache(); // its library handle is this test's
         ScreenFixture::SetUp();
     }
     void TearDown() override
     {
         RootTabBarController.reset();
+        DDAssetView::resetPhotoCache();
         kit::PhotoLibrary::setCurrent(nullptr);
+    }
+
+    // The thumbnails of a fill are made off the main loop.
+    static void waitForPhotoCache()
+    {
+        ASSERT_TRUE(kit::RunLoop::main().runUntil([] { return !DDAssetView::isLoading(); }));
+        kit::testing::runUntilIdle();
     }
 
     // The root screen as launch makes it, on a phone of that kind.
@@ -284,12 +293,14 @@ TEST_F(DDTabBarControllerTest, WithPhotoAccessThePhotoCacheFillsAtLaunchAndAfter
 {
     savePhoto("a.png", 40, 40);
     showTabs();
+    waitForPhotoCache();
     EXPECT_EQ(photoLibrary->enumerations, 1);
     EXPECT_EQ(DDAssetView::allAssets().size(), 1u);
 
     savePhoto("b.png", 40, 40);
     photoLibrary->checkForChanges();
     kit::testing::runUntilIdle();
+    waitForPhotoCache();
     EXPECT_EQ(photoLibrary->enumerations, 2);
     EXPECT_EQ(DDAssetView::allAssets().size(), 2u);
 }

@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 namespace {
 
@@ -31,10 +34,34 @@ struct RecordingDelegate : DDAssetViewDelegate {
 
 class AssetViewTest : public ScreenFixture {
 protected:
+    // The cache is the process's and the photos folder and device settings the data folder's: each
+    // test starts and leaves without them.
     void SetUp() override
     {
+        clean();
         ScreenFixture::SetUp();
         show(screen);
+    }
+    void TearDown() override { clean(); }
+
+    static void clean()
+    {
+        DDAssetView::resetPhotoCache();
+        std::filesystem::remove_all(kit::LocalPhotoLibrary::folder());
+        std::filesystem::remove(kit::dataHome() / "device.json");
+        kit::StatusOverlay::shared().dismiss();
+    }
+
+    // Fills the cache and waits until every thumbnail is made.
+    static void fill()
+    {
+        DDAssetView::loadPhotos();
+        waitForThumbnails();
+    }
+    static void waitForThumbnails()
+    {
+        ASSERT_TRUE(kit::RunLoop::main().runUntil([] { return !DDAssetView::isLoading(); }));
+        kit::testing::runUntilIdle();
     }
 
     // A library of `count` photos, oldest first, and a camera that takes the newest.
@@ -54,6 +81,7 @@ protected:
             view->setDelegate(delegate);
         view->setController(screen);
         screen->view()->addSubview(view);
+        waitForThumbnails();
         settle();
         return view;
     }
@@ -103,16 +131,18 @@ TEST_F(AssetViewTest, FillsTheCacheNewestFirstAndTellsEveryone)
 {
     photos(3);
     EXPECT_TRUE(DDAssetView::allAssets().empty()) << "no list before the first fill";
-    int notices = 0;
-    auto token = kit::NotificationCenter::defaultCenter().addObserver(
-        DDAssetView::refreshedNotification, [&](const kit::Notification&) { ++notices; });
+    std::vector<std::size_t> seen; // the cache's size at each notice
+    auto token = kit::NotificationCenter::defaultCenter().addObserver(DDAssetView::refreshedNotification,
+        [&](const kit::Notification&) { seen.push_back(DDAssetView::allAssets().size()); });
 
     DDAssetView::loadPhotos();
     DDAssetView::loadPhotos(); // while the first fill runs: nothing more
     EXPECT_TRUE(DDAssetView::allAssets().empty()) << "the fill runs in a later turn";
-    kit::testing::runUntilIdle();
+    waitForThumbnails();
 
-    EXPECT_EQ(notices, 1);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_LE(seen.size(), 3u);
+    EXPECT_EQ(seen.back(), 3u) << "the last notice comes with the whole album";
     const auto& assets = DDAssetView::allAssets();
     ASSERT_EQ(assets.size(), 3u);
     EXPECT_EQ(assets[0]->asset.file.filename(), "photo2.png");
@@ -136,7 +166,7 @@ TEST_F(AssetViewTest, RefusedAccessFillsNothingAndPostsNothing)
     EXPECT_EQ(notices, 0);
     EXPECT_EQ(view->collectionView().numberOfItemsInSection(0), 1) << "the camera tile alone";
     DDAssetView::loadPhotos();
-    kit::testing::runUntilIdle();
+    waitForThumbnails();
     EXPECT_EQ(notices, 0) << "a failed fill cleared its flag, so a new one could start";
 }
 
@@ -152,8 +182,7 @@ TEST_F(AssetViewTest, CameraTileOnlyWhereTheDeviceHasACamera)
         SCOPED_TRACE(testing::Message() << "camera " << c.camera << ", photos " << c.photos);
         std::filesystem::remove_all(kit::LocalPhotoLibrary::folder());
         photos(c.photos, c.camera);
-        DDAssetView::loadPhotos();
-        kit::testing::runUntilIdle();
+        fill();
         auto view = grid(6);
         EXPECT_EQ(view->offersCamera(), c.camera);
         EXPECT_EQ(view->collectionView().numberOfItemsInSection(0), c.items);
@@ -195,7 +224,7 @@ TEST_F(AssetViewTest, PickingAndUnpickingTellTheDelegate)
     waitForFits(*view);
     EXPECT_EQ(kit::InFlight::count(), before);
     ASSERT_EQ(delegate->calls.size(), 1u);
-    EXPECT_EQ(delegate->calls[0].obj, DDAssetView::allAssets()[0]);
+    EXPECT_EQ(delegate->calls[0].obj, view->assets()[0]);
     EXPECT_TRUE(delegate->calls[0].selected);
     ASSERT_TRUE(delegate->calls[0].image);
     EXPECT_EQ(delegate->calls[0].image->size(), (kit::Size{201, 100})) << "small enough as it is";
@@ -250,7 +279,7 @@ TEST_F(AssetViewTest, WithoutADelegateATapChangesNothing)
     auto view = grid(6, false);
     tapItem(*view, 1);
     EXPECT_FALSE(marked(*view, 1));
-    EXPECT_FALSE(DDAssetView::allAssets()[0]->selected);
+    EXPECT_FALSE(view->assets()[0]->selected);
     EXPECT_EQ(view->currentSelectedCount(), 0);
 }
 
@@ -259,8 +288,7 @@ TEST_F(AssetViewTest, CameraShotReachesTheDelegateFittedAndCounts)
     photos(1);
     writeDeviceJson({{"camera", {{"available", true}}}});
     savePhoto("big.png", 2000, 1500); // the newest photo: what the camera gives
-    DDAssetView::loadPhotos();
-    kit::testing::runUntilIdle();
+    fill();
     auto view = grid(6);
     shoot(*view);
     waitForFits(*view);
@@ -282,7 +310,7 @@ TEST_F(AssetViewTest, CountHoldsThroughShotsRemovalsAndRefills)
     EXPECT_EQ(view->currentSelectedCount(), 2);
 
     // The owner removes the library photo: the shot still counts.
-    DDAssetView::allAssets()[0]->selected = false;
+    view->assets()[0]->selected = false;
     view->reloadData();
     EXPECT_EQ(view->currentSelectedCount(), 1);
     tapItem(*view, 2);
@@ -291,9 +319,8 @@ TEST_F(AssetViewTest, CountHoldsThroughShotsRemovalsAndRefills)
     EXPECT_EQ(overlayInfo(), "最多选择2张图片") << "the limit holds";
 
     // A refill keeps the picks of photos still in the album, with their marks.
-    DDAssetView::loadPhotos();
-    kit::testing::runUntilIdle();
-    EXPECT_TRUE(DDAssetView::allAssets()[1]->selected);
+    fill();
+    EXPECT_TRUE(view->assets()[1]->selected);
     EXPECT_TRUE(marked(*view, 2));
     EXPECT_EQ(view->currentSelectedCount(), 2);
 
@@ -303,27 +330,39 @@ TEST_F(AssetViewTest, CountHoldsThroughShotsRemovalsAndRefills)
     EXPECT_EQ(view->currentSelectedCount(), 1);
 }
 
-TEST_F(AssetViewTest, TapOnATileBeyondARefillingCacheIsIgnored)
+TEST_F(AssetViewTest, ATapWhileTheCacheRefillsPicksThePhotoItsTileShows)
 {
     photos(2);
     auto view = grid(6);
-    DDAssetView::loadPhotos(); // the list empties at once; the grid still shows the earlier one
-    tapItem(*view, 2);
-    EXPECT_TRUE(delegate->calls.empty());
-    kit::testing::runUntilIdle();
+    DDAssetView::loadPhotos(); // the cache empties at once; the grid keeps what it shows
+    view->didSelectItemAtIndexPath(view->collectionView(), {0, 2}); // before the refill's next turn
+    EXPECT_TRUE(DDAssetView::allAssets().empty());
+    EXPECT_TRUE(marked(*view, 2));
+    waitForFits(*view);
+    ASSERT_EQ(delegate->calls.size(), 1u);
+    EXPECT_EQ(delegate->calls[0].obj->asset.file.filename(), "photo0.png");
+    waitForThumbnails();
     EXPECT_EQ(DDAssetView::allAssets().size(), 2u);
+    EXPECT_TRUE(marked(*view, 2)) << "the pick outlasts the refill";
 }
 
-TEST_F(AssetViewTest, ReleaseClearsEveryMark)
+TEST_F(AssetViewTest, MarksBelongToTheGridThatMadeThem)
 {
     photos(2);
-    auto view = grid(6);
-    tapItem(*view, 1);
-    tapItem(*view, 2);
-    view->removeFromSuperview();
-    view.reset();
-    for (const auto& entry : DDAssetView::allAssets())
-        EXPECT_FALSE(entry->selected);
+    auto first = grid(6);
+    tapItem(*first, 1);
+    auto picked = first->assets()[0];
+    picked->someObj = std::make_shared<int>(1); // what the grid's user links to its pick
+
+    auto second = grid(6);
+    EXPECT_FALSE(marked(*second, 1)) << "a new grid starts clean";
+    tapItem(*second, 2);
+    first->removeFromSuperview();
+    first.reset();
+    EXPECT_FALSE(picked->selected) << "a grid's release clears its own marks";
+    EXPECT_FALSE(picked->someObj) << "and its links";
+    EXPECT_TRUE(marked(*second, 2)) << "but not another grid's";
+    EXPECT_EQ(second->currentSelectedCount(), 1);
 }
 
 TEST_F(AssetViewTest, PicksArriveFittedUprightInTheOrderTheyWerePicked)
@@ -353,13 +392,13 @@ TEST_F(AssetViewTest, PicksArriveFittedUprightInTheOrderTheyWerePicked)
             .write(reinterpret_cast<const char*>(jpeg.data()), std::streamsize(jpeg.size()));
     }
     auto view = grid(6);
-    ASSERT_EQ(DDAssetView::allAssets().size(), 3u);
+    ASSERT_EQ(view->assets().size(), 3u);
     // Tiles 1..3 show c, b, a (newest first); picked as a, b, c.
     std::vector<std::shared_ptr<DDAssetObj>> picked;
     for (int item : {3, 2, 1}) {
         tapItem(*view, item);
         EXPECT_TRUE(marked(*view, item)) << "the mark shows at once";
-        picked.push_back(DDAssetView::allAssets()[std::size_t(item - 1)]);
+        picked.push_back(view->assets()[std::size_t(item - 1)]);
     }
     waitForFits(*view);
     ASSERT_EQ(delegate->calls.size(), 3u);
@@ -399,12 +438,134 @@ TEST_F(AssetViewTest, APhotoUnpickedBeforeItArrivedIsNeverTold)
     waitForFits(*view);
     kit::testing::runUntilIdle();
     ASSERT_EQ(delegate->calls.size(), 1u);
-    EXPECT_EQ(delegate->calls[0].obj, DDAssetView::allAssets()[1]);
+    EXPECT_EQ(delegate->calls[0].obj, view->assets()[1]);
     EXPECT_TRUE(delegate->calls[0].selected);
 
     tapItem(*view, 1); // picked again: told once
     waitForFits(*view);
     ASSERT_EQ(delegate->calls.size(), 2u);
-    EXPECT_EQ(delegate->calls[1].obj, DDAssetView::allAssets()[0]);
+    EXPECT_EQ(delegate->calls[1].obj, view->assets()[0]);
     EXPECT_TRUE(delegate->calls[1].selected);
+}
+
+namespace {
+
+// The saved photos, each thumbnail made only once the test lets that many through.
+class GatedThumbnails : public kit::LocalPhotoLibrary {
+public:
+    void allow(int count)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            allowed_ = count;
+        }
+        changed_.notify_all();
+    }
+    std::optional<kit::Image> thumbnail(const kit::PhotoAsset& photo) override
+    {
+        if (kit::RunLoop::main().isCurrentThread()) {
+            ++madeOnTheMainLoop; // never held there: the test would wait on itself
+        } else {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return started_ < allowed_; });
+            ++started_;
+        }
+        return LocalPhotoLibrary::thumbnail(photo);
+    }
+    std::atomic<int> madeOnTheMainLoop{0};
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int allowed_ = 0;
+    int started_ = 0;
+};
+
+} // namespace
+
+TEST_F(AssetViewTest, ThumbnailsAreMadeOffTheMainLoopAndJoinInTheAlbumsOrder)
+{
+    auto library = std::make_shared<GatedThumbnails>();
+    kit::PhotoLibrary::setCurrent(library);
+    struct LetAllThrough { // so that a failed check leaves no thumbnail waiting
+        GatedThumbnails& library;
+        ~LetAllThrough()
+        {
+            library.allow(1 << 20);
+            kit::PhotoLibrary::setCurrent(nullptr);
+        }
+    } letAllThrough{*library};
+    photos(3);
+    std::vector<std::size_t> seen;
+    auto token = kit::NotificationCenter::defaultCenter().addObserver(DDAssetView::refreshedNotification,
+        [&](const kit::Notification&) { seen.push_back(DDAssetView::allAssets().size()); });
+
+    auto view = DDAssetView::initWithFrame({0, 0, 375, 600}); // on an empty cache: starts the fill
+    screen->view()->addSubview(view);
+    kit::testing::runUntilIdle();
+    EXPECT_EQ(library->madeOnTheMainLoop, 0) << "the main loop goes on while thumbnails are made";
+    EXPECT_TRUE(DDAssetView::isLoading());
+    EXPECT_TRUE(DDAssetView::allAssets().empty());
+
+    library->allow(1);
+    ASSERT_TRUE(kit::RunLoop::main().runUntil([] { return !DDAssetView::allAssets().empty(); }));
+    settle();
+    EXPECT_EQ(DDAssetView::allAssets()[0]->asset.file.filename(), "photo2.png") << "the newest comes first";
+    EXPECT_EQ(view->collectionView().numberOfItemsInSection(0), 2) << "the grid shows it without waiting for the rest";
+
+    library->allow(3);
+    waitForThumbnails();
+    settle();
+    const auto& assets = DDAssetView::allAssets();
+    ASSERT_EQ(assets.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(assets[i]->index, 2 - std::int64_t(i));
+        ASSERT_TRUE(assets[i]->thumbNailImage);
+        EXPECT_EQ(view->assets()[i]->thumbNailImage, assets[i]->thumbNailImage);
+    }
+    EXPECT_EQ(view->collectionView().numberOfItemsInSection(0), 4);
+    EXPECT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen.back(), 3u);
+    EXPECT_EQ(library->madeOnTheMainLoop, 0);
+}
+
+TEST_F(AssetViewTest, APhotoThatCannotBeReadIsNeitherMarkedNorCounted)
+{
+    struct Case {
+        const char* name;
+        bool goneAfterTheThumbnail; // else cut short from the start
+    };
+    const Case cases[] = {{"a truncated PNG", false}, {"a photo removed once its tile showed", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clean();
+        delegate->calls.clear();
+        photos(1);
+        savePhoto("zz-broken.png", 300, 200); // the newest: tile 1
+        const auto file = kit::LocalPhotoLibrary::folder() / "zz-broken.png";
+        if (!c.goneAfterTheThumbnail)
+            std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+        auto view = grid(6);
+        ASSERT_EQ(view->assets().size(), 2u);
+        EXPECT_EQ(view->assets()[0]->thumbNailImage != nullptr, c.goneAfterTheThumbnail);
+        if (c.goneAfterTheThumbnail)
+            std::filesystem::remove(file);
+
+        tapItem(*view, 1);
+        waitForFits(*view);
+        kit::testing::runUntilIdle();
+        EXPECT_FALSE(marked(*view, 1));
+        EXPECT_FALSE(view->assets()[0]->selected);
+        EXPECT_EQ(view->currentSelectedCount(), 0);
+        EXPECT_TRUE(delegate->calls.empty()) << "nothing is attached";
+        auto& overlay = kit::StatusOverlay::shared();
+        EXPECT_TRUE(overlay.isVisible() && overlay.mark() == kit::StatusOverlay::Mark::Error);
+        EXPECT_EQ(overlay.text(), DDAssetView::unreadableText);
+
+        tapItem(*view, 2); // the readable photo is picked as ever
+        waitForFits(*view);
+        ASSERT_EQ(delegate->calls.size(), 1u);
+        EXPECT_EQ(view->currentSelectedCount(), 1);
+        view->removeFromSuperview();
+    }
 }

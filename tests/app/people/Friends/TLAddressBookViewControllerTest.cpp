@@ -408,4 +408,29 @@ TEST(TLAddressFriendCell, EveryRecordSetsTheWholeRow)
     cell->followBtnClick();
 }
 
+TEST(TLAddressFriendCell, LongNamesStopBeforeThePill)
+{
+    kit::RunLoop::main().useManualClock(1'700'000'000);
+    auto window = std::make_shared<kit::Window>();
+    window->makeKeyAndVisible();
+    const std::string longName = "欧阳大山东省潍坊市寿光县蔬菜大棚种植合作社技术员";
+    const std::shared_ptr<TLContactInfo> records[] = {
+        std::make_shared<TLContactInfo>(TLContactInfo{longName, "138", "", "", "", 0, 0}),
+        std::make_shared<TLContactInfo>(TLContactInfo{longName, "137", "", longName, "", 9, 1}),
+    };
+    for (const auto& record : records) {
+        SCOPED_TRACE(record->subTitle.empty() ? "one line" : "two lines");
+        auto cell = std::make_shared<TLAddressFriendCell>(kit::TableViewCellStyle::Default, "cell");
+        cell->setFrame({0, 0, 320, 48});
+        window->addSubview(cell);
+        cell->setModel(record);
+        window->layoutIfNeeded();
+        const double pill = cell->followBtn()->frame().minX();
+        EXPECT_LE(cell->nameLabel()->frame().maxX(), pill - TLAddressFriendCell::kTextGap);
+        EXPECT_LE(cell->subTitleLabel()->frame().maxX(), pill - TLAddressFriendCell::kTextGap);
+        EXPECT_GT(cell->nameLabel()->frame().width(), 100) << "the name still takes the room there is";
+        cell->removeFromSuperview();
+    }
+}
+
 } // namespace addressbook

@@ -1,8 +1,12 @@
 #include "app/people/Friends/TLContactGroups.h"
+#include "kit/foundation/DispatchQueue.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace contactgroups {
@@ -73,6 +77,35 @@ TEST(TLContactGroups, AnEmptyBookHasNoSectionsAndSendsNothing)
     auto groups = TLContactGroups::groupPeople({});
     EXPECT_TRUE(groups.empty());
     EXPECT_EQ(groups.joinedNumbers(), "");
+}
+
+} // namespace contactgroups
+
+namespace contactgroups {
+
+// The app may quit while a screen's queue is still grouping the book: what the grouping uses (the
+// collation, the pinyin) must outlive the exit's clean-up of the main thread.
+TEST(TLContactGroupsDeathTest, QuittingWhileTheBookIsGroupedEndsCleanly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::vector<kit::Contact> book;
+    for (int i = 0; i < 2000; ++i)
+        book.push_back(person(i % 2 ? "张" + std::to_string(i) : "Lily " + std::to_string(i), {std::to_string(i)}));
+    EXPECT_EXIT(
+        {
+            std::atomic<bool> grouping{false};
+            auto queue = kit::DispatchQueue::serial("test.grouping");
+            queue->async([&] {
+                for (;;) {
+                    const auto groups = TLContactGroups::groupPeople(book);
+                    grouping = !groups.indexArray.empty(); // from the second round on, exit comes mid-way
+                }
+            });
+            while (!grouping)
+                std::this_thread::yield();
+            std::exit(0); // the queue is still grouping, and is never ended
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace contactgroups

@@ -34,14 +34,20 @@ protected:
         service.answerJSON(TLAskController::createPath, R"({"errNo":0})");
     }
 
+    // The photo cache is the process's: each test fills it anew, through the library it puts in.
     void SetUp() override
     {
+        DDAssetView::resetPhotoCache();
         ScreenFixture::SetUp();
         show(base);
     }
 
     // Sendings that are still waiting to dismiss their form finish.
-    void TearDown() override { settle(); }
+    void TearDown() override
+    {
+        settle();
+        DDAssetView::resetPhotoCache();
+    }
 
     static void signIn(int uid = 1)
     {
@@ -69,6 +75,7 @@ protected:
         for (int i = 0; i < photos; ++i)
             saveJpeg("photo" + std::to_string(i) + ".jpg", 640 + i * 8, 480, std::uint8_t(30 * i));
         DDAssetView::loadPhotos();
+        EXPECT_TRUE(kit::RunLoop::main().runUntil([] { return !DDAssetView::isLoading(); }));
         kit::testing::runUntilIdle();
         auto form = std::make_shared<TLAskController>();
         base->presentViewController(DDNavigationController::initWithRootViewController(form), false);

@@ -202,7 +202,7 @@ TEST_F(AskFormTest, PhotosComeFromTheGridAndGoBackToIt)
     auto grid = form->assetView();
     pick(*form, {1});
     ASSERT_EQ(form->imageContainerView()->imageViewArr().size(), 1u);
-    EXPECT_TRUE(DDAssetView::allAssets()[0]->selected);
+    EXPECT_TRUE(grid->assets()[0]->selected);
     addCameraPhotos(*form, 1);
     EXPECT_EQ(grid->currentSelectedCount(), 1) << "the library pick; the shot came from elsewhere";
 
@@ -210,7 +210,7 @@ TEST_F(AskFormTest, PhotosComeFromTheGridAndGoBackToIt)
     auto photo = form->imageContainerView()->imageViewArr().front();
     form->imageContainerView()->removeImageView(photo);
     kit::testing::runUntilIdle();
-    EXPECT_FALSE(DDAssetView::allAssets()[0]->selected);
+    EXPECT_FALSE(grid->assets()[0]->selected);
     EXPECT_EQ(grid->currentSelectedCount(), 0);
 
     // Unpicking in the grid takes the photo out of the row.
@@ -218,6 +218,24 @@ TEST_F(AskFormTest, PhotosComeFromTheGridAndGoBackToIt)
     ASSERT_EQ(form->imageContainerView()->imageViewArr().size(), 2u);
     pick(*form, {2});
     EXPECT_EQ(form->imageContainerView()->imageViewArr().size(), 1u);
+}
+
+// The panel settles as each photo joins the row; a finger tapping the next tile at that moment
+// (the clock standing still) must still reach the grid.
+TEST_F(AskFormTest, ATileTappedAsTheLastPhotoJoinsIsPickedToo)
+{
+    auto form = open(3);
+    auto grid = form->assetView();
+    for (int item = 1; item <= 3; ++item) {
+        auto tile = grid->collectionView().cellForItemAtIndexPath({0, item});
+        ASSERT_TRUE(tile) << item;
+        kit::testing::tap(*tile);
+        ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return grid->fittingCount() == 0; }));
+        kit::testing::runUntilIdle(); // the photo joins and the panel settles, no time passing
+        EXPECT_EQ(form->imageContainerView()->imageViewArr().size(), std::size_t(item));
+    }
+    settle();
+    EXPECT_EQ(grid->currentSelectedCount(), 3);
 }
 
 TEST_F(AskFormTest, TappingAPhotoShowsItFullScreen)

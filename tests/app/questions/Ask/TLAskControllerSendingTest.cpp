@@ -271,6 +271,42 @@ TEST_F(AskSendingTest, CancelWhileSendingLetsTheQuestionGoToItsEnd)
     }
 }
 
+// A form cancelled while its photo still uploads lives on with its grid until the sending ends; a
+// form opened meanwhile has picks of its own.
+TEST_F(AskSendingTest, AFormOpenedWhileAnotherStillSendsKeepsItsOwnPicks)
+{
+    const auto tileMarked = [](TLAskController& form) {
+        auto tile =
+            std::dynamic_pointer_cast<DDImageCell>(form.assetView()->collectionView().cellForItemAtIndexPath({0, 1}));
+        return tile && tile->selectionBtn()->isSelected();
+    };
+    auto sending = open(1);
+    pick(*sending, {1});
+    const std::string held = "/" + DDSettings::ossBucket() + "/" + rowKeys(*sending).at(0);
+    const std::size_t heldBefore = requestsTo(held);
+    service.hold(held);
+    typeTitle(*sending, "取消了还在上传");
+    pressSubmit(*sending);
+    waitFor([&] { return requestsTo(held) == heldBefore + 1; });
+    sending->cancel();
+    settle();
+    std::weak_ptr<TLAskController> gone = sending;
+    sending.reset();
+
+    auto form = open();
+    EXPECT_FALSE(tileMarked(*form)) << "a new form's grid starts clean";
+    pick(*form, {1});
+    ASSERT_EQ(form->imageContainerView()->imageViewArr().size(), 1u);
+
+    service.release(held);
+    waitFor([&] { return gone.expired(); });
+    settle();
+    EXPECT_TRUE(tileMarked(*form)) << "the ended form's grid cleared only its own marks";
+    pick(*form, {1});
+    EXPECT_TRUE(form->imageContainerView()->imageViewArr().empty()) << "a second tap unpicks: never one photo twice";
+    EXPECT_EQ(form->assetView()->currentSelectedCount(), 0);
+}
+
 TEST_F(AskSendingTest, UnsentQuestionIsRestoredIntoTheFields)
 {
     writeDeviceJson({{"location", {{"enabled", true}, {"authorization", "notDetermined"}}}});
@@ -363,4 +399,5 @@ TEST_F(AskSendingTest, PhotosStillBeingFittedGoWithTheQuestion)
         form.reset(); // its grid goes, and with it every mark
         settle();
     }
+    kit::PhotoLibrary::setCurrent(nullptr);
 }
