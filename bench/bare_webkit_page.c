@@ -1,7 +1,9 @@
 /* A bare WebKitGTK program showing one page, for peak memory beside the app showing the same page:
- * the page in an offscreen window of the app's web view size, until it is first drawn after its
- * load committed (when the app's view shows it too), then its picture is read once.
- * Usage: bare_webkit_page URL */
+ * the page in an offscreen window of the app's web view size at the phone's scale (pixels a point),
+ * until it is first drawn after its load committed (when the app's view shows it too), then its
+ * picture is read once.
+ * Usage: bare_webkit_page URL SCALE */
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -37,10 +39,12 @@ static gboolean giveUp(gpointer data)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 || !gtk_init_check(&argc, &argv)) {
-        fprintf(stderr, "usage: bare_webkit_page URL (with a display)\n");
+    const int scale = argc == 3 ? atoi(argv[2]) : 0;
+    if (scale < 1 || !gtk_init_check(&argc, &argv) || !GDK_IS_X11_DISPLAY(gdk_display_get_default())) {
+        fprintf(stderr, "usage: bare_webkit_page URL SCALE (with an X display)\n");
         return 2;
     }
+    gdk_x11_display_set_window_scale(gdk_display_get_default(), scale);
     GtkWidget* window = gtk_offscreen_window_new();
     WebKitWebView* view = WEBKIT_WEB_VIEW(webkit_web_view_new());
     webkit_settings_set_hardware_acceleration_policy(
@@ -54,7 +58,8 @@ int main(int argc, char** argv)
     webkit_web_view_load_uri(view, argv[1]);
     while (!drawn)
         g_main_context_iteration(NULL, TRUE);
-    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 375, 603);
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 375 * scale, 603 * scale);
+    cairo_surface_set_device_scale(picture, scale, scale);
     cairo_t* cr = cairo_create(picture);
     cairo_set_source_surface(cr, gtk_offscreen_window_get_surface(GTK_OFFSCREEN_WINDOW(window)), 0, 0);
     cairo_paint(cr);

@@ -6,12 +6,15 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/URL.h"
 #include "kit/ui/Rendering.h"
+#include "kit/ui/Screen.h"
 #include "kit/ui/Window.h"
 #include "kit/web/WebView.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <webkit2/webkit2.h>
+// Last: X11's macros (Success, None...) would break the headers above.
+#include <gdk/gdkx.h>
 
 #include <chrono>
 #include <string>
@@ -140,6 +143,8 @@ void BM_bareWebKitGTK(benchmark::State& state)
     if (!engineOrSkip(state))
         return;
     const std::string address = pages().address("/h5/activity?id=1");
+    // At the phone's scale, as the app's pages are drawn.
+    gdk_x11_display_set_window_scale(gdk_display_get_default(), int(kit::Screen::main().scale()));
     for (auto _ : state) {
         BareLoad load;
         GtkWidget* window = gtk_offscreen_window_new();

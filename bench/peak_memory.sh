@@ -27,8 +27,9 @@ STEPS
 report=$(TILLORA_HOME=$home TILLORA_BASE_URL=http://127.0.0.1:$port \
   /usr/bin/time -v "$build/app/tillora" --headless --script "$home/activity.txt" --screenshot "$home/page.png" 2>&1 >/dev/null)
 kb=$(sed -n 's/.*Maximum resident set size (kbytes): //p' <<<"$report")
-# The same page in a bare WebKitGTK program; the goal is 1.1 times it at most.
-report=$(/usr/bin/time -v "$build/bench/bare_webkit_page" "http://127.0.0.1:$port/h5/activity?id=7001" 2>&1 >/dev/null)
+# The same page in a bare WebKitGTK program, at the scale of the app's phone (an iPhone 6); the goal
+# is 1.1 times it at most.
+report=$(/usr/bin/time -v "$build/bench/bare_webkit_page" "http://127.0.0.1:$port/h5/activity?id=7001" 2 2>&1 >/dev/null)
 bare=$(sed -n 's/.*Maximum resident set size (kbytes): //p' <<<"$report")
 echo "peak_memory tillora --headless with the activity page open: $((kb / 1024)) MB ($kb kB)," \
   "a bare WebKitGTK program showing it: $((bare / 1024)) MB ($bare kB), ratio $(awk "BEGIN { printf \"%.2f\", $kb / $bare }")x, goal 1.1x at most"

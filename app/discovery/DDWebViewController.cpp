@@ -8,11 +8,13 @@
 #include "kit/foundation/Format.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/PercentEscape.h"
+#include "kit/foundation/RunLoop.h"
 #include "kit/foundation/URL.h"
 #include "kit/net/HttpClient.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
 #include "kit/web/WebView.h"
 
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -32,6 +34,16 @@ std::string originOf(const std::string& address)
     return url ? originOf(*url) : std::string();
 }
 
+// The service's own pages: a page the view was led to elsewhere (a link, a redirect) commands nothing.
+bool isTrustedOrigin(const std::string& origin)
+{
+    return !origin.empty() &&
+        (origin == originOf(DDSettings::webBaseURL()) || origin == originOf(DDSettings::baseURL()));
+}
+
+// A page may send without end; the log tells of refused messages once in this many seconds at most.
+constexpr double kRefusalLineInterval = 60;
+
 } // namespace
 
 std::shared_ptr<DDWebViewController> DDWebViewController::initWithUrl(std::string url, std::string title)
@@ -49,17 +61,14 @@ void DDWebViewController::viewDidLoad()
     kit::makeConstraints(*webView_, [&](kit::ConstraintMaker& make) { make.edges().equalTo(root); });
 
     webView_->setLoadHandler(kit::bindWeak(this, [](DDWebViewController& self, kit::WebLoadEvent event) {
-        // The page's origin is where its address led, redirects included, not where it was asked.
-        if (event == kit::WebLoadEvent::Committed)
-            self.pageOrigin_ = originOf(self.webView_->currentURL());
-        else if (event == kit::WebLoadEvent::Finished)
+        if (event == kit::WebLoadEvent::Finished)
             self.webViewDidFinishLoad();
     }));
     webView_->setFailureHandler(kit::weakCallback(this, &DDWebViewController::didFailLoadWithError));
     webView_->setMessageHandler(kit::bindWeak(this,
         [](DDWebViewController& self, const kit::Value& data, const std::string& origin, kit::WebView::Reply reply) {
-            if (!self.acceptsMessagesFrom(origin)) {
-                kit::log::warn("web page message from " + logLineOfMessage(origin) + " ignored");
+            if (!isTrustedOrigin(origin)) {
+                self.refuseMessageFrom(origin);
                 return;
             }
             self.handelJSBridgeWithData(data, std::move(reply));
@@ -88,9 +97,16 @@ void DDWebViewController::didFailLoadWithError(const kit::Error& error)
     NSError::dd_showHudTip(error);
 }
 
-bool DDWebViewController::acceptsMessagesFrom(const std::string& origin) const
+void DDWebViewController::refuseMessageFrom(const std::string& origin)
 {
-    return !origin.empty() && (origin == pageOrigin_ || origin == originOf(DDSettings::webBaseURL()));
+    ++refused_;
+    const double now = kit::RunLoop::main().now();
+    if (now < nextRefusalLine_)
+        return;
+    kit::log::warn(kit::format(
+        "web page messages ignored: %d, the last from %@", {std::int64_t(refused_), logLineOfMessage(origin)}));
+    refused_ = 0;
+    nextRefusalLine_ = now + kRefusalLineInterval;
 }
 
 void DDWebViewController::handelJSBridgeWithData(const kit::Value& data, CallBackBlock callBackBlock)

@@ -1,10 +1,10 @@
 #pragma once
 // The in-app web page: one address full size in the kit's web view, with the page bridge. Every
 // page message passes through handelJSBridgeWithData, which subclasses replace (the shop) or keep
-// (the activity page). Messages are taken only from the origin of the page the screen shows (where
-// its address led, redirects included) and from the service's web site; any other frame is ignored.
-// The loading state shows until the first load ends, however it ends; a failure shows its tip, a
-// load stopped or replaced by another shows nothing. Main thread only.
+// (the activity page). Messages are taken only from the service's own pages (the origins of its web
+// and service addresses), whatever page the view has come to show; others are ignored, and said so
+// in the log at most once a minute. The loading state shows until the first load ends, however it
+// ends; a failure shows its tip, a load stopped or replaced by another shows nothing. Main thread only.
 #include "app/Library/Base/DDBaseViewController.h"
 #include "kit/foundation/Value.h"
 
@@ -57,10 +57,12 @@ protected:
 private:
     void webViewDidFinishLoad();
     void didFailLoadWithError(const kit::Error& error);
-    bool acceptsMessagesFrom(const std::string& origin) const;
+    void refuseMessageFrom(const std::string& origin);
 
     std::string titleStr_;
     std::string url_;
-    std::string pageOrigin_;
     std::shared_ptr<kit::WebView> webView_;
+    // Refused messages since the last line that told of them, and when the next line may be written.
+    int refused_ = 0;
+    double nextRefusalLine_ = 0;
 };

@@ -1,7 +1,8 @@
 #pragma once
-// The page side of the web view's bridge, and the scripts the view runs for input. The page's
-// world gets window.tillora; the engine's own world (which pages cannot reach) forwards each
-// message to the app with the frame's origin and hands the reply back through a DOM event.
+// The page side of the web view's bridge, the scripts the view runs for input, and the style every
+// page gets. The main frame's world gets window.tillora; the engine's own world (which pages cannot
+// reach) forwards each message to the app with the page's origin and hands the reply back through
+// a DOM event.
 namespace kit::web {
 
 inline constexpr const char* kBridgeWorld = "tillora-bridge";
@@ -53,5 +54,8 @@ inline constexpr const char* kTapScript = R"JS((function (x, y) {
     if (editable) el.focus();
     return editable;
 })(%x%, %y%))JS";
+
+// A phone shows no scroll bars beside a page or a box of it.
+inline constexpr const char* kNoScrollBars = "::-webkit-scrollbar { display: none; }";
 
 } // namespace kit::web

@@ -5,11 +5,25 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 namespace kit::web {
 namespace {
+
+// Switches of the engine, which reads them when it starts. They go into the environment as the
+// program starts, before any thread that reads it runs (request workers, the pool): setting them
+// when the first page opens would race those readers. A value already set is left as it is.
+[[maybe_unused]] const bool engineSwitchesSet = [] {
+    // Pages are drawn in software into offscreen windows: the engine's DMA-BUF path would only set
+    // up graphics buffers here that are never shown (about 4 MB). Without it a page looks the same.
+    setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
+    // Nor does GDK draw anything here with OpenGL, yet as the display opens it starts the GL driver to
+    // choose its visuals (about 1 MB).
+    setenv("GDK_GL", "disable", 0);
+    return true;
+}();
 
 // Only the program's own folder: never the current one, nor a path the environment can change.
 std::filesystem::path modulePath()

@@ -39,7 +39,8 @@ protected:
 };
 
 using ScriptDone = std::function<void(std::optional<Value>, std::optional<Error>)>;
-using PictureShow = std::function<void(const std::uint8_t* pixels, int width, int height, int stride)>;
+// `scale` pixels make a point.
+using PictureShow = std::function<void(const std::uint8_t* pixels, int width, int height, int stride, double scale)>;
 
 // One page in its offscreen window. Destroying it stops its calls: neither the listener nor a
 // script's `done` hears from it again.
@@ -51,6 +52,7 @@ public:
     virtual bool isLoading() const = 0;
     // The address shown now, "" before the first load.
     virtual std::string address() const = 0;
+    // In points.
     virtual void resize(int width, int height) = 0;
     // In the page's own world, or in the bridge's, which pages cannot reach. The result comes back as JSON.
     virtual void evaluate(const std::string& script, bool inBridgeWorld, ScriptDone done) = 0;
@@ -61,7 +63,8 @@ public:
 
 class Engine {
 public:
-    virtual std::unique_ptr<Page> makePage(PageListener& listener, int width, int height) = 0;
+    // A page of width x height points, drawn at `scale` pixels a point (the phone's).
+    virtual std::unique_ptr<Page> makePage(PageListener& listener, int width, int height, int scale) = 0;
     // Cookies of every page; `done` runs when the engine has taken the change (or refused it).
     virtual void setCookie(const Cookie& cookie, std::function<void()> done) = 0;
     virtual void deleteCookie(const Cookie& cookie, std::function<void()> done) = 0;

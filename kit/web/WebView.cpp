@@ -5,6 +5,7 @@
 #include "kit/foundation/URL.h"
 #include "kit/graphics/Canvas.h"
 #include "kit/net/HttpClient.h"
+#include "kit/ui/Screen.h"
 #include "kit/ui/Touch.h"
 #include "kit/web/BridgeScripts.h"
 #include "kit/web/WebCookies.h"
@@ -14,7 +15,7 @@
 namespace kit {
 namespace {
 
-// The engine's windows are whole pixels, and at least one.
+// The engine's windows are whole points at whole scales, and at least one.
 int side(double points)
 {
     return std::max(1, int(points));
@@ -31,6 +32,8 @@ struct WebView::PageState : web::PageListener {
     std::optional<InFlight> underWay; // from a load's start until the engine ends it, however
     // A load the owner asked for has neither finished nor failed yet.
     bool asked = false;
+    // The view told the engine's load as cancelled itself; the engine's own word of it is not told again.
+    bool cancelTold = false;
     // The new page has committed, and has been drawn since.
     bool committed = false;
     bool drawn = false;
@@ -44,6 +47,7 @@ struct WebView::PageState : web::PageListener {
         if (!asked)
             return;
         asked = false;
+        cancelTold = true;
         if (owner->failureHandler_)
             owner->failureHandler_(Error{kURLErrorDomain, kWebLoadCancelled, "load cancelled"});
     }
@@ -54,7 +58,7 @@ struct WebView::PageState : web::PageListener {
         switch (event) {
         case WebLoadEvent::Started:
             underWay.emplace();
-            failed = false;
+            failed = cancelTold = false;
             committed = drawn = false;
             updateLabel();
             break;
@@ -76,9 +80,10 @@ struct WebView::PageState : web::PageListener {
     void loadFailed(const Error& error) override
     {
         failed = true;
-        // Whether the engine tells a replaced load depends on how far it got; the view tells it
-        // itself, once, when the next load is asked for.
-        if (error.code == kWebLoadCancelled)
+        // Whether the engine tells a replaced load depends on how far it got, so the view tells it
+        // itself when the next load is asked for. A load stopped otherwise (the page's own
+        // window.stop()) is told here: no load may follow it.
+        if (error.code == kWebLoadCancelled && cancelTold)
             return;
         asked = false;
         if (owner->failureHandler_)
@@ -119,7 +124,8 @@ WebView::WebView(const Rect& frame) : View(frame)
         return;
     page_ = std::make_shared<PageState>();
     page_->owner = this;
-    page_->page = engine->makePage(*page_, side(bounds().size.width), side(bounds().size.height));
+    page_->page =
+        engine->makePage(*page_, side(bounds().size.width), side(bounds().size.height), side(Screen::main().scale()));
 }
 
 WebView::~WebView() = default;
@@ -187,9 +193,10 @@ void WebView::draw(Canvas& canvas, const Rect& rect)
 {
     View::draw(canvas, rect);
     if (page_)
-        page_->page->showPicture([&canvas](const std::uint8_t* pixels, int width, int height, int stride) {
-            canvas.drawPixels(pixels, width, height, stride, Rect{0, 0, double(width), double(height)});
-        });
+        page_->page->showPicture(
+            [&canvas](const std::uint8_t* pixels, int width, int height, int stride, double scale) {
+                canvas.drawPixels(pixels, width, height, stride, Rect{0, 0, width / scale, height / scale});
+            });
 }
 
 void WebView::sizeDidChange(Size oldSize)

@@ -3,10 +3,11 @@
 // view) behind a small interface: load an address, hear of load events, failures and the title,
 // answer the page's bridge messages, and pass taps, drags and typing on to the page.
 //
-// The page bridge: every page gets `window.tillora.postMessage(data[, callback])`, which sends a
-// text or a JSON object and answers a promise (and calls the callback) with the app's reply. Each
-// message reaches the handler with the origin of the frame that sent it, read by the engine's own
-// script, which pages cannot change. Cookies of kit's CookieStore are copied into the engine before
+// The page bridge: the main frame of every page gets `window.tillora.postMessage(data[, callback])`,
+// which sends a text or a JSON object and answers a promise (and calls the callback) with the app's
+// reply; frames inside a page get no bridge. Each message reaches the handler with the origin of
+// the page that sent it, read by the engine's own script, which pages cannot change. Pages are
+// drawn at the screen's scale. Cookies of kit's CookieStore are copied into the engine before
 // every load and kept in step while pages are shown. Main thread only.
 #include "kit/foundation/Error.h"
 #include "kit/foundation/Value.h"
@@ -27,7 +28,7 @@ class URL;
 class WebView : public View, public TextInput {
 public:
     using Reply = std::function<void(const Value& answer)>;
-    // The data as the page sent it (a text, a number, an object...), the sending frame's origin
+    // The data as the page sent it (a text, a number, an object...), the sending page's origin
     // ("http://host:port"), and the reply, which answers the page's promise once.
     using MessageHandler = std::function<void(const Value& data, const std::string& origin, Reply reply)>;
     using ScriptResult = web::ScriptDone;
@@ -47,7 +48,7 @@ public:
     const std::string& title() const { return title_; }
 
     // A failed load reports Error{kURLErrorDomain, code, description} and no Finished event; a load
-    // replaced by another or stopped reports kWebLoadCancelled, once.
+    // replaced by another or stopped (by the app or by the page) reports kWebLoadCancelled, once.
     void setLoadHandler(std::function<void(WebLoadEvent)> handler) { loadHandler_ = std::move(handler); }
     void setFailureHandler(std::function<void(const Error&)> handler) { failureHandler_ = std::move(handler); }
     void setTitleHandler(std::function<void(const std::string&)> handler) { titleHandler_ = std::move(handler); }

@@ -5,6 +5,7 @@
 #include "kit/web/WebEngine.h"
 #include "kit/webengine/GtkPump.h"
 
+#include <gdk/gdkx.h>
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
@@ -71,14 +72,20 @@ public:
     WebKitPage(PageListener& listener, WebKitWebContext* context, int width, int height) : listener_(listener)
     {
         WebKitUserContentManager* content = webkit_user_content_manager_new();
-        WebKitUserScript* page = webkit_user_script_new(kPageScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+        // The bridge is the main frame's alone: a frame inside it, from wherever, cannot speak for the page.
+        WebKitUserScript* page = webkit_user_script_new(kPageScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-        WebKitUserScript* world = webkit_user_script_new_for_world(kWorldScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+        WebKitUserScript* world = webkit_user_script_new_for_world(kWorldScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kBridgeWorld, nullptr, nullptr);
         webkit_user_content_manager_add_script(content, page);
         webkit_user_content_manager_add_script(content, world);
         webkit_user_script_unref(page);
         webkit_user_script_unref(world);
+        // A phone shows no scroll bar beside a page at rest.
+        WebKitUserStyleSheet* style = webkit_user_style_sheet_new(
+            kNoScrollBars, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+        webkit_user_content_manager_add_style_sheet(content, style);
+        webkit_user_style_sheet_unref(style);
         const std::string signal = std::string("script-message-with-reply-received::") + kBridgeHandler;
         g_signal_connect(content, signal.c_str(), G_CALLBACK(onMessage), this);
         webkit_user_content_manager_register_script_message_handler_with_reply(content, kBridgeHandler, kBridgeWorld);
@@ -139,8 +146,10 @@ public:
         if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
             return false;
         cairo_surface_flush(surface);
+        double scale = 1;
+        cairo_surface_get_device_scale(surface, &scale, nullptr);
         show(cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
-            cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface));
+            cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface), scale);
         return true;
     }
 
@@ -179,10 +188,13 @@ private:
     }
 
     // The page is drawn into our own memory, where the view reads it as it is, rather than into an
-    // X server pixmap that each picture would be fetched back from.
-    static cairo_surface_t* makeSurface(GdkWindow*, int width, int height, gpointer)
+    // X server pixmap that each picture would be fetched back from; at the window's scale, in pixels.
+    static cairo_surface_t* makeSurface(GdkWindow* window, int width, int height, gpointer)
     {
-        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        const int scale = gdk_window_get_scale_factor(window);
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale, height * scale);
+        cairo_surface_set_device_scale(surface, scale, scale);
+        return surface;
     }
 
     static gboolean onDamage(GtkWidget*, GdkEvent*, gpointer data)
@@ -277,8 +289,12 @@ public:
             webkit_website_data_manager_get_cookie_manager(webkit_web_context_get_website_data_manager(context_));
     }
 
-    std::unique_ptr<Page> makePage(PageListener& listener, int width, int height) override
+    std::unique_ptr<Page> makePage(PageListener& listener, int width, int height, int scale) override
     {
+        // GTK 3 gives a window the scale of its display, and only X11 lets a program choose it.
+        GdkDisplay* display = gdk_display_get_default();
+        if (GDK_IS_X11_DISPLAY(display))
+            gdk_x11_display_set_window_scale(display, scale);
         return std::make_unique<WebKitPage>(listener, context_, width, height);
     }
 
@@ -309,13 +325,6 @@ private:
 extern "C" __attribute__((visibility("default"))) kit::web::Engine* tillora_start_web_engine(
     const kit::web::PostToMain& post)
 {
-    // Pages are drawn in software into offscreen windows: the engine's DMA-BUF path would only set
-    // up graphics buffers here that are never shown (about 4 MB). Without it a page looks the same.
-    // Set before the engine reads it, and left to whoever set it already.
-    g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
-    // Nor does GDK draw anything here with OpenGL, yet as the display opens it starts the GL driver to
-    // choose its visuals (about 1 MB).
-    g_setenv("GDK_GL", "disable", FALSE);
     if (!kit::gtk::start(post))
         return nullptr;
     // Lives for the process, as GTK does once started.

@@ -58,13 +58,13 @@ protected:
         DDNavigationController::initWithRootViewController(std::make_shared<kit::ViewController>());
 };
 
-// A page that sends a share message from an iframe of its own and replies after it has loaded.
+// A page that sends a share message, as a frame inside another: frames get no bridge.
 std::string framePage(const std::string& share)
 {
     return "<html><body><script>tillora.postMessage('" + share + "');</script></body></html>";
 }
 
-TEST_F(WebPageTest, MessagesAreAnsweredAndShareTheirDecodedValuesOnlyFromTrustedOrigins)
+TEST_F(WebPageTest, MessagesAreAnsweredAndShareTheirDecodedValuesOnlyFromTheMainFrame)
 {
     tillora::test::FakeService stranger;
     site.answer("/frame", answer(framePage("tillor://share?t=site")));
@@ -95,7 +95,7 @@ document.querySelectorAll('iframe').forEach(function (f) { f.onload = both; });
     std::set<std::string> contents;
     for (const auto& sheet : sheets())
         contents.insert(sheet->content());
-    EXPECT_EQ(contents, (std::set<std::string>{"site", "叶 子"}));
+    EXPECT_EQ(contents, (std::set<std::string>{"叶 子"}));
     for (const auto& sheet : sheets()) {
         if (sheet->content() != "叶 子")
             continue;
@@ -128,19 +128,37 @@ Promise.all([send('tillor://share?t=a&h=b'), send('tillor://closeWebView '), sen
     EXPECT_FALSE(stack->isNavigationBarHidden());
 }
 
-TEST_F(WebPageTest, TheShopClosesFromThePageItsAddressRedirectedTo)
+// The shop on the service's web site goes to another site, which shows a page of the service in a
+// frame: neither that site nor the frame commands the shop; the service's page it goes back to does.
+// The refused messages make one log line.
+TEST_F(WebPageTest, OnlyTheServicesOwnPagesCommandTheScreenWhereverItsPageGoes)
 {
-    tillora::test::FakeService moved;
-    auto redirect = answer("", 302);
-    redirect.headers.emplace_back("Location", moved.baseURL() + "/market");
-    pages.answer("/market", redirect);
-    moved.answer(
-        "/market", answer("<html><body><script>tillora.postMessage('tillor://closeWebView');</script></body></html>"));
-    auto shop = push(DDShopController::initWithUrl(pages.baseURL() + "/market", "商城"));
-    // The page spoke while it loaded, so before the end of its load was told.
-    ASSERT_TRUE(waitFor([&] { return !shop->showLoading(); }));
-    ASSERT_TRUE(moved.lastRequest("/market"));
-    EXPECT_NE(stack->topViewController(), shop.get());
+    const std::string close = "<script>tillora.postMessage('tillor://closeWebView');</script>";
+    tillora::test::FakeService stranger;
+    site.answer(
+        "/market", answer("<html><body><script>location = '" + stranger.baseURL() + "/away';</script></body></html>"));
+    site.answer("/frame", answer("<html><body>" + close + "</body></html>"));
+    stranger.answer("/away", answer(R"(<html><body><iframe src=")" + site.baseURL() + R"(/frame"
+onload="for (var i = 0; i < 3; ++i) tillora.postMessage('tillor://closeWebView');
+location = ')" + site.baseURL() + R"(/back';"></iframe></body></html>)"));
+    site.answer("/back", answer("<html><body>" + close + "</body></html>"));
+
+    testing::internal::CaptureStderr();
+    auto shop = push(DDShopController::initWithUrl(site.baseURL() + "/market", "商城"));
+    bool backWhenClosed = false;
+    const bool closed = waitFor([&] {
+        if (stack->topViewController() == shop.get())
+            return false;
+        backWhenClosed = site.lastRequest("/back").has_value();
+        return true;
+    });
+    const std::string console = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(closed);
+    EXPECT_TRUE(stranger.lastRequest("/away"));
+    EXPECT_TRUE(backWhenClosed) << "closed by a page that is not the service's";
+    const std::string line = "web page messages ignored: 1, the last from " + stranger.baseURL();
+    EXPECT_NE(console.find(line), std::string::npos) << console;
+    EXPECT_EQ(console.find("web page messages ignored", console.find(line) + 1), std::string::npos) << console;
     settle();
     EXPECT_FALSE(stack->isNavigationBarHidden());
 }
@@ -149,13 +167,26 @@ TEST_F(WebPageTest, AFirstLoadStoppedWithNoLoadAfterItEndsTheLoadingStateWithout
 {
     pages.answer("/slow", answer("<html>late</html>"));
     pages.hold("/slow"); // never released
-    auto screen = push(DDWebViewController::initWithUrl(pages.baseURL() + "/slow", "网页"));
-    ASSERT_TRUE(waitFor([&] { return screen->webView()->isLoading(); }));
-    ASSERT_TRUE(screen->showLoading());
-    screen->webView()->stopLoading();
-    EXPECT_FALSE(screen->showLoading());
-    EXPECT_FALSE(screen->webView()->isHidden());
-    EXPECT_FALSE(kit::StatusOverlay::shared().isVisible());
+    pages.answer("/stops", answer(R"(<html><body><img src="/slow"><script>window.stop();</script></body></html>)"));
+    struct Case {
+        const char* path;
+        bool byTheApp; // or by the page's own script
+    } cases[] = {{"/slow", true}, {"/stops", false}};
+    for (const auto& [path, byTheApp] : cases) {
+        SCOPED_TRACE(path);
+        auto screen = push(DDWebViewController::initWithUrl(pages.baseURL() + path, "网页"));
+        if (byTheApp) {
+            ASSERT_TRUE(waitFor([&] { return screen->webView()->isLoading(); }));
+            ASSERT_TRUE(screen->showLoading());
+            screen->webView()->stopLoading();
+        }
+        ASSERT_TRUE(waitFor([&] { return !screen->showLoading(); }));
+        EXPECT_FALSE(screen->webView()->isHidden());
+        kit::testing::runUntilIdle();
+        EXPECT_FALSE(kit::StatusOverlay::shared().isVisible());
+        stack->popViewController(false);
+        settle();
+    }
 }
 
 TEST_F(WebPageTest, TheActivityPageCarriesTheDeviceCookiesSharesTheActivityAndIgnoresAReplacedLoad)

@@ -8,15 +8,21 @@
 #include "kit/testing/Loop.h"
 #include "kit/ui/Find.h"
 #include "kit/ui/Rendering.h"
+#include "kit/ui/Screen.h"
 #include "kit/ui/Window.h"
 #include "tests/support/ClosedPort.h"
 #include "tests/support/FakeService.h"
 
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
+
+extern char** environ;
 
 namespace webview {
 
@@ -180,6 +186,102 @@ TEST_F(WebViewTest, AFailedLoadReportsItsErrorAndNoFinish)
     }();
     EXPECT_EQ(failures[0].code, kit::kWebLoadCancelled);
     EXPECT_NE(failures[1].code, kit::kWebLoadCancelled);
+}
+
+// A hairline one pixel wide at the screen's scale, and a page longer than the view.
+const char* const kFinePage = R"(<html><head><meta charset="utf-8"><title>fine</title></head>
+<body style="margin:0;background:#fff">
+<div style="position:absolute;left:10px;top:10px;width:calc(1px / %scale%);height:40px;background:#000"></div>
+<div style="height:3000px"></div></body></html>)";
+
+TEST_F(WebViewTest, APageIsDrawnAtThePhonesScaleWithNoScrollBar)
+{
+    const std::string device = kit::Screen::main().deviceName();
+    for (const char* phone : {"iphone6", "iphone6plus"}) {
+        SCOPED_TRACE(phone);
+        kit::Screen::main().selectDevice(phone);
+        const int scale = int(kit::Screen::main().scale());
+        auto page = std::make_shared<kit::WebView>(window->bounds());
+        window->addSubview(page);
+        bool drawn = false;
+        page->setPictureHandler([&] { drawn = page->title() == "fine"; });
+        std::string html = kFinePage;
+        html.replace(html.find("%scale%"), 7, std::to_string(scale));
+        service.answer("/fine", answer(html));
+        page->loadRequest(*kit::URL::parse(service.baseURL() + "/fine"));
+        const kit::Pixel white{255, 255, 255, 255};
+        // Until the line shows somewhere near its place.
+        ASSERT_TRUE(waitFor([&] {
+            if (!drawn)
+                return false;
+            drawn = false; // looked at once per picture
+            const kit::Image shown = kit::snapshot(*page);
+            for (int x = 9 * scale; x < 12 * scale; ++x)
+                if (!(shown.pixel(x, 20 * scale) == white))
+                    return true;
+            return false;
+        }));
+
+        const kit::Image shown = kit::snapshot(*page);
+        ASSERT_EQ(shown.scale(), scale);
+        // One pixel of the line, and white on both sides of it.
+        EXPECT_EQ(shown.pixel(10 * scale - 1, 20 * scale), white);
+        EXPECT_EQ(shown.pixel(10 * scale, 20 * scale), (kit::Pixel{0, 0, 0, 255}));
+        EXPECT_EQ(shown.pixel(10 * scale + 1, 20 * scale), white);
+        // Nothing but the page along its right edge.
+        int marked = 0;
+        for (int x = (320 - 12) * scale; x < 320 * scale; ++x)
+            for (int y = 0; y < 200 * scale; ++y)
+                marked += !(shown.pixel(x, y) == white);
+        EXPECT_EQ(marked, 0);
+        page->removeFromSuperview();
+    }
+    kit::Screen::main().selectDevice(device);
+}
+
+// A fresh run of this program, with this test alone, finds the engine's switches in its
+// environment before any page opens; a value the user set stays. The child checks, the parent
+// reads its exit status.
+TEST(WebEngineSwitches, AreInTheEnvironmentFromTheStartAndKeepTheUsersOwn)
+{
+    const auto value = [](const char* name) {
+        const char* set = std::getenv(name);
+        return std::string(set ? set : "unset");
+    };
+    if (const char* expected = std::getenv("TILLORA_EXPECTED_SWITCHES")) {
+        EXPECT_EQ(value("WEBKIT_DISABLE_DMABUF_RENDERER") + " " + value("GDK_GL"), expected);
+        return;
+    }
+    struct Case {
+        std::vector<std::string> userSet;
+        std::string expected;
+    } cases[] = {
+        {{}, "1 disable"},
+        {{"WEBKIT_DISABLE_DMABUF_RENDERER=0", "GDK_GL=gles"}, "0 gles"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        std::vector<std::string> environment;
+        for (char** entry = environ; *entry; ++entry) {
+            const std::string_view text(*entry);
+            if (!text.starts_with("WEBKIT_DISABLE_DMABUF_RENDERER=") && !text.starts_with("GDK_GL=") &&
+                !text.starts_with("GTEST_"))
+                environment.emplace_back(text);
+        }
+        environment.insert(environment.end(), c.userSet.begin(), c.userSet.end());
+        environment.push_back("TILLORA_EXPECTED_SWITCHES=" + c.expected);
+        std::vector<char*> envp;
+        for (auto& entry : environment)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        std::string program = "/proc/self/exe", filter = "--gtest_filter=WebEngineSwitches.*";
+        char* argv[] = {program.data(), filter.data(), nullptr};
+        pid_t child = 0;
+        ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's report is above";
+    }
 }
 
 // Scripts wait until nothing is under way: a page counts from its start until the engine ends it.
