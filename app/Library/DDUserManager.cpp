@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr const char* kLogoutNotification = "kNotificatinLogoutSuccess";
-
 } // namespace
 
 DDUserManager& DDUserManager::sharedInstance()
@@ -126,7 +124,7 @@ void DDUserManager::appInfoArrived(const std::shared_ptr<TLAppInfoModel>& info)
 void DDUserManager::logout()
 {
     std::shared_ptr<DDUser> leaving = user();
-    kit::NotificationCenter::defaultCenter().post(kLogoutNotification);
+    kit::NotificationCenter::defaultCenter().post(logoutNotification);
     triggerUserKovWithUser(nullptr);
     if (auto root = RootTabBarController.lock())
         root->setSelectedIndex(0);

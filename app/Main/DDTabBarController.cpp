@@ -79,6 +79,9 @@ void DDTabBarController::viewDidLoad()
     lifetime() += kit::NotificationCenter::defaultCenter().addObserver(
         kit::PhotoLibrary::changedNotification, kit::weakCallback(this, &DDTabBarController::assetsChanged));
     assetsChanged();
+    // The question form this screen opens keeps one unsent question per phone: it goes with its user.
+    lifetime() += kit::NotificationCenter::defaultCenter().addObserver(
+        DDUserManager::logoutNotification, [](const kit::Notification&) { TLAskController::forgetUnsent(); });
 }
 
 void DDTabBarController::assetsChanged()

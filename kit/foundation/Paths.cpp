@@ -2,7 +2,9 @@
 
 #include "kit/foundation/Log.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -20,6 +22,21 @@ std::filesystem::path homeDirectory()
     return std::filesystem::temp_directory_path();
 }
 
+// Creates the folder and each missing parent, each 0700; folders already there keep their mode,
+// for they may be the user's own (a home, a shared folder).
+void createPrivately(const std::filesystem::path& folder)
+{
+    std::error_code failure;
+    if (folder.empty() || std::filesystem::exists(folder, failure))
+        return;
+    if (folder.has_parent_path() && folder.parent_path() != folder)
+        createPrivately(folder.parent_path());
+    if (::mkdir(folder.c_str(), S_IRWXU) == 0)
+        ::chmod(folder.c_str(), S_IRWXU); // whatever the umask
+    else if (errno != EEXIST)
+        log::warn("cannot make the private folder " + folder.string() + ": " + std::strerror(errno));
+}
+
 } // namespace
 
 std::filesystem::path dataHome()
@@ -29,7 +46,15 @@ std::filesystem::path dataHome()
         dir = home;
     else
         dir = homeDirectory() / ".local" / "share" / "tillora";
-    makePrivateFolder(dir);
+    createPrivately(dir);
+    // Whoever may write there may plant keys, settings and notifications, or read what the app keeps.
+    struct stat status {};
+    if (::stat(dir.c_str(), &status) == 0 &&
+        (status.st_uid != ::geteuid() || (status.st_mode & (S_IWGRP | S_IWOTH)) != 0)) {
+        log::error("refusing the data folder " + dir.string() +
+            ": others may write to it. Point TILLORA_HOME at a folder of your own that only you can write to.");
+        std::_Exit(EXIT_FAILURE);
+    }
     return dir;
 }
 

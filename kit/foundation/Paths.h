@@ -3,8 +3,9 @@
 
 namespace kit {
 
-// The data directory: $TILLORA_HOME, else ~/.local/share/tillora. Created when missing; only its
-// owner may enter it (0700).
+// The data directory: $TILLORA_HOME, else ~/.local/share/tillora. What it creates only its owner may
+// enter (0700); a folder already there keeps its mode. The program ends, saying why, when the folder
+// belongs to someone else or others may write to it.
 std::filesystem::path dataHome();
 
 // Creates the folder (and any missing parent) and lets only its owner enter it (0700). What the

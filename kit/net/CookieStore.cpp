@@ -1,5 +1,6 @@
 #include "kit/net/CookieStore.h"
 
+#include "kit/foundation/RunLoop.h"
 #include "kit/foundation/URL.h"
 
 #include <arpa/inet.h>
@@ -10,6 +11,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 #include <optional>
 
 namespace kit {
@@ -66,6 +68,49 @@ bool domainMatches(std::string_view domain, std::string_view host)
     return host.size() > domain.size() && host.ends_with(domain) && !isIPAddress(host);
 }
 
+// Either domain is the other or below it (leading dots aside).
+bool domainsOverlap(std::string_view a, std::string_view b)
+{
+    auto bare = [](std::string_view d) { return d.starts_with('.') ? d.substr(1) : d; };
+    return domainMatches("." + std::string(bare(a)), bare(b)) || domainMatches("." + std::string(bare(b)), bare(a));
+}
+
+// The folder of the answer's path: "/user/submit/login" gives "/user/submit", "/entrance" gives "/".
+std::string defaultPath(std::string_view requestPath)
+{
+    const size_t last = requestPath.rfind('/');
+    if (!requestPath.starts_with('/') || last == 0)
+        return "/";
+    return std::string(requestPath.substr(0, last));
+}
+
+SameSite sameSiteOf(std::string_view value)
+{
+    const std::string lower = lowercase(value);
+    if (lower == "strict")
+        return SameSite::Strict;
+    if (lower == "lax")
+        return SameSite::Lax;
+    if (lower == "none")
+        return SameSite::None;
+    return SameSite::Unset;
+}
+
+bool startsWithInAnyCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && lowercase(text.substr(0, prefix.size())) == lowercase(prefix);
+}
+
+double now()
+{
+    return RunLoop::main().now();
+}
+
+bool expired(const Cookie& cookie, double at)
+{
+    return cookie.expires && *cookie.expires <= at;
+}
+
 bool pathMatches(std::string_view cookiePath, std::string_view requestPath)
 {
     if (requestPath.empty())
@@ -96,6 +141,7 @@ void CookieStore::setCookie(Cookie cookie)
     }
     {
         std::lock_guard lock(mutex_);
+        std::erase_if(cookies_, [at = now()](const Cookie& c) { return expired(c, at); });
         auto same = std::find_if(cookies_.begin(), cookies_.end(), [&](const Cookie& c) {
             return c.name == cookie.name && c.domain == cookie.domain && c.path == cookie.path;
         });
@@ -122,10 +168,11 @@ void CookieStore::deleteCookie(const std::string& name, std::string_view domain,
 std::vector<Cookie> CookieStore::cookiesForHost(std::string_view host) const
 {
     std::string lowerHost = lowercase(host);
+    const double at = now();
     std::lock_guard lock(mutex_);
     std::vector<Cookie> found;
     for (const auto& cookie : cookies_) {
-        if (domainMatches(cookie.domain, lowerHost))
+        if (domainMatches(cookie.domain, lowerHost) && !expired(cookie, at))
             found.push_back(cookie);
     }
     return found;
@@ -134,12 +181,16 @@ std::vector<Cookie> CookieStore::cookiesForHost(std::string_view host) const
 void CookieStore::takeSetCookie(std::string_view header, const URL& from)
 {
     std::string host = lowercase(from.host());
+    const bool secureOrigin = lowercase(from.scheme()) == "https";
     Cookie cookie;
     cookie.origin = host;
     cookie.domain = host;
+    cookie.path = defaultPath(from.path());
+    bool domainGiven = false;
+    bool pathGiven = false;
     // Max-Age wins over Expires when an answer sends both.
-    std::optional<bool> expiredByAge;
-    bool expiredByDate = false;
+    std::optional<double> byAge;
+    std::optional<double> byDate;
 
     size_t start = 0;
     bool first = true;
@@ -161,6 +212,7 @@ void CookieStore::takeSetCookie(std::string_view header, const URL& from)
             std::string attribute = lowercase(name);
             if (attribute == "domain" && !value.empty()) {
                 std::string bare = lowercase(value.starts_with('.') ? value.substr(1) : value);
+                domainGiven = true;
                 if (bare == host) {
                     // Naming the host itself: an address or a suffix keeps the cookie to this host.
                     cookie.domain = isIPAddress(host) || isPublicSuffix(host) ? host : "." + host;
@@ -169,44 +221,63 @@ void CookieStore::takeSetCookie(std::string_view header, const URL& from)
                 } else {
                     cookie.domain = "." + bare;
                 }
-            } else if (attribute == "path" && value.starts_with('/')) {
-                cookie.path = value;
+            } else if (attribute == "path") {
+                pathGiven = value.starts_with('/');
+                cookie.path = pathGiven ? value : defaultPath(from.path());
             } else if (attribute == "secure") {
                 cookie.secure = true;
             } else if (attribute == "httponly") {
                 cookie.httpOnly = true;
-            } else if (attribute == "max-age") {
-                expiredByAge = std::atoll(value.c_str()) <= 0;
+            } else if (attribute == "samesite") {
+                cookie.sameSite = sameSiteOf(value);
+            } else if (attribute == "max-age" && !value.empty() &&
+                (std::isdigit(static_cast<unsigned char>(value[0])) || value[0] == '-')) {
+                const long long seconds = std::atoll(value.c_str());
+                byAge = seconds <= 0 ? 0 : now() + double(seconds);
             } else if (attribute == "expires") {
                 std::time_t when = curl_getdate(value.c_str(), nullptr);
-                expiredByDate = when != -1 && when <= std::time(nullptr);
+                if (when != -1)
+                    byDate = double(when);
             }
         }
         start = end + 1;
     }
 
-    if (!expiredByAge.value_or(expiredByDate)) {
-        setCookie(std::move(cookie));
+    if (cookie.secure && !secureOrigin)
         return;
-    }
-    {
-        std::lock_guard lock(mutex_);
-        std::erase_if(cookies_, [&](const Cookie& c) {
-            return c.name == cookie.name && c.domain == cookie.domain && c.path == cookie.path;
-        });
-    }
-    changed();
+    if (startsWithInAnyCase(cookie.name, "__Secure-") && !cookie.secure)
+        return;
+    if (startsWithInAnyCase(cookie.name, "__Host-") &&
+        !(cookie.secure && !domainGiven && pathGiven && cookie.path == "/"))
+        return;
+    if (!secureOrigin && shadowsSecure(cookie))
+        return;
+    cookie.expires = byAge ? byAge : byDate;
+    if (expired(cookie, now()))
+        return deleteCookie(cookie.name, cookie.domain, cookie.path);
+    setCookie(std::move(cookie));
+}
+
+bool CookieStore::shadowsSecure(const Cookie& cookie) const
+{
+    const double at = now();
+    std::lock_guard lock(mutex_);
+    return std::any_of(cookies_.begin(), cookies_.end(), [&](const Cookie& kept) {
+        return kept.secure && !expired(kept, at) && kept.name == cookie.name &&
+            domainsOverlap(kept.domain, cookie.domain) && pathMatches(kept.path, cookie.path);
+    });
 }
 
 std::string CookieStore::cookieHeaderFor(const URL& url) const
 {
     std::string host = lowercase(url.host());
     bool secureScheme = lowercase(url.scheme()) == "https";
+    const double at = now();
     std::vector<const Cookie*> going;
     std::lock_guard lock(mutex_);
     for (const auto& cookie : cookies_) {
         if (domainMatches(cookie.domain, host) && pathMatches(cookie.path, url.path()) &&
-            (!cookie.secure || secureScheme))
+            (!cookie.secure || secureScheme) && !expired(cookie, at))
             going.push_back(&cookie);
     }
     // The most specific path first; among equals, the one created first (the store keeps that
@@ -224,8 +295,12 @@ std::string CookieStore::cookieHeaderFor(const URL& url) const
 
 std::vector<Cookie> CookieStore::allCookies() const
 {
+    const double at = now();
     std::lock_guard lock(mutex_);
-    return cookies_;
+    std::vector<Cookie> live;
+    std::copy_if(
+        cookies_.begin(), cookies_.end(), std::back_inserter(live), [at](const Cookie& c) { return !expired(c, at); });
+    return live;
 }
 
 void CookieStore::setChangeObserver(std::function<void()> observer)

@@ -112,7 +112,7 @@ Error transportError(int curlCode, const std::string& curlMessage)
     case CURLE_GOT_NOTHING:
         return Error{kURLErrorDomain, -1005, "网络连接已中断"};
     case CURLE_FILESIZE_EXCEEDED:
-        return Error{kURLErrorDomain, kURLErrorDataLengthExceedsMaximum, "资源超过了允许的最大大小"};
+        return bodyTooLongError();
     case CURLE_URL_MALFORMAT:
     case CURLE_UNSUPPORTED_PROTOCOL:
         return Error{kURLErrorDomain, -1000, "无效的网址"};
@@ -199,6 +199,11 @@ struct Pending {
 };
 
 } // namespace
+
+Error bodyTooLongError()
+{
+    return Error{kURLErrorDomain, kURLErrorDataLengthExceedsMaximum, "资源超过了允许的最大大小"};
+}
 
 std::string HttpResponse::header(std::string_view name) const
 {

@@ -28,6 +28,8 @@ inline constexpr const char* kJsonErrorDomain = "kit.json";
 inline constexpr std::int64_t kURLErrorDataLengthExceedsMaximum = -1103;
 // Far above any answer of a JSON service, yet a bound on what one answer may make the app hold.
 inline constexpr std::int64_t kDefaultMaximumBodyBytes = 16 * 1024 * 1024;
+// What a client answers when a body runs past its bound (kURLErrorDataLengthExceedsMaximum).
+Error bodyTooLongError();
 
 struct HttpResponse {
     long status = 0;

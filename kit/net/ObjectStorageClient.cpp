@@ -5,6 +5,9 @@
 #include "kit/foundation/PercentEscape.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/net/Digest.h"
+#include "kit/net/HttpClient.h"
+
+#include <curl/curl.h>
 
 #include <atomic>
 #include <chrono>
@@ -39,6 +42,8 @@ void deliver(const std::shared_ptr<Upload>& upload, std::function<void()> callba
 
 Error uploadError(const TransferResult& result)
 {
+    if (result.curlCode == CURLE_FILESIZE_EXCEEDED)
+        return bodyTooLongError();
     if (result.curlCode != 0)
         return Error{kObjectStorageErrorDomain, result.curlCode, result.curlMessage};
     return Error{kObjectStorageErrorDomain, result.status,
@@ -95,6 +100,8 @@ Cancellable ObjectStorageClient::putObject(const std::string& bucket, const std:
     };
     transfer.body = std::move(bytes);
     transfer.timeoutSeconds = kTimeoutSeconds;
+    // The store's answer is bounded like any other the app takes.
+    transfer.maxBodyBytes = kDefaultMaximumBodyBytes;
     if (progress) {
         transfer.progress = [upload, progress = std::move(progress)](std::uint64_t sent, std::uint64_t total) {
             deliver(upload, [progress, sent, total] { progress(sent, total); });

@@ -25,7 +25,7 @@ int side(double points)
 
 // One view's page, and what the view knows of its load. Async calls hold a weak reference, so a
 // view gone meanwhile is never called back.
-struct WebView::PageState : web::PageListener {
+struct WebView::PageState final : web::PageListener {
     WebView* owner = nullptr;
     std::unique_ptr<web::Page> page;
     bool failed = false;

@@ -245,13 +245,33 @@ private:
     std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
+SoupSameSitePolicy sameSitePolicyOf(SameSite sameSite)
+{
+    switch (sameSite) {
+    case SameSite::Strict:
+        return SOUP_SAME_SITE_POLICY_STRICT;
+    case SameSite::Lax:
+        return SOUP_SAME_SITE_POLICY_LAX;
+    case SameSite::None:
+    case SameSite::Unset:
+        break;
+    }
+    return SOUP_SAME_SITE_POLICY_NONE;
+}
+
 SoupCookie* soupCookieOf(const Cookie& cookie)
 {
-    // No expiry: a session cookie, as the app's own are.
+    // Without an expiry, a session cookie, as the app's own are.
     SoupCookie* made =
         soup_cookie_new(cookie.name.c_str(), cookie.value.c_str(), cookie.domain.c_str(), cookie.path.c_str(), -1);
+    if (cookie.expires) {
+        GDateTime* expires = g_date_time_new_from_unix_utc(static_cast<gint64>(*cookie.expires));
+        soup_cookie_set_expires(made, expires);
+        g_date_time_unref(expires);
+    }
     soup_cookie_set_secure(made, cookie.secure);
     soup_cookie_set_http_only(made, cookie.httpOnly);
+    soup_cookie_set_same_site_policy(made, sameSitePolicyOf(cookie.sameSite));
     return made;
 }
 

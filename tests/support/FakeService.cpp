@@ -102,6 +102,8 @@ FakeService::FakeService() : server_(std::make_unique<httplib::Server>())
     server_->Post(".*", [this](const httplib::Request& req, httplib::Response& res) { respond(req, res); });
     server_->Get(".*", [this](const httplib::Request& req, httplib::Response& res) { respond(req, res); });
     server_->Put("/([^/]+)/(.+)", [this](const httplib::Request& req, httplib::Response& res) {
+        if (scripted(req.path))
+            return respond(req, res);
         const auto ticket = holdTicket(req.path);
         record(describe(req));
         if (ticket && !waitForRelease(req.path, *ticket))
@@ -290,6 +292,12 @@ void FakeService::record(FakeRequest request)
 {
     std::lock_guard lock(mutex_);
     requests_.push_back(std::move(request));
+}
+
+bool FakeService::scripted(const std::string& path) const
+{
+    std::lock_guard lock(mutex_);
+    return answers_.count(path) != 0;
 }
 
 FakeAnswer FakeService::scriptFor(const std::string& path) const

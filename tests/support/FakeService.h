@@ -73,7 +73,8 @@ public:
     std::string baseURL() const;
     int port() const { return port_; }
 
-    // POSTs and GETs to the path get this answer; unscripted paths answer 404.
+    // POSTs and GETs to the path get this answer (a PUT too, in place of the store's own);
+    // unscripted paths answer 404.
     void answer(const std::string& path, FakeAnswer answer);
     // Shorthand: the body as "text/html" with status 200.
     void answerJSON(const std::string& path, const std::string& body);
@@ -102,6 +103,7 @@ public:
 private:
     void respond(const httplib::Request& req, httplib::Response& res);
     void record(FakeRequest request);
+    bool scripted(const std::string& path) const;
     FakeAnswer scriptFor(const std::string& path) const;
     void waitUntilStopping();
     std::optional<std::size_t> holdTicket(const std::string& path);

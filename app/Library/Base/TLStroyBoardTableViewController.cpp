@@ -2,6 +2,7 @@
 
 #include "app/Library/Base/DDBackItem.h"
 #include "app/Library/Category/UIColor+Hex.h"
+#include "kit/foundation/Format.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/controllers/NavigationController.h"
 
@@ -15,7 +16,7 @@ TLStroyBoardTableViewController::~TLStroyBoardTableViewController()
 {
     photos_->clear();
     location_->clear();
-    kit::log::console("dealloc");
+    kit::log::console(kit::format("%@ dealloc", {className()}));
 }
 
 void TLStroyBoardTableViewController::loadView()

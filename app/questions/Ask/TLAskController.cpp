@@ -319,6 +319,11 @@ void TLAskController::loadCached()
     askContentModel_ = std::move(model);
 }
 
+void TLAskController::forgetUnsent()
+{
+    kit::UserDefaults::standard().remove(storeKey);
+}
+
 void TLAskController::saveUnsent()
 {
     auto& store = kit::UserDefaults::standard();

@@ -18,6 +18,7 @@
 #include "app/questions/Ask/TLAskController.h"
 #include "app/questions/Home/TLHomeController.h"
 #include "kit/foundation/NotificationCenter.h"
+#include "kit/foundation/UserDefaults.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/testing/Find.h"
 #include "kit/testing/Finger.h"
@@ -261,6 +262,37 @@ TEST_F(DDTabBarControllerTest, QuickAskOpensTheQuestionFormAndTurnsBack)
     EXPECT_NEAR(button->transform().b, quarter.b, 1e-9);
     kit::testing::advance(0.02);
     EXPECT_EQ(button->transform(), kit::Transform::identity());
+}
+
+TEST_F(DDTabBarControllerTest, SignOutForgetsTheUnsentQuestion)
+{
+    showTabs();
+    signIn();
+    auto openForm = [this] {
+        kit::testing::tap(*quickAskButton());
+        settle();
+        auto stack = std::dynamic_pointer_cast<kit::NavigationController>(tabs->presentedViewController());
+        return stack ? std::dynamic_pointer_cast<TLAskController>(stack->viewControllers().front()) : nullptr;
+    };
+    auto form = openForm();
+    ASSERT_NE(form, nullptr);
+    kit::testing::tap(*form->titleField());
+    kit::testing::typeText("玉米叶子发黄");
+    form->cancel();
+    form.reset();
+    settle();
+    ASSERT_TRUE(kit::UserDefaults::standard().get(TLAskController::storeKey)) << "kept as unsent";
+
+    DDUserManager::sharedInstance().logout();
+    settle();
+    EXPECT_FALSE(kit::UserDefaults::standard().get(TLAskController::storeKey));
+    form = openForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->titleField()->text(), "");
+    form->cancel();
+    form.reset();
+    settle();
+    kit::UserDefaults::standard().remove(TLAskController::storeKey);
 }
 
 TEST_F(DDTabBarControllerTest, On320PointsTheDotsDomeAndButtonSitOverTheirSlots)

@@ -1,10 +1,13 @@
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/Settings.h"
+#include "tests/support/PrivateModes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -30,6 +33,54 @@ TEST(Paths, DataHomeFallsBackToTheUsersShareDirectory)
     unsetenv("TILLORA_HOME");
     EXPECT_EQ(kit::dataHome(), fakeHome / ".local/share/tillora");
     EXPECT_TRUE(std::filesystem::is_directory(fakeHome / ".local/share/tillora"));
+}
+
+TEST(Paths, DataHomeLeavesAFolderAlreadyThereAsItIsAndRefusesOneOthersMayWrite)
+{
+    namespace fs = std::filesystem;
+    tillora::test::useUsualUmask();
+    const char* before = std::getenv("TILLORA_HOME");
+    const std::optional<std::string> earlierHome = before ? std::optional<std::string>(before) : std::nullopt;
+    std::string testHome = (fs::temp_directory_path() / "tillora-paths-XXXXXX").string();
+    ASSERT_NE(mkdtemp(testHome.data()), nullptr);
+    auto modeOf = [](const fs::path& folder) { return fs::status(folder).permissions() & fs::perms::mask; };
+    const struct {
+        const char* name;
+        fs::perms mode;
+        bool refused;
+    } cases[] = {
+        {"private", fs::perms(0700), false},
+        {"readable", fs::perms(0755), false},
+        {"group-readable", fs::perms(0750), false},
+        {"group-writable", fs::perms(0770), true},
+        {"world-writable", fs::perms(0777), true},
+        {"like-tmp", fs::perms(01777), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = fs::path(testHome) / "existing" / c.name;
+        fs::create_directories(folder);
+        fs::permissions(folder, c.mode);
+        setenv("TILLORA_HOME", folder.c_str(), 1);
+        if (c.refused) {
+            EXPECT_EXIT(kit::dataHome(), testing::ExitedWithCode(EXIT_FAILURE), "others may write to it");
+        } else {
+            EXPECT_EQ(kit::dataHome(), folder);
+        }
+        EXPECT_EQ(modeOf(folder), c.mode);
+    }
+
+    // Each folder it makes, the missing parents too, is private.
+    const fs::path made = fs::path(testHome) / "existing" / "readable" / "made" / "home";
+    setenv("TILLORA_HOME", made.c_str(), 1);
+    EXPECT_EQ(kit::dataHome(), made);
+    EXPECT_EQ(modeOf(made.parent_path()), fs::perms::owner_all);
+    EXPECT_EQ(modeOf(made), fs::perms::owner_all);
+    if (earlierHome)
+        setenv("TILLORA_HOME", earlierHome->c_str(), 1);
+    else
+        unsetenv("TILLORA_HOME");
+    fs::remove_all(testHome);
 }
 
 TEST(Settings, EnvironmentSettingUsesTheVariableOnlyWhenNotEmpty)

@@ -1,5 +1,6 @@
 #include "kit/net/CookieStore.h"
 
+#include "kit/foundation/RunLoop.h"
 #include "kit/foundation/URL.h"
 
 #include <gtest/gtest.h>
@@ -92,10 +93,10 @@ TEST(CookieStore, TakesSetCookieHeadersOfAnswers)
     kit::URL from = url("http://api.example.test/user/submit/login");
 
     store.takeSetCookie("sid=abc; Path=/; HttpOnly", from);
-    store.takeSetCookie("shared=1; Domain=example.test", from);
+    store.takeSetCookie("shared=1; Domain=example.test; Path=/", from);
     store.takeSetCookie("stolen=1; Domain=other.test", from);
     store.takeSetCookie("scoped=1; Path=/user", from);
-    store.takeSetCookie("secret=1; Secure", from);
+    store.takeSetCookie("secret=1; Secure; Path=/", url("https://api.example.test/user/submit/login"));
     store.takeSetCookie("novalue", from);
 
     auto cookies = store.cookiesForHost("api.example.test");
@@ -114,7 +115,7 @@ TEST(CookieStore, TakesSetCookieHeadersOfAnswers)
 TEST(CookieStore, AnExpiredSetCookieRemovesItsNamesake)
 {
     auto& store = kit::CookieStore::shared();
-    kit::URL from = url("http://expiry.test/user/submit/logout");
+    kit::URL from = url("http://expiry.test/entrance");
     store.takeSetCookie("a=1", from);
     store.takeSetCookie("b=1", from);
     store.takeSetCookie("c=1", from);
@@ -203,4 +204,85 @@ TEST(CookieStore, SendsLongerPathsFirstThenTheEarlierCreated)
     store.takeSetCookie("later=1; Path=/", from);
     store.takeSetCookie("late=2; Path=/", from); // replaced: keeps its creation
     EXPECT_EQ(sent("http://order.test/user/expert/info"), "deep=1; mid=1; late=2; later=1");
+}
+
+TEST(CookieStore, KeepsTheRulesOfSecureCookiesExpiryPrefixesAndPaths)
+{
+    // Each case takes Set-Cookie headers from their answers at the same moment, moves the clock on,
+    // then looks at what goes to each address. Every case has hosts of its own.
+    struct Answer {
+        const char* header;
+        const char* from;
+    };
+    struct Sent {
+        const char* to;
+        const char* cookies;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Answer> answers;
+        double later;
+        std::vector<Sent> sent;
+    };
+    kit::RunLoop& loop = kit::RunLoop::main();
+    const double start = 1'700'000'000; // Tue, 14 Nov 2023 22:13:20 GMT
+    const Case cases[] = {
+        {"Secure comes only over https", {{"s=1; Secure", "http://secure.test/"}}, 0, {{"https://secure.test/", ""}}},
+        {"a plain answer neither replaces nor removes a Secure cookie",
+            {{"s=1; Secure", "https://secure2.test/"}, {"s=2", "http://secure2.test/"},
+                {"s=3; Path=/user", "http://secure2.test/user/info"}, {"s=; Max-Age=0", "http://secure2.test/"}},
+            0, {{"https://secure2.test/user/x", "s=1"}, {"http://secure2.test/", ""}}},
+        {"https may replace it", {{"s=1; Secure", "https://secure3.test/"}, {"s=2", "https://secure3.test/"}}, 0,
+            {{"http://secure3.test/", "s=2"}}},
+        {"Max-Age lasts its seconds",
+            {{"m=1; Max-Age=60", "http://age.test/"}, {"n=1; Max-Age=61", "http://age.test/"}}, 60,
+            {{"http://age.test/", "n=1"}}},
+        {"Expires is a date",
+            {{"e=1; Expires=Tue, 14 Nov 2023 22:14:20 GMT", "http://date.test/"},
+                {"f=1; Expires=Tue, 14 Nov 2023 22:14:21 GMT", "http://date.test/"}},
+            60, {{"http://date.test/", "f=1"}}},
+        {"Max-Age wins over Expires",
+            {{"w=1; Expires=Tue, 14 Nov 2023 22:14:20 GMT; Max-Age=3600", "http://wins.test/"},
+                {"x=1; Max-Age=60; Expires=Wed, 15 Nov 2023 22:13:20 GMT", "http://wins.test/"}},
+            120, {{"http://wins.test/", "w=1"}}},
+        {"__Secure- names need Secure",
+            {{"__Secure-a=1", "https://prefix.test/"}, {"__secure-b=1", "https://prefix.test/"},
+                {"__Secure-c=1; Secure", "https://prefix.test/"}},
+            0, {{"https://prefix.test/", "__Secure-c=1"}}},
+        {"__Host- names need Secure, no Domain and Path=/",
+            {{"__Host-a=1; Secure; Path=/; Domain=host.test", "https://www.host.test/"},
+                {"__Host-b=1; Secure", "https://www.host.test/"}, {"__Host-c=1; Path=/", "https://www.host.test/"},
+                {"__Host-d=1; Secure; Path=/user", "https://www.host.test/user/x"},
+                {"__HOST-e=1; Path=/", "https://www.host.test/"},
+                {"__Host-f=1; Secure; Path=/", "https://www.host.test/user/x"}},
+            0, {{"https://www.host.test/user/y", "__Host-f=1"}}},
+        {"without a Path, the answer's folder",
+            {{"d=1", "http://path.test/user/submit/login"}, {"r=1", "http://path.test/entrance"},
+                {"b=1; Path=user", "http://path.test/user/info"}},
+            0,
+            {{"http://path.test/user/submit/x", "d=1; b=1; r=1"}, {"http://path.test/user/info", "b=1; r=1"},
+                {"http://path.test/question/latest2", "r=1"}}},
+        {"the demo service's sign-in over plain http",
+            {{"token=t1; Path=/; HttpOnly; SameSite=Lax", "http://demo.test/user/submit/login"}}, 0,
+            {{"http://demo.test/question/latest2", "token=t1"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        loop.useManualClock(start);
+        for (const Answer& answer : c.answers)
+            kit::CookieStore::shared().takeSetCookie(answer.header, url(answer.from));
+        loop.advance(c.later);
+        for (const Sent& expected : c.sent)
+            EXPECT_EQ(sent(expected.to), expected.cookies) << expected.to;
+    }
+
+    // What the web engine is handed keeps the same-site rule and the expiry.
+    kit::CookieStore::shared().takeSetCookie("lax=1; SameSite=Lax; Max-Age=60", url("http://handed.test/"));
+    kit::CookieStore::shared().takeSetCookie("strict=1; SameSite=strict", url("http://handed.test/"));
+    const auto handed = kit::CookieStore::shared().cookiesForHost("handed.test");
+    ASSERT_EQ(handed.size(), 2u);
+    EXPECT_EQ(handed[0].sameSite, kit::SameSite::Lax);
+    EXPECT_EQ(handed[0].expires, loop.now() + 60);
+    EXPECT_EQ(handed[1].sameSite, kit::SameSite::Strict);
+    EXPECT_EQ(handed[1].expires, std::nullopt);
 }

@@ -3,6 +3,7 @@
 #include "kit/foundation/DispatchQueue.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/net/Digest.h"
+#include "kit/net/HttpClient.h"
 #include "tests/support/ClosedPort.h"
 #include "tests/support/FakeService.h"
 
@@ -96,6 +97,19 @@ TEST(ObjectStorageClient, ReportsRefusalsAndUnreachableStores)
     PutOutcome failed = put(unreachable, "k", "bytes");
     ASSERT_TRUE(failed.error);
     EXPECT_FALSE(failed.onMainThread);
+}
+
+TEST(ObjectStorageClient, AnAnswerPastTheBoundFailsAsEveryClientsDoes)
+{
+    kit::RunLoop::main();
+    FakeService store;
+    store.answer("/tillora-pics/big", tillora::test::answer(std::string(kit::kDefaultMaximumBodyBytes + 1, ' ')));
+    kit::ObjectStorageClient client(store.baseURL(), "id", "secret");
+    PutOutcome outcome = put(client, "big", "bytes");
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->domain, kit::kURLErrorDomain);
+    EXPECT_EQ(outcome.error->code, kit::kURLErrorDataLengthExceedsMaximum);
+    EXPECT_EQ(outcome.error->description, "资源超过了允许的最大大小");
 }
 
 TEST(ObjectStorageClient, WithoutAQueueCompletesOnTheMainLoopUnlessCancelled)

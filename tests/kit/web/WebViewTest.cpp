@@ -311,4 +311,27 @@ TEST(WebViewWithoutDisplay, APageSaysItNeedsOne)
     EXPECT_EQ(failures[0].description, "没有显示器，无法打开网页");
 }
 
+TEST_F(WebViewTest, APageOfAnotherSiteCarriesOnlyTheCookiesThatAllowIt)
+{
+    // The page comes from 127.0.0.1 and shows a picture of "localhost", another site.
+    auto made = [](const char* name, kit::SameSite sameSite) {
+        kit::Cookie cookie{name, "1", "localhost", "localhost"};
+        cookie.sameSite = sameSite;
+        return cookie;
+    };
+    const kit::Cookie cookies[] = {made("strict", kit::SameSite::Strict), made("lax", kit::SameSite::Lax),
+        made("none", kit::SameSite::None), made("unset", kit::SameSite::Unset)};
+    for (const auto& cookie : cookies)
+        kit::CookieStore::shared().setCookie(cookie);
+    const std::string otherSite = "http://localhost:" + std::to_string(service.port());
+    service.answer("/page", answer("<html><body><img src=\"" + otherSite + "/probe.png\"></body></html>"));
+    service.answer("/probe.png", answer("", 404, "image/png"));
+    load(service.baseURL() + "/page");
+    ASSERT_TRUE(waitFor([&] { return service.lastRequest("/probe.png").has_value(); }));
+    EXPECT_EQ(service.lastRequest("/probe.png")->cookies,
+        (std::map<std::string, std::string>{{"none", "1"}, {"unset", "1"}}));
+    for (const auto& cookie : cookies)
+        kit::CookieStore::shared().deleteCookie(cookie.name, cookie.domain, cookie.path);
+}
+
 } // namespace webview

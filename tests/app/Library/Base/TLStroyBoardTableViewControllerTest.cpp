@@ -102,11 +102,11 @@ TEST_F(StoryboardTableTest, FailedLocationHandsOverTheServicesOwnError)
     EXPECT_EQ(failure->code, kit::LocationUnknown);
 }
 
-TEST_F(StoryboardTableTest, ReleaseLineCarriesNoClassName)
+TEST_F(StoryboardTableTest, ReleaseLineNamesTheScreen)
 {
     testing::internal::CaptureStderr();
     fromStoryboard(false)->view();
     const std::string console = testing::internal::GetCapturedStderr();
-    EXPECT_NE(console.find("info: dealloc"), std::string::npos) << console;
-    EXPECT_EQ(console.find("TLSampleSettingController"), std::string::npos) << console;
+    EXPECT_NE(console.find("info: TLSampleSettingController dealloc"), std::string::npos) << console;
+    EXPECT_EQ(console.find("info: dealloc"), std::string::npos) << console;
 }
