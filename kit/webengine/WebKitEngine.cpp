@@ -7,6 +7,8 @@
 
 #include <gdk/gdkx.h>
 #include <webkit2/webkit2.h>
+// X11 defines a macro None, which the cookies' SameSite::None also names.
+#undef None
 
 #include <algorithm>
 #include <type_traits>
