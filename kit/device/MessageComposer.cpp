@@ -15,12 +15,6 @@ Current<MessageComposer>& slot()
     return current;
 }
 
-bool send(const TextMessage& message)
-{
-    return appendJsonLine(LocalMessageComposer::outboxFile,
-        {{"time", RunLoop::main().now()}, {"recipients", message.recipients}, {"body", message.body}});
-}
-
 } // namespace
 
 std::shared_ptr<MessageComposer> MessageComposer::current()
@@ -38,31 +32,12 @@ bool LocalMessageComposer::canSendText()
     return deviceFlag(deviceSettings("sms"), "canSend", true);
 }
 
-void LocalMessageComposer::compose(const TextMessage& draft, ResultCallback done)
+bool LocalMessageComposer::send(const TextMessage& message)
 {
-    auto finish = [done = std::move(done)](MessageComposeResult result) {
-        RunLoop::main().post([done, result] {
-            if (done)
-                done(result);
-        });
-    };
-    if (!canSendText()) {
-        finish(MessageComposeResult::Failed);
-        return;
-    }
-    auto decided = std::make_shared<bool>(false);
-    auto decide = [draft, finish, decided](MessageComposeResult choice) {
-        if (*decided)
-            return;
-        *decided = true;
-        if (choice == MessageComposeResult::Sent && !send(draft))
-            choice = MessageComposeResult::Failed;
-        finish(choice);
-    };
-    if (sheet_)
-        sheet_(draft, decide);
-    else
-        decide(MessageComposeResult::Sent);
+    if (!canSendText())
+        return false;
+    return appendJsonLine(
+        outboxFile, {{"time", RunLoop::main().now()}, {"recipients", message.recipients}, {"body", message.body}});
 }
 
 } // namespace kit

@@ -12,6 +12,7 @@
 #include "kit/device/AddressBook.h"
 #include "kit/device/JsonLines.h"
 #include "kit/device/MessageComposer.h"
+#include "kit/media/MessageComposeViewController.h"
 #include "kit/testing/Finger.h"
 #include "kit/testing/Find.h"
 #include "kit/testing/Loop.h"
@@ -73,6 +74,8 @@ TEST_F(FriendsJourneyTest, FindTheUsersAmongTheContactsAndInviteAnotherBySMS)
     ASSERT_TRUE(neighbour);
     EXPECT_EQ(neighbour->followBtn()->currentTitle(), "邀请");
     kit::testing::tap(*neighbour->followBtn());
+    kit::testing::advance(1);
+    kit::testing::tap(*kit::testing::findViewByText(*window, kit::MessageComposeViewController::sendTitle));
     kit::testing::advance(1);
     auto outbox = kit::readJsonLines(kit::LocalMessageComposer::outboxFile);
     ASSERT_EQ(outbox.size(), 1u);

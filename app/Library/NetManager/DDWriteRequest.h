@@ -3,9 +3,10 @@
 // time, so a second tap sends nothing, and it runs to its end even when its screen has gone, so the
 // service gets it once and what its answer does beyond the screen (the session, the user record, the
 // spinner it ends) still happens. Callbacks that touch the screen hold it weakly (kit::bindWeak) and
-// do nothing once it is gone. Main thread only.
+// do nothing once it is gone. Copies share the slot. Main thread only.
 #include "app/Library/NetManager/DDNetManager.h"
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,14 +16,20 @@ public:
     // A kind the user may start again while one is out, each shown on its own (a chat's pictures,
     // each in its own row): every one still runs to its end and is sent once.
     struct SeveralAtOnce {};
+    // A kind whose every start carries something new of the user's (a chat's texts, a profile's
+    // fields): one is out at a time, and one started meanwhile waits its turn, so each is sent once,
+    // in the order the user started them, and none is dropped.
+    struct InTurn {};
 
     DDWriteRequest() = default;
-    explicit DDWriteRequest(SeveralAtOnce) : several_(true) {}
+    explicit DDWriteRequest(SeveralAtOnce) { slot_->several = true; }
+    explicit DDWriteRequest(InTurn) { slot_->inTurn = true; }
 
-    bool isSending() const { return *out_ > 0; }
+    bool isSending() const { return slot_->out > 0 || !slot_->waiting.empty(); }
 
     // Sends through DDNetManager unless a write of this slot is out (then false and nothing is
-    // sent). The slot is free again before either callback runs.
+    // sent; in turn, it waits and goes once the one before has ended). The slot is free again
+    // before either callback runs.
     bool send(const std::string& path, const kit::Value& parameters, DDNetManager::Success success,
         DDNetManager::Failure failure);
 
@@ -40,10 +47,21 @@ public:
     std::function<void()> claim();
 
 private:
+    using Start = std::function<void(std::function<void()> done)>;
+    struct Slot {
+        bool several = false;
+        bool inTurn = false;
+        int out = 0;
+        std::deque<Start> waiting;
+    };
+
+    // Runs `start` with what frees the slot, now when the slot is free, later when it waits its
+    // turn; false when it can do neither.
+    bool whenFree(Start start);
+    static std::function<void()> claim(const std::shared_ptr<Slot>& slot);
     // The request of a claimed write; `done` runs before either callback.
     static void post(std::function<void()> done, const std::string& path, const kit::Value& parameters,
         DDNetManager::Success success, DDNetManager::Failure failure);
 
-    bool several_ = false;
-    std::shared_ptr<int> out_ = std::make_shared<int>(0);
+    std::shared_ptr<Slot> slot_ = std::make_shared<Slot>();
 };

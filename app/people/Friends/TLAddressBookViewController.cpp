@@ -12,7 +12,6 @@
 #include "app/people/Friends/ChineseString.h"
 #include "app/people/Friends/TLContactInfo.h"
 #include "kit/device/AddressBook.h"
-#include "kit/device/MessageComposer.h"
 #include "kit/foundation/BindWeak.h"
 #include "kit/foundation/DispatchQueue.h"
 #include "kit/foundation/Format.h"
@@ -332,12 +331,24 @@ void TLAddressBookViewController::follow(
 
 void TLAddressBookViewController::inviteBySMS(const TLContactInfo& model)
 {
-    auto composer = kit::MessageComposer::current();
-    if (!composer->canSendText()) {
+    // Nobody to send it to.
+    if (model.tel.empty())
+        return;
+    if (!kit::MessageComposeViewController::canSendText()) {
         showError("短信消息不可用");
         return;
     }
     auto& user = DDUserManager::sharedInstance().user();
     const std::string code = user ? user->mycode : std::string();
-    composer->compose({{model.tel}, kit::format("推荐你用Tillora,%@,我的邀请码是%@.", {kInvitationAddress, code})}, {});
+    auto composer = std::make_shared<kit::MessageComposeViewController>();
+    composer->setMessageComposeDelegate(kit::sharedFrom(this));
+    composer->setRecipients({model.tel});
+    composer->setBody(kit::format("推荐你用Tillora,%@,我的邀请码是%@.", {kInvitationAddress, code}));
+    presentViewController(composer, true);
+}
+
+void TLAddressBookViewController::messageComposeViewControllerDidFinishWithResult(
+    kit::MessageComposeViewController&, kit::MessageComposeResult)
+{
+    dismissViewController(true);
 }

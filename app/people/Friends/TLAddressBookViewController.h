@@ -10,6 +10,7 @@
 #include "app/people/Friends/TLAddressFriendCell.h"
 #include "app/people/Friends/TLContactGroups.h"
 #include "kit/foundation/ValueFwd.h"
+#include "kit/media/MessageComposeViewController.h"
 #include "kit/ui/controls/SearchBar.h"
 
 #include <memory>
@@ -23,7 +24,8 @@ class DispatchQueue;
 class TLAddressBookViewController : public DDBaseViewController,
                                     public ContactsTableViewDelegate,
                                     public kit::SearchBarDelegate,
-                                    public TLInviteFriendCellDelegate {
+                                    public TLInviteFriendCellDelegate,
+                                    public kit::MessageComposeViewControllerDelegate {
 public:
     using Section = std::vector<std::shared_ptr<TLContactInfo>>;
     static constexpr double kRowHeight = 48;
@@ -59,6 +61,9 @@ public:
     void searchBarTextDidChange(kit::SearchBar&, const std::string& searchText) override;
 
     void inviteFriendCell(TLAddressFriendCell& cell, const std::shared_ptr<TLContactInfo>& model) override;
+    // The invitation's composer closes whatever the person chose.
+    void messageComposeViewControllerDidFinishWithResult(
+        kit::MessageComposeViewController&, kit::MessageComposeResult) override;
 
 private:
     void setupDataArrAndView();
@@ -73,6 +78,7 @@ private:
     void setSearchResults(Section results);
     const std::shared_ptr<TLContactInfo>& recordAt(kit::TableView& table, const kit::IndexPath& path) const;
     void follow(std::weak_ptr<TLAddressFriendCell> cell, const std::shared_ptr<TLContactInfo>& model);
+    // The composer over the screen, with the invitation to the contact's number.
     void inviteBySMS(const TLContactInfo& model);
 
     std::shared_ptr<kit::DispatchQueue> queue_;

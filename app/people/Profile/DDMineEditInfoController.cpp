@@ -254,25 +254,20 @@ void DDMineEditInfoController::didSelectRowAtIndexPath(kit::TableView& tableView
 
 // Saving ----------------------------------------------------------------------------------------
 
-void DDMineEditInfoController::save(
-    const std::string& key, const std::string& value, Apply apply, std::weak_ptr<DDInputController> input)
+void DDMineEditInfoController::save(const std::string& key, const std::string& value, Apply apply,
+    std::weak_ptr<kit::ViewController> form, std::function<void()> failed)
 {
-    auto answer = updateAnswer(std::move(apply),
-        kit::bindWeak(this,
-            [](DDMineEditInfoController& self) {
-                if (auto stack = self.navigationController())
-                    if (stack->topViewController() != &self)
-                        stack->popViewController(true);
-            }),
-        [input] {
-            if (auto screen = input.lock())
-                screen->submitFailed();
-        });
-    // The input form sends one text at a time; the slot keeps a second form from sending while the
-    // first one's save is out.
-    if (!fieldWrite_.send(kUpdatePath, updateParameters(key, value), answer.success, answer.failure))
-        if (auto screen = input.lock())
-            screen->submitFailed();
+    // Only the form that asked for the save closes, and only while it is on top: the user may have
+    // gone back and opened another meanwhile.
+    auto saved = [form] {
+        auto screen = form.lock();
+        auto* stack = screen ? screen->navigationController() : nullptr;
+        if (stack && stack->topViewController() == screen.get())
+            stack->popViewController(true);
+    };
+    auto answer = updateAnswer(std::move(apply), std::move(saved), std::move(failed));
+    // A save asked while another is out waits its turn: every field goes once, in the order confirmed.
+    fieldWrite_.send(kUpdatePath, updateParameters(key, value), answer.success, answer.failure);
 }
 
 void DDMineEditInfoController::pushInput(const std::string& title, std::optional<std::string> text,
@@ -289,7 +284,11 @@ void DDMineEditInfoController::pushInput(const std::string& title, std::optional
                     if (auto shown = label.lock())
                         shown->setText(typed);
                 },
-                *input);
+                *input,
+                [form = *input] {
+                    if (auto screen = form.lock())
+                        screen->submitFailed();
+                });
         }));
     *input = screen;
     screen->setMaxLength(maxLength);
@@ -341,14 +340,19 @@ void DDMineEditInfoController::updateSex()
     auto user = currentUser();
     if (!user)
         return;
+    auto form = std::make_shared<std::weak_ptr<kit::ViewController>>();
     auto choice = DDSexSelectController::initWithSex(
-        user->sex(), kit::bindWeak(this, [](DDMineEditInfoController& self, std::uint64_t sex) {
-            self.save("sex", std::to_string(sex), [sex, label = self.sexLabel_](DDUser& u) {
-                u.setSex(sex);
-                if (auto shown = label.lock())
-                    shown->setText(u.sexStr());
-            });
+        user->sex(), kit::bindWeak(this, [form](DDMineEditInfoController& self, std::uint64_t sex) {
+            self.save(
+                "sex", std::to_string(sex),
+                [sex, label = self.sexLabel_](DDUser& u) {
+                    u.setSex(sex);
+                    if (auto shown = label.lock())
+                        shown->setText(u.sexStr());
+                },
+                *form);
         }));
+    *form = choice;
     if (auto stack = navigationController())
         stack->pushViewController(choice, true);
 }

@@ -20,7 +20,6 @@ class Label;
 struct Placemark;
 } // namespace kit
 class DDImageView;
-class DDInputController;
 class DDUser;
 
 class DDMineEditInfoController : public TLStroyBoardTableViewController {
@@ -76,10 +75,11 @@ private:
     void pushInput(const std::string& title, std::optional<std::string> text, std::int64_t maxLength, bool lines,
         const std::string& key, std::function<void(DDUser&, const std::string&)> set, std::weak_ptr<kit::Label> label,
         bool forceUpdate = false);
-    // Saves one field; on success sets it on the current user, announces it and closes the input
-    // or sex screen on top; on failure shows why and lets the input submit again.
-    void save(
-        const std::string& key, const std::string& value, Apply apply, std::weak_ptr<DDInputController> input = {});
+    // Saves one field, after any save still out; on success sets it on the current user, announces
+    // it and closes `form` (the input or sex screen that asked) when it is on top; on failure shows
+    // why, then `failed`.
+    void save(const std::string& key, const std::string& value, Apply apply, std::weak_ptr<kit::ViewController> form,
+        std::function<void()> failed = {});
     void placeLocated(std::optional<std::string> place);
     void avatarPicked(const kit::ImagePtr& image);
 
@@ -96,5 +96,5 @@ private:
     // Ends the "定位中..." spinner when the editor goes before the place is known.
     kit::Cancellable locating_;
     DDWriteRequest avatarWrite_; // the upload, then its save
-    DDWriteRequest fieldWrite_; // a text field's save
+    DDWriteRequest fieldWrite_{DDWriteRequest::InTurn{}}; // a field's save
 };

@@ -1,6 +1,7 @@
 #include "app/people/Profile/DDSexSelectController.h"
 
 #include "app/Library/Category/UIFont+customFontOfSize.h"
+#include "kit/foundation/BindWeak.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/lists/TableViewCell.h"
@@ -54,8 +55,11 @@ void DDSexSelectController::didSelectRowAtIndexPath(kit::TableView& tableView, c
     tableView.reloadData();
     // Each tap reports its own row, also when a second tap comes before the first is reported, and
     // also when the screen is left before the report: the tap started a save.
-    kit::dispatchAsyncMain([block = callBackBlock_, sex = sex_] {
-        if (block)
-            block(sex);
-    }).detach();
+    kit::dispatchAsyncMain([self = kit::sharedFrom(this), sex = sex_] { self->submitSex(sex); }).detach();
+}
+
+void DDSexSelectController::submitSex(std::uint64_t sex)
+{
+    if (callBackBlock_)
+        callBackBlock_(sex);
 }

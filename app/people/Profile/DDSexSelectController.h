@@ -24,6 +24,8 @@ public:
     std::shared_ptr<kit::TableViewCell> cellForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
     double heightForRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override { return 44; }
     void didSelectRowAtIndexPath(kit::TableView&, const kit::IndexPath&) override;
+    // Reports the code a tap chose to the caller's block.
+    void submitSex(std::uint64_t sex);
 
 private:
     DDSexSelectController() = default;

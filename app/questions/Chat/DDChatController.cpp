@@ -227,19 +227,24 @@ bool DDChatController::didPressSendWithText(const std::string& typed)
     if (!conversationLoaded())
         return false;
     // Signed out, the send waits for a sign-in that may never come: the text stays in the bar
-    // until the send actually goes, and pressing again replaces the waiting send.
+    // until the send actually goes, and pressing again replaces the waiting send. The user sent it,
+    // so it goes after the sign-in even when the screen has gone by then.
     const bool sendsNow = DDUserManager::sharedInstance().hasLogin();
     if (sendsNow)
         inputBar()->sendButton().setEnabled(false);
-    DDUserManager::sharedInstance().operationAfterLogin(
-        kit::bindWeak(this, [text](DDChatController& self) { self.sendText(text); }));
+    DDUserManager::sharedInstance().operationAfterLogin(textSender(text));
     return sendsNow;
 }
 
-void DDChatController::sendText(const std::string& text)
+std::function<void()> DDChatController::textSender(const std::string& text)
 {
     auto row = std::make_shared<DDChatCellModel>();
     row->content = text;
+    auto shown = kit::bindWeak(this, [row](DDChatController& self) {
+        if (auto& bar = self.inputBar(); bar && NSString::trim(bar->text()) == row->content)
+            bar->setText({});
+        self.appendOwnRow(row);
+    });
     auto ended = kit::bindWeak(this, [row](DDChatController& self, bool failed) {
         auto& bar = *self.inputBar();
         bar.sendButton().setEnabled(true);
@@ -248,18 +253,17 @@ void DDChatController::sendText(const std::string& text)
             bar.setText(row->content);
         self.finishSend(row, failed);
     });
-    const kit::Value parameters{{"qid", qid_}, {"ruid", ruid_}, {"content", text}};
-    // One text at a time, as the send button stays off while one is out.
-    if (!textSend_.send(
+    return [send = textSend_, parameters = kit::Value{{"qid", qid_}, {"ruid", ruid_}, {"content", text}}, shown,
+               ended]() mutable {
+        // A text typed while another is out waits for it, so the service gets them in the order typed.
+        send.send(
             "/question/submit/sendchatmsg", parameters, [ended](const kit::Value&) { ended(false); },
             [ended](const kit::Error& error) {
                 showSendError(error);
                 ended(true);
-            }))
-        return;
-    if (auto& bar = inputBar(); bar && NSString::trim(bar->text()) == text)
-        bar->setText({});
-    appendOwnRow(row);
+            });
+        shown();
+    };
 }
 
 void DDChatController::imageAction()

@@ -2,7 +2,8 @@
 // The conversation between the asker of a question and one answerer: every message in bubbles, the
 // own side on the right, and an input bar to add text and pictures. One load, never repeated; sent
 // messages are appended with a spinner until the service answers, or a red mark when it refused;
-// a message under way reaches the service even when the screen has gone.
+// a message under way, or waiting for the sign-in, reaches the service even when the screen has
+// gone. Texts go one after another, in the order typed.
 // What the user typed is never lost: a send that cannot go keeps its text in the bar, and a failed
 // one puts it back. Four screens by the viewer's role, all opened with the question's and the
 // answerer's ids:
@@ -16,6 +17,7 @@
 #include "kit/foundation/Error.h"
 #include "kit/graphics/Image.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,7 +68,9 @@ private:
     bool conversationLoaded();
     // The row, filled with what it shows, joins the conversation as the viewer's, sending.
     void appendOwnRow(const std::shared_ptr<DDChatCellModel>& row);
-    void sendText(const std::string& text);
+    // The send of one text, to run once the viewer is signed in; the row and the bar follow while
+    // the screen is there.
+    std::function<void()> textSender(const std::string& text);
     void sendPicture(const kit::ImagePtr& image);
     // The send of the row has answered: its spinner stops, and a failure marks it.
     void finishSend(const std::shared_ptr<DDChatCellModel>& row, bool failed);
@@ -75,7 +79,7 @@ private:
     std::string ruid_;
     std::shared_ptr<DDChatModel> model_;
     std::optional<kit::Error> loadError_;
-    DDWriteRequest textSend_;
+    DDWriteRequest textSend_{DDWriteRequest::InTurn{}};
     // Each picture has its own row, so one may be chosen while another is still out.
     DDWriteRequest pictureSend_{DDWriteRequest::SeveralAtOnce{}};
 };

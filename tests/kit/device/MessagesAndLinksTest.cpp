@@ -19,15 +19,6 @@ protected:
         std::filesystem::remove(kit::dataHome() / "device.json");
     }
 
-    std::optional<kit::MessageComposeResult> compose(kit::MessageComposer& composer, const kit::TextMessage& draft)
-    {
-        std::optional<kit::MessageComposeResult> result;
-        composer.compose(draft, [&](kit::MessageComposeResult r) { result = r; });
-        EXPECT_FALSE(result) << "results come on the main loop";
-        loop.runUntilIdle();
-        return result;
-    }
-
     kit::RunLoop& loop = kit::RunLoop::main();
 };
 
@@ -37,11 +28,9 @@ TEST_F(MessagesAndLinksTest, SentMessagesGoToTheOutboxOneLineEach)
 {
     kit::LocalMessageComposer composer;
     EXPECT_TRUE(composer.canSendText());
-    EXPECT_EQ(compose(composer, {{"13800138000"}, "推荐你用Tillora,http://x/share?from=iosyaoqing,我的邀请码是A1."}),
-        kit::MessageComposeResult::Sent)
-        << "without a sheet every draft is sent";
+    EXPECT_TRUE(composer.send({{"13800138000"}, "推荐你用Tillora,http://x/share?from=iosyaoqing,我的邀请码是A1."}));
     loop.advance(60);
-    EXPECT_EQ(compose(composer, {{"139", "137"}, "two lines\nin one message"}), kit::MessageComposeResult::Sent);
+    EXPECT_TRUE(composer.send({{"139", "137"}, "two lines\nin one message"}));
 
     auto outbox = kit::readJsonLines(kit::LocalMessageComposer::outboxFile);
     ASSERT_EQ(outbox.size(), 2u);
@@ -53,42 +42,16 @@ TEST_F(MessagesAndLinksTest, SentMessagesGoToTheOutboxOneLineEach)
     EXPECT_EQ(outbox[1]["time"], 1'700'000'060.0);
 }
 
-TEST_F(MessagesAndLinksTest, TheSheetDecidesAndOnlySentMessagesAreKept)
-{
-    kit::LocalMessageComposer composer;
-    std::vector<std::string> shown;
-    kit::MessageComposer::ResultCallback pending;
-    composer.setSheet([&](const kit::TextMessage& draft, kit::MessageComposer::ResultCallback decide) {
-        shown.push_back(draft.body);
-        pending = decide;
-    });
-
-    for (auto choice :
-        {kit::MessageComposeResult::Cancelled, kit::MessageComposeResult::Failed, kit::MessageComposeResult::Sent}) {
-        std::optional<kit::MessageComposeResult> result;
-        composer.compose({{"1"}, "draft"}, [&](kit::MessageComposeResult r) { result = r; });
-        loop.runUntilIdle();
-        EXPECT_FALSE(result) << "the person has not chosen yet";
-        pending(choice);
-        pending(kit::MessageComposeResult::Sent); // a second tap changes nothing
-        loop.runUntilIdle();
-        EXPECT_EQ(result, choice);
-    }
-    EXPECT_EQ(shown.size(), 3u);
-    EXPECT_EQ(kit::readJsonLines(kit::LocalMessageComposer::outboxFile).size(), 1u);
-}
-
 TEST_F(MessagesAndLinksTest, WithoutTheServiceOrAWritableOutboxSendingFails)
 {
     writeDeviceJson({{"sms", {{"canSend", false}}}});
     kit::LocalMessageComposer composer;
     EXPECT_FALSE(composer.canSendText());
-    EXPECT_EQ(compose(composer, {{"1"}, "x"}), kit::MessageComposeResult::Failed);
+    EXPECT_FALSE(composer.send({{"1"}, "x"}));
 
     writeDeviceJson({{"sms", {{"canSend", true}}}});
     std::filesystem::create_directory(kit::dataHome() / kit::LocalMessageComposer::outboxFile);
-    EXPECT_EQ(compose(composer, {{"1"}, "x"}), kit::MessageComposeResult::Failed)
-        << "a message that could not be kept was not sent";
+    EXPECT_FALSE(composer.send({{"1"}, "x"})) << "a message that could not be kept was not sent";
     std::filesystem::remove(kit::dataHome() / kit::LocalMessageComposer::outboxFile);
 }
 

@@ -10,7 +10,7 @@
 #include "app/people/PeopleScreens.h"
 #include "kit/device/AddressBook.h"
 #include "kit/device/JsonLines.h"
-#include "kit/device/MessageComposer.h"
+#include "kit/media/MessageComposeViewController.h"
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/controls/StatusOverlay.h"
 #include "kit/ui/lists/PullToRefreshView.h"
@@ -312,21 +312,45 @@ TEST_F(AddressBookScreenTest, AFailedFollowChangesNothing)
     EXPECT_EQ(screen->friendModelArr()[1][0]->rel, TLContactStrangers);
 }
 
+// The invitation shows in the composer over the screen and leaves only on "发送"; two taps on "邀请"
+// show one composer.
 TEST_F(AddressBookScreenTest, AContactWhoIsNotAUserIsInvitedBySMSWithTheCode)
 {
+    const std::string body =
+        std::string("推荐你用Tillora,") + TLAddressBookViewController::kInvitationAddress + ",我的邀请码是DS1001.";
+    auto outbox = [] { return kit::readJsonLines(kit::LocalMessageComposer::outboxFile); };
     openAndLoad();
-    kit::testing::tap(*row(list(), {1, 1})->followBtn()); // Lily, rel 0
+    for (const char* choice :
+        {kit::MessageComposeViewController::cancelTitle, kit::MessageComposeViewController::sendTitle}) {
+        SCOPED_TRACE(choice);
+        auto invite = row(list(), {1, 1})->followBtn(); // Lily, rel 0
+        kit::testing::tap(*invite);
+        kit::testing::tap(*invite);
+        settle();
+        auto composer = std::dynamic_pointer_cast<kit::MessageComposeViewController>(screen->presentedViewController());
+        ASSERT_TRUE(composer);
+        EXPECT_EQ(composer->message().recipients, std::vector<std::string>{"13600000000"});
+        EXPECT_TRUE(findOnScreen(body));
+        EXPECT_TRUE(outbox().empty()) << "nothing goes before the user sends it";
+        kit::testing::tap(*findOnScreen(choice));
+        settle();
+        EXPECT_FALSE(screen->presentedViewController());
+    }
+    ASSERT_EQ(outbox().size(), 1u) << "only the sent one";
+    EXPECT_EQ(outbox()[0]["recipients"], kit::Value::array({"13600000000"}));
+    EXPECT_EQ(outbox()[0]["body"], body);
+
+    // A contact without a number gets no invitation.
+    auto numberless = std::make_shared<TLContactInfo>();
+    screen->inviteFriendCell(*row(list(), {1, 1}), numberless);
     settle();
-    auto outbox = kit::readJsonLines(kit::LocalMessageComposer::outboxFile);
-    ASSERT_EQ(outbox.size(), 1u);
-    EXPECT_EQ(outbox[0]["recipients"], kit::Value::array({"13600000000"}));
-    EXPECT_EQ(outbox[0]["body"],
-        std::string("推荐你用Tillora,") + TLAddressBookViewController::kInvitationAddress + ",我的邀请码是DS1001.");
+    EXPECT_FALSE(screen->presentedViewController());
 
     writeDeviceJson({{"sms", {{"canSend", false}}}});
     kit::testing::tap(*row(list(), {1, 1})->followBtn());
     waitForOverlay("短信消息不可用");
-    EXPECT_EQ(kit::readJsonLines(kit::LocalMessageComposer::outboxFile).size(), 1u);
+    EXPECT_FALSE(screen->presentedViewController());
+    EXPECT_EQ(outbox().size(), 1u);
 }
 
 TEST_F(AddressBookScreenTest, SearchByNamePinyinOrNumber)

@@ -148,35 +148,41 @@ TEST_F(ProfileEditorTest, FailedSaveChangesNothingAndTheUserCanRetry)
     EXPECT_EQ(stack->topViewController(), editor.get());
 }
 
-// A second field's save while the first is still out sends nothing: one write of the profile at a
-// time.
+// A second field's save while the first is still out waits its turn, and each answer closes only the
+// form that asked for it, while that form is on top.
 TEST_F(ProfileEditorTest, OneFieldSaveIsOutAtATime)
 {
     signIn({});
     open();
-    auto received = [&] {
-        const auto all = service.requests();
-        return std::count_if(all.begin(), all.end(), [](const auto& r) { return r.path == kUpdate; });
-    };
+    auto received = [&] { return service.requests(kUpdate).size(); };
     service.hold(kUpdate);
     tapRow(Editor::AccountSection, Editor::NameRow);
     kit::testing::typeText("头");
     submit();
-    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return received() == 1; }, tillora::test::kExchangeGuardSeconds));
+    waitFor([&] { return received() == 1; }, "the name's save");
     stack->popViewController(false); // back, the name's save still out
     settle();
 
     tapRow(Editor::DetailSection, Editor::SignRow);
+    auto* signature = input();
+    ASSERT_TRUE(signature);
     kit::testing::typeText("种地的");
     submit();
     settle();
-    EXPECT_EQ(received(), 1) << "the signature is not sent while the name is out";
+    EXPECT_EQ(received(), 1u) << "one save out at a time";
 
     service.release(kUpdate);
-    waitForUpdates(1);
+    waitFor([&] { return user()->name == "老王头"; }, "the name saved");
     settle();
-    EXPECT_EQ(user()->name, "老王头");
-    EXPECT_EQ(received(), 1);
+    EXPECT_EQ(stack->topViewController(), signature) << "the name's answer leaves the signature open";
+    waitFor([&] { return received() == 2; }, "the signature's save, next");
+    EXPECT_EQ(sorted(lastUpdate()), (Form{{"express", "种地的"}, {"modifies", "express"}}));
+
+    service.release(kUpdate);
+    waitFor([&] { return user()->express() == "种地的"; }, "the signature saved");
+    settle();
+    EXPECT_EQ(editor->signLabel()->text(), "种地的");
+    EXPECT_EQ(stack->topViewController(), editor.get());
 }
 
 TEST_F(ProfileEditorTest, SignatureAndIntroductionOpenEmptyWhenOnlyTheFallbackShows)
@@ -232,6 +238,29 @@ TEST_F(ProfileEditorTest, IntroductionRowGrowsWithItsTextAndAnEmptySaveLeavesThe
     EXPECT_EQ(editor->infoLabel()->text(), "");
     EXPECT_EQ(user()->intro(), "未填写");
     EXPECT_EQ(table.rectForRowAtIndexPath({Editor::IntroSection, 0}).height(), oneLine) << "as tall as 未填写";
+}
+
+// Two quick taps: each is saved, in tap order, and the editor and the record end on the last.
+TEST_F(ProfileEditorTest, TwoQuickSexTapsAreBothSavedInTapOrder)
+{
+    signIn({{"sex", 1}});
+    open();
+    service.hold(kUpdate);
+    tapRow(Editor::DetailSection, Editor::SexRow);
+    kit::testing::tap(*findOnScreen("女"));
+    kit::testing::tap(*findOnScreen("保密"));
+    waitFor([&] { return service.requests(kUpdate).size() == 1; }, "the first tap's save");
+    service.release(kUpdate);
+    waitFor([&] { return service.requests(kUpdate).size() == 2; }, "the second tap's save");
+    service.release(kUpdate);
+    waitFor([&] { return service.answered(kUpdate) == 2 && user()->sex() == 0; }, "both saved");
+    settle();
+    const auto sent = service.requests(kUpdate);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].field("sex"), "2");
+    EXPECT_EQ(sent[1].field("sex"), "0");
+    EXPECT_EQ(editor->sexLabel()->text(), "保密");
+    EXPECT_EQ(stack->topViewController(), editor.get());
 }
 
 TEST_F(ProfileEditorTest, EverySexChoiceIsSavedAndClosesTheChoice)

@@ -178,6 +178,70 @@ TEST_F(ChatSendingTest, SignedOutSendWaitsForSignInWithTheTextKept)
     EXPECT_EQ(service.lastRequest("/question/submit/sendchatmsg")->field("content"), "请问");
 }
 
+// The user sent it: leaving the screen before signing in does not take the message back.
+TEST_F(ChatSendingTest, SignedOutSendGoesAfterSignInEvenWhenTheScreenHasGone)
+{
+    registerPeopleScreens();
+    DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr);
+    std::weak_ptr<DDChatController> gone;
+    {
+        auto screen = open<DDChatController>();
+        gone = screen;
+        typeAndSend(*screen, "请问");
+        settle();
+        ASSERT_TRUE(stack->presentedViewController()) << "the sign-in screen";
+        stack->dismissViewController(false);
+        settle();
+        stack->popViewController(false);
+        settle();
+    }
+    EXPECT_TRUE(gone.expired()) << "the waiting message does not keep the screen";
+    signIn(1);
+    DDUserManager::sharedInstance().callLoginFinishBLock();
+    waitFor([&] { return requestsTo("/question/submit/sendchatmsg") == 1; });
+    auto sent = service.lastRequest("/question/submit/sendchatmsg");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->field("content"), "请问");
+    EXPECT_EQ(sent->field("qid"), "77");
+    EXPECT_EQ(sent->field("ruid"), "2");
+}
+
+// A text sent while the one before is still out shows in its own row at once and goes after it: the
+// service gets each once, in the order typed.
+TEST_F(ChatSendingTest, TextSentWhileAnotherIsOutGoesNextInItsOwnRow)
+{
+    const std::string path = "/question/submit/sendchatmsg";
+    service.hold(path);
+    signIn(1);
+    auto screen = open<DDChatAskerController>();
+    auto& rows = screen->model()->tableData;
+    const auto before = rows.size();
+    typeAndSend(*screen, "第一条");
+    waitFor([&] { return requestsTo(path) == 1; });
+    typeAndSend(*screen, "第二条");
+    EXPECT_EQ(screen->inputBar()->text(), "");
+    ASSERT_EQ(rows.size(), before + 2) << "each message in its own row";
+    auto first = rows[before];
+    auto second = rows[before + 1];
+    EXPECT_EQ(first->content, "第一条");
+    EXPECT_EQ(second->content, "第二条");
+    EXPECT_TRUE(second->sending);
+    kit::testing::advance(1);
+    EXPECT_EQ(requestsTo(path), 1u) << "the second waits for the first";
+
+    service.release(path);
+    waitFor([&] { return !first->sending && requestsTo(path) == 2; });
+    EXPECT_TRUE(second->sending);
+    service.release(path);
+    waitFor([&] { return !second->sending; });
+    const auto sent = service.requests(path);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].field("content"), "第一条");
+    EXPECT_EQ(sent[1].field("content"), "第二条");
+    EXPECT_FALSE(first->sendFailed);
+    EXPECT_FALSE(second->sendFailed);
+}
+
 TEST_F(ChatSendingTest, PictureGoesToTheStoreThenAsItsKey)
 {
     signIn(1);

@@ -1,0 +1,160 @@
+#include "kit/media/MessageComposeViewController.h"
+
+#include "kit/foundation/BindWeak.h"
+#include "kit/ui/controls/Button.h"
+#include "kit/ui/controls/Label.h"
+
+#include <algorithm>
+
+namespace kit {
+namespace {
+
+constexpr double barHeight = 64; // status bar and navigation bar
+constexpr double rowHeight = 44;
+constexpr double margin = 15;
+constexpr double sendWidth = 60;
+constexpr double draftInset = 10;
+const Color barColor{0.97, 0.97, 0.97, 1};
+const Color lineColor{0.78, 0.78, 0.8, 1};
+const Color tint{0, 0.478, 1, 1};
+const Color grey{0.56, 0.56, 0.58, 1};
+
+std::shared_ptr<Label> label(Font font, Color color)
+{
+    auto label = std::make_shared<Label>();
+    label->setFont(font);
+    label->setTextColor(color);
+    return label;
+}
+
+std::shared_ptr<Button> textButton(const char* title, Font font)
+{
+    auto button = std::make_shared<Button>(ButtonType::Custom);
+    button->setTitle(title, ControlState::Normal);
+    button->setTitleColor(tint, ControlState::Normal);
+    button->titleLabel()->setFont(font);
+    return button;
+}
+
+// A hairline along the bottom edge of the view.
+void addBottomLine(View& view)
+{
+    auto line = std::make_shared<View>();
+    line->setBackgroundColor(lineColor);
+    line->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleTopMargin);
+    line->setFrame({0, view.bounds().height() - 0.5, view.bounds().width(), 0.5});
+    view.addSubview(line);
+}
+
+std::string joined(const std::vector<std::string>& texts)
+{
+    std::string all;
+    for (const auto& text : texts)
+        all += (all.empty() ? "" : "、") + text;
+    return all;
+}
+
+} // namespace
+
+void MessageComposeViewControllerDelegate::messageComposeViewControllerDidFinishWithResult(
+    MessageComposeViewController& controller, MessageComposeResult)
+{
+    controller.dismissViewController(true);
+}
+
+MessageComposeViewController::MessageComposeViewController() = default;
+MessageComposeViewController::~MessageComposeViewController() = default;
+
+bool MessageComposeViewController::canSendText()
+{
+    return MessageComposer::current()->canSendText();
+}
+
+void MessageComposeViewController::viewDidLoad()
+{
+    view()->setBackgroundColor({1, 1, 1, 1});
+
+    bar_ = std::make_shared<View>(Rect{0, 0, 320, barHeight});
+    bar_->setBackgroundColor(barColor);
+    addBottomLine(*bar_);
+    title_ = label({17, true}, {0, 0, 0, 1});
+    title_->setText(titleText);
+    title_->setTextAlignment(TextAlignment::Center);
+    bar_->addSubview(title_);
+    cancelButton_ = textButton(cancelTitle, Font::systemFont(17));
+    cancelButton_->addTarget(weakCallback(this, &MessageComposeViewController::cancel), ControlEvents::TouchUpInside);
+    bar_->addSubview(cancelButton_);
+    view()->addSubview(bar_);
+
+    recipientsRow_ = std::make_shared<View>(Rect{0, 0, 320, rowHeight});
+    addBottomLine(*recipientsRow_);
+    recipientsCaption_ = label(Font::systemFont(15), grey);
+    recipientsCaption_->setText(recipientsCaption);
+    recipientsRow_->addSubview(recipientsCaption_);
+    recipientsLabel_ = label(Font::systemFont(15), tint);
+    recipientsLabel_->setText(joined(message_.recipients));
+    recipientsRow_->addSubview(recipientsLabel_);
+    view()->addSubview(recipientsRow_);
+
+    // The draft, in its field at the bottom, with "发送" beside it.
+    draftBox_ = std::make_shared<View>();
+    draftBox_->setBorderWidth(1);
+    draftBox_->setBorderColor(lineColor);
+    draftBox_->setCornerRadius(16);
+    draftLabel_ = label(Font::systemFont(16), {0, 0, 0, 1});
+    draftLabel_->setNumberOfLines(0);
+    draftLabel_->setText(message_.body);
+    draftBox_->addSubview(draftLabel_);
+    view()->addSubview(draftBox_);
+    sendButton_ = textButton(sendTitle, {17, true});
+    sendButton_->addTarget(weakCallback(this, &MessageComposeViewController::send), ControlEvents::TouchUpInside);
+    view()->addSubview(sendButton_);
+}
+
+void MessageComposeViewController::viewDidLayoutSubviews()
+{
+    const Rect bounds = view()->bounds();
+    const double width = bounds.width();
+    bar_->setFrame({0, 0, width, barHeight});
+    title_->setFrame({80, 20, width - 160, rowHeight});
+    cancelButton_->setFrame({width - 70, 20, 70, rowHeight});
+    recipientsRow_->setFrame({0, barHeight, width, rowHeight});
+    const double recipientsLeft = margin + recipientsCaption_->intrinsicContentSize().width;
+    recipientsCaption_->setFrame({margin, 0, recipientsLeft - margin, rowHeight});
+    recipientsLabel_->setFrame({recipientsLeft, 0, width - recipientsLeft - margin, rowHeight});
+
+    const double boxWidth = width - 2 * draftInset - sendWidth;
+    const double textWidth = boxWidth - 2 * draftInset;
+    const double boxHeight = std::min(draftLabel_->intrinsicHeightForWidth(textWidth) + 2 * draftInset,
+        bounds.height() - barHeight - rowHeight - 2 * draftInset);
+    const double boxTop = bounds.height() - draftInset - boxHeight;
+    draftBox_->setFrame({draftInset, boxTop, boxWidth, boxHeight});
+    draftLabel_->setFrame({draftInset, draftInset, textWidth, boxHeight - 2 * draftInset});
+    sendButton_->setFrame({width - sendWidth, bounds.height() - draftInset - rowHeight, sendWidth, rowHeight});
+}
+
+void MessageComposeViewController::send()
+{
+    if (finished_)
+        return;
+    finish(MessageComposer::current()->send(message_) ? MessageComposeResult::Sent : MessageComposeResult::Failed);
+}
+
+void MessageComposeViewController::cancel()
+{
+    finish(MessageComposeResult::Cancelled);
+}
+
+void MessageComposeViewController::finish(MessageComposeResult result)
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    auto keep = shared_from_this(); // closing may let the last holder go
+    if (auto delegate = delegate_.lock())
+        delegate->messageComposeViewControllerDidFinishWithResult(*this, result);
+    else
+        MessageComposeViewControllerDelegate().messageComposeViewControllerDidFinishWithResult(*this, result);
+}
+
+} // namespace kit
