@@ -30,9 +30,9 @@ constexpr const char* kUpdatePath = "/user/submit/updateinfo";
 constexpr const char* kBindingScene = "TLBoundingController";
 constexpr double kEditRowHeight = 44;
 constexpr double kEditAvatarSize = 75;
-// The value column starts clear of the longest caption, "常出没地点" (five characters of 15 points
-// from the margin); with the right inset the introduction wraps at the width less 111.
-constexpr double kValueLeading = 102;
+// The value column starts a clear gap after the longest caption, "常出没地点" (five characters of
+// 15 points from the margin); with the right inset the introduction wraps at the width less 111.
+constexpr double kValueLeading = 105;
 constexpr double kValueTrailing = 111 - kValueLeading;
 constexpr double kIntroPadding = 18;
 

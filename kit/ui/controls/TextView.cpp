@@ -10,6 +10,8 @@ namespace kit {
 
 TextView::TextView(const Rect& frame) : ScrollView(frame)
 {
+    // A white field, as the platform's: a screen that wants it see-through says so.
+    setBackgroundColor(Color{1, 1, 1, 1});
     textChanged();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Multi-line editable text in a scroll view. The text is drawn from the top, inside
+// Multi-line editable text in a scroll view, on white. The text is drawn from the top, inside
 // textContainerInset and a padding of 5 points on each side, wrapped at the width; the content
 // size follows the text (its height, and the view's width). With scrolling off the view's natural
 // height is that content height, so it grows with its text. A tap makes an editable view the first

@@ -83,7 +83,7 @@ TEST_F(ProfileEditorTest, ValuesStandClearOfTheirCaptionsOnEveryPhone)
                 return label && label->text() == caption;
             });
             ASSERT_NE(captionLabel, siblings.end());
-            EXPECT_GE(value->frame().minX(), (*captionLabel)->frame().maxX() + 10);
+            EXPECT_GE(value->frame().minX(), (*captionLabel)->frame().maxX() + 15);
         }
         stack->popToRootViewController(false);
         kit::testing::runUntilIdle();

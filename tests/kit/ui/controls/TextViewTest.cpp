@@ -3,6 +3,7 @@
 #include "kit/foundation/NotificationCenter.h"
 
 #include "kit/ui/Finger.h"
+#include "kit/ui/Rendering.h"
 #include "tests/kit/ui/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,20 @@ TEST(TextView, ContentFollowsTheTextAndANonScrollingViewGrowsWithIt)
     view->setFrame({0, 0, 400, 52}); // wider: fewer lines
     EXPECT_LT(view->intrinsicContentSize().height, tall);
     EXPECT_EQ(view->sizeThatFits({200, 0}).height, tall);
+}
+
+TEST(TextView, IsAWhiteFieldOnTheScreensGrey)
+{
+    // A form on grey: the text view stands out as a white field, its text inside it.
+    auto form = std::make_shared<View>(Rect{0, 0, 200, 80});
+    form->setBackgroundColor(Color{0.933, 0.933, 0.933, 1});
+    auto field = std::make_shared<TextView>(Rect{0, 10, 200, 60});
+    field->setFont(Font::systemFont(15));
+    field->setText("种好地");
+    form->addSubview(field);
+    const Image picture = snapshot(*form);
+    EXPECT_EQ(at(picture, 150, 50), whitePixel) << "inside the field, clear of its text";
+    EXPECT_NE(at(picture, 150, 5), whitePixel) << "the form around it";
 }
 
 TEST(TextView, UserChangesGoThroughTheHookAndAreAnnounced)
