@@ -17,6 +17,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -239,9 +240,35 @@ TEST_F(WebViewTest, APageIsDrawnAtThePhonesScaleWithNoScrollBar)
     kit::Screen::main().selectDevice(device);
 }
 
-// A fresh run of this program, with this test alone, finds the engine's switches in its
-// environment before any page opens; a value the user set stays. The child checks, the parent
-// reads its exit status.
+// Runs the tests that `filter` names in a fresh run of this program, where no page has opened yet,
+// with the environment less the variables named in `unset` and plus `set` ("NAME=value"). Answers
+// whether they passed; their report is in the output.
+bool passesInAFreshRun(
+    const std::string& filter, const std::vector<std::string>& unset, const std::vector<std::string>& set)
+{
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string_view text(*entry);
+        const auto named = [&](const std::string& name) { return text.starts_with(name + "="); };
+        if (!text.starts_with("GTEST_") && std::none_of(unset.begin(), unset.end(), named))
+            environment.emplace_back(text);
+    }
+    environment.insert(environment.end(), set.begin(), set.end());
+    std::vector<char*> envp;
+    for (auto& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string program = "/proc/self/exe", only = "--gtest_filter=" + filter;
+    char* argv[] = {program.data(), only.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+        return false;
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A fresh run of this program finds the engine's switches in its environment before any page
+// opens; a value the user set stays. The child checks, the parent reads its verdict.
 TEST(WebEngineSwitches, AreInTheEnvironmentFromTheStartAndKeepTheUsersOwn)
 {
     const auto value = [](const char* name) {
@@ -260,27 +287,11 @@ TEST(WebEngineSwitches, AreInTheEnvironmentFromTheStartAndKeepTheUsersOwn)
         {{"WEBKIT_DISABLE_DMABUF_RENDERER=0", "GDK_GL=gles"}, "0 gles"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.expected);
-        std::vector<std::string> environment;
-        for (char** entry = environ; *entry; ++entry) {
-            const std::string_view text(*entry);
-            if (!text.starts_with("WEBKIT_DISABLE_DMABUF_RENDERER=") && !text.starts_with("GDK_GL=") &&
-                !text.starts_with("GTEST_"))
-                environment.emplace_back(text);
-        }
-        environment.insert(environment.end(), c.userSet.begin(), c.userSet.end());
-        environment.push_back("TILLORA_EXPECTED_SWITCHES=" + c.expected);
-        std::vector<char*> envp;
-        for (auto& entry : environment)
-            envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        std::string program = "/proc/self/exe", filter = "--gtest_filter=WebEngineSwitches.*";
-        char* argv[] = {program.data(), filter.data(), nullptr};
-        pid_t child = 0;
-        ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's report is above";
+        std::vector<std::string> set = c.userSet;
+        set.push_back("TILLORA_EXPECTED_SWITCHES=" + c.expected);
+        EXPECT_TRUE(passesInAFreshRun(
+            "WebEngineSwitches.*", {"WEBKIT_DISABLE_DMABUF_RENDERER", "GDK_GL", "TILLORA_EXPECTED_SWITCHES"}, set))
+            << c.expected;
     }
 }
 
@@ -298,11 +309,14 @@ TEST_F(WebViewTest, ALoadIsUnderWayUntilTheEngineEndsIt)
     EXPECT_EQ(kit::InFlight::count(), 0u);
 }
 
-// Each test has a process of its own, so this one can be without a display from the start.
+// The engine starts once a process, so this runs in a fresh one without a display from the start.
 TEST(WebViewWithoutDisplay, APageSaysItNeedsOne)
 {
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
+    if (!std::getenv("TILLORA_WITHOUT_DISPLAY")) {
+        EXPECT_TRUE(passesInAFreshRun(
+            "WebViewWithoutDisplay.*", {"DISPLAY", "WAYLAND_DISPLAY"}, {"TILLORA_WITHOUT_DISPLAY=1"}));
+        return;
+    }
     auto web = std::make_shared<kit::WebView>(kit::Rect{0, 0, 320, 480});
     std::vector<kit::Error> failures;
     web->setFailureHandler([&](const kit::Error& error) { failures.push_back(error); });
