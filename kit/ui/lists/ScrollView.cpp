@@ -68,13 +68,22 @@ void ScrollView::setContentSize(Size size)
     if (size == contentSize_.get())
         return;
     contentSize_.set(size);
-    // Content that shrank from under the offset (a list reloaded shorter) would show nothing: back
-    // to its end, unless a finger or a fling is moving it (their end springs back anyway).
-    if (!dragging_ && !decelerating_) {
-        const Point offset = contentOffset();
-        if (const Point inside = clamped(offset); inside.x < offset.x || inside.y < offset.y)
-            applyOffset(inside);
-    }
+    keepOffsetInRange(); // a list reloaded shorter
+}
+
+void ScrollView::sizeDidChange(Size oldSize)
+{
+    View::sizeDidChange(oldSize);
+    keepOffsetInRange(); // a text box grown to its text, a form grown back when the keyboard went
+}
+
+void ScrollView::keepOffsetInRange()
+{
+    if (dragging_ || decelerating_)
+        return;
+    const Point offset = contentOffset();
+    if (const Point inside = clamped(offset); inside.x < offset.x || inside.y < offset.y)
+        applyOffset(inside);
 }
 
 void ScrollView::setContentInset(const EdgeInsets& insets)

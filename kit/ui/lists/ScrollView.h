@@ -115,6 +115,7 @@ public:
 protected:
     // After the offset changed; the delegate's did-scroll comes from here.
     virtual void didScroll();
+    void sizeDidChange(Size oldSize) override;
 
 private:
     class Pan;
@@ -123,6 +124,9 @@ private:
     // Moves to the offset as an animation; `done` runs when it has finished.
     void animateOffset(Point offset, std::function<void()> done);
     Point clamped(Point offset) const;
+    // Content or room that shrank from under the offset would show nothing (or a gap): back to the
+    // range, unless a finger or a fling is moving it (their end springs back anyway).
+    void keepOffsetInRange();
     Point restingOffset(Point velocity) const;
     void handlePan();
     void handlePinch();
