@@ -120,6 +120,9 @@ Keyboard::Keyboard() : window_(std::make_shared<Window>(hiddenFrame()))
     window_->setWindowLevel(keyboardLevel);
     window_->addSubview(std::make_shared<Keys>(Rect{0, 0, shownFrame().width(), height}));
     setFirstResponderObserver([this](View& view, bool isFirstResponder) { focusChanged(view, isFirstResponder); });
+    for (const char* name : {TextFieldTextDidChangeNotification, TextViewTextDidChangeNotification})
+        textChanges_ +=
+            NotificationCenter::defaultCenter().addObserver(name, [this](const Notification&) { queueReveal(); });
 }
 
 void Keyboard::focusChanged(View& view, bool isFirstResponder)
@@ -130,6 +133,7 @@ void Keyboard::focusChanged(View& view, bool isFirstResponder)
         input_ = view.weak_from_this();
         if (!visible_)
             move(true);
+        queueReveal(); // after what the screens queued on hearing of the keyboard
         return;
     }
     // Focus moving from one field to the next resigns, then begins: the keyboard stays up unless
@@ -143,9 +147,32 @@ void Keyboard::hideUnlessFocused()
         move(false);
 }
 
+// The screens lay themselves out for the keyboard (or for the grown text) first.
+void Keyboard::queueReveal()
+{
+    if (revealQueued_)
+        return;
+    revealQueued_ = true;
+    RunLoop::main().post([this] { reveal(); });
+}
+
+void Keyboard::reveal()
+{
+    revealQueued_ = false;
+    auto view = input_.lock();
+    auto* input = textInput(view);
+    if (!input || !visible_ || input->typingRect().isEmpty())
+        return;
+    if (Window* window = view->window())
+        window->layoutIfNeeded();
+    inSight_.reveal(*view, input->typingRect(), shownFrame());
+}
+
 void Keyboard::move(bool show)
 {
     visible_ = show;
+    if (!show)
+        inSight_.release();
     const Rect to = show ? shownFrame() : hiddenFrame();
     const Value userInfo = {
         {KeyboardFrameBeginUserInfoKey, toValue(show ? hiddenFrame() : shownFrame())},

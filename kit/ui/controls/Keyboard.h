@@ -8,11 +8,15 @@
 // screen (we draw the Latin layout; Chinese candidates are not shown, so the taller 253-point
 // variant is not used).
 //
-// Typing goes to the first responder exactly as keys would: through its should-change hook.
+// Typing goes to the first responder exactly as keys would: through its should-change hook. What
+// is being typed stays in sight (TypingInSight.h): on the turn after the input takes the focus and
+// after each change the user makes, once the screens have laid themselves out for the keyboard.
 // Keyboard::shared() must be made once at start-up (the application's launch does it; a screen test
 // does it itself) so that it hears of the first responders. Main thread only.
+#include "kit/foundation/Cancellable.h"
 #include "kit/foundation/ValueFwd.h"
 #include "kit/graphics/Geometry.h"
+#include "kit/ui/controls/TypingInSight.h"
 
 #include <memory>
 #include <string_view>
@@ -60,10 +64,15 @@ private:
     void focusChanged(View& view, bool isFirstResponder);
     void hideUnlessFocused();
     void move(bool show);
+    void queueReveal();
+    void reveal();
 
     std::shared_ptr<Window> window_;
     std::weak_ptr<View> input_;
     bool visible_ = false;
+    TypingInSight inSight_;
+    bool revealQueued_ = false;
+    CancellableBag textChanges_;
 };
 
 } // namespace kit

@@ -64,7 +64,7 @@ public:
     void deleteBackward() override;
     bool hasText() const override { return !text_.get().empty(); }
     // The caret's line (typing happens at the end of the text) with the insets above and below it.
-    Rect typingRect() const;
+    Rect typingRect() const override;
 
     bool canBecomeFirstResponder() override;
     bool canResignFirstResponder() override;

@@ -91,6 +91,12 @@ void ScrollView::setContentInset(const EdgeInsets& insets)
     contentInset_ = insets;
 }
 
+void ScrollView::setKeyboardCover(double cover)
+{
+    keyboardCover_ = std::max(0.0, cover);
+    keepOffsetInRange();
+}
+
 void ScrollView::setScrollEnabled(bool on)
 {
     scrollEnabled_ = on;
@@ -117,7 +123,7 @@ Point ScrollView::maximumContentOffset() const
     const Point min = minimumContentOffset();
     const Size content = contentSize_.get();
     return {std::max(min.x, content.width + contentInset_.right - bounds().width()),
-        std::max(min.y, content.height + contentInset_.bottom - bounds().height())};
+        std::max(min.y, content.height + contentInset_.bottom + keyboardCover_ - bounds().height())};
 }
 
 Point ScrollView::clamped(Point p) const
@@ -138,7 +144,7 @@ bool ScrollView::canScrollVertically() const
 {
     if (!scrollEnabled_)
         return false;
-    const double extent = contentSize_.get().height + contentInset_.top + contentInset_.bottom;
+    const double extent = contentSize_.get().height + contentInset_.top + contentInset_.bottom + keyboardCover_;
     return extent > bounds().height() || (bounces_ && alwaysBounceVertical_);
 }
 
@@ -183,7 +189,8 @@ void ScrollView::setContentOffset(Point offset, bool animated)
 
 void ScrollView::scrollRectToVisible(const Rect& rect, bool animated)
 {
-    const Rect shown = bounds();
+    Rect shown = bounds();
+    shown.size.height = std::max(0.0, shown.height() - keyboardCover_);
     Point target = shown.origin;
     if (rect.maxX() > shown.maxX())
         target.x = rect.maxX() - shown.width();
