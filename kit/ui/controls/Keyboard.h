@@ -4,6 +4,9 @@
 // screen, and when none has it any more it slides down. Each move posts the platform's will/did
 // notifications with the frames before and after (in screen coordinates) and the duration.
 //
+// It shows the keys the focused input asks for: a number pad (digits and delete) for the number
+// pad type, else letters with the return key titled as the input's return key type asks.
+//
 // Height: 216 points, the platform's default keyboard on a 375-point-wide phone, whatever the
 // screen (we draw the Latin layout; Chinese candidates are not shown, so the taller 253-point
 // variant is not used).
@@ -19,7 +22,9 @@
 #include "kit/ui/controls/TypingInSight.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace kit {
 
@@ -58,6 +63,8 @@ public:
     bool deleteBackward();
     // Return: a line break, which a text field takes as its return key.
     bool pressReturn();
+    // The caps of the keys it shows, row by row as drawn; "" is a gap without a key.
+    std::vector<std::vector<std::string>> keyCaps() const;
 
 private:
     Keyboard();
@@ -68,6 +75,7 @@ private:
     void reveal();
 
     std::shared_ptr<Window> window_;
+    std::shared_ptr<View> keys_;
     std::weak_ptr<View> input_;
     bool visible_ = false;
     TypingInSight inSight_;

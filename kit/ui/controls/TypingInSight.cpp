@@ -14,8 +14,8 @@ void TypingInSight::reveal(View& input, const Rect& typing, const Rect& keyboard
         auto* scroll = dynamic_cast<ScrollView*>(view);
         if (!scroll)
             continue;
-        auto earlier = std::find_if(moved_.begin(), moved_.end(),
-            [&](const Moved& m) { return m.scrollView.lock().get() == scroll; });
+        auto earlier = std::find_if(
+            moved_.begin(), moved_.end(), [&](const Moved& m) { return m.scrollView.lock().get() == scroll; });
         Moved entry{scroll->weak_from_this(), scroll->contentOffset(), {}};
         if (earlier != moved_.end()) {
             entry.before = earlier->before;

@@ -4,6 +4,8 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/graphics/Utf16.h"
 #include "kit/testing/Loop.h"
+#include "kit/ui/Rendering.h"
+#include "kit/ui/controls/SearchBar.h"
 #include "kit/ui/controls/TextField.h"
 #include "kit/ui/controls/TextView.h"
 #include "kit/ui/lists/ScrollView.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -292,5 +295,56 @@ TEST_F(KeyboardTest, WhatIsTypedStaysAboveTheKeyboardAndTheFormComesBackAfter)
         EXPECT_DOUBLE_EQ(scroll->maximumContentOffset().y, scroll->contentSize().height - 667);
         scroll->removeFromSuperview();
         subscriptions.cancelAll();
+    }
+}
+
+TEST_F(KeyboardTest, ShowsTheKeysTheFocusedInputAsksFor)
+{
+    using Caps = std::vector<std::vector<std::string>>;
+    const Caps numberPad = {{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}, {"", "0", "⌫"}};
+    auto search = std::make_shared<SearchBar>(Rect{0, 300, 375, 44});
+    window->addSubview(search);
+    struct Case {
+        const char* what;
+        std::function<View&()> input;
+        Caps caps; // all rows, or only the last when the first is the letters'
+    };
+    const Case cases[] = {
+        {"a plain field", [&]() -> View& { return *field; }, {{"123", "空格", "换行"}}},
+        {"a phone field",
+            [&]() -> View& {
+                field->setKeyboardType(KeyboardType::NumberPad);
+                return *field;
+            },
+            numberPad},
+        {"a field whose return goes on",
+            [&]() -> View& {
+                field->setKeyboardType(KeyboardType::Default);
+                field->setReturnKeyType(ReturnKeyType::Next);
+                return *field;
+            },
+            {{"123", "空格", "下一项"}}},
+        {"a search field", [&]() -> View& { return search->searchField(); }, {{"123", "空格", "搜索"}}},
+        {"a text view", [&]() -> View& { return *textView; }, {{"123", "空格", "换行"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The focus moves from input to input; the keyboard stays up and changes its keys.
+        window->endEditing(true);
+        ASSERT_TRUE(c.input().becomeFirstResponder());
+        kit::testing::advance(Keyboard::animationDuration);
+        const Caps shown = Keyboard::shared().keyCaps();
+        ASSERT_EQ(shown.size(), 4u);
+        if (c.caps.size() == 1) {
+            EXPECT_EQ(shown[0].front(), "Q");
+            EXPECT_EQ(shown.back(), c.caps.front());
+        } else {
+            EXPECT_EQ(shown, c.caps);
+        }
+        // The picture agrees: the number pad leaves its bottom left corner without a key.
+        const Image keys = snapshot(Keyboard::shared().window());
+        const Pixel corner = keys.pixel(int(20 * keys.scale()), int((Keyboard::height - 20) * keys.scale()));
+        const bool white = corner == Pixel{255, 255, 255, 255};
+        EXPECT_EQ(white, c.caps != numberPad);
     }
 }
