@@ -93,6 +93,7 @@ constexpr Command commands[] = {
     {"screenshot", StepKind::Screenshot, -1},
     {"back", StepKind::Back, 0},
     {"open", StepKind::Open, -1},
+    {"return", StepKind::Return, 0},
 };
 
 } // namespace

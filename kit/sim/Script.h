@@ -4,7 +4,7 @@
 //   wait <seconds>
 //   waitfor <text> [<seconds>]                       swipe <x1> <y1> <x2> <y2>
 //   waitfor idle [<seconds>]                         sleep <seconds>
-//   screenshot <file>      back                      open <address>
+//   screenshot <file>      back                      open <address>        return
 // A coordinate is in points from the left or top edge, negative from the right or bottom edge, or
 // c, c+N, c-N from the screen's centre.
 #include <string>
@@ -13,7 +13,21 @@
 
 namespace kit::sim {
 
-enum class StepKind { Tap, TapAt, Press, Type, Wait, Sleep, WaitFor, WaitForIdle, Swipe, Screenshot, Back, Open };
+enum class StepKind {
+    Tap,
+    TapAt,
+    Press,
+    Type,
+    Wait,
+    Sleep,
+    WaitFor,
+    WaitForIdle,
+    Swipe,
+    Screenshot,
+    Back,
+    Open,
+    Return
+};
 
 struct Step {
     StepKind kind;

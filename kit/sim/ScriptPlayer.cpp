@@ -175,6 +175,8 @@ std::string perform(const Step& step, Waiting waiting)
         return writeScreenPNG(step.text) ? "" : "cannot write " + step.text;
     case StepKind::Type:
         return typeText(step.text) ? "" : "no field has the keyboard focus";
+    case StepKind::Return:
+        return typeText("\n") ? "" : "no field has the keyboard focus";
     case StepKind::Back:
         if (auto at = centreOfWayBack()) {
             tapOnScreen(*at);

@@ -10,6 +10,7 @@
 #include "kit/ui/controls/TextInput.h"
 #include "kit/ui/Window.h"
 
+#include <string>
 #include <vector>
 
 namespace kit {
@@ -38,8 +39,53 @@ Rect rectAt(const Value& userInfo, const char* key)
     return {v.value("x", 0.0), v.value("y", 0.0), v.value("width", 0.0), v.value("height", 0.0)};
 }
 
-// White keys on grey in four rows, with their caps, enough to read as a keyboard in pictures of the
-// screen.
+struct Cap {
+    std::string text; // empty: a gap, no key
+    double width = 1; // in letter keys
+};
+using Rows = std::vector<std::vector<Cap>>;
+
+const char* returnTitle(ReturnKeyType type)
+{
+    switch (type) {
+    case ReturnKeyType::Go:
+        return "前往";
+    case ReturnKeyType::Google:
+    case ReturnKeyType::Search:
+    case ReturnKeyType::Yahoo:
+        return "搜索";
+    case ReturnKeyType::Join:
+        return "加入";
+    case ReturnKeyType::Next:
+        return "下一项";
+    case ReturnKeyType::Route:
+        return "路线";
+    case ReturnKeyType::Send:
+        return "发送";
+    case ReturnKeyType::Done:
+        return "完成";
+    case ReturnKeyType::EmergencyCall:
+        return "紧急呼叫";
+    case ReturnKeyType::Default:
+        break;
+    }
+    return "换行";
+}
+
+// The keys for the input: digits and delete on a number pad, else letters with the input's return key.
+Rows rowsFor(const TextInput& input)
+{
+    constexpr double third = 10.0 / 3;
+    if (input.keyboardType() == KeyboardType::NumberPad)
+        return {{{"1", third}, {"2", third}, {"3", third}}, {{"4", third}, {"5", third}, {"6", third}},
+            {{"7", third}, {"8", third}, {"9", third}}, {{"", third}, {"0", third}, {"⌫", third}}};
+    return {{{"Q"}, {"W"}, {"E"}, {"R"}, {"T"}, {"Y"}, {"U"}, {"I"}, {"O"}, {"P"}},
+        {{"A"}, {"S"}, {"D"}, {"F"}, {"G"}, {"H"}, {"J"}, {"K"}, {"L"}},
+        {{"⇧"}, {"Z"}, {"X"}, {"C"}, {"V"}, {"B"}, {"N"}, {"M"}, {"⌫"}},
+        {{"123", 1.25}, {"空格", 6.25}, {returnTitle(input.returnKeyType()), 2.5}}};
+}
+
+// White keys on grey, with their caps, enough to read as a keyboard in pictures of the screen.
 class Keys : public View {
 public:
     explicit Keys(const Rect& frame) : View(frame)
@@ -48,36 +94,41 @@ public:
         setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
     }
 
+    const Rows& rows() const { return rows_; }
+    void setRows(Rows rows)
+    {
+        rows_ = std::move(rows);
+        setNeedsDisplay();
+    }
+
     void draw(Canvas& canvas, const Rect&) override
     {
-        struct Cap {
-            const char* text;
-            double width = 1; // in letter keys
-        };
-        static const std::vector<std::vector<Cap>> rows = {
-            {{"Q"}, {"W"}, {"E"}, {"R"}, {"T"}, {"Y"}, {"U"}, {"I"}, {"O"}, {"P"}},
-            {{"A"}, {"S"}, {"D"}, {"F"}, {"G"}, {"H"}, {"J"}, {"K"}, {"L"}},
-            {{"⇧"}, {"Z"}, {"X"}, {"C"}, {"V"}, {"B"}, {"N"}, {"M"}, {"⌫"}},
-            {{"123", 1.25}, {"空格", 6.25}, {"换行", 2.5}},
-        };
-        const double rowHeight = bounds().height() / static_cast<double>(rows.size());
+        if (rows_.empty())
+            return;
+        const double rowHeight = bounds().height() / static_cast<double>(rows_.size());
         const double keyWidth = bounds().width() / 10;
-        for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (std::size_t row = 0; row < rows_.size(); ++row) {
             double x = bounds().width() / 2;
-            for (const Cap& cap : rows[row])
+            for (const Cap& cap : rows_[row])
                 x -= cap.width * keyWidth / 2;
-            const TextStyle style{
-                Font::systemFont(row + 1 == rows.size() ? 15 : 21), {0, 0, 0, 1}, TextAlignment::Center, 1};
+            const bool words = row + 1 == rows_.size() && rows_[row].size() == 3 && rows_[row][1].width > 1;
+            const TextStyle style{Font::systemFont(words ? 15 : 21), {0, 0, 0, 1}, TextAlignment::Center, 1};
             const double textHeight = style.font.lineHeight();
-            for (const Cap& cap : rows[row]) {
+            for (const Cap& cap : rows_[row]) {
                 const Rect key{
                     x + 3, static_cast<double>(row) * rowHeight + 6, cap.width * keyWidth - 6, rowHeight - 12};
-                canvas.fill(Path::roundedRect(key, 5), {1, 1, 1, 1});
-                canvas.drawText(cap.text, {key.minX(), key.midY() - textHeight / 2, key.width(), textHeight}, style);
+                if (!cap.text.empty()) {
+                    canvas.fill(Path::roundedRect(key, 5), {1, 1, 1, 1});
+                    canvas.drawText(
+                        cap.text, {key.minX(), key.midY() - textHeight / 2, key.width(), textHeight}, style);
+                }
                 x += cap.width * keyWidth;
             }
         }
     }
+
+private:
+    Rows rows_;
 };
 
 TextInput* textInput(const std::shared_ptr<View>& view)
@@ -118,8 +169,12 @@ Keyboard& Keyboard::shared()
 Keyboard::Keyboard() : window_(std::make_shared<Window>(hiddenFrame()))
 {
     window_->setWindowLevel(keyboardLevel);
-    window_->addSubview(std::make_shared<Keys>(Rect{0, 0, shownFrame().width(), height}));
+    keys_ = std::make_shared<Keys>(Rect{0, 0, shownFrame().width(), height});
+    window_->addSubview(keys_);
     setFirstResponderObserver([this](View& view, bool isFirstResponder) { focusChanged(view, isFirstResponder); });
+    for (const char* name : {TextFieldTextDidChangeNotification, TextViewTextDidChangeNotification})
+        textChanges_ +=
+            NotificationCenter::defaultCenter().addObserver(name, [this](const Notification&) { queueReveal(); });
 }
 
 void Keyboard::focusChanged(View& view, bool isFirstResponder)
@@ -128,8 +183,10 @@ void Keyboard::focusChanged(View& view, bool isFirstResponder)
         return;
     if (isFirstResponder) {
         input_ = view.weak_from_this();
+        static_cast<Keys&>(*keys_).setRows(rowsFor(dynamic_cast<TextInput&>(view)));
         if (!visible_)
             move(true);
+        queueReveal(); // after what the screens queued on hearing of the keyboard
         return;
     }
     // Focus moving from one field to the next resigns, then begins: the keyboard stays up unless
@@ -143,9 +200,32 @@ void Keyboard::hideUnlessFocused()
         move(false);
 }
 
+// The screens lay themselves out for the keyboard (or for the grown text) first.
+void Keyboard::queueReveal()
+{
+    if (revealQueued_)
+        return;
+    revealQueued_ = true;
+    RunLoop::main().post([this] { reveal(); });
+}
+
+void Keyboard::reveal()
+{
+    revealQueued_ = false;
+    auto view = input_.lock();
+    auto* input = textInput(view);
+    if (!input || !visible_ || input->typingRect().isEmpty())
+        return;
+    if (Window* window = view->window())
+        window->layoutIfNeeded();
+    inSight_.reveal(*view, input->typingRect(), shownFrame());
+}
+
 void Keyboard::move(bool show)
 {
     visible_ = show;
+    if (!show)
+        inSight_.release();
     const Rect to = show ? shownFrame() : hiddenFrame();
     const Value userInfo = {
         {KeyboardFrameBeginUserInfoKey, toValue(show ? hiddenFrame() : shownFrame())},
@@ -182,6 +262,17 @@ bool Keyboard::deleteBackward()
     if (input)
         input->deleteBackward();
     return input;
+}
+
+std::vector<std::vector<std::string>> Keyboard::keyCaps() const
+{
+    std::vector<std::vector<std::string>> caps;
+    for (const auto& row : static_cast<const Keys&>(*keys_).rows()) {
+        caps.emplace_back();
+        for (const Cap& cap : row)
+            caps.back().push_back(cap.text);
+    }
+    return caps;
 }
 
 bool Keyboard::pressReturn()

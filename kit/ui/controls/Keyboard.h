@@ -4,18 +4,27 @@
 // screen, and when none has it any more it slides down. Each move posts the platform's will/did
 // notifications with the frames before and after (in screen coordinates) and the duration.
 //
+// It shows the keys the focused input asks for: a number pad (digits and delete) for the number
+// pad type, else letters with the return key titled as the input's return key type asks.
+//
 // Height: 216 points, the platform's default keyboard on a 375-point-wide phone, whatever the
 // screen (we draw the Latin layout; Chinese candidates are not shown, so the taller 253-point
 // variant is not used).
 //
-// Typing goes to the first responder exactly as keys would: through its should-change hook.
+// Typing goes to the first responder exactly as keys would: through its should-change hook. What
+// is being typed stays in sight (TypingInSight.h): on the turn after the input takes the focus and
+// after each change the user makes, once the screens have laid themselves out for the keyboard.
 // Keyboard::shared() must be made once at start-up (the application's launch does it; a screen test
 // does it itself) so that it hears of the first responders. Main thread only.
+#include "kit/foundation/Cancellable.h"
 #include "kit/foundation/ValueFwd.h"
 #include "kit/graphics/Geometry.h"
+#include "kit/ui/controls/TypingInSight.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace kit {
 
@@ -54,16 +63,24 @@ public:
     bool deleteBackward();
     // Return: a line break, which a text field takes as its return key.
     bool pressReturn();
+    // The caps of the keys it shows, row by row as drawn; "" is a gap without a key.
+    std::vector<std::vector<std::string>> keyCaps() const;
 
 private:
     Keyboard();
     void focusChanged(View& view, bool isFirstResponder);
     void hideUnlessFocused();
     void move(bool show);
+    void queueReveal();
+    void reveal();
 
     std::shared_ptr<Window> window_;
+    std::shared_ptr<View> keys_;
     std::weak_ptr<View> input_;
     bool visible_ = false;
+    TypingInSight inSight_;
+    bool revealQueued_ = false;
+    CancellableBag textChanges_;
 };
 
 } // namespace kit

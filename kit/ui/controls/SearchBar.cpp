@@ -76,6 +76,7 @@ SearchBar::SearchBar(const Rect& frame)
     field_->setBorderStyle(TextBorderStyle::RoundedRect);
     field_->setFont(Font::systemFont(14));
     field_->setClearButtonMode(TextFieldViewMode::WhileEditing);
+    field_->setReturnKeyType(ReturnKeyType::Search);
     field_->setLeftView(std::make_shared<ImageView>(magnifier()));
     field_->setLeftViewMode(TextFieldViewMode::Always);
     field_->setDelegate(fieldDelegate_);

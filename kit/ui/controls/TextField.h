@@ -95,6 +95,7 @@ public:
     void insertText(std::string_view text) override;
     void deleteBackward() override;
     bool hasText() const override { return !text_.get().empty(); }
+    Rect typingRect() const override { return bounds(); }
 
     bool canBecomeFirstResponder() override;
     bool canResignFirstResponder() override;

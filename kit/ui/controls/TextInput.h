@@ -1,9 +1,11 @@
 #pragma once
-// What text fields and text views share with the keyboard: the traits it shows itself with, and
-// the two things it does (type text at the end, delete the last character). Positions count
+// What text fields and text views share with the keyboard: the traits it shows itself with, the
+// two things it does (type text at the end, delete the last character) and what of the input must
+// stay in sight while typing. Positions count
 // UTF-16 code units, as the app's should-change hooks expect. The keyboard itself hooks in with
 // setFirstResponderObserver: it hears of every view that becomes or stops being first responder.
 #include "kit/graphics/AttributedString.h"
+#include "kit/graphics/Geometry.h"
 
 #include <functional>
 #include <string>
@@ -47,6 +49,9 @@ public:
     virtual void insertText(std::string_view text) = 0;
     virtual void deleteBackward() = 0;
     virtual bool hasText() const = 0;
+    // In the view's own coordinates: what must show while typing (a field whole, a text view the
+    // line the caret stands on); empty for nothing (a web page keeps its own caret in sight).
+    virtual Rect typingRect() const { return {}; }
 
 private:
     KeyboardType keyboardType_ = KeyboardType::Default;

@@ -85,6 +85,14 @@ Rect TextView::textRect() const
         contentSize().height - textContainerInset_.top - textContainerInset_.bottom};
 }
 
+Rect TextView::typingRect() const
+{
+    const Rect text = textRect();
+    const double line = std::ceil(style_.font.lineHeight());
+    const double top = std::max(0.0, text.maxY() - line - textContainerInset_.top);
+    return {0, top, bounds().width(), text.maxY() + textContainerInset_.bottom - top};
+}
+
 Size TextView::intrinsicContentSize() const
 {
     if (isScrollEnabled())
@@ -109,12 +117,27 @@ void TextView::sizeDidChange(Size oldSize)
     ScrollView::sizeDidChange(oldSize);
     if (oldSize.width != bounds().width())
         textChanged();
+    // A view that grows with its text takes its new height after the text changed.
+    if (isEditing())
+        keepCaretInSight();
+}
+
+void TextView::keepCaretInSight()
+{
+    if (isScrollEnabled())
+        scrollRectToVisible(typingRect(), false);
 }
 
 void TextView::draw(Canvas& canvas, const Rect&)
 {
-    if (hasText())
-        canvas.drawText(text_.get(), textRect(), style_);
+    if (!hasText())
+        return;
+    // Scrolled, the text moves between the insets: a line passing into them is cut there, not
+    // drawn half over the edge.
+    canvas.save();
+    canvas.clip(bounds().inset({textContainerInset_.top, 0, textContainerInset_.bottom, 0}));
+    canvas.drawText(text_.get(), textRect(), style_);
+    canvas.restore();
 }
 
 // Editing --------------------------------------------------------------------------------------
@@ -168,9 +191,7 @@ void TextView::userChanged(std::string text)
 {
     auto keep = weak_from_this().lock(); // none for a view not held by a shared_ptr
     setText(std::move(text));
-    // Keep the end of the text, where typing happens, in sight.
-    if (isScrollEnabled() && contentSize().height > bounds().height())
-        setContentOffset({contentOffset().x, maximumContentOffset().y});
+    keepCaretInSight();
     if (auto d = textViewDelegate())
         d->textViewDidChange(*this);
     NotificationCenter::defaultCenter().post(TextViewTextDidChangeNotification);

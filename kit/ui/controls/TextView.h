@@ -4,7 +4,8 @@
 // size follows the text (its height, and the view's width). With scrolling off the view's natural
 // height is that content height, so it grows with its text. A tap makes an editable view the first
 // responder; typing goes through the should-change hook (UTF-16 range), and only the user's changes
-// reach did-change and the text-did-change notification.
+// reach did-change and the text-did-change notification. A scrolling view keeps the caret's line in
+// sight as the user types and as the view changes size while editing.
 #include "kit/foundation/Observable.h"
 #include "kit/graphics/TextBox.h"
 #include "kit/ui/lists/ScrollView.h"
@@ -62,6 +63,8 @@ public:
     void insertText(std::string_view text) override;
     void deleteBackward() override;
     bool hasText() const override { return !text_.get().empty(); }
+    // The caret's line (typing happens at the end of the text) with the insets above and below it.
+    Rect typingRect() const override;
 
     bool canBecomeFirstResponder() override;
     bool canResignFirstResponder() override;
@@ -83,6 +86,7 @@ private:
     double contentHeight(double width) const;
     void textChanged();
     void userChanged(std::string text);
+    void keepCaretInSight();
 
     Observable<std::string> text_;
     TextStyle style_{Font::systemFont(12), {0, 0, 0, 1}, TextAlignment::Natural, 0, LineBreakMode::WordWrap};

@@ -68,18 +68,33 @@ void ScrollView::setContentSize(Size size)
     if (size == contentSize_.get())
         return;
     contentSize_.set(size);
-    // Content that shrank from under the offset (a list reloaded shorter) would show nothing: back
-    // to its end, unless a finger or a fling is moving it (their end springs back anyway).
-    if (!dragging_ && !decelerating_) {
-        const Point offset = contentOffset();
-        if (const Point inside = clamped(offset); inside.x < offset.x || inside.y < offset.y)
-            applyOffset(inside);
-    }
+    keepOffsetInRange(); // a list reloaded shorter
+}
+
+void ScrollView::sizeDidChange(Size oldSize)
+{
+    View::sizeDidChange(oldSize);
+    keepOffsetInRange(); // a text box grown to its text, a form grown back when the keyboard went
+}
+
+void ScrollView::keepOffsetInRange()
+{
+    if (dragging_ || decelerating_)
+        return;
+    const Point offset = contentOffset();
+    if (const Point inside = clamped(offset); inside.x < offset.x || inside.y < offset.y)
+        applyOffset(inside);
 }
 
 void ScrollView::setContentInset(const EdgeInsets& insets)
 {
     contentInset_ = insets;
+}
+
+void ScrollView::setKeyboardCover(double cover)
+{
+    keyboardCover_ = std::max(0.0, cover);
+    keepOffsetInRange();
 }
 
 void ScrollView::setScrollEnabled(bool on)
@@ -108,7 +123,7 @@ Point ScrollView::maximumContentOffset() const
     const Point min = minimumContentOffset();
     const Size content = contentSize_.get();
     return {std::max(min.x, content.width + contentInset_.right - bounds().width()),
-        std::max(min.y, content.height + contentInset_.bottom - bounds().height())};
+        std::max(min.y, content.height + contentInset_.bottom + keyboardCover_ - bounds().height())};
 }
 
 Point ScrollView::clamped(Point p) const
@@ -129,7 +144,7 @@ bool ScrollView::canScrollVertically() const
 {
     if (!scrollEnabled_)
         return false;
-    const double extent = contentSize_.get().height + contentInset_.top + contentInset_.bottom;
+    const double extent = contentSize_.get().height + contentInset_.top + contentInset_.bottom + keyboardCover_;
     return extent > bounds().height() || (bounces_ && alwaysBounceVertical_);
 }
 
@@ -174,7 +189,8 @@ void ScrollView::setContentOffset(Point offset, bool animated)
 
 void ScrollView::scrollRectToVisible(const Rect& rect, bool animated)
 {
-    const Rect shown = bounds();
+    Rect shown = bounds();
+    shown.size.height = std::max(0.0, shown.height() - keyboardCover_);
     Point target = shown.origin;
     if (rect.maxX() > shown.maxX())
         target.x = rect.maxX() - shown.width();

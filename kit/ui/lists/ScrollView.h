@@ -51,8 +51,13 @@ public:
     EdgeInsets contentInset() const { return contentInset_; }
     // Changes the range the content scrolls in; the offset stays where it is.
     void setContentInset(const EdgeInsets& insets);
+    // How much of the view's bottom the keyboard covers: the content scrolls that much further, so
+    // that its end can stand above the keyboard. 0, the default, while the keyboard is down.
+    double keyboardCover() const { return keyboardCover_; }
+    void setKeyboardCover(double cover);
 
-    // The offsets a drag can rest at: from (-left, -top) to the content's far edge plus the insets.
+    // The offsets a drag can rest at: from (-left, -top) to the content's far edge plus the insets
+    // (and the keyboard's cover).
     Point minimumContentOffset() const;
     Point maximumContentOffset() const;
 
@@ -98,6 +103,8 @@ public:
     // Zooms so that the rectangle (in the zooming view's own coordinates) fills what shows.
     void zoomToRect(const Rect& rect, bool animated);
 
+    // Scrolls as little as it can so that the rectangle (in content coordinates) shows, above the
+    // keyboard's cover.
     void scrollRectToVisible(const Rect& rect, bool animated);
     // The status bar was tapped: back to the top when scrollsToTop and the delegate agree.
     bool scrollToTop();
@@ -115,6 +122,7 @@ public:
 protected:
     // After the offset changed; the delegate's did-scroll comes from here.
     virtual void didScroll();
+    void sizeDidChange(Size oldSize) override;
 
 private:
     class Pan;
@@ -123,6 +131,9 @@ private:
     // Moves to the offset as an animation; `done` runs when it has finished.
     void animateOffset(Point offset, std::function<void()> done);
     Point clamped(Point offset) const;
+    // Content or room that shrank from under the offset would show nothing (or a gap): back to the
+    // range, unless a finger or a fling is moving it (their end springs back anyway).
+    void keepOffsetInRange();
     Point restingOffset(Point velocity) const;
     void handlePan();
     void handlePinch();
@@ -132,6 +143,7 @@ private:
     Observable<Size> contentSize_;
     Observable<Point> contentOffset_;
     EdgeInsets contentInset_;
+    double keyboardCover_ = 0;
     bool bounces_ = true;
     bool alwaysBounceVertical_ = false;
     bool alwaysBounceHorizontal_ = false;

@@ -166,14 +166,22 @@ bool hasDarkPixel(const std::string& file, const Rect& area)
 
 TEST_F(Player, TypesIntoTheFieldATapFocused)
 {
+    struct Returns : TextFieldDelegate {
+        bool textFieldShouldReturn(TextField&) override { return ++count, false; }
+        int count = 0;
+    };
     const Rect area{0, 400, 200, 40};
     auto field = std::make_shared<TextField>(area);
+    auto returns = std::make_shared<Returns>();
+    field->setDelegate(returns);
     window->addSubview(field);
     EXPECT_EQ(run("type 玉米"), "line 1 (type 玉米): no field has the keyboard focus");
-    ASSERT_EQ(
-        run("screenshot " + file("empty.png") + "\ntapat 100 420\ntype 玉米 叶子\nscreenshot " + file("typed.png")),
+    EXPECT_EQ(run("return"), "line 1 (return): no field has the keyboard focus");
+    ASSERT_EQ(run("screenshot " + file("empty.png") + "\ntapat 100 420\ntype 玉米 叶子\nreturn\nscreenshot " +
+                  file("typed.png")),
         "");
     EXPECT_EQ(field->text(), "玉米 叶子");
+    EXPECT_EQ(returns->count, 1) << "the return key, as a search is played";
     EXPECT_FALSE(hasDarkPixel(file("empty.png"), area));
     EXPECT_TRUE(hasDarkPixel(file("typed.png"), area));
 }

@@ -31,6 +31,7 @@ TEST(Script, ReadsEachKindOfStep)
         {"swipe 0 300 200\t300", StepKind::Swipe, "", {0, 300, 200, 300}},
         {"screenshot out/first.png", StepKind::Screenshot, "out/first.png", {}},
         {"back", StepKind::Back, "", {}},
+        {"return", StepKind::Return, "", {}},
         {"open tillor://x/q?id=1 ", StepKind::Open, "tillor://x/q?id=1", {}},
     };
     for (const auto& c : cases) {

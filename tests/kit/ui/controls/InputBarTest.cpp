@@ -8,6 +8,7 @@
 #include "kit/ui/controls/Keyboard.h"
 #include "kit/ui/controls/KeyboardFollower.h"
 #include "kit/ui/controls/TextView.h"
+#include "kit/ui/Rendering.h"
 #include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +155,44 @@ TEST_F(InputBarTest, GrowsWithItsTextUpToTheMostLinesThenScrolls)
     bar->setText({});
     kit::testing::runUntilIdle();
     EXPECT_DOUBLE_EQ(bar->frame().height(), oneLine);
+}
+
+TEST_F(InputBarTest, TheBoxShowsItsTextWholeAsItGrowsThenItsLastLinesWhole)
+{
+    // One line at a time, as a person types: the box grows a line after the text did. Descenders
+    // reach down to the bottom of their line.
+    auto& view = bar->textView();
+    std::string text;
+    for (int line = 1; line <= 7; ++line) {
+        SCOPED_TRACE(line);
+        const std::string typed = (line > 1 ? "\n第" : "第") + std::to_string(line) + "行 gjpqy";
+        type(typed);
+        text += typed;
+        ASSERT_EQ(view.text(), text);
+        const double shown = view.bounds().height();
+        const double content = view.contentSize().height;
+        if (line <= bar->maximumNumberOfLines()) {
+            EXPECT_LE(content, shown) << "the box has grown to the text";
+            EXPECT_DOUBLE_EQ(view.contentOffset().y, 0) << "the first line is not pushed over the top edge";
+        } else {
+            EXPECT_GT(content, shown);
+            EXPECT_DOUBLE_EQ(view.contentOffset().y, content - shown) << "the last line at the bottom, no gap below";
+        }
+    }
+    // Scrolled: nothing of a line above the ones shown peeks in between the box's edge and the text.
+    const Image picture = snapshot(view);
+    const EdgeInsets insets = view.textContainerInset();
+    const double scale = picture.scale();
+    const int lastRow = int((view.bounds().height() - 1) * scale);
+    int ink = 0;
+    for (int y = int(scale); y < lastRow; ++y) {
+        const double at = y / scale;
+        if (at >= insets.top && at < view.bounds().height() - insets.bottom)
+            continue;
+        for (int x = int(2 * scale); x < picture.pixelWidth() - int(2 * scale); ++x)
+            ink += picture.pixel(x, y).red < 128;
+    }
+    EXPECT_EQ(ink, 0) << "dark pixels between the box's edges and its lines";
 }
 
 TEST_F(InputBarTest, FollowsTheKeyboardUpAndDown)

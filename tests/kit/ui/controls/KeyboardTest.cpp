@@ -4,12 +4,16 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/graphics/Utf16.h"
 #include "kit/testing/Loop.h"
+#include "kit/ui/Rendering.h"
+#include "kit/ui/controls/SearchBar.h"
 #include "kit/ui/controls/TextField.h"
 #include "kit/ui/controls/TextView.h"
+#include "kit/ui/lists/ScrollView.h"
 #include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,7 +48,13 @@ protected:
         window->makeKeyAndVisible();
         kit::testing::runUntilIdle();
     }
-    void TearDown() override { subscriptions.cancelAll(); }
+    // The keyboard is process-wide: leave it down for the next test.
+    void TearDown() override
+    {
+        subscriptions.cancelAll();
+        window->endEditing(true);
+        kit::testing::advance(Keyboard::animationDuration);
+    }
 
     std::vector<std::string> names() const
     {
@@ -207,4 +217,134 @@ TEST_F(KeyboardTest, WithoutAFirstResponderKeysDoNothing)
     field->resignFirstResponder();
     EXPECT_FALSE(Keyboard::shared().type("你"));
     EXPECT_EQ(field->text(), "");
+}
+
+TEST_F(KeyboardTest, WhatIsTypedStaysAboveTheKeyboardAndTheFormComesBackAfter)
+{
+    // A form taller than the screen in a scroll view; in some screens the scroll view ends above a
+    // bar that rests on the keyboard (moved on the turn after the keyboard's notice, as forms do).
+    struct Case {
+        const char* what;
+        bool fieldAtTheEnd; // else a text view that grows with its text
+        bool endsAboveABar;
+    };
+    const Case cases[] = {
+        {"a field low in a form reaching behind the keyboard", true, false},
+        {"a field low in a form ending above a bar on the keyboard", true, true},
+        {"a growing text view in a form reaching behind the keyboard", false, false},
+        {"a growing text view in a form ending above a bar on the keyboard", false, true},
+    };
+    constexpr double bar = 50;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto scroll = std::make_shared<ScrollView>(window->bounds());
+        window->addSubview(scroll);
+        std::shared_ptr<View> input;
+        if (c.fieldAtTheEnd) {
+            scroll->setContentSize({375, 900});
+            input = std::make_shared<TextField>(Rect{0, 850, 375, 48});
+        } else {
+            auto grows = std::make_shared<TextView>(Rect{5, 5, 365, 200});
+            grows->setScrollEnabled(false);
+            grows->setFont(Font::systemFont(15));
+            // The form follows its text view's height, as constraints would.
+            subscriptions += grows->observeText([grows, scroll](const std::string&) {
+                grows->setFrame({5, 5, 365, std::max(200.0, grows->intrinsicContentSize().height)});
+                scroll->setContentSize({375, grows->frame().maxY() + 5});
+            });
+            input = grows;
+        }
+        scroll->addSubview(input);
+        subscriptions += NotificationCenter::defaultCenter().addObserver(
+            KeyboardWillShowNotification, [&, scroll](const Notification& n) {
+                if (c.endsAboveABar)
+                    RunLoop::main().post([scroll, top = keyboardFrameEnd(n.userInfo).minY()] {
+                        scroll->setFrame({0, 0, 375, top - bar});
+                    });
+            });
+        subscriptions += NotificationCenter::defaultCenter().addObserver(
+            KeyboardWillHideNotification, [scroll](const Notification&) {
+                scroll->setFrame({0, 0, 375, 667});
+            });
+
+        input->becomeFirstResponder();
+        kit::testing::runUntilIdle();
+        const double free = up.minY() - (c.endsAboveABar ? bar : 0);
+        auto shows = [&](const Rect& typing) {
+            const Rect onScreen = input->convertRect(typing, nullptr);
+            EXPECT_LE(onScreen.maxY(), free);
+            EXPECT_GE(onScreen.minY(), 0);
+        };
+        if (c.fieldAtTheEnd) {
+            Keyboard::shared().type("黄瓜");
+            kit::testing::runUntilIdle();
+            shows(input->bounds());
+        } else {
+            auto& grows = static_cast<TextView&>(*input);
+            for (int line = 1; line <= 30; ++line) {
+                Keyboard::shared().type("第" + std::to_string(line) + "行\n");
+                kit::testing::runUntilIdle();
+                SCOPED_TRACE(line);
+                shows(grows.typingRect()); // the caret's line, followed as the text grows
+            }
+        }
+
+        input->resignFirstResponder();
+        kit::testing::advance(Keyboard::animationDuration);
+        EXPECT_EQ(scroll->contentOffset(), (Point{0, 0})) << "back where it was before the keyboard came";
+        EXPECT_DOUBLE_EQ(scroll->maximumContentOffset().y, scroll->contentSize().height - 667);
+        scroll->removeFromSuperview();
+        subscriptions.cancelAll();
+    }
+}
+
+TEST_F(KeyboardTest, ShowsTheKeysTheFocusedInputAsksFor)
+{
+    using Caps = std::vector<std::vector<std::string>>;
+    const Caps numberPad = {{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}, {"", "0", "⌫"}};
+    auto search = std::make_shared<SearchBar>(Rect{0, 300, 375, 44});
+    window->addSubview(search);
+    struct Case {
+        const char* what;
+        std::function<View&()> input;
+        Caps caps; // all rows, or only the last when the first is the letters'
+    };
+    const Case cases[] = {
+        {"a plain field", [&]() -> View& { return *field; }, {{"123", "空格", "换行"}}},
+        {"a phone field",
+            [&]() -> View& {
+                field->setKeyboardType(KeyboardType::NumberPad);
+                return *field;
+            },
+            numberPad},
+        {"a field whose return goes on",
+            [&]() -> View& {
+                field->setKeyboardType(KeyboardType::Default);
+                field->setReturnKeyType(ReturnKeyType::Next);
+                return *field;
+            },
+            {{"123", "空格", "下一项"}}},
+        {"a search field", [&]() -> View& { return search->searchField(); }, {{"123", "空格", "搜索"}}},
+        {"a text view", [&]() -> View& { return *textView; }, {{"123", "空格", "换行"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The focus moves from input to input; the keyboard stays up and changes its keys.
+        window->endEditing(true);
+        ASSERT_TRUE(c.input().becomeFirstResponder());
+        kit::testing::advance(Keyboard::animationDuration);
+        const Caps shown = Keyboard::shared().keyCaps();
+        ASSERT_EQ(shown.size(), 4u);
+        if (c.caps.size() == 1) {
+            EXPECT_EQ(shown[0].front(), "Q");
+            EXPECT_EQ(shown.back(), c.caps.front());
+        } else {
+            EXPECT_EQ(shown, c.caps);
+        }
+        // The picture agrees: the number pad leaves its bottom left corner without a key.
+        const Image keys = snapshot(Keyboard::shared().window());
+        const Pixel corner = keys.pixel(int(20 * keys.scale()), int((Keyboard::height - 20) * keys.scale()));
+        const bool white = corner == Pixel{255, 255, 255, 255};
+        EXPECT_EQ(white, c.caps != numberPad);
+    }
 }
