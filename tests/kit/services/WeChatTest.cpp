@@ -20,6 +20,7 @@ protected:
         client.registerApp(appId);
         client.setCallbackOpener([this](const std::string& address) { opened.push_back(address); });
     }
+    void TearDown() override { std::filesystem::remove(kit::dataHome() / "device.json"); }
 
     // The person answers every request with `response`.
     void personAnswers(kit::WeChatAuthResponse response)
@@ -139,5 +140,4 @@ TEST_F(WeChatTest, WithoutAnAuthoriserTheCodeIsTheOneIssuedToThePhonesAccount)
     kit::RunLoop::main().runUntilIdle();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_TRUE(opened[0].starts_with(appId + "://oauth?code=wxcode-5f0d2b7e&state=")) << opened[0];
-    std::filesystem::remove(kit::dataHome() / "device.json");
 }
