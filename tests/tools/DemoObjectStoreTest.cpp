@@ -31,7 +31,8 @@ protected:
     int put(const Upload& upload, const std::string& source = "127.0.0.1")
     {
         const std::string date = kit::httpDate(1'700'000'000);
-        const std::string md5 = kit::base64Encode(kit::md5(upload.signedBytes.empty() ? upload.bytes : upload.signedBytes));
+        const std::string md5 =
+            kit::base64Encode(kit::md5(upload.signedBytes.empty() ? upload.bytes : upload.signedBytes));
         const kit::ObjectStorageClient signer("", kSeedObjectKeyId, upload.secret);
         httplib::Headers headers{{"Date", date}, {"Content-MD5", md5}};
         if (upload.withAuthorization)
