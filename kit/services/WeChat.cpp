@@ -35,6 +35,13 @@ std::string callbackAddress(const std::string& appId, const WeChatAuthResponse& 
     return appId + "://oauth?" + query + "&state=" + percentEscape(response.state, "-._~");
 }
 
+// The code WeChat issues this phone's account: the one device.json names, else one no service knows.
+std::string issuedCode()
+{
+    std::string code = deviceText(deviceSettings("wechat"), "code");
+    return code.empty() ? hexText(randomBytes(16), false) : code;
+}
+
 } // namespace
 
 std::shared_ptr<WeChatClient> WeChatClient::current()
@@ -87,7 +94,7 @@ bool LocalWeChatClient::sendAuthRequest(const WeChatAuthRequest& request, std::w
     if (authoriser_)
         authoriser_(request, viaWebPage, answer);
     else
-        answer({WeChatSuccess, hexText(randomBytes(16), false), {}});
+        answer({WeChatSuccess, issuedCode(), {}});
     return true;
 }
 

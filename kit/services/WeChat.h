@@ -3,8 +3,9 @@
 // Through the WeChat app the answer comes back as a call-back address "<appId>://oauth?code=..&state=.."
 // that the application hands to handleOpenURL; through the library's web page (WeChat missing or too
 // old) it goes to the delegate directly. The local phone reads {"wechat": {"installed": true,
-// "apiSupported": true}} from device.json, and the person's answer comes from the authoriser hook (the
-// simulator's sheet, or a test); without one every request is approved.
+// "apiSupported": true, "code": "..."}} from device.json, and the person's answer comes from the
+// authoriser hook (the simulator's sheet, or a test); without one every request is approved with the
+// code WeChat issued the phone's account ("code"; a random one when none is set).
 #include <functional>
 #include <memory>
 #include <string>

@@ -77,7 +77,7 @@ TEST_F(DemoAccountLimitsTest, TheFifthWrongTryEndsACode)
 
 TEST_F(DemoAccountLimitsTest, ACodeServesOnlyThePurposeItWasSentFor)
 {
-    payload("/user/sns/weixin", {{"code", "ANYCODE"}});
+    payload("/user/sns/weixin", {{"code", kSeedWeChatCode}});
     const std::string bindCode = codeFor("13800001002"); // a signed-in user binding someone's number
     payload("/user/submit/logout");
     EXPECT_EQ(error("/user/submit/resetpwd", {{"phone", "13800001002"}, {"code", bindCode}, {"newpwd", "taken-over"}})
@@ -87,7 +87,7 @@ TEST_F(DemoAccountLimitsTest, ACodeServesOnlyThePurposeItWasSentFor)
     payload("/user/submit/logout");
 
     const std::string registrationCode = codeFor(kFreshPhone);
-    payload("/user/sns/weixin", {{"code", "ANYCODE"}});
+    payload("/user/sns/weixin", {{"code", kSeedWeChatCode}});
     EXPECT_EQ(error("/user/sns/bindphone", {{"phone", kFreshPhone}, {"code", registrationCode}, {"pwd", "tillora7001"}})
                   .description,
         "验证码错误");
@@ -106,6 +106,35 @@ TEST_F(DemoAccountLimitsTest, APhoneGetsACodeAtMostOnceAMinuteAndFiveTimesAnHour
     EXPECT_EQ(error("/sms/code", {{"phone", kFreshPhone}}).description, "发送太频繁，请稍后再试");
     kit::testing::advance(60 * 60);
     payload("/sms/code", {{"phone", kFreshPhone}});
+}
+
+TEST_F(DemoAccountLimitsTest, CodesGoOnlyToMobileNumbersOnePerPurposeAndTenAnHourPerClient)
+{
+    // Not a mobile number, one of them with a forged gateway line after it: refused, nothing logged.
+    ::testing::internal::CaptureStderr();
+    for (const char* phone : {"1380000100", "138000010021", "23800001002", "1380000100a",
+             "13800001002\nSMS to 13900000000: 您的Tillora验证码是000000"}) {
+        SCOPED_TRACE(phone);
+        EXPECT_EQ(error("/sms/code", {{"phone", phone}}).description, "参数错误");
+    }
+    const std::string logged = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(logged.find("SMS to 13900000000"), std::string::npos) << logged;
+
+    // A signed-in stranger asking to bind the owner's number leaves the owner's reset code alive.
+    const std::string resetCode = codeFor("13800001002");
+    kit::testing::advance(60);
+    payload("/user/sns/weixin", {{"code", kSeedWeChatCode}});
+    codeFor("13800001002");
+    post("/user/submit/logout");
+    payload("/user/submit/resetpwd", {{"phone", "13800001002"}, {"code", resetCode}, {"newpwd", "another-1"}});
+
+    // Two codes so far from this client; eight more numbers, then it has had its ten for the hour.
+    for (int i = 0; i < 8; ++i)
+        payload("/sms/code", {{"phone", "137000071" + std::to_string(10 + i)}});
+    EXPECT_EQ(error("/sms/code", {{"phone", "13700007120"}}).description, "发送太频繁，请稍后再试");
+    EXPECT_EQ(postFrom("127.0.0.2", "/sms/code", "phone=13700007121")["errNo"], 0) << "another client";
+    kit::testing::advance(60 * 60);
+    payload("/sms/code", {{"phone", "13700007120"}});
 }
 
 TEST_F(DemoAccountLimitsTest, APasswordChangeOrResetEndsTheUsersOtherSessions)
@@ -140,22 +169,36 @@ TEST_F(DemoAccountLimitsTest, ASessionEndsAfterThirtyDays)
     EXPECT_EQ(signedInWith(other), 0);
 }
 
-TEST_F(DemoAccountLimitsTest, TenFailedSignInsInFifteenMinutesStopAPhonesSignIns)
+TEST_F(DemoAccountLimitsTest, FailedSignInsSlowTheirAddressNotThePhonesOwner)
 {
-    for (int i = 0; i < 10; ++i) {
-        kit::testing::advance(60);
-        EXPECT_EQ(
-            error("/user/submit/login", {{"phone", "13800001002"}, {"pwd", "guess" + std::to_string(i)}}).description,
-            "密码错误");
-        EXPECT_EQ(error("/user/submit/login", {{"phone", "13700000000"}, {"pwd", "guess"}}).description, "用户不存在");
+    auto signInFrom = [&](const char* source, const std::string& phone, const std::string& password) {
+        return postFrom(source, "/user/submit/login", "phone=" + phone + "&pwd=" + password)["errmsg"];
+    };
+    // Guesses at one phone from one address: three at once, then each after a wait that doubles.
+    const char* guesser = "127.0.0.2";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(signInFrom(guesser, "13800001002", "guess"), "密码错误");
+    for (int wait : {1, 2, 4, 8, 16}) {
+        SCOPED_TRACE(wait);
+        EXPECT_EQ(signInFrom(guesser, "13800001002", "tillora1002"), "登录太频繁，请稍后再试")
+            << "not even the right one";
+        kit::testing::advance(wait - 1);
+        EXPECT_EQ(signInFrom(guesser, "13800001002", "guess"), "登录太频繁，请稍后再试");
+        kit::testing::advance(1);
+        EXPECT_EQ(signInFrom(guesser, "13800001002", "guess"), "密码错误");
     }
-    const kit::Value right{{"phone", "13800001002"}, {"pwd", "tillora1002"}};
-    EXPECT_EQ(error("/user/submit/login", right).description, "登录失败次数太多，请15分钟后再试");
-    EXPECT_EQ(error("/user/submit/login", {{"phone", "13700000000"}, {"pwd", "guess"}}).description,
-        "登录失败次数太多，请15分钟后再试");
-    signIn("13800001003", "tillora1003"); // another phone
-    kit::testing::advance(6 * 60); // the first failure is fifteen minutes old
-    payload("/user/submit/login", right);
+    // Its owner, elsewhere, is not held up.
+    signIn("13800001002", "tillora1002");
+
+    // One guess at each of many phones from one address: twenty failures in fifteen minutes stop
+    // that address on every phone, and only it.
+    const char* sprayer = "127.0.0.3";
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(signInFrom(sprayer, "138000010" + std::to_string(10 + i), "123456"), "用户不存在");
+    EXPECT_EQ(signInFrom(sprayer, "13800001003", "tillora1003"), "登录失败次数太多，请15分钟后再试");
+    EXPECT_EQ(signInFrom("127.0.0.4", "13800001003", "tillora1003"), "");
+    kit::testing::advance(15 * 60);
+    EXPECT_EQ(signInFrom(sprayer, "13800001003", "tillora1003"), "");
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "kit/net/CookieStore.h"
 
+#include <set>
+
 namespace {
 
 constexpr const char* kNewPhone = "13700007001";
@@ -85,10 +87,8 @@ TEST_F(DemoAccountsTest, ASignedInUserChangesThePasswordAndStaysSignedIn)
 TEST_F(DemoAccountsTest, BindingGivesTheSignedInUserAPhoneAndAPassword)
 {
     EXPECT_EQ(error("/user/sns/bindphone", {{"phone", kNewPhone}}).description, "用户未登录");
-    auto wechat = payload("/user/sns/weixin", {{"code", "ANYCODE"}});
+    auto wechat = payload("/user/sns/weixin", {{"code", kSeedWeChatCode}});
     EXPECT_EQ(wechat["userinfo"]["name"], "微信农友");
-    EXPECT_EQ(payload("/user/sns/weixin", {{"code", "OTHER"}})["userinfo"]["id"], wechat["userinfo"]["id"])
-        << "one WeChat account on the phone";
 
     EXPECT_EQ(error("/user/sns/bindphone",
                   {{"phone", "13800001001"}, {"code", codeFor("13800001001")}, {"pwd", "tillora7001"}})
@@ -101,14 +101,73 @@ TEST_F(DemoAccountsTest, BindingGivesTheSignedInUserAPhoneAndAPassword)
     signIn(kNewPhone, "tillora7001");
 }
 
-TEST_F(DemoAccountsTest, QQSignsInByItsOpenIdWithTheCredential)
+// A platform's grant signs in only the account it was issued for, as the platform would confirm it.
+TEST_F(DemoAccountsTest, SocialSignInTakesOnlyAGrantThePlatformIssuedForTheAccount)
 {
-    EXPECT_EQ(error("/user/sns/qq", {{"userip", "OID1"}, {"info", "not json"}}).description, "参数错误");
-    const std::string info = R"({"access_token":"T","pf":"qzone","nickname":"老张"})";
-    auto first = payload("/user/sns/qq", {{"userip", "OID1"}, {"info", info}});
-    EXPECT_EQ(first["userinfo"]["name"], "老张");
-    EXPECT_EQ(payload("/user/sns/qq", {{"userip", "OID1"}, {"info", info}})["userinfo"]["id"], first["userinfo"]["id"]);
-    EXPECT_NE(payload("/user/sns/qq", {{"userip", "OID2"}, {"info", info}})["userinfo"]["id"], first["userinfo"]["id"]);
+    auto qqInfo = [](const std::string& token) {
+        return kit::Value{{"access_token", token}, {"pf", "qzone"}, {"nickname", "老张"}}.dump();
+    };
+    struct Case {
+        const char* path;
+        kit::Value fields;
+        bool signsIn;
+    };
+    const Case cases[] = {
+        {"/user/sns/weixin", {{"code", "ANYCODE"}}, false},
+        {"/user/sns/weixin", {{"code", std::string(kSeedWeChatCode) + "0"}}, false},
+        {"/user/sns/weixin", {{"code", kSeedWeChatCode}}, true},
+        {"/user/sns/qq", {{"userip", kSeedQQOpenId}, {"info", qqInfo("T")}}, false},
+        {"/user/sns/qq", {{"userip", kSeedQQOpenId}, {"info", qqInfo(kSeedOtherQQToken)}}, false},
+        {"/user/sns/qq", {{"userip", "QQ-OPENID-000000"}, {"info", qqInfo(kSeedQQToken)}}, false},
+        {"/user/sns/qq", {{"userip", kSeedQQOpenId}, {"info", qqInfo(kSeedQQToken)}}, true},
+        {"/user/sns/qq", {{"userip", kSeedOtherQQOpenId}, {"info", qqInfo(kSeedOtherQQToken)}}, true},
+    };
+    std::set<std::int64_t> users;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + c.fields.dump());
+        post("/user/submit/logout"); // refused when nobody is signed in
+        DemoAnswer answer = post(c.path, c.fields);
+        ASSERT_EQ(answer.payload.has_value(), c.signsIn);
+        if (!c.signsIn) {
+            EXPECT_EQ(answer.error->description, "第三方用户不存在");
+            EXPECT_TRUE(payload("/entrance")["userinfo"].is_null()) << "no session";
+            continue;
+        }
+        users.insert((*answer.payload)["userinfo"]["id"].get<std::int64_t>());
+        EXPECT_EQ(post(c.path, c.fields).payload.value_or(kit::Value())["userinfo"]["id"],
+            (*answer.payload)["userinfo"]["id"])
+            << "the same account again";
+    }
+    EXPECT_EQ(users.size(), 3u) << "one user per platform account";
+    EXPECT_EQ(error("/user/sns/qq", {{"userip", kSeedQQOpenId}, {"info", "not json"}}).description, "参数错误");
+}
+
+// Sign-in trims a password as registration and reset do, Unicode blanks included.
+TEST_F(DemoAccountsTest, APasswordEndingInAWideSpaceSignsInAsItWasSet)
+{
+    payload("/user/submit/reg", {{"phone", kNewPhone}, {"code", codeFor(kNewPhone)}, {"pwd", "tillora7001\u3000"}});
+    signIn(kNewPhone, "tillora7001\u3000");
+    signIn(kNewPhone, "\u00a0tillora7001");
+}
+
+// The refusals' codes are the service's own, not codes the app's table gives other meanings.
+TEST_F(DemoAccountsTest, CodeAndPasswordRefusalsCarryTheirOwnCodes)
+{
+    const std::string code = codeFor(kNewPhone);
+    struct Case {
+        kit::Value fields;
+        std::int64_t errNo;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{{"phone", kNewPhone}, {"code", code + "0"}, {"pwd", "tillora7001"}}, 100003, "验证码错误"},
+        {{{"phone", kNewPhone}, {"code", code}, {"pwd", "12345"}}, 100010, "密码不能少于6位"},
+    };
+    for (const Case& c : cases) {
+        const kit::Error refusal = error("/user/submit/reg", c.fields);
+        EXPECT_EQ(refusal.code, c.errNo) << c.text;
+        EXPECT_EQ(refusal.description, c.text);
+    }
 }
 
 class FixedSmsCodeTest : public DemoServiceTest {

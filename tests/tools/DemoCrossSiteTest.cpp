@@ -29,26 +29,27 @@ TEST_F(DemoCrossSiteTest, AWriteNamingAnotherSiteIsRefused)
     ASSERT_FALSE(cookie.empty());
     const std::string own = service.baseURL();
     struct Case {
-        const char* header;
-        std::string value;
+        httplib::Headers headers;
         bool refused;
     };
     const Case cases[] = {
-        {nullptr, "", false}, // the app's own requests name no page
-        {"Origin", own, false},
-        {"Referer", own + "/h5/activity?id=7001", false},
-        {"Origin", "http://evil.example", true},
-        {"Origin", "null", true},
-        {"Origin", own + ".evil.example", true},
-        {"Referer", "http://evil.example/form.html", true},
-        {"Referer", own + ".evil.example/", true},
+        {{}, false}, // the app's own requests name no page
+        {{{"Origin", own}}, false},
+        {{{"Referer", own + "/h5/activity?id=7001"}}, false},
+        {{{"Origin", "http://evil.example"}}, true},
+        {{{"Origin", "null"}}, true},
+        {{{"Origin", own + ".evil.example"}}, true},
+        {{{"Referer", "http://evil.example/form.html"}}, true},
+        {{{"Referer", own + ".evil.example/"}}, true},
+        // The request names its own Host: the page's site must still be the service's.
+        {{{"Host", "evil.example"}, {"Origin", "http://evil.example"}}, true},
+        {{{"Host", "evil.example"}, {"Referer", "http://evil.example/form.html"}}, true},
     };
     int renamed = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.header ? c.header : "none") + ": " + c.value);
-        httplib::Headers headers{{"Cookie", cookie}};
-        if (c.header)
-            headers.emplace(c.header, c.value);
+        httplib::Headers headers = c.headers;
+        SCOPED_TRACE(headers.empty() ? "none" : headers.rbegin()->first + ": " + headers.rbegin()->second);
+        headers.emplace("Cookie", cookie);
         const std::string name = "农友" + std::to_string(++renamed);
         auto answer = client.Post(
             "/user/submit/updateinfo", headers, "modifies=name&name=" + name, "application/x-www-form-urlencoded");

@@ -1,6 +1,8 @@
 // The demo service's answer to an address book: each number sent, in order, as a user or nobody.
 #include "tests/tools/DemoServiceFixture.h"
 
+#include "kit/testing/Loop.h"
+
 TEST_F(DemoServiceTest, ContactsAreMatchedAgainstTheUsersByNumber)
 {
     EXPECT_EQ(error("/friends/submit/contacts", {{"phone", "13900002001"}}).code, 3) << "signed in only";
@@ -36,4 +38,22 @@ TEST_F(DemoServiceTest, AWholeAddressBookIsMatchedPastTheFormLimitOfTheServerLib
     ASSERT_EQ(data.size(), 1001u);
     EXPECT_EQ(data[0]["name"], "李建国");
     EXPECT_EQ(data[1000]["phone"], "13600001999");
+}
+
+TEST_F(DemoServiceTest, AUserLooksUpTwoWholeAddressBooksOfNumbersADay)
+{
+    kit::testing::advance(0);
+    signIn("13800001001", "tillora1001");
+    std::string book = "13900002001";
+    for (int i = 1; i < 5000; ++i)
+        book += ",136" + std::to_string(10000000 + i);
+    EXPECT_EQ(payload("/friends/submit/contacts", {{"phone", book}})["data"].size(), 5000u);
+    EXPECT_EQ(payload("/friends/submit/contacts", {{"phone", book}})["data"].size(), 5000u);
+    EXPECT_EQ(error("/friends/submit/contacts", {{"phone", "13900002001"}}).description,
+        "今天查找通讯录好友的次数已用完，请明天再试");
+    signIn("13800001002", "tillora1002");
+    payload("/friends/submit/contacts", {{"phone", "13900002001"}}); // another user's day
+    signIn("13800001001", "tillora1001");
+    kit::testing::advance(24 * 60 * 60);
+    EXPECT_EQ(payload("/friends/submit/contacts", {{"phone", book}})["data"].size(), 5000u);
 }

@@ -23,9 +23,9 @@ TEST(DemoPasswordsTest, PasswordsAreKeptAsArgon2idAtTheCostAsked)
         EXPECT_TRUE(record.starts_with(c.prefix)) << record;
         EXPECT_EQ(record.find("tillora1001"), std::string::npos);
         EXPECT_NE(record, accounts.passwordRecord(2)) << "each with its own salt";
-        EXPECT_TRUE(accounts.checkPassword(1, "tillora1001"));
-        EXPECT_FALSE(accounts.checkPassword(1, "tillora1002"));
-        EXPECT_FALSE(accounts.checkPassword(3, "tillora1001"));
+        EXPECT_TRUE(accounts.verifyPassword(record, "tillora1001"));
+        EXPECT_FALSE(accounts.verifyPassword(record, "tillora1002"));
+        EXPECT_FALSE(accounts.verifyPassword(accounts.passwordRecord(3), "tillora1001"));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "app/Main/MainStoryboard.h"
 #include "app/people/PeopleScreens.h"
 #include "kit/testing/Finger.h"
+#include "kit/foundation/Paths.h"
 #include "kit/testing/Loop.h"
 #include "kit/ui/controls/Keyboard.h"
 #include "kit/ui/Find.h"
@@ -13,6 +14,11 @@
 #include <httplib.h>
 
 #include <cstdlib>
+#include <fstream>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 namespace {
 
@@ -39,6 +45,9 @@ DemoServiceTest::DemoServiceTest(bool signedIn) : DemoServiceTest(signedInOption
 DemoServiceTest::DemoServiceTest(demo::DemoOptions options) : service(onAnyPort(std::move(options)))
 {
     kit::RunLoop::main(); // the test's thread is the main thread
+    // The app signs its uploads with the object store's pair from the seed.
+    std::ofstream(kit::dataHome() / "keys.json")
+        << kit::Value{{"oss_access_key_id", kSeedObjectKeyId}, {"oss_access_key_secret", kSeedObjectKeySecret}}.dump();
     service.start();
     setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
     setenv("TILLORA_OSS_ENDPOINT", service.baseURL().c_str(), 1);
@@ -80,6 +89,19 @@ kit::Error DemoServiceTest::error(const std::string& path, const kit::Value& par
 void DemoServiceTest::signIn(const std::string& phone, const std::string& password)
 {
     payload("/user/submit/login", {{"phone", phone}, {"pwd", password}});
+}
+
+kit::Value DemoServiceTest::postFrom(const std::string& source, const std::string& path, const std::string& form)
+{
+    httplib::Client client(service.baseURL());
+    client.set_socket_options([source](int socket) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        inet_pton(AF_INET, source.c_str(), &address.sin_addr);
+        EXPECT_EQ(bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << source;
+    });
+    auto answer = client.Post(path, form, "application/x-www-form-urlencoded");
+    return answer ? kit::Value::parse(answer->body, nullptr, false) : kit::Value();
 }
 
 std::optional<std::string> DemoServiceTest::fetch(const std::string& address)

@@ -18,6 +18,17 @@
 #include <optional>
 #include <string>
 
+// What the seed's stand-in platforms issued: a WeChat code, and two QQ open ids with their tokens.
+inline constexpr const char* kSeedWeChatCode = "wxcode-5f0d2b7e";
+inline constexpr const char* kSeedQQOpenId = "QQ-OPENID-3A7E91";
+inline constexpr const char* kSeedQQToken = "qqtoken-9b4c6d21";
+inline constexpr const char* kSeedOtherQQOpenId = "QQ-OPENID-7D0F42";
+inline constexpr const char* kSeedOtherQQToken = "qqtoken-1e8a5f73";
+
+// The object store's key pair in the seed.
+inline constexpr const char* kSeedObjectKeyId = "LTAIDEMO7F3K2Q9X";
+inline constexpr const char* kSeedObjectKeySecret = "tillora-demo-secret-4c8e1a";
+
 struct DemoAnswer {
     std::optional<kit::Value> payload;
     std::optional<kit::Error> error;
@@ -38,6 +49,9 @@ protected:
     kit::Error error(const std::string& path, const kit::Value& parameters = kit::Value::object());
     // Signs in with a seeded phone and password; the answer's cookie becomes the session.
     void signIn(const std::string& phone, const std::string& password);
+    // A form POSTed outside the app from another address of this machine (127.0.0.x), as another
+    // client would: the answer's envelope, a null value when none came.
+    kit::Value postFrom(const std::string& source, const std::string& path, const std::string& form);
     // A GET of an address on the service: the body, or none for a status other than 200.
     std::optional<std::string> fetch(const std::string& address);
 

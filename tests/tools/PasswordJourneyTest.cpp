@@ -42,7 +42,7 @@ protected:
 
 TEST_F(PasswordJourneyTest, AUserWithoutAPhoneBindsOneFromThePasswordManager)
 {
-    payload("/user/sns/weixin", {{"code", "JOURNEY"}});
+    payload("/user/sns/weixin", {{"code", kSeedWeChatCode}});
     takeTheSession();
     ASSERT_TRUE(user());
     ASSERT_FALSE(user()->hasRegistPhone());

@@ -29,9 +29,10 @@ protected:
     {
         std::ofstream(kit::dataHome() / "keys.json")
             << kit::Value{{"share_app_key", "k"}, {"wechat_app_id", "wxjourney"}, {"qq_app_id", "q"}}.dump();
-        std::ofstream(kit::dataHome() / "device.json")
-            << kit::Value{{"qq", {{"uid", "QQ-OPENID"}, {"rawData", {{"access_token", "T"}, {"nickname", "老张"}}}}}}
-                   .dump();
+        // The phone's WeChat and QQ accounts, with grants the service's stand-in platforms issued.
+        std::ofstream(kit::dataHome() / "device.json") << kit::Value{{"wechat", {{"code", kSeedWeChatCode}}},
+            {"qq", {{"uid", kSeedQQOpenId}, {"rawData", {{"access_token", kSeedQQToken}, {"nickname", "老张"}}}}}}
+                                                              .dump();
         kit::PushService::setCurrent(std::make_shared<kit::LocalPushService>());
     }
 

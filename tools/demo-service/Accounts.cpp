@@ -1,5 +1,7 @@
 #include "tools/demo-service/Accounts.h"
 
+#include "tools/demo-service/LogField.h"
+
 #include "kit/foundation/Log.h"
 
 #include <openssl/crypto.h>
@@ -25,6 +27,7 @@ constexpr int kWrongTries = 5;
 constexpr std::int64_t kSendingGap = 60; // the app's own wait before it offers to send again
 constexpr std::int64_t kSendingWindow = 60 * 60;
 constexpr std::size_t kCodesPerWindow = 5;
+constexpr std::size_t kCodesPerClient = 10;
 
 std::string randomCode()
 {
@@ -37,8 +40,12 @@ std::string randomCode()
 
 } // namespace
 
-Accounts::Accounts(std::string fixedCode, bool lightHashing)
-    : fixedCode_(std::move(fixedCode)), lightHashing_(lightHashing)
+Accounts::Accounts(std::string fixedCode, bool lightHashing, std::function<void()> whileChecking)
+    : fixedCode_(std::move(fixedCode)),
+      lightHashing_(lightHashing),
+      whileChecking_(std::move(whileChecking)),
+      sendings_(kSendingWindow),
+      clientSendings_(kSendingWindow)
 {
     if (sodium_init() < 0)
         throw std::runtime_error("libsodium cannot start");
@@ -55,11 +62,16 @@ void Accounts::setPassword(std::int64_t uid, const std::string& password)
     credentials_[uid] = record;
 }
 
-bool Accounts::checkPassword(std::int64_t uid, const std::string& password) const
+bool Accounts::verifyPassword(const std::string& record, const std::string& password) const
 {
-    auto found = credentials_.find(uid);
-    return found != credentials_.end() &&
-        crypto_pwhash_str_verify(found->second.c_str(), password.data(), password.size()) == 0;
+    if (record.empty())
+        return false;
+    hashing_.acquire();
+    if (whileChecking_)
+        whileChecking_();
+    const bool right = crypto_pwhash_str_verify(record.c_str(), password.data(), password.size()) == 0;
+    hashing_.release();
+    return right;
 }
 
 std::string Accounts::passwordRecord(std::int64_t uid) const
@@ -68,24 +80,28 @@ std::string Accounts::passwordRecord(std::int64_t uid) const
     return found == credentials_.end() ? std::string() : found->second;
 }
 
-bool Accounts::sendCode(const std::string& phone, CodePurpose purpose, std::int64_t now)
+bool Accounts::sendCode(const std::string& phone, const std::string& client, CodePurpose purpose, std::int64_t now)
 {
-    auto& times = sendings_[phone];
-    std::erase_if(times, [&](std::int64_t sent) { return sent <= now - kSendingWindow; });
-    if (times.size() >= kCodesPerWindow || (!times.empty() && now - times.back() < kSendingGap))
+    const auto last = sendings_.latest(phone, now);
+    if (sendings_.count(phone, now) >= kCodesPerWindow || (last && now - *last < kSendingGap) ||
+        clientSendings_.count(client, now) >= kCodesPerClient)
         return false;
-    times.push_back(now);
+    sendings_.add(phone, now);
+    clientSendings_.add(client, now);
+    // Sent within the limits above, these hold only the last hour's phones.
+    std::erase_if(codes_, [&](const auto& entry) { return now - entry.second.sentAt > kCodeLifetime; });
+    std::erase_if(sent_, [&](const auto& entry) { return now - entry.second.at > kSendingWindow; });
     std::string code = fixedCode_.empty() ? randomCode() : fixedCode_;
-    codes_[phone] = Code{code, purpose, now};
-    sent_[phone] = code;
+    codes_[{phone, purpose}] = Code{code, now};
+    sent_[phone] = Sent{code, now};
     // The SMS gateway: the one place a code is written out.
-    kit::log::info("SMS to " + phone + ": 您的Tillora验证码是" + code);
+    kit::log::info("SMS to " + logField(phone) + ": 您的Tillora验证码是" + code);
     return true;
 }
 
 CodeCheck Accounts::takeCode(const std::string& phone, CodePurpose purpose, const std::string& code, std::int64_t now)
 {
-    auto found = codes_.find(phone);
+    auto found = codes_.find({phone, purpose});
     if (found == codes_.end())
         return CodeCheck::Wrong;
     Code& live = found->second;
@@ -93,8 +109,7 @@ CodeCheck Accounts::takeCode(const std::string& phone, CodePurpose purpose, cons
         codes_.erase(found);
         return CodeCheck::Expired;
     }
-    if (live.purpose != purpose || code.size() != live.digits.size() ||
-        CRYPTO_memcmp(code.data(), live.digits.data(), code.size()) != 0) {
+    if (code.size() != live.digits.size() || CRYPTO_memcmp(code.data(), live.digits.data(), code.size()) != 0) {
         if (++live.wrongTries >= kWrongTries)
             codes_.erase(found);
         return CodeCheck::Wrong;
@@ -106,9 +121,7 @@ CodeCheck Accounts::takeCode(const std::string& phone, CodePurpose purpose, cons
 std::optional<std::string> Accounts::lastCode(const std::string& phone) const
 {
     auto found = sent_.find(phone);
-    if (found == sent_.end())
-        return std::nullopt;
-    return found->second;
+    return found == sent_.end() ? std::nullopt : std::optional(found->second.digits);
 }
 
 } // namespace demo

@@ -1,6 +1,8 @@
 #include "tools/demo-service/DemoService.h"
 
+#include "tools/demo-service/GuardedServer.h"
 #include "tools/demo-service/Inbox.h"
+#include "tools/demo-service/LogField.h"
 #include "tools/demo-service/Objects.h"
 #include "tools/demo-service/Pictures.h"
 #include "tools/demo-service/Store.h"
@@ -16,8 +18,6 @@
 
 namespace demo {
 namespace {
-
-constexpr std::size_t kLargestUpload = 10 * 1024 * 1024;
 
 std::string tokenCookie(const httplib::Request& req)
 {
@@ -35,10 +35,10 @@ std::string tokenCookie(const httplib::Request& req)
 }
 
 // A request from a page of another site: a form posted inside the web view carries the user's
-// cookie too. The app's own requests name no page.
-bool fromAnotherSite(const httplib::Request& req)
+// cookie too. The app's own requests name no page. `own` is the service's configured origin: the
+// request's Host is the sender's to choose.
+bool fromAnotherSite(const httplib::Request& req, const std::string& own)
 {
-    const std::string own = "http://" + req.get_header_value("Host");
     if (req.has_header("Origin"))
         return req.get_header_value("Origin") != own;
     if (req.has_header("Referer")) {
@@ -46,6 +46,19 @@ bool fromAnotherSite(const httplib::Request& req)
         return page != own && !page.starts_with(own + "/");
     }
     return false;
+}
+
+// The body through the handler's reader, or none past the largest body (or when it broke off).
+std::optional<std::string> cappedBody(const httplib::ContentReader& read)
+{
+    std::string body;
+    const bool whole = read([&](const char* data, std::size_t length) {
+        if (body.size() + length > kLargestBody)
+            return false;
+        body.append(data, length);
+        return true;
+    });
+    return whole ? std::optional(std::move(body)) : std::nullopt;
 }
 
 // The envelope and its payload. Texts the app sent come back as they were; invalid UTF-8 in them is
@@ -65,7 +78,7 @@ std::filesystem::path seedBesideSources()
 
 } // namespace
 
-DemoService::DemoService(DemoOptions options) : server_(std::make_unique<httplib::Server>())
+DemoService::DemoService(DemoOptions options) : server_(std::make_unique<GuardedServer>())
 {
     Seed seed = loadSeed(options.seedFile.empty() ? seedBesideSources() : options.seedFile, serviceTime());
 
@@ -82,11 +95,12 @@ DemoService::DemoService(DemoOptions options) : server_(std::make_unique<httplib
             ": the port is in use (another demo service?) or not allowed");
 
     pictures_ = std::make_unique<Pictures>(seed.pictureLabels);
-    objects_ = std::make_unique<Objects>();
+    objects_ = std::make_unique<Objects>(seed.objectKeyId, seed.objectKeySecret);
     pages_ = std::make_unique<WebPages>(seed.activities, baseURL());
     inbox_ = std::make_unique<Inbox>(seed);
     store_ = std::make_unique<Store>(std::move(seed),
-        StoreOptions{baseURL(), options.bucket, options.signedIn, options.smsCode, options.lightPasswordHashing});
+        StoreOptions{baseURL(), options.bucket, options.signedIn, options.smsCode, options.lightPasswordHashing,
+            options.whileCheckingPassword});
     route();
 }
 
@@ -126,40 +140,51 @@ Reply answerForm(Store& store, Inbox& inbox, const std::string& path, const Call
         return messages ? std::move(*messages) : store.answer(path, call);
     } catch (const kit::Value::exception&) {
         // The error's text may quote the field, so only the path is logged.
-        kit::log::warn(path + ": a field of the wrong kind");
+        kit::log::warn(logField(path) + ": a field of the wrong kind");
     } catch (const std::logic_error&) {
-        kit::log::warn(path + ": a field out of range");
+        kit::log::warn(logField(path) + ": a field out of range");
     }
     return badRequest();
 }
 
 void DemoService::route()
 {
-    server_->set_payload_max_length(kLargestUpload);
+    server_->set_payload_max_length(kLargestBody);
     // One request per connection: stopping then never waits out a client's idle keep-alive connection.
     server_->set_keep_alive_max_count(1);
+    // The library would unpack a compressed body whole, whatever it grows to; the app sends none. A
+    // chunked body is read only by the two handlers below, which count it.
+    server_->set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+        const bool chunkedElsewhere =
+            req.has_header("Transfer-Encoding") && req.method != "POST" && req.method != "PUT";
+        if (!req.has_header("Content-Encoding") && !chunkedElsewhere)
+            return httplib::Server::HandlerResponse::Unhandled;
+        res.status = req.has_header("Content-Encoding") ? 415 : 411;
+        return httplib::Server::HandlerResponse::Handled;
+    });
 
     server_->Post(
         ".*", [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
-            if (fromAnotherSite(req)) {
+            if (fromAnotherSite(req, baseURL())) {
                 res.set_content(envelope(notAllowed()), "text/html; charset=utf-8");
                 return;
             }
             // The form is read here: the server library refuses forms over 8 KB, and an address book's
             // numbers are more.
-            std::string body;
-            read([&](const char* data, std::size_t length) {
-                body.append(data, length);
-                return true;
-            });
+            auto body = cappedBody(read);
+            if (!body) {
+                res.status = 413;
+                return;
+            }
             httplib::Params form;
-            httplib::detail::parse_query_text(body, form);
+            httplib::detail::parse_query_text(*body, form);
             Call call;
             for (const auto& [name, value] : req.params)
                 call.params[name] = value;
             for (const auto& [name, value] : form)
                 call.params[name] = value;
             call.token = tokenCookie(req);
+            call.client = req.remote_addr;
             Reply reply = answerForm(*store_, *inbox_, req.path, call);
             if (!reply.cookieToken.empty())
                 res.set_header("Set-Cookie", "token=" + reply.cookieToken + "; Path=/; HttpOnly; SameSite=Lax");
@@ -181,10 +206,28 @@ void DemoService::route()
             res.status = 404;
     });
 
-    server_->Put("/([^/]+)/(.+)", [this](const httplib::Request& req, httplib::Response& res) {
-        objects_->put(req.matches[1], req.matches[2], req.body);
-        res.status = 200;
-    });
+    server_->Put("/([^/]+)/(.+)",
+        [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
+            auto body = cappedBody(read);
+            if (!body) {
+                res.status = 413;
+                return;
+            }
+            const SignedPut request{req.get_header_value("Date"), req.get_header_value("Content-Type"),
+                req.get_header_value("Content-MD5"), req.get_header_value("Authorization")};
+            switch (objects_->put(
+                req.matches[1], req.matches[2], std::move(*body), request, req.remote_addr, serviceTime())) {
+            case PutOutcome::Stored:
+                res.status = 200;
+                break;
+            case PutOutcome::Unsigned:
+                res.status = 403;
+                break;
+            case PutOutcome::TooMany:
+                res.status = 429;
+                break;
+            }
+        });
 
     server_->Get("/([^/]+)/(.+)", [this](const httplib::Request& req, httplib::Response& res) {
         if (auto bytes = objects_->get(req.matches[1], req.matches[2]))

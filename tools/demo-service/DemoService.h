@@ -2,6 +2,7 @@
 // Tillora's service on loopback with sample data: answers the app's form POSTs in the service's
 // envelope, serves drawn pictures under /img/ and keeps objects PUT by the app's picture upload.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,7 @@ struct DemoOptions {
     std::string bucket = "tillora-pics"; // the app's bucket for uploaded pictures (DDSettings)
     std::string smsCode; // digits every SMS code is, so a script can type it; empty: random codes
     bool lightPasswordHashing = false; // tests only: passwords hashed at the least cost, not OWASP's
+    std::function<void()> whileCheckingPassword; // tests only: runs inside each sign-in's password check
 };
 
 class DemoService {

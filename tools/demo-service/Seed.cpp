@@ -177,6 +177,9 @@ Seed loadSeed(const std::filesystem::path& file, std::int64_t startTime)
     try {
         Seed seed;
         seed.sampleUser = json.value("sampleUser", 0);
+        const kit::Value objectStore = json.value("objectStore", kit::Value::object());
+        seed.objectKeyId = objectStore.value("accessKeyId", "");
+        seed.objectKeySecret = objectStore.value("accessKeySecret", "");
         seed.appinfo = json.value("appinfo", kit::Value::object());
         seed.eventId = seed.appinfo.value("event", "");
         seed.appinfo.erase("event");
@@ -189,6 +192,10 @@ Seed loadSeed(const std::filesystem::path& file, std::int64_t startTime)
         kit::Value favourites = json.value("favourites", kit::Value::object());
         for (const auto& [uid, qids] : favourites.items())
             seed.favourites[std::stoll(uid)] = qids.get<std::set<std::string>>();
+        for (const auto& record : json.value("socialGrants", kit::Value::array()))
+            seed.socialGrants.push_back(
+                {record.at("platform").get<std::string>(), record.at("account").get<std::string>(),
+                    record.at("grant").get<std::string>(), record.at("name").get<std::string>()});
         return seed;
     } catch (const std::runtime_error&) {
         throw;

@@ -85,6 +85,15 @@ struct Activity {
     std::int64_t startTime = 0, endTime = 0;
 };
 
+// A grant a social platform issued, as its sign-in service knows it: a WeChat code for one WeChat
+// account, or a QQ access token for one open id.
+struct SocialGrant {
+    std::string platform; // "weixin" or "qq"
+    std::string account; // WeChat's account id, or the QQ open id
+    std::string grant; // the code or the token
+    std::string name; // the account's name on the platform
+};
+
 // (question id, replier id): the follow-ups of one answer.
 using ConversationKey = std::pair<std::string, std::int64_t>;
 
@@ -99,6 +108,8 @@ struct Seed {
     std::map<ConversationKey, std::vector<Message>> conversations;
     std::vector<Activity> activities;
     std::map<std::int64_t, std::set<std::string>> favourites;
+    std::string objectKeyId, objectKeySecret; // the object store's key pair the app signs uploads with
+    std::vector<SocialGrant> socialGrants; // the stand-in platforms' record of what they issued
     // Every picture the seed names, by its name under /img/, with the text drawn on it.
     std::map<std::string, std::string> pictureLabels;
 

@@ -5,10 +5,11 @@
 #include "tools/demo-service/Search.h"
 
 #include "kit/foundation/RunLoop.h"
+#include "kit/foundation/Trim.h"
 
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
+#include <cmath>
 
 namespace demo {
 namespace {
@@ -35,20 +36,24 @@ std::optional<std::int64_t> integer(const std::string& text)
     return number;
 }
 
+// A coordinate in degrees within ±limit, kept in whole degrees; 0 when absent; none when it is not
+// a finite number in range.
+std::optional<std::int64_t> degrees(const std::string& text, double limit)
+{
+    if (text.empty())
+        return 0;
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || std::abs(value) > limit)
+        return std::nullopt;
+    return static_cast<std::int64_t>(value);
+}
+
 // A count of records to answer: the field's value within 1..limit, or the default when absent or unreadable.
 std::size_t pageSize(const Call& call, const std::string& name, std::int64_t fallback, std::int64_t limit)
 {
     auto number = integer(field(call, name));
     return static_cast<std::size_t>(std::clamp(number.value_or(fallback), std::int64_t{1}, limit));
-}
-
-std::string trimmed(const std::string& text)
-{
-    const char* blanks = " \t\r\n\v\f";
-    auto first = text.find_first_not_of(blanks);
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
 // 128 random bits in hex: a session or device token nobody can guess from the ones seen before.
@@ -79,11 +84,23 @@ template <class Records> std::string nextId(const Records& records)
 }
 
 constexpr std::int64_t kSessionLifetime = 30 * 24 * 60 * 60;
+constexpr std::size_t kSessionsPerUser = 10; // phones and browsers signed in at once
 constexpr std::int64_t kSignInWindow = 15 * 60;
-constexpr std::size_t kSignInFailures = 10;
+constexpr std::size_t kClientSignInFailures = 20; // from one address, on any phones
+constexpr std::size_t kFreeSignInFailures = 3; // on one phone from one address, before the waits
+
+// The wait before the next try on a phone from an address that failed on it that often: doubling
+// from a second, at most the window.
+std::int64_t signInWait(std::size_t failures)
+{
+    const std::size_t doublings = std::min<std::size_t>(failures - kFreeSignInFailures, 10);
+    return std::min<std::int64_t>(std::int64_t{1} << doublings, kSignInWindow);
+}
 constexpr std::size_t kLongestField = 10 * 1024; // bytes
 constexpr std::ptrdiff_t kMostContacts = 5000;
 constexpr std::size_t kLongestAddressBook = kMostContacts * 24;
+constexpr std::int64_t kDay = 24 * 60 * 60;
+constexpr std::size_t kContactsPerDay = 2 * kMostContacts; // a user's numbers looked up a day
 constexpr std::size_t kMostPictures = 9;
 
 } // namespace
@@ -100,17 +117,20 @@ Reply failure(std::int64_t code)
         {3, "用户未登录"},
         {4, "参数不存在"},
         {7, "没有权限"},
+        {9, "第三方用户不存在"},
         {100001, "密码错误"},
         {100002, "验证码过期"},
         {100101, "该手机号已注册"},
         {100201, "问题不存在"},
         {100202, "已经评价了"},
         {100203, "不能回答自己的提问"},
-        {100301, "验证码错误"},
-        {100302, "密码不能少于6位"},
+        {100003, "验证码错误"},
+        {100010, "密码不能少于6位"},
         {100303, "发送太频繁，请稍后再试"},
         {100603, "用户不存在"},
         {100604, "登录失败次数太多，请15分钟后再试"},
+        {100605, "登录太频繁，请稍后再试"},
+        {100606, "今天查找通讯录好友的次数已用完，请明天再试"},
         {100801, "优惠码不存在"},
         {100802, "优惠码已经使用过了"},
     };
@@ -133,7 +153,9 @@ Reply notAllowed()
 Store::Store(Seed seed, StoreOptions options)
     : data_(std::move(seed)),
       options_(std::move(options)),
-      accounts_(options_.smsCode, options_.lightPasswordHashing),
+      signInFailures_(kSignInWindow),
+      clientSignInFailures_(kSignInWindow),
+      accounts_(options_.smsCode, options_.lightPasswordHashing, options_.whileCheckingPassword),
       follows_(people::initialFollows(data_))
 {
     hidePasswords();
@@ -161,7 +183,7 @@ const std::map<std::string, Store::Route>& Store::routes()
         {"/question/userreply", {&Store::ownAnswers, true}},
         {"/question/expertreply", {&Store::userAnswers, false}},
         {"/question/userhotreply", {&Store::userHotAnswers, false}},
-        {"/user/submit/login", {&Store::login, false}},
+        {"/user/submit/login", {&Store::login, false, true}},
         {"/user/submit/logout", {&Store::logout, true}},
         {"/search/wordsug", {&Store::searchSuggestions, false}},
         {"/search", {&Store::search, false}},
@@ -208,6 +230,8 @@ Reply Store::answer(const std::string& path, const Call& call)
         if (addressBook && std::count(value.begin(), value.end(), ',') >= kMostContacts)
             return failure(1);
     }
+    if (route->second.locksItself)
+        return (this->*route->second.handler)(call, 0);
     std::lock_guard lock(mutex_);
     const std::int64_t viewer = sessionUser(call.token);
     if (route->second.needsSignIn && viewer == 0)
@@ -240,8 +264,22 @@ void Store::endSessionsOf(std::int64_t uid, const std::string& kept)
 
 std::string Store::newSession(std::int64_t uid)
 {
+    // Every sign-in adds one: the ended ones go, and a user keeps the newest few.
+    const std::int64_t now = serviceTime();
+    std::erase_if(sessions_, [&](const auto& session) { return now >= session.second.expires; });
+    auto oldest = sessions_.end();
+    std::size_t users = 0;
+    for (auto it = sessions_.begin(); it != sessions_.end(); ++it) {
+        if (it->second.uid != uid)
+            continue;
+        ++users;
+        if (oldest == sessions_.end() || it->second.expires < oldest->second.expires)
+            oldest = it;
+    }
+    if (users >= kSessionsPerUser)
+        sessions_.erase(oldest);
     std::string token = randomToken();
-    sessions_[token] = Session{uid, serviceTime() + kSessionLifetime};
+    sessions_[token] = Session{uid, now + kSessionLifetime};
     return token;
 }
 
@@ -381,7 +419,7 @@ Reply Store::conversation(const Call& call, std::int64_t viewer)
 std::optional<std::vector<Picture>> Store::uploadedPictures(const std::string& field) const
 {
     std::vector<Picture> pictures;
-    if (trimmed(field).empty())
+    if (kit::trimmingBlanksAndBreaks(field).empty())
         return pictures;
     kit::Value keys = kit::Value::parse(field, nullptr, false);
     if (!keys.is_array() || keys.size() > kMostPictures)
@@ -404,7 +442,7 @@ Reply Store::sendMessage(const Call& call, std::int64_t viewer)
     auto ruid = integer(field(call, "ruid"));
     if (!ruid || !data_.user(*ruid))
         return failure(100603);
-    std::string content = trimmed(field(call, "content"));
+    std::string content = kit::trimmingBlanksAndBreaks(field(call, "content"));
     auto pics = uploadedPictures(field(call, "pics"));
     if (!pics || (content.empty() && pics->empty()))
         return failure(1);
@@ -441,9 +479,11 @@ Reply Store::sendMessage(const Call& call, std::int64_t viewer)
 
 Reply Store::create(const Call& call, std::int64_t viewer)
 {
-    std::string content = trimmed(field(call, "content"));
+    std::string content = kit::trimmingBlanksAndBreaks(field(call, "content"));
     auto pics = uploadedPictures(field(call, "pics"));
-    if (content.empty() || !pics)
+    auto lat = degrees(field(call, "lat"), 90);
+    auto lon = degrees(field(call, "lon"), 180);
+    if (content.empty() || !pics || !lat || !lon)
         return failure(1);
     std::int64_t latest = 0;
     for (const auto& question : data_.questions)
@@ -453,13 +493,13 @@ Reply Store::create(const Call& call, std::int64_t viewer)
     question.id = nextId(data_.questions);
     question.asker = viewer;
     question.content = content;
-    question.extra = trimmed(field(call, "extra"));
-    question.crop = trimmed(field(call, "crop"));
+    question.extra = kit::trimmingBlanksAndBreaks(field(call, "extra"));
+    question.crop = kit::trimmingBlanksAndBreaks(field(call, "crop"));
     question.district = field(call, "district");
     question.area = question.district.substr(0, question.district.find(' '));
     question.createtime = std::max(serviceTime(), latest + 1); // distinct times keep "precreatetime" paging exact
-    question.lat = static_cast<std::int64_t>(std::strtod(field(call, "lat").c_str(), nullptr));
-    question.lon = static_cast<std::int64_t>(std::strtod(field(call, "lon").c_str(), nullptr));
+    question.lat = *lat;
+    question.lon = *lon;
     question.pics = std::move(*pics);
     data_.questions.push_back(std::move(question));
     return success({{"qid", data_.questions.back().id}});
@@ -629,25 +669,43 @@ Reply Store::userHotAnswers(const Call& call, std::int64_t viewer)
     return success({{"list", answerPage(call, viewer, ordered)}});
 }
 
+// Unlocked: the password's check, most of a sign-in's time, runs outside the lock.
 Reply Store::login(const Call& call, std::int64_t)
 {
-    std::string phone = trimmed(field(call, "phone"));
-    std::string password = trimmed(field(call, "pwd"));
+    std::string phone = kit::trimmingBlanksAndBreaks(field(call, "phone"));
+    std::string password = kit::trimmingBlanksAndBreaks(field(call, "pwd"));
     if (phone.empty() || password.empty())
         return failure(1);
-    // Guessing a password is as slow as the limit: a phone that failed too often lately is refused,
-    // right password or not, until its failures age out.
-    auto& failures = failedSignIns_[phone];
-    const std::int64_t now = serviceTime();
-    std::erase_if(failures, [&](std::int64_t at) { return at <= now - kSignInWindow; });
-    if (failures.size() >= kSignInFailures)
-        return failure(100604);
-    const User* user = data_.userWithPhone(phone);
-    if (!user || !accounts_.checkPassword(user->id, password)) {
-        failures.push_back(now);
-        return failure(user ? 100001 : 100603);
+    // Guessing is slowed where it comes from: an address that failed often lately is refused on every
+    // phone (one guess at each of many phones), and one that failed on a phone waits longer before
+    // each next try on it. The phone's owner, elsewhere, still signs in. A try counts as failed until
+    // its check says otherwise, so that tries at once cannot pass the limits together.
+    const std::string attempt = call.client + " " + phone;
+    std::int64_t uid = 0;
+    std::string record;
+    {
+        std::lock_guard lock(mutex_);
+        const std::int64_t now = serviceTime();
+        if (clientSignInFailures_.count(call.client, now) >= kClientSignInFailures)
+            return failure(100604);
+        if (const std::size_t failed = signInFailures_.count(attempt, now);
+            failed >= kFreeSignInFailures && now - *signInFailures_.latest(attempt, now) < signInWait(failed))
+            return failure(100605);
+        clientSignInFailures_.add(call.client, now);
+        signInFailures_.add(attempt, now);
+        if (const User* user = data_.userWithPhone(phone)) {
+            uid = user->id;
+            record = accounts_.passwordRecord(uid);
+        }
     }
-    failedSignIns_.erase(phone);
+    const bool right = accounts_.verifyPassword(record, password);
+    std::lock_guard lock(mutex_);
+    const User* user = data_.user(uid);
+    // A password changed meanwhile no longer counts.
+    if (!right || !user || accounts_.passwordRecord(uid) != record)
+        return failure(user ? 100001 : 100603);
+    clientSignInFailures_.undoLatest(call.client);
+    signInFailures_.forget(attempt);
     return signedIn(*user);
 }
 
@@ -666,7 +724,7 @@ Reply Store::searchSuggestions(const Call&, std::int64_t viewer)
 
 Reply Store::search(const Call& call, std::int64_t viewer)
 {
-    const std::string word = trimmed(field(call, "word"));
+    const std::string word = kit::trimmingBlanksAndBreaks(field(call, "word"));
     if (word.empty())
         return failure(1);
     if (viewer != 0) {
@@ -681,7 +739,7 @@ Reply Store::search(const Call& call, std::int64_t viewer)
 
 Reply Store::searchQuestions(const Call& call, std::int64_t viewer)
 {
-    const std::string word = trimmed(field(call, "word"));
+    const std::string word = kit::trimmingBlanksAndBreaks(field(call, "word"));
     if (word.empty())
         return failure(1);
     auto offset = static_cast<std::size_t>(std::max<std::int64_t>(0, integer(field(call, "pn")).value_or(0)));
@@ -690,7 +748,7 @@ Reply Store::searchQuestions(const Call& call, std::int64_t viewer)
 
 Reply Store::searchUsers(const Call& call, std::int64_t viewer)
 {
-    const std::string word = trimmed(field(call, "word"));
+    const std::string word = kit::trimmingBlanksAndBreaks(field(call, "word"));
     if (word.empty())
         return failure(1);
     auto offset = static_cast<std::size_t>(std::max<std::int64_t>(0, integer(field(call, "pn")).value_or(0)));
@@ -779,13 +837,24 @@ Reply Store::feedback(const Call& call, std::int64_t)
 Reply Store::matchContacts(const Call& call, std::int64_t viewer)
 {
     auto phones = call.params.find("phone");
+    // A whole address book at a time, but a day's numbers are limited: the service must not become
+    // a way to learn who owns every number.
+    const std::string list = phones == call.params.end() ? "" : phones->second;
+    const std::size_t numbers = list.empty() ? 0 : std::count(list.begin(), list.end(), ',') + 1;
+    const std::int64_t today = serviceTime() / kDay;
+    auto& [day, looked] = contactLookups_[viewer];
+    if (day != today)
+        looked = 0;
+    day = today;
+    if (looked + numbers > kContactsPerDay)
+        return failure(100606);
+    looked += numbers;
     // 1 to follow, 2 followed, 3 following the viewer, 4 both.
-    return success(friends::matchContacts(
-        viewpoint(viewer), phones == call.params.end() ? "" : phones->second, [&](const User& user) -> std::int64_t {
-            const bool mine = people::follows(follows_, viewer, user.id);
-            const bool theirs = people::follows(follows_, user.id, viewer);
-            return mine && theirs ? 4 : mine ? 2 : theirs ? 3 : 1;
-        }));
+    return success(friends::matchContacts(viewpoint(viewer), list, [&](const User& user) -> std::int64_t {
+        const bool mine = people::follows(follows_, viewer, user.id);
+        const bool theirs = people::follows(follows_, user.id, viewer);
+        return mine && theirs ? 4 : mine ? 2 : theirs ? 3 : 1;
+    }));
 }
 
 // Promo codes -----------------------------------------------------------------------------------
@@ -816,7 +885,7 @@ Reply Store::recipeList(const Call& call, std::int64_t viewer)
 Reply Store::addRecipe(const Call& call, std::int64_t viewer)
 {
     const std::string content = field(call, "content");
-    if (trimmed(content).empty())
+    if (kit::trimmingBlanksAndBreaks(content).empty())
         return failure(1);
     return success({{"id", recipes_.add(viewer, content, serviceTime())}});
 }
@@ -824,7 +893,7 @@ Reply Store::addRecipe(const Call& call, std::int64_t viewer)
 Reply Store::editRecipe(const Call& call, std::int64_t viewer)
 {
     const std::string content = field(call, "content");
-    if (trimmed(content).empty())
+    if (kit::trimmingBlanksAndBreaks(content).empty())
         return failure(1);
     return recipes_.edit(viewer, field(call, "id"), content, serviceTime()) ? success() : failure(4);
 }

@@ -5,9 +5,11 @@
 #include "tools/demo-service/Accounts.h"
 #include "tools/demo-service/People.h"
 #include "tools/demo-service/Promos.h"
+#include "tools/demo-service/RecentEvents.h"
 #include "tools/demo-service/Recipes.h"
 #include "tools/demo-service/Shapes.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -16,10 +18,12 @@
 
 namespace demo {
 
-// One POST: its form fields (a bare key has the empty value) and its "token" cookie ("" when none).
+// One POST: its form fields (a bare key has the empty value), its "token" cookie ("" when none) and
+// the address it came from.
 struct Call {
     std::map<std::string, std::string> params;
     std::string token;
+    std::string client;
 };
 
 // The envelope's "errNo" and "errmsg", the payload beside them, and a token to set as the "token" cookie.
@@ -46,6 +50,7 @@ struct StoreOptions {
     bool signedIn = false; // "/entrance" without a signed-in session signs the seed's sample user in
     std::string smsCode; // the code every SMS carries; empty: a random one each
     bool lightPasswordHashing = false; // tests only: Argon2id at its least cost
+    std::function<void()> whileCheckingPassword; // tests only: runs inside each sign-in's password check
 };
 
 class Store {
@@ -64,6 +69,7 @@ private:
     struct Route {
         Handler handler;
         bool needsSignIn;
+        bool locksItself = false; // for no viewer, taking the lock only around its records
     };
     static const std::map<std::string, Route>& routes();
 
@@ -162,9 +168,11 @@ private:
         std::int64_t expires;
     };
     std::map<std::string, Session> sessions_; // token -> signed-in user
-    std::map<std::string, std::vector<std::int64_t>> failedSignIns_; // phone -> times of recent failures
+    RecentEvents signInFailures_; // by the client's address and the phone
+    RecentEvents clientSignInFailures_; // by the client's address
     Accounts accounts_;
     std::map<std::string, std::int64_t> socialAccounts_; // platform account -> user
+    std::map<std::int64_t, std::pair<std::int64_t, std::size_t>> contactLookups_; // user -> (day, numbers that day)
     int createdMessages_ = 0;
     std::map<std::int64_t, std::vector<std::string>> visited_; // viewer -> question ids, last opened first
     std::map<std::int64_t, std::vector<std::string>> searchHistory_; // viewer -> words, newest first

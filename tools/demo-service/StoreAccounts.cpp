@@ -4,6 +4,8 @@
 
 #include "kit/foundation/Trim.h"
 
+#include <openssl/crypto.h>
+
 #include <algorithm>
 
 namespace demo {
@@ -17,6 +19,13 @@ std::string trimmedField(const Call& call, const std::string& name)
     return it == call.params.end() ? std::string() : kit::trimmingBlanksAndBreaks(it->second);
 }
 
+// A mainland mobile number: 1 and ten more digits.
+bool isMobileNumber(const std::string& phone)
+{
+    return phone.size() == 11 && phone[0] == '1' &&
+        std::all_of(phone.begin(), phone.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 bool acceptablePassword(const std::string& password)
 {
     return password.size() >= kShortestPassword;
@@ -28,9 +37,21 @@ std::string nameForPhone(const std::string& phone)
     return "农友" + phone.substr(phone.size() > 4 ? phone.size() - 4 : 0);
 }
 
+// The grant the platform issued with that secret (for that account, when one is named); none else.
+const SocialGrant* issuedGrant(
+    const Seed& data, const std::string& platform, const std::optional<std::string>& account, const std::string& secret)
+{
+    for (const SocialGrant& grant : data.socialGrants) {
+        if (grant.platform == platform && (!account || grant.account == *account) && !secret.empty() &&
+            grant.grant.size() == secret.size() && CRYPTO_memcmp(grant.grant.data(), secret.data(), secret.size()) == 0)
+            return &grant;
+    }
+    return nullptr;
+}
+
 Reply codeRefusal(CodeCheck check)
 {
-    return failure(check == CodeCheck::Expired ? 100002 : 100301);
+    return failure(check == CodeCheck::Expired ? 100002 : 100003);
 }
 
 } // namespace
@@ -88,13 +109,13 @@ Reply Store::checkPhone(const Call& call, std::int64_t)
 Reply Store::smsCode(const Call& call, std::int64_t viewer)
 {
     std::string phone = trimmedField(call, "phone");
-    if (phone.empty())
+    if (!isMobileNumber(phone))
         return failure(1);
     const User* owner = data_.userWithPhone(phone);
     const CodePurpose purpose = viewer != 0 && (!owner || owner->id != viewer) ? CodePurpose::BindPhone
         : owner                                                                ? CodePurpose::ResetPassword
                                                                                : CodePurpose::Register;
-    if (!accounts_.sendCode(phone, purpose, serviceTime()))
+    if (!accounts_.sendCode(phone, call.client, purpose, serviceTime()))
         return failure(100303);
     return {};
 }
@@ -108,7 +129,7 @@ Reply Store::registration(const Call& call, std::int64_t)
     if (data_.userWithPhone(phone))
         return failure(100101);
     if (!acceptablePassword(password))
-        return failure(100302);
+        return failure(100010);
     if (auto check = accounts_.takeCode(phone, CodePurpose::Register, trimmedField(call, "code"), serviceTime());
         check != CodeCheck::Taken)
         return codeRefusal(check);
@@ -125,7 +146,7 @@ Reply Store::resetPassword(const Call& call, std::int64_t viewer)
     if (!user)
         return failure(100603);
     if (!acceptablePassword(password))
-        return failure(100302);
+        return failure(100010);
     if (auto check = accounts_.takeCode(phone, CodePurpose::ResetPassword, trimmedField(call, "code"), serviceTime());
         check != CodeCheck::Taken)
         return codeRefusal(check);
@@ -145,7 +166,7 @@ Reply Store::bindPhone(const Call& call, std::int64_t viewer)
     if (const User* owner = data_.userWithPhone(phone); owner && owner->id != viewer)
         return failure(100101);
     if (!acceptablePassword(password))
-        return failure(100302);
+        return failure(100010);
     if (auto check = accounts_.takeCode(phone, CodePurpose::BindPhone, trimmedField(call, "code"), serviceTime());
         check != CodeCheck::Taken)
         return codeRefusal(check);
@@ -155,25 +176,30 @@ Reply Store::bindPhone(const Call& call, std::int64_t viewer)
     return signedIn(*user);
 }
 
-// The simulated phone has one WeChat account: every approved code signs it in.
+// A WeChat code counts only as one the platform issued; it names the account it was issued for.
 Reply Store::weixinSignIn(const Call& call, std::int64_t)
 {
-    if (trimmedField(call, "code").empty())
-        return failure(1);
-    return signedIn(socialUser("weixin", "微信农友"));
+    const SocialGrant* grant = issuedGrant(data_, "weixin", std::nullopt, trimmedField(call, "code"));
+    if (!grant)
+        return failure(9);
+    return signedIn(socialUser("weixin:" + grant->account, grant->name));
 }
 
+// A QQ access token counts only for the open id it was issued for.
 Reply Store::qqSignIn(const Call& call, std::int64_t)
 {
     std::string openId = trimmedField(call, "userip");
     auto info = kit::Value::parse(trimmedField(call, "info"), nullptr, false);
-    if (openId.empty() || !info.is_object() || !info.contains("access_token"))
+    if (openId.empty() || !info.is_object() || !info.contains("access_token") || !info["access_token"].is_string())
         return failure(1);
     const kit::Value& name = info.contains("nickname") ? info["nickname"] : kit::Value("");
     if (!name.is_string())
         return failure(1);
+    const SocialGrant* grant = issuedGrant(data_, "qq", openId, info["access_token"].get<std::string>());
+    if (!grant)
+        return failure(9);
     const std::string nickname = name.get<std::string>();
-    return signedIn(socialUser("qq:" + openId, nickname.empty() ? "QQ农友" : nickname));
+    return signedIn(socialUser("qq:" + openId, nickname.empty() ? grant->name : nickname));
 }
 
 const User& Store::socialUser(const std::string& account, const std::string& name)

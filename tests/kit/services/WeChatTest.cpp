@@ -20,6 +20,7 @@ protected:
         client.registerApp(appId);
         client.setCallbackOpener([this](const std::string& address) { opened.push_back(address); });
     }
+    void TearDown() override { std::filesystem::remove(kit::dataHome() / "device.json"); }
 
     // The person answers every request with `response`.
     void personAnswers(kit::WeChatAuthResponse response)
@@ -130,4 +131,13 @@ TEST_F(WeChatTest, OtherAddressesAreNotTaken)
         EXPECT_FALSE(client.handleOpenURL(address, receiver)) << address;
     EXPECT_TRUE(client.handleOpenURL("WX0A1B2C3D4E5F6A7B://oauth?code=9&state=", receiver)) << "schemes ignore case";
     EXPECT_EQ(receiver.responses.size(), 1u);
+}
+
+TEST_F(WeChatTest, WithoutAnAuthoriserTheCodeIsTheOneIssuedToThePhonesAccount)
+{
+    writeDeviceJson({{"wechat", {{"code", "wxcode-5f0d2b7e"}}}});
+    EXPECT_TRUE(client.sendAuthRequest({"snsapi_userinfo", "s"}, landing));
+    kit::RunLoop::main().runUntilIdle();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].starts_with(appId + "://oauth?code=wxcode-5f0d2b7e&state=")) << opened[0];
 }
