@@ -1,6 +1,7 @@
 #include "kit/ui/controllers/NavigationBar.h"
 
 #include "kit/foundation/BindWeak.h"
+#include "kit/foundation/SharedState.h"
 #include "kit/graphics/Canvas.h"
 #include "kit/ui/controls/Button.h"
 #include "kit/ui/controls/Label.h"
@@ -33,7 +34,8 @@ std::shared_ptr<Button> barButton(const std::string& title, const ImagePtr& imag
 NavigationBar::Appearance& NavigationBar::appearance()
 {
     static Appearance* shared = new Appearance; // process-wide, never destroyed
-    return *shared;
+    static Appearance& first = resetting(*shared);
+    return first;
 }
 
 NavigationBar::NavigationBar() : View({0, 0, Screen::main().bounds().width(), Height})
