@@ -8,9 +8,13 @@
 
 namespace kit {
 
+// Work a test left running (animations) ends first, while the shared instances its completions
+// may touch are still there; then the instances go back, the latest registered first (as statics
+// are destroyed).
+enum class ResetStage { LeftWork, Instances };
+
 // Main thread only.
-void onSharedStateReset(std::function<void()> reset);
-// Runs every reset, the latest registered first (as statics are destroyed).
+void onSharedStateReset(std::function<void()> reset, ResetStage stage = ResetStage::Instances);
 void resetSharedState();
 
 // Registers the value to go back to a copy of what it holds now at each reset; answers it.

@@ -24,12 +24,14 @@ Recorder& recorder()
         auto* made = new Recorder;
         // What a test left running ends as if its time had passed (a repeating one is cut short):
         // its completion finishes the transition it belongs to, which lets go of its views.
-        onSharedStateReset([made] {
-            const auto left = made->running; // what their completions start is only dropped
-            for (const auto& animation : left)
-                finish(animation, !(animation->options & AnimationOptions::Repeat));
-            *made = Recorder{};
-        });
+        onSharedStateReset(
+            [made] {
+                const auto left = made->running; // what their completions start is only dropped
+                for (const auto& animation : left)
+                    finish(animation, !(animation->options & AnimationOptions::Repeat));
+                *made = Recorder{};
+            },
+            ResetStage::LeftWork);
         return made;
     }();
     return *r;

@@ -1,7 +1,6 @@
 #include "kit/ui/controllers/NavigationBar.h"
 
 #include "kit/foundation/BindWeak.h"
-#include "kit/foundation/SharedState.h"
 #include "kit/graphics/Canvas.h"
 #include "kit/ui/controls/Button.h"
 #include "kit/ui/controls/Label.h"
@@ -34,8 +33,7 @@ std::shared_ptr<Button> barButton(const std::string& title, const ImagePtr& imag
 NavigationBar::Appearance& NavigationBar::appearance()
 {
     static Appearance* shared = new Appearance; // process-wide, never destroyed
-    static Appearance& first = resetting(*shared);
-    return first;
+    return *shared;
 }
 
 NavigationBar::NavigationBar() : View({0, 0, Screen::main().bounds().width(), Height})

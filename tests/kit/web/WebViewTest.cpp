@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -196,17 +197,24 @@ TEST_F(WebViewTest, ALoadIsUnderWayUntilTheEngineEndsIt)
     EXPECT_EQ(kit::InFlight::count(), 0u);
 }
 
-// Each test has a process of its own, so this one can be without a display from the start.
-TEST(WebViewWithoutDisplay, APageSaysItNeedsOne)
+// The engine is loaded once for a process, so this runs in a new one (started afresh, not forked)
+// that is without a display from its start.
+TEST(WebViewWithoutDisplayDeathTest, APageSaysItNeedsOne)
 {
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    auto web = std::make_shared<kit::WebView>(kit::Rect{0, 0, 320, 480});
-    std::vector<kit::Error> failures;
-    web->setFailureHandler([&](const kit::Error& error) { failures.push_back(error); });
-    web->loadRequest(*kit::URL::parse("http://127.0.0.1:9/page"));
-    ASSERT_EQ(failures.size(), 1u);
-    EXPECT_EQ(failures[0].description, "没有显示器，无法打开网页");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            auto web = std::make_shared<kit::WebView>(kit::Rect{0, 0, 320, 480});
+            std::vector<kit::Error> failures;
+            web->setFailureHandler([&](const kit::Error& error) { failures.push_back(error); });
+            web->loadRequest(*kit::URL::parse("http://127.0.0.1:9/page"));
+            const bool told = failures.size() == 1 && failures[0].description == "没有显示器，无法打开网页";
+            std::fputs(told ? "told why\n" : "not told\n", stderr);
+            std::_Exit(told ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "told why");
 }
 
 } // namespace webview
