@@ -7,6 +7,8 @@
 // draws its screen once into a PNG and exits, so that is an upper bound of the first frame). The
 // PNG is the headless simulator's screenshot: a window shows its first frame without one. Beside the
 // wall time, the CPU time the launched process used, which a busy machine disturbs less.
+// An absolute time moves with the machine, so each run also times its floor (launch_floor: the same
+// libraries, the fonts set up, one label drawn) and reports the first frame over it.
 #include "app/questions/Model/DDHomeModel.h"
 #include "CameraPhotos.h"
 #include "kit/foundation/UserDefaults.h"
@@ -34,10 +36,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::filesystem::path tilloraProgram()
+std::filesystem::path buildFolder()
 {
-    return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "app" / "tillora";
+    return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();
 }
+
+const std::filesystem::path tillora = buildFolder() / "app" / "tillora";
+const std::filesystem::path launchFloor = buildFolder() / "bench" / "launch_floor";
 
 class LoopbackService {
 public:
@@ -74,13 +79,13 @@ double milliseconds(const timeval& time)
     return double(time.tv_sec) * 1000 + double(time.tv_usec) / 1000;
 }
 
-// Runs tillora to its exit, adding the CPU time it used (user and system) to `cpuMs` when given;
+// Runs the program to its exit, adding the CPU time it used (user and system) to `cpuMs` when given;
 // answers false when it could not be started or failed.
-bool runTillora(
-    const std::vector<std::string>& arguments, const std::vector<std::string>& environment, double* cpuMs = nullptr)
+bool runProgram(const std::filesystem::path& path, const std::vector<std::string>& arguments,
+    const std::vector<std::string>& environment, double* cpuMs = nullptr)
 {
     std::vector<char*> argv;
-    const std::string program = tilloraProgram();
+    const std::string program = path;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -102,13 +107,37 @@ bool runTillora(
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The program from its start to its first frame, drawn into a PNG, added to `ms` and `cpuMs`.
+bool firstFrame(const std::filesystem::path& program, const std::filesystem::path& home,
+    const std::vector<std::string>& environment, double& ms, double& cpuMs)
+{
+    const auto start = Clock::now();
+    if (!runProgram(program, {"--headless", "--seconds", "0", "--screenshot", (home / "first.png").string()},
+            environment, &cpuMs))
+        return false;
+    ms += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return true;
+}
+
+// The first frame's times, the floor's, and the first frame over the floor (wall and CPU).
+void reportFrames(benchmark::State& state, double frameMs, double frameCpuMs, double floorMs, double floorCpuMs)
+{
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["first_frame_ms"] = frameMs / runs;
+    state.counters["first_frame_cpu_ms"] = frameCpuMs / runs;
+    state.counters["floor_ms"] = floorMs / runs;
+    state.counters["floor_cpu_ms"] = floorCpuMs / runs;
+    state.counters["over_floor"] = frameMs / floorMs;
+    state.counters["cpu_over_floor"] = frameCpuMs / floorCpuMs;
+}
+
 void BM_Launch(benchmark::State& state)
 {
     LoopbackService service;
     const auto home = std::filesystem::temp_directory_path() / ("tillora-bench-launch-" + std::to_string(getpid()));
     const std::vector<std::string> environment{
         "TILLORA_HOME=" + home.string(), "TILLORA_BASE_URL=" + service.baseURL()};
-    double entranceTotal = 0, frameTotal = 0, frameCpu = 0;
+    double entranceTotal = 0, frameTotal = 0, frameCpu = 0, floorTotal = 0, floorCpu = 0;
     for (auto _ : state) {
         std::filesystem::remove_all(home);
         std::filesystem::create_directories(home);
@@ -116,7 +145,7 @@ void BM_Launch(benchmark::State& state)
 
         // "/entrance": give the app a moment of running time so the request surely leaves.
         const auto start = Clock::now();
-        if (!runTillora({"--headless", "--seconds", "0.5"}, environment) || service.entranceAt() == 0) {
+        if (!runProgram(tillora, {"--headless", "--seconds", "0.5"}, environment) || service.entranceAt() == 0) {
             state.SkipWithError("tillora did not send /entrance");
             break;
         }
@@ -124,19 +153,16 @@ void BM_Launch(benchmark::State& state)
             std::chrono::duration<double, std::milli>(Clock::duration(service.entranceAt()) - start.time_since_epoch())
                 .count();
 
-        const auto frameStart = Clock::now();
-        if (!runTillora({"--headless", "--seconds", "0", "--screenshot", (home / "first.png").string()}, environment,
-                &frameCpu)) {
-            state.SkipWithError("tillora did not draw its first frame");
+        if (!firstFrame(tillora, home, environment, frameTotal, frameCpu) ||
+            !firstFrame(launchFloor, home, environment, floorTotal, floorCpu)) {
+            state.SkipWithError("no first frame");
             break;
         }
-        frameTotal += std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
     }
     std::filesystem::remove_all(home);
     const double runs = static_cast<double>(state.iterations());
     state.counters["entrance_ms"] = entranceTotal / runs;
-    state.counters["first_frame_ms"] = frameTotal / runs;
-    state.counters["first_frame_cpu_ms"] = frameCpu / runs;
+    reportFrames(state, frameTotal, frameCpu, floorTotal, floorCpu);
 }
 BENCHMARK(BM_Launch)->Iterations(10)->Unit(benchmark::kMillisecond);
 
@@ -168,7 +194,7 @@ void BM_LaunchWithStoredFeed(benchmark::State& state)
     const std::vector<std::string> environment{
         "TILLORA_HOME=" + home.string(), "TILLORA_BASE_URL=" + service.baseURL()};
     const kit::Value feed = storedFeed();
-    double frameTotal = 0, frameCpu = 0;
+    double frameTotal = 0, frameCpu = 0, floorTotal = 0, floorCpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove_all(home);
@@ -176,18 +202,14 @@ void BM_LaunchWithStoredFeed(benchmark::State& state)
         kit::UserDefaults(home / "defaults.sqlite").set("homeListModle", feed);
         state.ResumeTiming();
 
-        const auto frameStart = Clock::now();
-        if (!runTillora({"--headless", "--seconds", "0", "--screenshot", (home / "first.png").string()}, environment,
-                &frameCpu)) {
-            state.SkipWithError("tillora did not draw its first frame");
+        if (!firstFrame(tillora, home, environment, frameTotal, frameCpu) ||
+            !firstFrame(launchFloor, home, environment, floorTotal, floorCpu)) {
+            state.SkipWithError("no first frame");
             break;
         }
-        frameTotal += std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
     }
     std::filesystem::remove_all(home);
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["first_frame_ms"] = frameTotal / runs;
-    state.counters["first_frame_cpu_ms"] = frameCpu / runs;
+    reportFrames(state, frameTotal, frameCpu, floorTotal, floorCpu);
 }
 BENCHMARK(BM_LaunchWithStoredFeed)->Iterations(10)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
 #include "app/Library/DDFeatureScreens.h"
 
+#include "kit/foundation/SharedState.h"
 #include "kit/ui/controllers/Storyboard.h"
 #include "kit/ui/controllers/ViewController.h"
 
@@ -13,7 +14,8 @@ std::shared_ptr<kit::ViewController> screenNamed(const char* identifier)
 
 ShareSheet& shareSheet()
 {
-    static ShareSheet sheet;
+    static ShareSheet none;
+    static ShareSheet& sheet = kit::resetting(none); // registered at launch
     return sheet;
 }
 

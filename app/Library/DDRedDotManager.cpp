@@ -1,5 +1,7 @@
 #include "app/Library/DDRedDotManager.h"
 
+#include "kit/foundation/SharedState.h"
+
 namespace {
 
 constexpr double kDiameter = 8;
@@ -18,8 +20,9 @@ const std::shared_ptr<kit::View>& madeOnce(std::shared_ptr<kit::View>& dot, bool
 DDRedDotManager& DDRedDotManager::sharedManager()
 {
     // Lives for the process: the dots stay in the tab bar until exit.
-    static DDRedDotManager* manager = new DDRedDotManager();
-    return *manager;
+    static auto* manager =
+        new kit::Remade<DDRedDotManager>([] { return std::unique_ptr<DDRedDotManager>(new DDRedDotManager()); });
+    return manager->get();
 }
 
 const std::shared_ptr<kit::View>& DDRedDotManager::msgTabRedDot()

@@ -4,13 +4,15 @@
 #include "app/Library/Model/DDCropCategoryModel.h"
 #include "app/Library/Model/DDUser.h"
 #include "app/Library/NetManager/DDNetManager.h"
+#include "kit/foundation/SharedState.h"
 #include "kit/foundation/Value.h"
 
 DDResourceManager& DDResourceManager::sharedInstance()
 {
     // Lives for the process, like the subscription it holds.
-    static DDResourceManager* manager = new DDResourceManager();
-    return *manager;
+    static auto* manager =
+        new kit::Remade<DDResourceManager>([] { return std::unique_ptr<DDResourceManager>(new DDResourceManager()); });
+    return manager->get();
 }
 
 void DDResourceManager::loadCrops()

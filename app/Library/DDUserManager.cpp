@@ -10,6 +10,7 @@
 #include "app/Library/NetManager/DDNetManager.h"
 #include "app/Library/NetManager/DDSettings.h"
 #include "kit/foundation/NotificationCenter.h"
+#include "kit/foundation/SharedState.h"
 #include "kit/foundation/Value.h"
 #include "kit/services/Push.h"
 #include "kit/services/Share.h"
@@ -22,8 +23,9 @@ namespace {
 DDUserManager& DDUserManager::sharedInstance()
 {
     // Lives for the process: observers and the pending action may be reached during exit.
-    static DDUserManager* manager = new DDUserManager();
-    return *manager;
+    static auto* manager =
+        new kit::Remade<DDUserManager>([] { return std::unique_ptr<DDUserManager>(new DDUserManager()); });
+    return manager->get();
 }
 
 bool DDUserManager::hasLogin() const

@@ -1,5 +1,8 @@
 #pragma once
 // The process-wide instance of a device service: the local one made on first use, or one a test put in.
+// A reset of the shared state goes back to none.
+#include "kit/foundation/SharedState.h"
+
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -9,7 +12,10 @@ namespace kit {
 template <class Service> class Current {
 public:
     using Factory = std::function<std::shared_ptr<Service>()>;
-    explicit Current(Factory makeLocal) : makeLocal_(std::move(makeLocal)) {}
+    explicit Current(Factory makeLocal) : makeLocal_(std::move(makeLocal))
+    {
+        onSharedStateReset([this] { set(nullptr); });
+    }
 
     std::shared_ptr<Service> get()
     {

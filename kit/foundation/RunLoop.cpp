@@ -1,5 +1,7 @@
 #include "kit/foundation/RunLoop.h"
 
+#include "kit/foundation/SharedState.h"
+
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -28,7 +30,19 @@ RunLoop::RunLoop() : owner_(std::this_thread::get_id()), wakeFd_(eventfd(0, EFD_
 RunLoop& RunLoop::main()
 {
     // Never destroyed: threads of libraries (the web engine's watcher) may still post at exit.
-    static RunLoop& loop = *new RunLoop;
+    static RunLoop& loop = []() -> RunLoop& {
+        auto* made = new RunLoop;
+        // Back to real time with no timers. Posted work stays: it is the kit's own plumbing too
+        // (transfers, the web engine), as are the watches.
+        onSharedStateReset([made] {
+            std::map<TimerId, Timer> timers;
+            std::lock_guard lock(made->mutex_);
+            timers.swap(made->timers_);
+            made->manual_ = false;
+            made->quit_ = false;
+        });
+        return *made;
+    }();
     return loop;
 }
 

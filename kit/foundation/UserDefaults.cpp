@@ -2,6 +2,7 @@
 
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
+#include "kit/foundation/SharedState.h"
 
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
@@ -42,15 +43,34 @@ bool isDamage(int code)
     return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
 }
 
+std::filesystem::path standardFile()
+{
+    return dataHome() / "defaults.sqlite";
+}
+
 } // namespace
 
 UserDefaults& UserDefaults::standard()
 {
-    static UserDefaults defaults(dataHome() / "defaults.sqlite");
+    static UserDefaults& defaults = []() -> UserDefaults& {
+        static UserDefaults made(standardFile());
+        // The store of the data folder of the moment: closed now, opened again on next use.
+        onSharedStateReset([] {
+            std::lock_guard lock(made.mutex_);
+            made.close();
+            made.reopen_ = true;
+        });
+        return made;
+    }();
     return defaults;
 }
 
 UserDefaults::UserDefaults(const std::filesystem::path& file)
+{
+    openOrRecover(file);
+}
+
+void UserDefaults::openOrRecover(const std::filesystem::path& file)
 {
     int code = open(file);
     if (code == SQLITE_OK)
@@ -71,6 +91,14 @@ UserDefaults::UserDefaults(const std::filesystem::path& file)
     }
     warn("cannot open " + file.string() + "; values are kept in memory only");
     open(":memory:");
+}
+
+void UserDefaults::reopenIfAsked()
+{
+    if (reopen_) {
+        reopen_ = false;
+        openOrRecover(standardFile());
+    }
 }
 
 UserDefaults::~UserDefaults()
@@ -110,6 +138,7 @@ void UserDefaults::warn(const std::string& what) const
 std::optional<kit::Value> UserDefaults::get(const std::string& key)
 {
     std::lock_guard lock(mutex_);
+    reopenIfAsked();
     Statement select(db_, "SELECT value FROM defaults WHERE key = ?");
     if (!select.handle) {
         warn("cannot read \"" + key + "\": " + sqlite3_errmsg(db_));
@@ -138,6 +167,7 @@ void UserDefaults::set(const std::string& key, const kit::Value& value)
     // Invalid UTF-8 inside a text is replaced rather than thrown.
     std::string json = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     std::lock_guard lock(mutex_);
+    reopenIfAsked();
     // One statement in autocommit mode is its own transaction: a crash leaves the old value or the new.
     Statement upsert(db_, "INSERT OR REPLACE INTO defaults(key, value) VALUES(?, ?)");
     if (upsert.handle) {
@@ -151,6 +181,7 @@ void UserDefaults::set(const std::string& key, const kit::Value& value)
 void UserDefaults::remove(const std::string& key)
 {
     std::lock_guard lock(mutex_);
+    reopenIfAsked();
     Statement erase(db_, "DELETE FROM defaults WHERE key = ?");
     if (erase.handle)
         erase.bind(1, key);

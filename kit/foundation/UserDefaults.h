@@ -29,12 +29,15 @@ public:
     void remove(const std::string& key);
 
 private:
+    void openOrRecover(const std::filesystem::path& file);
     int open(const std::filesystem::path& file); // an SQLite result code
     void close();
     void warn(const std::string& what) const;
+    void reopenIfAsked(); // under the lock
 
     std::mutex mutex_;
     sqlite3* db_ = nullptr;
+    bool reopen_ = false; // the shared store after a reset: opened in the data folder on next use
 };
 
 } // namespace kit

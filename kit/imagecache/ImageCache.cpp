@@ -3,6 +3,7 @@
 #include "kit/foundation/DispatchQueue.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/foundation/SharedState.h"
 #include "kit/imagecache/DiskCache.h"
 #include "kit/imagecache/MemoryCache.h"
 
@@ -12,8 +13,8 @@ namespace kit {
 
 ImageCache& ImageCache::shared()
 {
-    static ImageCache cache(dataHome() / "ImageCache");
-    return cache;
+    static Remade<ImageCache> cache([] { return std::make_unique<ImageCache>(dataHome() / "ImageCache"); });
+    return cache.get();
 }
 
 ImageCache::ImageCache(std::filesystem::path folder, std::int64_t memoryCostLimit, std::int64_t diskSizeLimit)

@@ -4,6 +4,7 @@
 #include "kit/foundation/DispatchQueue.h"
 #include "kit/foundation/InFlight.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/foundation/SharedState.h"
 #include "kit/foundation/URL.h"
 #include "kit/net/HttpClient.h"
 
@@ -264,8 +265,8 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
 ImageLoader& ImageLoader::shared()
 {
     // Never destroyed: at exit it would cancel downloads on a transfer worker already gone.
-    static ImageLoader* loader = new ImageLoader(ImageCache::shared());
-    return *loader;
+    static auto* loader = new Remade<ImageLoader>([] { return std::make_unique<ImageLoader>(ImageCache::shared()); });
+    return loader->get();
 }
 
 ImageLoader::ImageLoader(ImageCache& cache, int maxConcurrentDownloads)

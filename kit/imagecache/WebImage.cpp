@@ -1,5 +1,6 @@
 #include "kit/imagecache/WebImage.h"
 
+#include "kit/foundation/SharedState.h"
 #include "kit/ui/controls/Button.h"
 #include "kit/ui/controls/ImageView.h"
 
@@ -22,7 +23,8 @@ Slot slotOf(const View& view, Part part, unsigned state = 0)
 // The load under way for each slot, so a newer one can cancel it.
 std::map<Slot, ImageLoader::Token>& currentLoads()
 {
-    static std::map<Slot, ImageLoader::Token> loads;
+    static std::map<Slot, ImageLoader::Token> none;
+    static auto& loads = resetting(none); // a new loader counts its tokens from 1 again
     return loads;
 }
 

@@ -1,6 +1,7 @@
 #include "kit/net/CookieStore.h"
 
 #include "kit/foundation/RunLoop.h"
+#include "kit/foundation/SharedState.h"
 #include "kit/foundation/URL.h"
 
 #include <arpa/inet.h>
@@ -125,7 +126,15 @@ bool pathMatches(std::string_view cookiePath, std::string_view requestPath)
 
 CookieStore& CookieStore::shared()
 {
-    static CookieStore store;
+    static CookieStore& store = []() -> CookieStore& {
+        static CookieStore made;
+        // The web engine's copy stays: it follows the store at its next copy.
+        onSharedStateReset([] {
+            std::lock_guard lock(made.mutex_);
+            made.cookies_.clear();
+        });
+        return made;
+    }();
     return store;
 }
 

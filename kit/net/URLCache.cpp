@@ -1,10 +1,16 @@
 #include "kit/net/URLCache.h"
 
+#include "kit/foundation/SharedState.h"
+
 namespace kit {
 
 URLCache& URLCache::shared()
 {
-    static URLCache cache;
+    static URLCache& cache = []() -> URLCache& {
+        static URLCache made;
+        onSharedStateReset([] { made.removeAll(); });
+        return made;
+    }();
     return cache;
 }
 

@@ -1,5 +1,7 @@
 #include "kit/ui/Animation.h"
 
+#include "kit/foundation/SharedState.h"
+
 #include <algorithm>
 
 namespace kit {
@@ -13,10 +15,25 @@ struct Recorder {
     double keyframeDuration = 1;
 };
 
+void finish(const std::shared_ptr<Animation>& animation, bool finished);
+
 // Never destroyed: views held by other process-wide objects may go after it at exit.
 Recorder& recorder()
 {
-    static Recorder* r = new Recorder;
+    static Recorder* r = [] {
+        auto* made = new Recorder;
+        // What a test left running ends as if its time had passed (a repeating one is cut short):
+        // its completion finishes the transition it belongs to, which lets go of its views.
+        onSharedStateReset(
+            [made] {
+                const auto left = made->running; // what their completions start is only dropped
+                for (const auto& animation : left)
+                    finish(animation, !(animation->options & AnimationOptions::Repeat));
+                *made = Recorder{};
+            },
+            ResetStage::LeftWork);
+        return made;
+    }();
     return *r;
 }
 

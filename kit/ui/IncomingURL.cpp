@@ -1,13 +1,15 @@
 #include "kit/ui/IncomingURL.h"
 
 #include "kit/foundation/MainThread.h"
+#include "kit/foundation/SharedState.h"
 
 namespace kit {
 namespace {
 
 IncomingURL::Handler& slot()
 {
-    static IncomingURL::Handler current;
+    static IncomingURL::Handler none;
+    static IncomingURL::Handler& current = resetting(none);
     return current;
 }
 

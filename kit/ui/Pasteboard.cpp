@@ -1,5 +1,7 @@
 #include "kit/ui/Pasteboard.h"
 
+#include "kit/foundation/SharedState.h"
+
 namespace kit {
 namespace {
 
@@ -15,7 +17,8 @@ private:
 std::shared_ptr<Pasteboard>& slot()
 {
     static auto* pasteboard = new std::shared_ptr<Pasteboard>; // outlives views copied from at exit
-    return *pasteboard;
+    static auto& general = resetting(*pasteboard);
+    return general;
 }
 
 } // namespace

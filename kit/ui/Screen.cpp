@@ -1,5 +1,7 @@
 #include "kit/ui/Screen.h"
 
+#include "kit/foundation/SharedState.h"
+
 #include <cstdlib>
 
 namespace kit {
@@ -29,8 +31,9 @@ Screen::Screen()
 
 Screen& Screen::main()
 {
-    static Screen screen;
-    return screen;
+    // Made on first use, from the environment of the moment.
+    static Remade<Screen> screen([] { return std::unique_ptr<Screen>(new Screen); });
+    return screen.get();
 }
 
 bool Screen::selectDevice(std::string_view name)

@@ -1,6 +1,7 @@
 #include "app/Library/Category/UIImage+Additions.h"
 
 #include "app/Library/Category/UIColor+Hex.h"
+#include "kit/foundation/SharedState.h"
 #include "kit/graphics/Canvas.h"
 #include "kit/graphics/Path.h"
 #include "kit/ui/Screen.h"
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -68,8 +70,10 @@ double dd_hairlineForScale(double scale)
 
 double dd_hairline()
 {
-    static const double hairline = dd_hairlineForScale(screenScale());
-    return hairline;
+    // Of the screen of the moment: a reset between tests may bring another.
+    static kit::Remade<const double> hairline(
+        [] { return std::make_unique<const double>(dd_hairlineForScale(screenScale())); });
+    return hairline.get();
 }
 
 kit::ImagePtr dd_imageWithColor(kit::Color color, kit::Size size)
@@ -92,7 +96,7 @@ kit::ImagePtr dd_placeHolderImg()
 
 kit::ImagePtr dd_sepLineImage()
 {
-    static const kit::ImagePtr image = [] {
+    static kit::Remade<const kit::ImagePtr> image([] {
         // Whole pixels, with a scale that makes the picture exactly one hairline in points
         // (0.3 on a scale-3 screen, where one pixel would be 0.333).
         const double line = dd_hairline();
@@ -103,9 +107,9 @@ kit::ImagePtr dd_sepLineImage()
         for (int y = 0; y < pixels; ++y)
             for (int x = 0; x < pixels; ++x)
                 square.setPixel(x, y, {byte(c.red), byte(c.green), byte(c.blue), byte(c.alpha)});
-        return share(std::move(square));
-    }();
-    return image;
+        return std::make_unique<const kit::ImagePtr>(share(std::move(square)));
+    });
+    return image.get();
 }
 
 kit::ImagePtr dd_roundImageWithCornerRadios(double radius, kit::Color color)

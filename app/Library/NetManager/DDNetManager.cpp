@@ -8,6 +8,7 @@
 #include "kit/foundation/Log.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Settings.h"
+#include "kit/foundation/SharedState.h"
 #include "kit/foundation/Value.h"
 #include "kit/graphics/Image.h"
 #include "kit/net/Digest.h"
@@ -56,8 +57,9 @@ void readEnvelope(kit::HttpResponse response, const std::optional<kit::Error>& e
 
 DDNetManager& DDNetManager::sharedInstance()
 {
-    static DDNetManager manager;
-    return manager;
+    // Its object store's address and keys are read on first use, from the settings of the moment.
+    static kit::Remade<DDNetManager> manager([] { return std::unique_ptr<DDNetManager>(new DDNetManager()); });
+    return manager.get();
 }
 
 DDNetManager::DDNetManager()

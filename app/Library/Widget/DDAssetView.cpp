@@ -10,6 +10,7 @@
 #include "kit/foundation/Format.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/foundation/SharedState.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
 #include "kit/ui/controllers/ViewController.h"
 #include "kit/ui/controls/ImageView.h"
@@ -43,7 +44,11 @@ struct PhotoCache {
 
 PhotoCache& photoCache()
 {
-    static PhotoCache cache;
+    static PhotoCache& cache = []() -> PhotoCache& {
+        static PhotoCache made;
+        kit::onSharedStateReset([] { made = PhotoCache{}; });
+        return made;
+    }();
     return cache;
 }
 

@@ -18,6 +18,7 @@
 #include "app/questions/Detail/DDQbController.h"
 #include "app/resources/DDImages.h"
 #include "kit/foundation/BindWeak.h"
+#include "kit/foundation/SharedState.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
 #include "kit/ui/controllers/NavigationController.h"
@@ -52,11 +53,15 @@ MessageTarget targetOfType(std::int64_t type)
 std::shared_ptr<TLMessageController> TLMessageController::sharedMessageController()
 {
     // Lives for the process: the tab bar holds it and push messages reach it until exit.
-    static auto* controller = new std::shared_ptr<TLMessageController>([] {
-        auto made = std::make_shared<TLMessageController>(Token{});
-        made->followUser();
-        return made;
-    }());
+    static auto* controller = [] {
+        auto* slot = new std::shared_ptr<TLMessageController>;
+        kit::onSharedStateReset([slot] { slot->reset(); });
+        return slot;
+    }();
+    if (!*controller) {
+        *controller = std::make_shared<TLMessageController>(Token{});
+        (*controller)->followUser();
+    }
     return *controller;
 }
 

@@ -1,5 +1,7 @@
 #include "kit/ui/controllers/Storyboard.h"
 
+#include "kit/foundation/SharedState.h"
+
 #include <map>
 
 namespace kit {
@@ -10,11 +12,13 @@ struct Board {
     std::string initial;
 };
 
-// Process-wide and never destroyed: registrations may run from static initialisers.
+// Process-wide and never destroyed. The app registers its screens at launch (a test in its own
+// set-up), none from static initialisers, so a reset empties it.
 std::map<std::string, Board>& boards()
 {
     static auto* all = new std::map<std::string, Board>;
-    return *all;
+    static auto& registered = resetting(*all);
+    return registered;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "kit/ui/controls/AlertView.h"
 
 #include "kit/foundation/BindWeak.h"
+#include "kit/foundation/SharedState.h"
 #include "kit/ui/controls/Button.h"
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/Screen.h"
@@ -27,7 +28,12 @@ const Color lineColor{0.8, 0.8, 0.8, 1};
 // Alerts on screen keep themselves alive until they close.
 std::vector<std::shared_ptr<AlertView>>& shownAlerts()
 {
-    static auto* alerts = new std::vector<std::shared_ptr<AlertView>>; // outlives views kept to exit
+    static auto* alerts = [] {
+        auto* made = new std::vector<std::shared_ptr<AlertView>>; // outlives views kept to exit
+        // Left open, they go without a button: nothing answers them any more.
+        onSharedStateReset([made] { std::vector<std::shared_ptr<AlertView>>().swap(*made); });
+        return made;
+    }();
     return *alerts;
 }
 

@@ -2,6 +2,7 @@
 
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/foundation/SharedState.h"
 #include "kit/foundation/Value.h"
 #include "kit/graphics/Canvas.h"
 #include "kit/graphics/Path.h"
@@ -162,8 +163,9 @@ Rect Keyboard::shownFrame()
 
 Keyboard& Keyboard::shared()
 {
-    static Keyboard* keyboard = new Keyboard; // for the process, as the platform's
-    return *keyboard;
+    // For the process, as the platform's.
+    static auto* keyboard = new Remade<Keyboard>([] { return std::unique_ptr<Keyboard>(new Keyboard); });
+    return keyboard->get();
 }
 
 Keyboard::Keyboard() : window_(std::make_shared<Window>(hiddenFrame()))
@@ -175,6 +177,11 @@ Keyboard::Keyboard() : window_(std::make_shared<Window>(hiddenFrame()))
     for (const char* name : {TextFieldTextDidChangeNotification, TextViewTextDidChangeNotification})
         textChanges_ +=
             NotificationCenter::defaultCenter().addObserver(name, [this](const Notification&) { queueReveal(); });
+}
+
+Keyboard::~Keyboard()
+{
+    setFirstResponderObserver({});
 }
 
 void Keyboard::focusChanged(View& view, bool isFirstResponder)
@@ -191,7 +198,11 @@ void Keyboard::focusChanged(View& view, bool isFirstResponder)
     }
     // Focus moving from one field to the next resigns, then begins: the keyboard stays up unless
     // nothing has taken the focus by the next turn of the loop.
-    RunLoop::main().post([this] { hideUnlessFocused(); });
+    // Its window lives as long as the keyboard, which a reset between tests may remove by then.
+    RunLoop::main().post([this, alive = std::weak_ptr<Window>(window_)] {
+        if (alive.lock())
+            hideUnlessFocused();
+    });
 }
 
 void Keyboard::hideUnlessFocused()

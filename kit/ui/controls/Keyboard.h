@@ -51,6 +51,7 @@ public:
     static constexpr double animationDuration = 0.25;
 
     static Keyboard& shared();
+    ~Keyboard();
 
     // Up (or going up) for a first responder.
     bool isVisible() const { return visible_; }

@@ -1,5 +1,6 @@
 #include "kit/ui/controls/MenuController.h"
 
+#include "kit/foundation/SharedState.h"
 #include "kit/graphics/Canvas.h"
 #include "kit/graphics/Path.h"
 #include "kit/ui/Screen.h"
@@ -67,8 +68,9 @@ private:
 
 MenuController& MenuController::shared()
 {
-    static MenuController* menu = new MenuController; // for the process, as the platform's
-    return *menu;
+    // For the process, as the platform's.
+    static auto* menu = new Remade<MenuController>([] { return std::unique_ptr<MenuController>(new MenuController); });
+    return menu->get();
 }
 
 MenuController::MenuController()

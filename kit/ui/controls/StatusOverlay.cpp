@@ -1,6 +1,7 @@
 #include "kit/ui/controls/StatusOverlay.h"
 
 #include "kit/foundation/RunLoop.h"
+#include "kit/foundation/SharedState.h"
 #include "kit/graphics/Canvas.h"
 #include "kit/graphics/Path.h"
 #include "kit/graphics/Utf16.h"
@@ -117,8 +118,9 @@ private:
 
 StatusOverlay& StatusOverlay::shared()
 {
-    static StatusOverlay* overlay = new StatusOverlay; // for the process, as the platform's
-    return *overlay;
+    // For the process, as the platform's.
+    static auto* overlay = new Remade<StatusOverlay>([] { return std::unique_ptr<StatusOverlay>(new StatusOverlay); });
+    return overlay->get();
 }
 
 StatusOverlay::StatusOverlay() : window_(std::make_shared<Window>())

@@ -1,5 +1,6 @@
 #include "kit/ui/gestures/GestureRecognizer.h"
 
+#include "kit/foundation/SharedState.h"
 #include "kit/ui/gestures/detail/GestureArena.h"
 #include "kit/ui/Touch.h"
 
@@ -164,8 +165,8 @@ void GestureRecognizer::fireActions()
 // the process may still reach it while they go.
 GestureArena& GestureArena::shared()
 {
-    static GestureArena* arena = new GestureArena;
-    return *arena;
+    static auto* arena = new Remade<GestureArena>([] { return std::make_unique<GestureArena>(); });
+    return arena->get();
 }
 
 void GestureArena::join(const std::shared_ptr<Touch>& touch)

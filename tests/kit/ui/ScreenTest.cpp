@@ -27,7 +27,7 @@ TEST(Screen, DevicesByName)
     EXPECT_EQ(screen.deviceName(), "iphone6");
 }
 
-// The device is read from the environment on first use; ctest gives each test a fresh process.
+// The device is read from the environment on first use; each test finds the process as a new one.
 TEST(Screen, DeviceFromTheEnvironment)
 {
     setenv("TILLORA_DEVICE", "iphone6plus", 1);
