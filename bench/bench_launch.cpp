@@ -221,17 +221,12 @@ void BM_LaunchWithFortyCameraPhotos(benchmark::State& state)
     std::filesystem::create_directories(none);
     bench::saveCameraPhotos(photos / "Photos", 40);
     double noneMs = 0, photosMs = 0, noneCpu = 0, photosCpu = 0;
-    const auto firstFrame = [&](const std::filesystem::path& home, double& total, double& cpu) {
-        const std::vector<std::string> environment{
-            "TILLORA_HOME=" + home.string(), "TILLORA_BASE_URL=" + service.baseURL()};
-        const auto start = Clock::now();
-        const bool drawn = runTillora(
-            {"--headless", "--seconds", "0", "--screenshot", (home / "first.png").string()}, environment, &cpu);
-        total += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        return drawn;
+    const auto drawnIn = [&](const std::filesystem::path& home, double& total, double& cpu) {
+        return firstFrame(
+            tillora, home, {"TILLORA_HOME=" + home.string(), "TILLORA_BASE_URL=" + service.baseURL()}, total, cpu);
     };
     for (auto _ : state) {
-        if (!firstFrame(none, noneMs, noneCpu) || !firstFrame(photos, photosMs, photosCpu)) {
+        if (!drawnIn(none, noneMs, noneCpu) || !drawnIn(photos, photosMs, photosCpu)) {
             state.SkipWithError("tillora did not draw its first frame");
             break;
         }
