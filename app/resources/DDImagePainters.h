@@ -34,5 +34,7 @@ const Painters& invitePainters();
 const Painters& giftPainters();
 // The mine tab: its rows' icons.
 const Painters& minePainters();
+// The default avatars: "default_avatar_1" to "default_avatar_13" and "default_avatar_gray".
+const Painters& avatarPainters();
 
 } // namespace DDImages

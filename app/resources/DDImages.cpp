@@ -178,7 +178,7 @@ kit::ImagePtr imageNamed(std::string_view name)
         return found->second;
     for (const Painters* table : {&painters(), &questionPainters(), &homePainters(), &askPainters(), &tabPainters(),
              &searchPainters(), &cropPainters(), &messagePainters(), &loginPainters(), &cardPainters(),
-             &invitePainters(), &giftPainters(), &minePainters()}) {
+             &invitePainters(), &giftPainters(), &minePainters(), &avatarPainters()}) {
         auto painter = table->find(name);
         if (painter == table->end())
             continue;

@@ -1,18 +1,19 @@
 #include "app/Library/Category/UIImage+Additions.h"
 
 #include "app/Library/Category/UIColor+Hex.h"
+#include "app/resources/DDImages.h"
 #include "kit/foundation/SharedState.h"
 #include "kit/graphics/Canvas.h"
 #include "kit/graphics/Path.h"
 #include "kit/ui/Screen.h"
 
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace UIImage {
@@ -34,26 +35,12 @@ int halfUp(double length)
     return static_cast<int>(std::ceil(static_cast<float>(length) / 2.0f));
 }
 
-// The avatar artwork: a head and shoulders in white over a coloured ground.
-kit::Image avatarPicture(kit::Color ground)
-{
-    kit::Canvas canvas({60, 60}, screenScale());
-    canvas.fill(kit::Rect{0, 0, 60, 60}, ground);
-    const kit::Color white{1, 1, 1, 0.9};
-    canvas.fill(kit::Path::oval({20, 12, 20, 20}), white);
-    canvas.fill(kit::Path::roundedRect({12, 36, 36, 30}, 15), white);
-    return canvas.image();
-}
-
 const std::vector<kit::ImagePtr>& defaultAvatars()
 {
-    // "default_avatar_1" to "default_avatar_13", in that order.
     static const std::vector<kit::ImagePtr> avatars = [] {
-        const std::array<std::uint32_t, 13> grounds = {0x95CF58, 0x5072A8, 0xE8493C, 0xF5A623, 0x4A90E2, 0x7ED321,
-            0xBD10E0, 0x50E3C2, 0xB8860B, 0x8B572A, 0x417505, 0xD0021B, 0x9013FE};
         std::vector<kit::ImagePtr> list;
-        for (auto hex : grounds)
-            list.push_back(share(avatarPicture(UIColor::dd_colorWithHex(hex))));
+        for (int i = 1; i <= 13; ++i)
+            list.push_back(DDImages::imageNamed("default_avatar_" + std::to_string(i)));
         return list;
     }();
     return avatars;
@@ -190,7 +177,7 @@ kit::ImagePtr dd_defaultAvatar()
 
 kit::ImagePtr dd_defaultGrayAvatar()
 {
-    static const kit::ImagePtr image = share(avatarPicture(UIColor::dd_colorWithHex(0xC8C8C8)));
+    static const kit::ImagePtr image = DDImages::imageNamed("default_avatar_gray");
     return image;
 }
 

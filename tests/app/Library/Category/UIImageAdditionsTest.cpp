@@ -1,11 +1,13 @@
 #include "app/Library/Category/UIImage+Additions.h"
 
 #include "app/Library/Category/UIColor+Hex.h"
+#include "app/resources/DDImages.h"
 #include "kit/ui/Screen.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 using namespace UIImage;
 
@@ -171,4 +173,19 @@ TEST(UIImageAdditions, DefaultAvatarIsPickedAnewEachCall)
     EXPECT_EQ(seen.count(dd_defaultGrayAvatar()), 0u);
     for (auto& avatar : seen)
         EXPECT_FALSE(avatar->isEmpty());
+}
+
+TEST(UIImageAdditions, TheDefaultAvatarsAreTheImagesOfTheirNames)
+{
+    std::set<kit::ImagePtr> named;
+    for (int i = 1; i <= 13; ++i) {
+        const auto avatar = DDImages::imageNamed("default_avatar_" + std::to_string(i));
+        ASSERT_NE(avatar, nullptr) << i;
+        named.insert(avatar);
+    }
+    EXPECT_EQ(named.size(), 13u);
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(named.count(dd_defaultAvatar()), 1u);
+    EXPECT_EQ(dd_defaultGrayAvatar(), DDImages::imageNamed("default_avatar_gray"));
+    EXPECT_NE(dd_defaultGrayAvatar(), nullptr);
 }
