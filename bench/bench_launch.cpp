@@ -8,7 +8,8 @@
 // PNG is the headless simulator's screenshot: a window shows its first frame without one. Beside the
 // wall time, the CPU time the launched process used, which a busy machine disturbs less.
 // An absolute time moves with the machine, so each run also times its floor (launch_floor: the same
-// libraries, the fonts set up, one label drawn) and reports the first frame over it.
+// libraries, the fonts set up, one label drawn) and reports the first frame over it. Goal: at most
+// 1.3 times the floor, 1.6 times with a stored feed.
 #include "app/questions/Model/DDHomeModel.h"
 #include "CameraPhotos.h"
 #include "kit/foundation/UserDefaults.h"
@@ -119,8 +120,10 @@ bool firstFrame(const std::filesystem::path& program, const std::filesystem::pat
     return true;
 }
 
-// The first frame's times, the floor's, and the first frame over the floor (wall and CPU).
-void reportFrames(benchmark::State& state, double frameMs, double frameCpuMs, double floorMs, double floorCpuMs)
+// The first frame's times, the floor's, and the first frame over the floor (wall and CPU) beside
+// its goal.
+void reportFrames(
+    benchmark::State& state, double frameMs, double frameCpuMs, double floorMs, double floorCpuMs, double goal)
 {
     const double runs = static_cast<double>(state.iterations());
     state.counters["first_frame_ms"] = frameMs / runs;
@@ -129,6 +132,7 @@ void reportFrames(benchmark::State& state, double frameMs, double frameCpuMs, do
     state.counters["floor_cpu_ms"] = floorCpuMs / runs;
     state.counters["over_floor"] = frameMs / floorMs;
     state.counters["cpu_over_floor"] = frameCpuMs / floorCpuMs;
+    state.counters["over_floor_goal"] = goal;
 }
 
 void BM_Launch(benchmark::State& state)
@@ -162,7 +166,7 @@ void BM_Launch(benchmark::State& state)
     std::filesystem::remove_all(home);
     const double runs = static_cast<double>(state.iterations());
     state.counters["entrance_ms"] = entranceTotal / runs;
-    reportFrames(state, frameTotal, frameCpu, floorTotal, floorCpu);
+    reportFrames(state, frameTotal, frameCpu, floorTotal, floorCpu, 1.3);
 }
 BENCHMARK(BM_Launch)->Iterations(10)->Unit(benchmark::kMillisecond);
 
@@ -209,7 +213,7 @@ void BM_LaunchWithStoredFeed(benchmark::State& state)
         }
     }
     std::filesystem::remove_all(home);
-    reportFrames(state, frameTotal, frameCpu, floorTotal, floorCpu);
+    reportFrames(state, frameTotal, frameCpu, floorTotal, floorCpu, 1.6);
 }
 BENCHMARK(BM_LaunchWithStoredFeed)->Iterations(10)->Unit(benchmark::kMillisecond);
 
