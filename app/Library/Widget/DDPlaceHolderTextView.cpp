@@ -4,6 +4,10 @@
 
 DDPlaceHolderTextView::DDPlaceHolderTextView(const kit::Rect& frame) : kit::TextView(frame)
 {
+    // The placeholder sits 8 points in; with the line padding of 5, these side insets put the typed
+    // text on the same column and wrap it at the placeholder's width.
+    const double side = placeHolderInset - lineFragmentPadding;
+    setTextContainerInset({placeHolderInset, side, textContainerInset().bottom, side});
     // Typing and setText alike.
     textObservation_ = observeText([this](const std::string&) { textChanged(); });
 }
@@ -26,7 +30,8 @@ void DDPlaceHolderTextView::draw(kit::Canvas& canvas, const kit::Rect& rect)
 {
     if (!placeholder_.empty()) {
         if (!placeHolderLabel_) {
-            placeHolderLabel_ = std::make_shared<kit::Label>(kit::Rect{8, 8, bounds().width() - 16, 0});
+            placeHolderLabel_ = std::make_shared<kit::Label>(
+                kit::Rect{placeHolderInset, placeHolderInset, bounds().width() - 2 * placeHolderInset, 0});
             placeHolderLabel_->setLineBreakMode(kit::LineBreakMode::WordWrap);
             placeHolderLabel_->setNumberOfLines(0);
             placeHolderLabel_->setFont(font());

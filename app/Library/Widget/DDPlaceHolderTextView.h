@@ -2,6 +2,7 @@
 // A multi-line text view that shows a placeholder while its text is empty. The placeholder label is
 // made when the view is first drawn with a placeholder, in the font the view has then; it fades out
 // over 0.25 s when text arrives and back in when the text is emptied, by typing or from code.
+// Typed text starts where the placeholder does.
 #include "kit/foundation/Observable.h"
 #include "kit/ui/controls/TextView.h"
 
@@ -16,6 +17,8 @@ class DDPlaceHolderTextView : public kit::TextView {
 public:
     static constexpr int placeHolderLabelTag = 999;
     static constexpr double fadeDuration = 0.25;
+    // The placeholder's distance from the top and sides; the typed text starts at the same place.
+    static constexpr double placeHolderInset = 8;
 
     explicit DDPlaceHolderTextView(const kit::Rect& frame = {});
     ~DDPlaceHolderTextView() override;

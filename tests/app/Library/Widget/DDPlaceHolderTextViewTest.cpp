@@ -2,6 +2,7 @@
 
 #include "app/Library/Category/UIColor+Hex.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/graphics/Image.h"
 #include "kit/testing/Finger.h"
 #include "kit/testing/Loop.h"
 #include "kit/ui/Animation.h"
@@ -10,6 +11,8 @@
 #include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -33,6 +36,19 @@ protected:
                 if (change.view == textView->placeHolderLabel() && change.property == kit::AnimatedProperty::Alpha)
                     return {std::get<double>(change.to), (*it)->duration};
         return {-1, -1};
+    }
+    // The top-left corner of the ink on the view's white, in pixels.
+    std::pair<int, int> inkCorner()
+    {
+        const kit::Image image = kit::snapshot(*textView);
+        int left = image.pixelWidth(), top = image.pixelHeight();
+        for (int y = 0; y < image.pixelHeight(); ++y)
+            for (int x = 0; x < image.pixelWidth(); ++x)
+                if (image.pixel(x, y).red < 250) {
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                }
+        return {left, top};
     }
 
     std::shared_ptr<kit::Window> window = std::make_shared<kit::Window>(kit::Rect{0, 0, 320, 480});
@@ -137,4 +153,20 @@ TEST_F(DDPlaceHolderTextViewTest, ADrawWithTextKeepsThePlaceholderHidden)
     draw();
     ASSERT_NE(textView->placeHolderLabel(), nullptr);
     EXPECT_EQ(textView->placeHolderLabel()->alpha(), 0);
+}
+
+TEST_F(DDPlaceHolderTextViewTest, TypedTextStartsWhereThePlaceholderWas)
+{
+    // Same words in the same ink, so only their places can differ.
+    textView->setPlaceholder("详细描述您的问题");
+    textView->setPlaceholderColor({0, 0, 0, 1});
+    draw();
+    const auto placeholder = inkCorner();
+    ASSERT_LT(placeholder.first, 310 / 2) << "the placeholder is drawn";
+
+    kit::testing::tap(*textView);
+    kit::testing::typeText("详细描述您的问题");
+    kit::testing::advance(1);
+    ASSERT_EQ(textView->placeHolderLabel()->alpha(), 0);
+    EXPECT_EQ(inkCorner(), placeholder);
 }
