@@ -36,7 +36,8 @@ const Painters& avatarPainters()
         const std::array<std::uint32_t, 13> grounds = {0x95CF58, 0x5072A8, 0xE8493C, 0xF5A623, 0x4A90E2, 0x7ED321,
             0xBD10E0, 0x50E3C2, 0xB8860B, 0x8B572A, 0x417505, 0xD0021B, 0x9013FE};
         for (std::size_t i = 0; i < grounds.size(); ++i)
-            made.emplace("default_avatar_" + std::to_string(i + 1), [ground = grounds[i]] { return avatarPicture(ground); });
+            made.emplace(
+                "default_avatar_" + std::to_string(i + 1), [ground = grounds[i]] { return avatarPicture(ground); });
         made.emplace("default_avatar_gray", [] { return avatarPicture(0xC8C8C8); });
         return made;
     }();
