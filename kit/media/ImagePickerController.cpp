@@ -3,6 +3,7 @@
 #include "kit/device/Camera.h"
 #include "kit/device/PhotoLibrary.h"
 #include "kit/foundation/BindWeak.h"
+#include "kit/media/SystemSheetLook.h"
 #include "kit/ui/controls/Button.h"
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/lists/ScrollView.h"
@@ -13,11 +14,13 @@
 namespace kit {
 namespace {
 
-constexpr double barHeight = 64; // status bar and navigation bar
+using sheet::barColor;
+using sheet::barHeight;
+using sheet::textButton;
+using sheet::tint;
+
 constexpr double cameraBarHeight = 96;
 constexpr double shutterSize = 66;
-const Color barColor{0.97, 0.97, 0.97, 1};
-const Color tint{0, 0.478, 1, 1};
 
 // The middle square of the upright picture, at the picture's scale.
 Image middleSquare(const Image& picture)
@@ -31,15 +34,6 @@ Image middleSquare(const Image& picture)
         std::memcpy(square.data() + std::size_t(y) * side * 4,
             upright.rgba().data() + (std::size_t(top + y) * upright.pixelWidth() + left) * 4, std::size_t(side) * 4);
     return square;
-}
-
-std::shared_ptr<Button> textButton(const char* title, Color color)
-{
-    auto button = std::make_shared<Button>(ButtonType::Custom);
-    button->setTitle(title, ControlState::Normal);
-    button->setTitleColor(color, ControlState::Normal);
-    button->titleLabel()->setFont(Font::systemFont(17));
-    return button;
 }
 
 } // namespace

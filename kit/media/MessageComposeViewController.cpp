@@ -1,6 +1,7 @@
 #include "kit/media/MessageComposeViewController.h"
 
 #include "kit/foundation/BindWeak.h"
+#include "kit/media/SystemSheetLook.h"
 #include "kit/ui/controls/Button.h"
 #include "kit/ui/controls/Label.h"
 
@@ -9,14 +10,16 @@
 namespace kit {
 namespace {
 
-constexpr double barHeight = 64; // status bar and navigation bar
+using sheet::barColor;
+using sheet::barHeight;
+using sheet::textButton;
+using sheet::tint;
+
 constexpr double rowHeight = 44;
 constexpr double margin = 15;
 constexpr double sendWidth = 60;
 constexpr double draftInset = 10;
-const Color barColor{0.97, 0.97, 0.97, 1};
 const Color lineColor{0.78, 0.78, 0.8, 1};
-const Color tint{0, 0.478, 1, 1};
 const Color grey{0.56, 0.56, 0.58, 1};
 
 std::shared_ptr<Label> label(Font font, Color color)
@@ -25,15 +28,6 @@ std::shared_ptr<Label> label(Font font, Color color)
     label->setFont(font);
     label->setTextColor(color);
     return label;
-}
-
-std::shared_ptr<Button> textButton(const char* title, Font font)
-{
-    auto button = std::make_shared<Button>(ButtonType::Custom);
-    button->setTitle(title, ControlState::Normal);
-    button->setTitleColor(tint, ControlState::Normal);
-    button->titleLabel()->setFont(font);
-    return button;
 }
 
 // A hairline along the bottom edge of the view.
@@ -81,7 +75,7 @@ void MessageComposeViewController::viewDidLoad()
     title_->setText(titleText);
     title_->setTextAlignment(TextAlignment::Center);
     bar_->addSubview(title_);
-    cancelButton_ = textButton(cancelTitle, Font::systemFont(17));
+    cancelButton_ = textButton(cancelTitle);
     cancelButton_->addTarget(weakCallback(this, &MessageComposeViewController::cancel), ControlEvents::TouchUpInside);
     bar_->addSubview(cancelButton_);
     view()->addSubview(bar_);
@@ -106,7 +100,7 @@ void MessageComposeViewController::viewDidLoad()
     draftLabel_->setText(message_.body);
     draftBox_->addSubview(draftLabel_);
     view()->addSubview(draftBox_);
-    sendButton_ = textButton(sendTitle, {17, true});
+    sendButton_ = textButton(sendTitle, tint, {17, true});
     sendButton_->addTarget(weakCallback(this, &MessageComposeViewController::send), ControlEvents::TouchUpInside);
     view()->addSubview(sendButton_);
 }
