@@ -217,7 +217,10 @@ void Keyboard::queueReveal()
     if (revealQueued_)
         return;
     revealQueued_ = true;
-    RunLoop::main().post([this] { reveal(); });
+    RunLoop::main().post([this, alive = std::weak_ptr<Window>(window_)] {
+        if (alive.lock())
+            reveal();
+    });
 }
 
 void Keyboard::reveal()

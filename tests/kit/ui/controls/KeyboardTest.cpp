@@ -2,6 +2,7 @@
 
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/foundation/SharedState.h"
 #include "kit/graphics/Utf16.h"
 #include "kit/testing/Loop.h"
 #include "kit/ui/Rendering.h"
@@ -217,6 +218,17 @@ TEST_F(KeyboardTest, WithoutAFirstResponderKeysDoNothing)
     field->resignFirstResponder();
     EXPECT_FALSE(Keyboard::shared().type("你"));
     EXPECT_EQ(field->text(), "");
+}
+
+// A reset between tests removes the keyboard; the work its last focus change queued must not
+// reach it afterwards (AddressSanitizer reports the freed keyboard).
+TEST_F(KeyboardTest, WorkQueuedBeforeAResetFindsNoKeyboard)
+{
+    field->becomeFirstResponder();
+    field->resignFirstResponder();
+    textView->becomeFirstResponder();
+    resetSharedState();
+    kit::testing::runUntilIdle();
 }
 
 TEST_F(KeyboardTest, WhatIsTypedStaysAboveTheKeyboardAndTheFormComesBackAfter)
