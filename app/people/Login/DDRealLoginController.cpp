@@ -11,6 +11,7 @@
 #include "kit/foundation/BindWeak.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/Value.h"
+#include "kit/foundation/SharedState.h"
 #include "kit/graphics/Utf16.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
 #include "kit/ui/controllers/NavigationController.h"
@@ -22,7 +23,12 @@ constexpr std::size_t kPhoneLength = 11;
 constexpr std::size_t kShortestPhone = 6;
 
 // Once per run of the app: later screens and later edits leave the focus where the user put it.
-bool focusMovedToPassword = false;
+bool& focusMovedToPassword()
+{
+    static bool moved = false;
+    static bool& once = kit::resetting(moved);
+    return once;
+}
 
 } // namespace
 
@@ -82,9 +88,9 @@ void DDRealLoginController::buildForm()
 
 void DDRealLoginController::phoneChanged(const std::string& text)
 {
-    if (focusMovedToPassword || kit::utf16::length(text) != kPhoneLength || !pwdField()->text().empty())
+    if (focusMovedToPassword() || kit::utf16::length(text) != kPhoneLength || !pwdField()->text().empty())
         return;
-    focusMovedToPassword = true;
+    focusMovedToPassword() = true;
     // After the edit that is under way has ended.
     lifetime() += kit::dispatchAsyncMain(
         kit::bindWeak(this, [](DDRealLoginController& self) { self.pwdField()->becomeFirstResponder(); }));

@@ -137,8 +137,8 @@ TEST_F(PhoneSignInTest, GoingBackWhileTheSignInIsOutStillEndsIt)
     EXPECT_EQ(service.requests("/user/submit/login").size(), std::size(cases));
 }
 
-// The eleventh digit moves typing on to an empty password field, once in a run of the app (each
-// test case runs in a process of its own).
+// The eleventh digit moves typing on to an empty password field, once in a run of the app (the
+// test main's reset between tests starts a new run).
 TEST_F(PhoneSignInTest, TheElevenDigitNumberMovesTheFocusOnlyOnce)
 {
     open();
