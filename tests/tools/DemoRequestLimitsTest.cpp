@@ -8,7 +8,7 @@ namespace {
 
 class DemoRequestLimitsTest : public DemoServiceTest {
 protected:
-    httplib::Client client{service.baseURL()};
+    httplib::Client client = outsideClient();
 };
 
 TEST_F(DemoRequestLimitsTest, ABodyBeyondTheLargestIsRefusedHoweverItIsSent)

@@ -91,9 +91,18 @@ void DemoServiceTest::signIn(const std::string& phone, const std::string& passwo
     payload("/user/submit/login", {{"phone", phone}, {"pwd", password}});
 }
 
-kit::Value DemoServiceTest::postFrom(const std::string& source, const std::string& path, const std::string& form)
+httplib::Client DemoServiceTest::outsideClient() const
 {
     httplib::Client client(service.baseURL());
+    const auto guard = static_cast<time_t>(tillora::test::kExchangeGuardSeconds);
+    client.set_read_timeout(guard);
+    client.set_write_timeout(guard);
+    return client;
+}
+
+kit::Value DemoServiceTest::postFrom(const std::string& source, const std::string& path, const std::string& form)
+{
+    httplib::Client client = outsideClient();
     client.set_socket_options([source](int socket) {
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -109,8 +118,7 @@ std::optional<std::string> DemoServiceTest::fetch(const std::string& address)
     const std::string base = service.baseURL();
     if (!address.starts_with(base))
         return std::nullopt;
-    httplib::Client client(base);
-    client.set_read_timeout(static_cast<time_t>(tillora::test::kExchangeGuardSeconds));
+    httplib::Client client = outsideClient();
     auto result = client.Get(address.substr(base.size()));
     if (!result || result->status != 200)
         return std::nullopt;

@@ -18,6 +18,10 @@
 #include <optional>
 #include <string>
 
+namespace httplib {
+class Client;
+}
+
 // What the seed's stand-in platforms issued: a WeChat code, and two QQ open ids with their tokens.
 inline constexpr const char* kSeedWeChatCode = "wxcode-5f0d2b7e";
 inline constexpr const char* kSeedQQOpenId = "QQ-OPENID-3A7E91";
@@ -54,6 +58,9 @@ protected:
     kit::Value postFrom(const std::string& source, const std::string& path, const std::string& form);
     // A GET of an address on the service: the body, or none for a status other than 200.
     std::optional<std::string> fetch(const std::string& address);
+    // A client of the service outside the app that waits as long as the app's tests do: a large
+    // body under the sanitizers on a busy machine takes longer than the library's 5 seconds.
+    httplib::Client outsideClient() const;
 
     demo::DemoService service;
 };
