@@ -114,7 +114,8 @@ std::shared_ptr<kit::TableViewCell> DDMineEditInfoController::rowCell(
     });
     if (!outlet)
         return cell;
-    auto value = UILabel::dd_labelWithFontSize(15, UIColor::dd_textColorB(), 0);
+    // One line in the fixed rows, cut at its end; only the introduction's row grows with its text.
+    auto value = UILabel::dd_labelWithFontSize(15, UIColor::dd_textColorB(), 1);
     value->setText("");
     content->addSubview(value);
     kit::makeConstraints(*value, [&](kit::ConstraintMaker& make) {

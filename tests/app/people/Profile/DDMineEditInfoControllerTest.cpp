@@ -91,6 +91,30 @@ TEST_F(ProfileEditorTest, ValuesStandClearOfTheirCaptionsOnEveryPhone)
     kit::Screen::main().selectDevice(device);
 }
 
+// A signature of its full 36 characters, a long place or occupation stays inside its fixed row on
+// the narrowest phone instead of running over the rows below.
+TEST_F(ProfileEditorTest, LongValuesStayInsideTheirFixedRows)
+{
+    const std::string device = kit::Screen::main().deviceName();
+    ASSERT_TRUE(kit::Screen::main().selectDevice("iphone4"));
+    window->setFrame(kit::Screen::main().bounds());
+    const std::string signature = "种了二十年水稻，还在学。这是一段特别长的个性签名文字，看看会不会把";
+    signIn({{"name", "张大山农场种粮专业合作社"}, {"haunt", "湖南省长沙市宁乡县双江口镇桃林村"}, {"express", signature},
+        {"character", "种粮大户兼农机手兼农技员"}});
+    open();
+    for (const auto& value :
+        {editor->nickNameLabel(), editor->locationLabel(), editor->signLabel(), editor->careerLabel()}) {
+        SCOPED_TRACE(value->text());
+        auto* row = value->superview();
+        ASSERT_NE(row, nullptr);
+        row->layoutIfNeeded();
+        EXPECT_LE(value->frame().maxY(), row->bounds().height());
+    }
+    stack->popToRootViewController(false);
+    kit::testing::runUntilIdle();
+    kit::Screen::main().selectDevice(device);
+}
+
 TEST_F(ProfileEditorTest, PhoneRowOpensBindingOnlyWithoutABoundPhone)
 {
     struct BindingStandIn : kit::ViewController {};
