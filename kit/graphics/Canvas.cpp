@@ -315,6 +315,20 @@ void Canvas::drawImage(const Image& image, const Rect& rect, double opacity)
     double inX[4], outX[4], inY[4], outY[4];
     split(size.width, caps.left, caps.right, rect.width(), outX, inX);
     split(size.height, caps.top, caps.bottom, rect.height(), outY, inY);
+    // Parts that meet inside a pixel each cover only their share of it, and what lies under shows
+    // through the seam: on an upright canvas they meet on whole pixels.
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    if (m.xy == 0 && m.yx == 0 && m.xx != 0 && m.yy != 0) {
+        auto snap = [](double out[4], double origin, double scale, double offset) {
+            for (int i = 1; i < 3; ++i) {
+                const double device = std::round((origin + out[i]) * scale + offset);
+                out[i] = std::clamp((device - offset) / scale - origin, out[i - 1], out[3]);
+            }
+        };
+        snap(outX, rect.minX(), m.xx, m.x0);
+        snap(outY, rect.minY(), m.yy, m.y0);
+    }
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             const Rect from{inX[column], inY[row], inX[column + 1] - inX[column], inY[row + 1] - inY[row]};

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <numbers>
@@ -318,6 +319,43 @@ TEST(Canvas, StretchableImageKeepsItsCapsSharp)
     Canvas plain({100, 60}, 2);
     plain.drawImage(framed(20, 20, 2, white, black), {0, 0, 100, 60});
     EXPECT_NE(plain.image().pixel(5, 50), white);
+}
+
+TEST(Canvas, StretchedPartsMeetWithoutASeamOffThePixelGrid)
+{
+    // A chat bubble or a count pill placed at a fraction of a pixel: where one part of the nine ends
+    // and the next begins, no line of what lies under shows through. One colour goes through the
+    // fill path, a framed picture through the smoothed one.
+    constexpr Pixel white{255, 255, 255, 255}, green{0x9E, 0xE3, 0x66, 255}, black{0, 0, 0, 255};
+    Image plain(20, 20, 2);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            plain.setPixel(x, y, green);
+    struct Case {
+        const char* name;
+        Image picture;
+        double scale, origin;
+    };
+    const Case cases[] = {
+        {"plain at scale 2", plain.stretchable(3, 3), 2, 10.25},
+        {"plain at scale 3", plain.resizable({4.5, 4.5, 4.5, 4.5}), 3, 10.5},
+        {"framed at scale 2", framed(20, 20, 2, green, black).stretchable(3, 3), 2, 10.25},
+        {"framed at scale 3", framed(30, 30, 3, green, black).resizable({4.5, 4.5, 4.5, 4.5}), 3, 10.5},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas({60, 60}, c.scale);
+        canvas.fill(Rect{0, 0, 60, 60}, Color{1, 1, 1, 1});
+        canvas.drawImage(c.picture, {c.origin, c.origin, 33.3, 33.3});
+        const Image out = canvas.image();
+        const int middle = int((c.origin + 16) * c.scale);
+        // From a point inside the frame to a point inside the other side, both ways across.
+        int seamPixels = 0;
+        for (int i = int((c.origin + 1) * c.scale) + 1; i < int((c.origin + 32) * c.scale); ++i)
+            for (auto [x, y] : {std::pair{middle, i}, {i, middle}})
+                seamPixels += std::abs(out.pixel(x, y).red - green.red) > 1;
+        EXPECT_EQ(seamPixels, 0) << c.name;
+        EXPECT_EQ(out.pixel(0, 0), white) << c.name;
+    }
 }
 
 TEST(Canvas, PlainStretchedMiddleStillBlendsIntoDifferentCaps)
