@@ -280,8 +280,19 @@ void TextField::draw(Canvas& canvas, const Rect&)
 
     TextStyle style{font_, textColor_, alignment_, 1, editing_ ? LineBreakMode::Clip : LineBreakMode::TruncateTail};
     if (hasText()) {
-        canvas.drawText(
-            displayedText(), lineIn(editing_ ? editingRectForBounds(b) : textRectForBounds(b), font_), style);
+        const std::string shown = displayedText();
+        Rect line = lineIn(editing_ ? editingRectForBounds(b) : textRectForBounds(b), font_);
+        const double width = editing_ ? measureText(shown, font_, INFINITY).width : 0;
+        canvas.save();
+        if (width > line.width()) {
+            // Typing goes on at the end: a text wider than its room slides left to keep the end
+            // in sight, cut at the room's edges.
+            canvas.clip(line);
+            line = {line.maxX() - width, line.minY(), std::ceil(width) + 1, line.height()};
+            style.alignment = TextAlignment::Left;
+        }
+        canvas.drawText(shown, line, style);
+        canvas.restore();
     } else if (!placeholder_.empty()) {
         style.color = placeholderGrey;
         const Rect r = lineIn(placeholderRectForBounds(b), font_);

@@ -173,6 +173,36 @@ TEST_F(Fields, ClearButtonAndSideViewsShowByTheirModes)
     EXPECT_EQ(events.back(), "changed");
 }
 
+TEST_F(Fields, ATextTooLongForTheFieldShowsItsEndWhileTyping)
+{
+    // Two long titles that differ in their beginnings and end alike: while typing, the field shows
+    // the end, where the typing goes, so both look alike at the right; the beginning is cut at the
+    // field's left edge and draws nothing over its neighbour.
+    window->setBackgroundColor(Color{1, 1, 1, 1});
+    field->setTextColor(Color{0, 0, 0, 1});
+    ASSERT_TRUE(field->becomeFirstResponder());
+    const auto typed = [&](const std::string& start) {
+        field->setText("");
+        for (int i = 0; i < 20; ++i)
+            field->insertText(start);
+        field->insertText("稻瘟病");
+        return snapshotScreen();
+    };
+    const Image one = typed("一"), two = typed("二");
+    int ink = 0, differ = 0, outside = 0;
+    for (double x = 10 + 200 - 45; x < 10 + 200; x += 0.5)
+        for (double y = 10; y < 50; y += 0.5) {
+            ink += at(one, x, y).red < 128;
+            differ += at(one, x, y) != at(two, x, y);
+        }
+    for (double x = 0; x < 10; x += 0.5)
+        for (double y = 10; y < 50; y += 0.5)
+            outside += at(one, x, y).red < 128;
+    EXPECT_GT(ink, 0);
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(outside, 0);
+}
+
 TEST_F(Fields, SecureEntryShowsADotPerCharacter)
 {
     field->setText("ab稻😀");
