@@ -151,4 +151,12 @@ std::optional<std::size_t> characterIndexInTextBox(
     return utf16::fromUtf8Offset(text.string(), static_cast<std::size_t>(byte));
 }
 
+Rect caretAtEndOfTextBox(const AttributedString& text, const TextStyle& style, double width)
+{
+    PangoLayout* layout = pango::layoutTextBox(text, style, width, INFINITY).layout;
+    PangoRectangle caret;
+    pango_layout_get_cursor_pos(layout, static_cast<int>(text.string().size()), &caret, nullptr);
+    return {double(caret.x) / PANGO_SCALE, double(caret.y) / PANGO_SCALE, 0, double(caret.height) / PANGO_SCALE};
+}
+
 } // namespace kit

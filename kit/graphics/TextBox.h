@@ -37,6 +37,10 @@ Size measureTextBox(
 std::optional<std::size_t> characterIndexInTextBox(
     const AttributedString& text, const TextStyle& style, double width, Point point);
 
+// Where the caret stands after the text's last character in a box of the given width (the text laid
+// out as it draws there, the first line at y 0): its x, and its line's top and height.
+Rect caretAtEndOfTextBox(const AttributedString& text, const TextStyle& style, double width);
+
 namespace pango {
 
 // The calling thread's layout holding the text laid out for a box of the given width and height

@@ -6,6 +6,7 @@
 #include "kit/graphics/TextMeasure.h"
 #include "kit/graphics/Utf16.h"
 #include "kit/ui/Touch.h"
+#include "kit/ui/controls/Caret.h"
 
 #include <cmath>
 
@@ -279,20 +280,21 @@ void TextField::draw(Canvas& canvas, const Rect&)
     }
 
     TextStyle style{font_, textColor_, alignment_, 1, editing_ ? LineBreakMode::Clip : LineBreakMode::TruncateTail};
-    if (hasText()) {
-        const std::string shown = displayedText();
-        Rect line = lineIn(editing_ ? editingRectForBounds(b) : textRectForBounds(b), font_);
-        const double width = editing_ ? measureText(shown, font_, INFINITY).width : 0;
-        canvas.save();
+    const std::string shown = displayedText();
+    Rect line = lineIn(editing_ ? editingRectForBounds(b) : textRectForBounds(b), font_);
+    canvas.save();
+    if (editing_) {
+        // Typing goes on at the end, where the caret stands: a text wider than its room slides
+        // left to keep both in sight, cut at the room's edges.
+        canvas.clip(Rect{line.minX(), b.minY(), line.width(), b.height()});
+        const double width = measureText(shown, font_, INFINITY).width + caretWidth;
         if (width > line.width()) {
-            // Typing goes on at the end: a text wider than its room slides left to keep the end
-            // in sight, cut at the room's edges.
-            canvas.clip(line);
             line = {line.maxX() - width, line.minY(), std::ceil(width) + 1, line.height()};
             style.alignment = TextAlignment::Left;
         }
+    }
+    if (hasText()) {
         canvas.drawText(shown, line, style);
-        canvas.restore();
     } else if (!placeholder_.empty()) {
         style.color = placeholderGrey;
         const Rect r = lineIn(placeholderRectForBounds(b), font_);
@@ -301,6 +303,9 @@ void TextField::draw(Canvas& canvas, const Rect&)
         else
             canvas.drawText(placeholder_, r, style);
     }
+    if (editing_)
+        drawCaret(canvas, AttributedString(shown), style, line, tintColor());
+    canvas.restore();
 
     if (showsClearButton()) {
         // A grey disc with a white cross.

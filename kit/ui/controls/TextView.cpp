@@ -3,6 +3,7 @@
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/graphics/Canvas.h"
 #include "kit/graphics/Utf16.h"
+#include "kit/ui/controls/Caret.h"
 
 #include <cmath>
 
@@ -130,13 +131,17 @@ void TextView::keepCaretInSight()
 
 void TextView::draw(Canvas& canvas, const Rect&)
 {
-    if (!hasText())
+    if (!hasText() && !isEditing())
         return;
     // Scrolled, the text moves between the insets: a line passing into them is cut there, not
     // drawn half over the edge.
     canvas.save();
     canvas.clip(bounds().inset({textContainerInset_.top, 0, textContainerInset_.bottom, 0}));
-    canvas.drawText(text_.get(), textRect(), style_);
+    const Rect box = textRect();
+    if (hasText())
+        canvas.drawText(text_.get(), box, style_);
+    if (isEditing())
+        drawCaret(canvas, AttributedString(text_.get()), style_, box, tintColor());
     canvas.restore();
 }
 
@@ -158,12 +163,14 @@ bool TextView::canResignFirstResponder()
 
 void TextView::didBecomeFirstResponder()
 {
+    setNeedsDisplay(); // the caret
     if (auto d = textViewDelegate())
         d->textViewDidBeginEditing(*this);
 }
 
 void TextView::didResignFirstResponder()
 {
+    setNeedsDisplay();
     if (auto d = textViewDelegate())
         d->textViewDidEndEditing(*this);
 }
