@@ -168,5 +168,6 @@ TEST_F(DDPlaceHolderTextViewTest, TypedTextStartsWhereThePlaceholderWas)
     kit::testing::typeText("详细描述您的问题");
     kit::testing::advance(1);
     ASSERT_EQ(textView->placeHolderLabel()->alpha(), 0);
+    textView->resignFirstResponder(); // the caret's ink aside
     EXPECT_EQ(inkCorner(), placeholder);
 }
