@@ -3,10 +3,9 @@
 // turn by turn in one run. Goal: at most 1.1 times as long.
 //
 // Launch of `tillora --headless` against a loopback service: from process start to "/entrance"
-// received by the service, and to the first frame drawn (the process runs no time after launching,
-// draws its screen once into a PNG and exits, so that is an upper bound of the first frame). The
-// PNG is the headless simulator's screenshot: a window shows its first frame without one. Beside the
-// wall time, the CPU time the launched process used, which a busy machine disturbs less.
+// received by the service, and to the first frame drawn as a window shows it (`--first-frame`: the
+// launch's ready work done, the screen drawn once, no picture file written). Beside the wall time,
+// the CPU time the launched process had used by then, which a busy machine disturbs less.
 // An absolute time moves with the machine, so each run also times its floor (launch_floor: the same
 // libraries, the fonts set up, one label drawn) and reports the first frame over it. Goal: at most
 // 1.3 times the floor, 1.6 times with a stored feed.
@@ -19,15 +18,20 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
+#include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -75,15 +79,10 @@ private:
     std::atomic<Clock::rep> entranceAt_{0};
 };
 
-double milliseconds(const timeval& time)
-{
-    return double(time.tv_sec) * 1000 + double(time.tv_usec) / 1000;
-}
-
-// Runs the program to its exit, adding the CPU time it used (user and system) to `cpuMs` when given;
-// answers false when it could not be started or failed.
+// Runs the program to its exit, handing each line it prints to `printed` when given; answers false
+// when it could not be started or failed.
 bool runProgram(const std::filesystem::path& path, const std::vector<std::string>& arguments,
-    const std::vector<std::string>& environment, double* cpuMs = nullptr)
+    const std::vector<std::string>& environment, const std::function<void(const std::string&)>& printed = {})
 {
     std::vector<char*> argv;
     const std::string program = path;
@@ -97,26 +96,55 @@ bool runProgram(const std::filesystem::path& path, const std::vector<std::string
     for (const auto& entry : environment)
         envp.push_back(const_cast<char*>(entry.c_str()));
     envp.push_back(nullptr);
+    int output[2] = {-1, -1};
+    if (printed && pipe2(output, O_CLOEXEC) != 0)
+        return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (printed)
+        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
+    const bool started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (printed) {
+        close(output[1]);
+        // Read to the end, so the program never waits on a full pipe.
+        if (FILE* lines = fdopen(output[0], "r")) {
+            char* line = nullptr;
+            std::size_t size = 0;
+            while (getline(&line, &size, lines) > 0)
+                printed(line);
+            free(line);
+            fclose(lines);
+        }
+    }
+    if (!started)
         return false;
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    if (cpuMs)
-        *cpuMs += milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
+    waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The program from its start to its first frame, drawn into a PNG, added to `ms` and `cpuMs`.
-bool firstFrame(const std::filesystem::path& program, const std::filesystem::path& home,
-    const std::vector<std::string>& environment, double& ms, double& cpuMs)
+// The program from its start to its first frame drawn (as a window would show it), added to `ms`,
+// and the CPU time it had used by then, all its threads, added to `cpuMs`.
+bool firstFrame(
+    const std::filesystem::path& program, const std::vector<std::string>& environment, double& ms, double& cpuMs)
 {
+    constexpr std::string_view mark = "first frame: ";
     const auto start = Clock::now();
-    if (!runProgram(program, {"--headless", "--seconds", "0", "--screenshot", (home / "first.png").string()},
-            environment, &cpuMs))
+    std::optional<Clock::time_point> drawnAt;
+    double cpu = 0;
+    if (!runProgram(program, {"--headless", "--first-frame", "--seconds", "0"}, environment,
+            [&](const std::string& line) {
+                if (!drawnAt && line.starts_with(mark)) {
+                    drawnAt = Clock::now();
+                    cpu = std::stod(line.substr(mark.size()));
+                }
+            }) ||
+        !drawnAt)
         return false;
-    ms += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    ms += std::chrono::duration<double, std::milli>(*drawnAt - start).count();
+    cpuMs += cpu;
     return true;
 }
 
@@ -157,8 +185,8 @@ void BM_Launch(benchmark::State& state)
             std::chrono::duration<double, std::milli>(Clock::duration(service.entranceAt()) - start.time_since_epoch())
                 .count();
 
-        if (!firstFrame(tillora, home, environment, frameTotal, frameCpu) ||
-            !firstFrame(launchFloor, home, environment, floorTotal, floorCpu)) {
+        if (!firstFrame(tillora, environment, frameTotal, frameCpu) ||
+            !firstFrame(launchFloor, environment, floorTotal, floorCpu)) {
             state.SkipWithError("no first frame");
             break;
         }
@@ -206,8 +234,8 @@ void BM_LaunchWithStoredFeed(benchmark::State& state)
         kit::UserDefaults(home / "defaults.sqlite").set("homeListModle", feed);
         state.ResumeTiming();
 
-        if (!firstFrame(tillora, home, environment, frameTotal, frameCpu) ||
-            !firstFrame(launchFloor, home, environment, floorTotal, floorCpu)) {
+        if (!firstFrame(tillora, environment, frameTotal, frameCpu) ||
+            !firstFrame(launchFloor, environment, floorTotal, floorCpu)) {
             state.SkipWithError("no first frame");
             break;
         }
@@ -227,7 +255,7 @@ void BM_LaunchWithFortyCameraPhotos(benchmark::State& state)
     double noneMs = 0, photosMs = 0, noneCpu = 0, photosCpu = 0;
     const auto drawnIn = [&](const std::filesystem::path& home, double& total, double& cpu) {
         return firstFrame(
-            tillora, home, {"TILLORA_HOME=" + home.string(), "TILLORA_BASE_URL=" + service.baseURL()}, total, cpu);
+            tillora, {"TILLORA_HOME=" + home.string(), "TILLORA_BASE_URL=" + service.baseURL()}, total, cpu);
     };
     for (auto _ : state) {
         if (!drawnIn(none, noneMs, noneCpu) || !drawnIn(photos, photosMs, photosCpu)) {

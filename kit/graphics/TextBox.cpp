@@ -81,6 +81,20 @@ Size layOut(PangoLayout* layout, const AttributedString& text, const TextStyle& 
     return shownLines(layout, std::max(style.numberOfLines, 0));
 }
 
+// Whether every line starts at the left edge in a box of any width: lines laid out without one
+// that need no more room than a box has are the lines the box lays out, and then stay in place.
+bool linesStartLeft(PangoLayout* layout)
+{
+    if (pango_layout_get_alignment(layout) != PANGO_ALIGN_LEFT)
+        return false;
+    for (GSList* line = pango_layout_get_lines_readonly(layout); line; line = line->next) {
+        // Right to left lines are set against the right edge.
+        if (static_cast<PangoLayoutLine*>(line->data)->resolved_dir != PANGO_DIRECTION_LTR)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 namespace pango {
@@ -108,7 +122,8 @@ TextLayout::~TextLayout()
 
 bool TextLayout::drawsAs(double width, double height) const
 {
-    return width == width_ && (!heightMatters_ || units(height) < 0 || units(height) >= units(shown_.height));
+    return (width == width_ || (units(width_) < 0 && width >= shown_.width && linesStartLeft(layout_))) &&
+        (!heightMatters_ || units(height) < 0 || units(height) >= units(shown_.height));
 }
 
 Size measureTextBox(const AttributedString& text, const TextStyle& style, double maxWidth)

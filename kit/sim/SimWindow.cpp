@@ -170,6 +170,13 @@ SDL_Rect toSdl(const Rect& r)
 
 } // namespace
 
+Image drawFrame()
+{
+    for (Window* window : Window::windows())
+        window->layoutIfNeeded();
+    return snapshotScreen();
+}
+
 int runWindow(double scale)
 {
     std::string error;
@@ -261,9 +268,7 @@ int runWindow(double scale)
         loop.runUntil([] { return false; }, frame);
         const double now = loop.now();
         if (changed || somethingMarked() || now - lastDrawn >= refreshInterval) {
-            for (Window* window : Window::windows())
-                window->layoutIfNeeded();
-            const Image picture = snapshotScreen();
+            const Image picture = drawFrame();
             sdlLibrary().SDL_UpdateTexture(sdl.texture, nullptr, picture.rgba().data(), picture.pixelWidth() * 4);
             int w = 0, h = 0;
             sdlLibrary().SDL_GetRendererOutputSize(sdl.renderer, &w, &h);

@@ -8,6 +8,7 @@
 #include "kit/ui/Window.h"
 
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -20,8 +21,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& arguments, s
     Options options;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& name = arguments[i];
-        if (name == "--headless") {
-            options.headless = true;
+        if (bool* flag = name == "--headless" ? &options.headless
+                : name == "--first-frame"     ? &options.firstFrame
+                                              : nullptr) {
+            *flag = true;
             continue;
         }
         std::string* text = name == "--device" ? &options.device
@@ -73,9 +76,22 @@ bool writeScreen(const std::string& path)
     return writeScreenPNG(path);
 }
 
+// The CPU time the process has used so far, all its threads, in milliseconds.
+double cpuMilliseconds()
+{
+    timespec used{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return double(used.tv_sec) * 1000 + double(used.tv_nsec) / 1e6;
+}
+
 int runHeadless(const Options& options)
 {
     RunLoop& loop = RunLoop::main();
+    if (options.firstFrame) {
+        loop.runUntilIdle();
+        drawFrame();
+        std::cout << "first frame: " << cpuMilliseconds() << " ms of CPU" << std::endl;
+    }
     loop.runUntil([] { return false; }, options.seconds);
     if (!options.script.empty()) {
         std::ifstream in(options.script);
@@ -116,7 +132,7 @@ int runSimulator(int argc, char** argv, const std::function<void()>& launch)
     if (!options) {
         std::cerr << "tillora: " << error << "\n"
                   << "usage: tillora [--device iphone4|iphone5|iphone6|iphone6plus] "
-                     "[--scale S] [--headless [--seconds N] [--script FILE] [--screenshot FILE.png]]\n";
+                     "[--scale S] [--headless [--first-frame] [--seconds N] [--script FILE] [--screenshot FILE.png]]\n";
         return 2;
     }
     if (!options->device.empty() && !Screen::main().selectDevice(options->device)) {

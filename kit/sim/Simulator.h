@@ -3,6 +3,8 @@
 //   --device iphone4|iphone5|iphone6|iphone6plus   the screen (before the app makes any window)
 //   --headless             no window: the loop runs --seconds N of real time (default 2), then
 //                          --script FILE plays, then --screenshot FILE.png takes the screen's picture
+//   --first-frame          headless, first draws the screen once as a window shows it after launching
+//                          and prints "first frame: C ms of CPU" on standard output (for timing)
 // Without --headless a window shows the screen and the mouse, wheel and keys drive it:
 //   --scale S              the window at S times the phone's pixels (default: as large as fits)
 #include <functional>
@@ -14,6 +16,7 @@ namespace kit::sim {
 
 struct Options {
     bool headless = false;
+    bool firstFrame = false;
     double seconds = 2;
     double scale = 0; // 0: fit the display
     std::string device;

@@ -7,6 +7,7 @@
 #include "kit/graphics/Path.h"
 #include "kit/ui/Screen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,8 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace UIImage {
@@ -143,6 +146,15 @@ kit::ImagePtr dd_cardImageWithInsets(kit::EdgeInsets insets, double cornerRadio,
 kit::ImagePtr dd_cardImageWithInsets(kit::EdgeInsets insets, double cornerRadio, std::optional<kit::Color> receColor,
     std::optional<kit::Color> borderColor, std::optional<kit::Color> backgroundColor)
 {
+    // Every row of a list asks for the same few cards when it is made.
+    using Look = std::tuple<kit::EdgeInsets, double, std::optional<kit::Color>, std::optional<kit::Color>,
+        std::optional<kit::Color>>;
+    static kit::Remade<std::vector<std::pair<Look, kit::ImagePtr>>> made(
+        [] { return std::make_unique<std::vector<std::pair<Look, kit::ImagePtr>>>(); });
+    const Look look{insets, cornerRadio, receColor, borderColor, backgroundColor};
+    auto& cards = made.get();
+    if (auto kept = std::ranges::find(cards, look, &std::pair<Look, kit::ImagePtr>::first); kept != cards.end())
+        return kept->second;
     const double side = 20;
     kit::Canvas canvas({side, side}, screenScale());
     if (backgroundColor)
@@ -154,7 +166,9 @@ kit::ImagePtr dd_cardImageWithInsets(kit::EdgeInsets insets, double cornerRadio,
     canvas.fill(card, receColor.value_or(kit::Color{1, 1, 1, 1}));
     if (borderColor)
         canvas.stroke(card, *borderColor);
-    return share(canvas.image().stretchable(static_cast<int>(insets.left + 2), static_cast<int>(insets.top + 2)));
+    cards.emplace_back(
+        look, share(canvas.image().stretchable(static_cast<int>(insets.left + 2), static_cast<int>(insets.top + 2))));
+    return cards.back().second;
 }
 
 kit::ImagePtr dd_centerCircleImageWithSize(kit::Size size, kit::Color outerColor)

@@ -33,6 +33,7 @@ kit::ImagePtr dd_roundImageWithHeight(
 // one hairline in the border colour, over the background; stretchable with the caps left + 2 and
 // top + 2. Without the last arguments the border is dd_separatorColor and the background
 // dd_commonBackGroundColor. Insets must stay below 10 on each axis for the card to have an inside.
+// Kept for each set of arguments.
 kit::ImagePtr dd_cardImageWithInsets(kit::EdgeInsets insets, double cornerRadio, std::optional<kit::Color> receColor);
 kit::ImagePtr dd_cardImageWithInsets(kit::EdgeInsets insets, double cornerRadio, std::optional<kit::Color> receColor,
     std::optional<kit::Color> borderColor);

@@ -116,7 +116,8 @@ AttributedString Label::content() const
 Size Label::linesSize(double maxWidth) const
 {
     for (const auto& [width, size] : measured_) {
-        if (width == maxWidth)
+        // Lines unwrapped that fit in the width are the lines laid out at it.
+        if (width == maxWidth || (width == unlimited && size.width <= maxWidth))
             return size;
     }
     const Size size = measureTextBox(content(), style_, maxWidth, laidOut_);

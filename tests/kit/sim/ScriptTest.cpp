@@ -115,10 +115,12 @@ TEST(Script, NamesTheFirstLineItCannotRead)
 TEST(SimulatorOptions, ReadsTheCommandLine)
 {
     std::string error;
-    const auto options = parseOptions(
-        {"--headless", "--device", "iphone5", "--seconds", "0.5", "--script", "t.txt", "--screenshot", "s.png"}, error);
+    const auto options = parseOptions({"--headless", "--device", "iphone5", "--seconds", "0.5", "--script", "t.txt",
+                                          "--screenshot", "s.png", "--first-frame"},
+        error);
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->headless);
+    EXPECT_TRUE(options->firstFrame);
     EXPECT_EQ(options->device, "iphone5");
     EXPECT_EQ(options->seconds, 0.5);
     EXPECT_EQ(options->script, "t.txt");
@@ -131,6 +133,7 @@ TEST(SimulatorOptions, ReadsTheCommandLine)
     const auto defaults = parseOptions({}, error);
     ASSERT_TRUE(defaults);
     EXPECT_FALSE(defaults->headless);
+    EXPECT_FALSE(defaults->firstFrame);
     EXPECT_EQ(defaults->seconds, 2);
 
     const std::pair<std::vector<std::string>, const char*> bad[] = {

@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
 
 namespace kit::sim {
 namespace {
@@ -47,6 +50,46 @@ TEST(Simulator, AScriptUsedAsACheckFailsWithThePictureOfWhereItStopped)
     EXPECT_EQ(runHeadless("tap Ready\ntap Missing\n", folder / "check.png"), 1);
     EXPECT_TRUE(fs::exists(folder / "check-stopped.png"));
     EXPECT_FALSE(fs::exists(folder / "check.png"));
+}
+
+// Counts the times it is drawn.
+class Drawn : public View {
+public:
+    explicit Drawn(int& draws) : View(Rect{0, 0, 100, 100}), draws_(draws) {}
+    void draw(Canvas&, const Rect&) override { ++draws_; }
+
+private:
+    int& draws_;
+};
+
+TEST(Simulator, HeadlessDrawsTheFirstFrameOnlyWhenAskedAndSaysWhenItWasDrawn)
+{
+    // The launch bench times a launch to this line, so it must come once the frame is drawn.
+    RunLoop::main().useManualClock(1'000'000);
+    for (const bool asked : {false, true}) {
+        SCOPED_TRACE(asked ? "--first-frame" : "no --first-frame");
+        std::vector<std::string> arguments = {"tillora", "--headless", "--seconds", "0"};
+        if (asked)
+            arguments.push_back("--first-frame");
+        std::vector<char*> argv;
+        for (auto& argument : arguments)
+            argv.push_back(argument.data());
+        int draws = 0;
+        std::shared_ptr<Window> window;
+        testing::internal::CaptureStdout();
+        const int status = runSimulator(int(argv.size()), argv.data(), [&] {
+            window = std::make_shared<Window>();
+            window->addSubview(std::make_shared<Drawn>(draws));
+            window->makeKeyAndVisible();
+        });
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(draws, asked ? 1 : 0);
+        if (asked)
+            EXPECT_TRUE(std::regex_match(printed, std::regex("first frame: [0-9.]+ ms of CPU\n"))) << printed;
+        else
+            EXPECT_EQ(printed, "");
+    }
 }
 
 } // namespace

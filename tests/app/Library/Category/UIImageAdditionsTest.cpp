@@ -121,6 +121,24 @@ TEST(UIImageAdditions, CardDefaultsAndCaps)
     EXPECT_EQ(at(*noBackground, 4.1, 10), pixelOf(blue)); // no border drawn
 }
 
+TEST(UIImageAdditions, ACardIsDrawnOnceForEachLook)
+{
+    // Every row of the home feed asks for its cards as it is made.
+    const kit::EdgeInsets insets{4, 7, 4, 7};
+    const auto card = dd_cardImageWithInsets(insets, 4, std::nullopt);
+    EXPECT_EQ(dd_cardImageWithInsets(insets, 4, std::nullopt), card);
+    const kit::ImagePtr others[] = {
+        dd_cardImageWithInsets({4, 7, 4, 8}, 4, std::nullopt),
+        dd_cardImageWithInsets(insets, 3, std::nullopt),
+        dd_cardImageWithInsets(insets, 4, blue),
+        dd_cardImageWithInsets(insets, 4, std::nullopt, red),
+        dd_cardImageWithInsets(insets, 4, std::nullopt, UIColor::dd_separatorColor(), std::nullopt),
+    };
+    for (const auto& other : others)
+        EXPECT_NE(other, card);
+    EXPECT_EQ(std::set<kit::ImagePtr>(std::begin(others), std::end(others)).size(), std::size(others));
+}
+
 TEST(UIImageAdditions, FieldCardShowsOnlyTopAndBottomHairlines)
 {
     // The card-styled text field's background: its sides lie outside the canvas.

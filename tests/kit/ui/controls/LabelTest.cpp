@@ -44,6 +44,31 @@ std::pair<double, double> inkRows(const Image& image)
     return {first / image.scale(), (last + 1) / image.scale()};
 }
 
+// A label in 15 points that lays its lines out itself: no size measured before is kept.
+std::shared_ptr<Label> freshLabel(
+    const std::string& text, int lines, TextAlignment alignment, LineBreakMode mode = LineBreakMode::TruncateTail)
+{
+    TextSizeCache::shared().clear();
+    auto label = std::make_shared<Label>();
+    label->setFont(Font::systemFont(15));
+    label->setNumberOfLines(lines);
+    label->setLineBreakMode(mode);
+    label->setTextAlignment(alignment);
+    label->setText(text);
+    return label;
+}
+
+// Whether the label shows what its box lays out anew.
+bool drawsAsLaidOutAfresh(Label& label)
+{
+    const Image drawn = snapshot(label);
+    Canvas fresh(label.bounds().size, drawn.scale());
+    const TextStyle style{
+        label.font(), label.textColor(), label.textAlignment(), label.numberOfLines(), label.lineBreakMode()};
+    fresh.drawText(AttributedString(label.text()), label.textRect(), style);
+    return fresh.image().rgba() == drawn.rgba();
+}
+
 } // namespace
 
 TEST(Label, PlatformDefaults)
@@ -249,22 +274,39 @@ TEST(Label, DrawsTheLinesItMeasuredAsTheyWouldBeLaidOutAfresh)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TextSizeCache::shared().clear(); // so the label lays its lines out itself
-        auto label = std::make_shared<Label>();
-        label->setFont(Font::systemFont(15));
-        label->setNumberOfLines(c.lines);
-        label->setLineBreakMode(c.mode);
-        label->setTextAlignment(c.alignment);
-        label->setText(longText + longText);
+        auto label = freshLabel(longText + longText, c.lines, c.alignment, c.mode);
         const double width = 120;
         const double height = c.height > 0 ? c.height : label->sizeThatFits({width, 0}).height;
         label->setFrame({0, 0, width, height});
         label->intrinsicContentSize(); // measured at its width, as a layout does
-        const Image drawn = snapshot(*label);
+        EXPECT_TRUE(drawsAsLaidOutAfresh(*label));
+    }
+}
 
-        Canvas fresh(label->bounds().size, drawn.scale());
-        TextStyle style{label->font(), label->textColor(), c.alignment, c.lines, c.mode};
-        fresh.drawText(AttributedString(label->text()), label->textRect(), style);
-        EXPECT_TRUE(fresh.image().rgba() == drawn.rgba());
+TEST(Label, LinesMeasuredWithoutWrappingDrawInAWiderBoxWithoutMeasuringAgain)
+{
+    // A tab title or a count is measured at no width for its natural size and then shown in a box
+    // at least that wide: the lines are the same, and they must show as the box lays them out anew.
+    struct Case {
+        const char* name;
+        std::string text;
+        int lines;
+        TextAlignment alignment;
+    };
+    const Case cases[] = {
+        {"one line", "问答", 1, TextAlignment::Natural},
+        {"one line centred", "问答", 1, TextAlignment::Center},
+        {"one line to the right", "个回答", 1, TextAlignment::Right},
+        {"right to left", "שלום עולם", 1, TextAlignment::Natural},
+        {"two paragraphs", "第一行\n第二行比较长", 0, TextAlignment::Left},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto label = freshLabel(c.text, c.lines, c.alignment);
+        const Size natural = label->intrinsicContentSize();
+        const std::size_t measured = TextSizeCache::shared().bytes();
+        label->setFrame({0, 0, natural.width + 30, natural.height});
+        EXPECT_TRUE(drawsAsLaidOutAfresh(*label));
+        EXPECT_EQ(TextSizeCache::shared().bytes(), measured) << "measured again to be drawn";
     }
 }
