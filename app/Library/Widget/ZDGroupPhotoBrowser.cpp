@@ -1,5 +1,6 @@
 #include "app/Library/Widget/ZDGroupPhotoBrowser.h"
 
+#include "app/Library/Widget/ZDViewerWindow.h"
 #include "kit/foundation/BindWeak.h"
 #include "kit/ui/controls/PageControl.h"
 #include "kit/ui/Screen.h"
@@ -36,9 +37,7 @@ void ZDGroupPhotoBrowser::build()
     blackBgView_->setAlpha(0);
     insertSubview(blackBgView_, 0);
 
-    keyWindow_ = std::make_shared<kit::Window>(kit::Screen::main().bounds());
-    keyWindow_->setWindowLevel(kit::WindowLevelAlert);
-    keyWindow_->setBackgroundColor({0, 0, 0, 0});
+    keyWindow_ = ZDViewerWindow();
 
     pagingScrollView_ = std::make_shared<kit::ScrollView>(bounds());
     pagingScrollView_->setAutoresizingMask(flexible);

@@ -1,5 +1,6 @@
 #include "app/Library/Widget/ZDPictureBrowser.h"
 
+#include "app/Library/Widget/ZDViewerWindow.h"
 #include "kit/foundation/BindWeak.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/imagecache/ImageCache.h"
@@ -68,9 +69,7 @@ void ZDPictureBrowser::build()
     addGestureRecognizer(singleTap);
     addGestureRecognizer(doubleTap);
 
-    keyWindow_ = std::make_shared<kit::Window>(kit::Screen::main().bounds());
-    keyWindow_->setBackgroundColor({0, 0, 0, 0});
-    keyWindow_->setWindowLevel(kit::WindowLevelAlert);
+    keyWindow_ = ZDViewerWindow();
     keyWindow_->addSubview(shared_from_this());
     backGroundView_ = std::make_shared<kit::View>(keyWindow_->bounds());
     backGroundView_->setBackgroundColor({0, 0, 0, 0.9});

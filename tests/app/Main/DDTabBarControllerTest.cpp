@@ -8,6 +8,7 @@
 #include "app/Library/Model/DDUser.h"
 #include "app/Library/Widget/DDAssetView.h"
 #include "app/Library/Widget/DDButton.h"
+#include "app/Library/Widget/DDTextField.h"
 #include "app/Main/DDArcLineView.h"
 #include "app/Main/MainStoryboard.h"
 #include "app/discovery/Search/TLSearchController.h"

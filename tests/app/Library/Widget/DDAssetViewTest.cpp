@@ -24,11 +24,12 @@ struct RecordingDelegate : DDAssetViewDelegate {
         std::shared_ptr<DDAssetObj> obj;
         bool selected;
         kit::ImagePtr image;
+        std::size_t underWay; // work under way as it was told
     };
     std::vector<Call> calls;
     void assetView(DDAssetView&, const std::shared_ptr<DDAssetObj>& obj, const kit::ImagePtr& image) override
     {
-        calls.push_back({obj, obj && obj->selected, image});
+        calls.push_back({obj, obj && obj->selected, image, kit::InFlight::count()});
     }
 };
 
@@ -220,10 +221,12 @@ TEST_F(AssetViewTest, PickingAndUnpickingTellTheDelegate)
     tapItem(*view, 1);
     EXPECT_TRUE(marked(*view, 1)) << "the mark shows at once";
     EXPECT_EQ(view->currentSelectedCount(), 1);
-    EXPECT_EQ(kit::InFlight::count(), before + 1) << "a script waiting for the screen waits for the photo";
     waitForFits(*view);
     EXPECT_EQ(kit::InFlight::count(), before);
     ASSERT_EQ(delegate->calls.size(), 1u);
+    // The tap's turns may already have brought the photo back: only the delegate's call is sure to be
+    // before its end.
+    EXPECT_EQ(delegate->calls[0].underWay, before + 1) << "a script waiting for the screen waits for the photo";
     EXPECT_EQ(delegate->calls[0].obj, view->assets()[0]);
     EXPECT_TRUE(delegate->calls[0].selected);
     ASSERT_TRUE(delegate->calls[0].image);
