@@ -17,10 +17,11 @@ namespace {
 constexpr Font kFonts[] = {{10}, {11}, {12}, {13}, {14}, {15}, {16}, {17}, {18}, {12, true}, {14, true}, {17, true}};
 
 // Latin letters, digits, punctuation, and the most frequent Chinese characters.
-constexpr const char* kSample = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,:;!?()-%/@#，。：！？（）"
-                                "的一是不了在人有我他这个们中来上大为和国地到以说时要就出会可也你对生能而子那得于着下"
-                                "自之年过发后作里用道行所然家种事成方多经么去法学如都同现当没动面起看定天分还进好小部"
-                                "其些主样理心她本前开但因只从想实日返回确取消搜索加载更";
+constexpr const char* kSample =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,:;!?()-%/@#，。：！？（）"
+    "的一是不了在人有我他这个们中来上大为和国地到以说时要就出会可也你对生能而子那得于着下"
+    "自之年过发后作里用道行所然家种事成方多经么去法学如都同现当没动面起看定天分还进好小部"
+    "其些主样理心她本前开但因只从想实日返回确取消搜索加载更";
 
 // A turn of the main loop between two fonts, so input and frames go on in between.
 constexpr double kStepSeconds = 0.02;
