@@ -9,8 +9,9 @@
 // - BM_openFriendsScreen: the screen itself against a loopback service that knows every seventh
 //   number; from opening to the list filled with the service's answer, with the same longest block
 //   (which now takes in the reload on the main loop). The first opening on its own, in a process of
-//   its own (this program started again): as a user first opens the screen, after the window's first
-//   frame and the text warm-up the simulator starts then, with nothing else of the screen's loaded.
+//   its own (this program started again), against the goal of 16 ms: as a user first opens the
+//   screen, once the text warm-up the simulator starts after its first frame is over, with nothing
+//   of the screen's own loaded.
 // - BM_scrollFriendsList: the filled list, once drawn, scrolled by a tenth of the screen per step,
 //   each step laid out and drawn as the screen's picture, on down the list; the mean and the slowest step (wall
 //   clock, and this thread's processor time, which leaves out what other programs took).
@@ -298,9 +299,9 @@ struct FriendsScreen {
 // Set for this program started again to open the screen once (firstOpening).
 constexpr const char* kFirstOpeningOnly = "TILLORA_BENCH_FIRST_OPENING";
 
-// The screen's first opening in this process, as a user meets it: the window has shown its first
-// frame and the simulator's text warm-up (TextWarmUp.h) has run, as it has by the time anyone has
-// tapped their way to this screen. Writes the longest block, wall clock and processor time.
+// The screen's first opening in this process, as a user meets it: the window is shown and the text
+// warm-up the simulator starts after its first frame (TextWarmUp.h) is over, as it is by the time
+// anyone has tapped their way to this screen. Writes the longest block, wall clock and processor time.
 int firstOpening()
 {
     phone();

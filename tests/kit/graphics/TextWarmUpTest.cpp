@@ -15,7 +15,8 @@ cairo_scaled_font_t* scaledFont(const kit::Font& font)
 {
     PangoContext* context = kit::pango::threadContext();
     PangoFont* loaded = pango_context_load_font(context, kit::pango::fontDescription(font).get());
-    cairo_scaled_font_t* scaled = cairo_scaled_font_reference(pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(loaded)));
+    cairo_scaled_font_t* scaled =
+        cairo_scaled_font_reference(pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(loaded)));
     g_object_unref(loaded);
     return scaled;
 }
