@@ -8,7 +8,10 @@
 //   two turns of a 1 ms timer on the main loop meanwhile (the longest block).
 // - BM_openFriendsScreen: the screen itself against a loopback service that knows every seventh
 //   number; from opening to the list filled with the service's answer, with the same longest block
-//   (which now takes in the reload on the main loop); the process's first opening on its own.
+//   (which now takes in the reload on the main loop). The first opening on its own, in a process of
+//   its own (this program started again), against the goal of 16 ms: as a user first opens the
+//   screen, once the text warm-up the simulator starts after its first frame is over, with nothing
+//   of the screen's own loaded.
 // - BM_scrollFriendsList: the filled list, once drawn, scrolled by a tenth of the screen per step,
 //   each step laid out and drawn as the screen's picture, on down the list; the mean and the slowest step (wall
 //   clock, and this thread's processor time, which leaves out what other programs took).
@@ -22,6 +25,7 @@
 #include "kit/foundation/DispatchQueue.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/Value.h"
+#include "kit/graphics/TextWarmUp.h"
 #include "kit/ui/Rendering.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/Window.h"
@@ -292,16 +296,53 @@ struct FriendsScreen {
     std::shared_ptr<TLAddressBookViewController> screen;
 };
 
-void BM_openFriendsScreen(benchmark::State& state)
+// Set for this program started again to open the screen once (firstOpening).
+constexpr const char* kFirstOpeningOnly = "TILLORA_BENCH_FIRST_OPENING";
+
+// The screen's first opening in this process, as a user meets it: the window is shown and the text
+// warm-up the simulator starts after its first frame (TextWarmUp.h) is over, as it is by the time
+// anyone has tapped their way to this screen. Writes the longest block, wall clock and processor time.
+int firstOpening()
 {
     phone();
     ContactsService service;
     FriendsScreen friends;
-    // The first opening in the process also loads fonts and code pages the app has long loaded by
-    // the time anyone opens this screen: counted on its own.
-    BlockWatch first;
+    bool warm = false;
+    kit::warmUpText([&] { warm = true; });
+    if (!kit::RunLoop::main().runUntil([&] { return warm; }, 60))
+        return 1;
+    BlockWatch watch;
     friends.openAndList();
-    first.stop();
+    watch.stop();
+    std::printf("%f %f\n", watch.longestMilliseconds(), watch.longestProcessorMilliseconds());
+    friends.close();
+    return 0;
+}
+
+// The first opening in a fresh process: this program started again to do only that.
+bool firstOpeningApart(double& longestMs, double& longestProcessorMs)
+{
+    const std::string command =
+        std::string(kFirstOpeningOnly) + "=1 '" + std::filesystem::canonical("/proc/self/exe").string() + "'";
+    FILE* child = popen(command.c_str(), "r");
+    if (!child)
+        return false;
+    const bool read = std::fscanf(child, "%lf %lf", &longestMs, &longestProcessorMs) == 2;
+    return pclose(child) == 0 && read;
+}
+
+void BM_openFriendsScreen(benchmark::State& state)
+{
+    double firstLongest = 0, firstLongestProcessor = 0;
+    if (!firstOpeningApart(firstLongest, firstLongestProcessor)) {
+        state.SkipWithError("the first opening in a process of its own failed");
+        return;
+    }
+    phone();
+    ContactsService service;
+    FriendsScreen friends;
+    // Later openings: this process's first is the one above.
+    friends.openAndList();
     friends.close();
     double total = 0, longestBlock = 0, longestBlockProcessor = 0;
     std::size_t rows = 0;
@@ -320,8 +361,9 @@ void BM_openFriendsScreen(benchmark::State& state)
     state.counters["longest_main_block_ms"] = longestBlock;
     state.counters["longest_main_block_cpu_ms"] = longestBlockProcessor;
     state.counters["rows"] = double(rows);
-    state.counters["first_open_longest_main_block_ms"] = first.longestMilliseconds();
-    state.counters["first_open_longest_main_block_cpu_ms"] = first.longestProcessorMilliseconds();
+    state.counters["first_open_longest_main_block_ms"] = firstLongest;
+    state.counters["first_open_longest_main_block_cpu_ms"] = firstLongestProcessor;
+    state.counters["first_open_goal_ms"] = 16;
 }
 BENCHMARK(BM_openFriendsScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
@@ -364,3 +406,15 @@ void BM_scrollFriendsList(benchmark::State& state)
 BENCHMARK(BM_scrollFriendsList)->Unit(benchmark::kMillisecond)->Iterations(1000);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    if (std::getenv(kFirstOpeningOnly))
+        return firstOpening();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

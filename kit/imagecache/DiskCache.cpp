@@ -70,16 +70,27 @@ bool isIndexFile(const std::filesystem::path& path)
 DiskCache::DiskCache(std::filesystem::path folder, std::int64_t sizeLimit)
     : folder_(std::move(folder)), sizeLimit_(sizeLimit)
 {
+}
+
+// The index is opened by the first use, on the thread that uses the cache, never on the one that
+// made it: creating it waits for the disk, and the main loop must not.
+bool DiskCache::ready()
+{
+    if (opened_)
+        return db_ != nullptr;
+    opened_ = true;
     makePrivateFolder(folder_);
     if (open())
-        return;
+        return true;
     // A damaged index: the cache starts over rather than trusting files it cannot account for.
     log::warn("the image cache index in " + folder_.string() + " is damaged; starting empty");
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
     makePrivateFolder(folder_);
-    if (!open())
-        log::warn("cannot open the image cache in " + folder_.string() + "; pictures are not kept on disk");
+    if (open())
+        return true;
+    log::warn("cannot open the image cache in " + folder_.string() + "; pictures are not kept on disk");
+    return false;
 }
 
 DiskCache::~DiskCache()
@@ -125,6 +136,7 @@ std::optional<std::string> DiskCache::read(const std::string& key)
 
 bool DiskCache::contains(const std::string& key)
 {
+    ready();
     Statement find(db_, "SELECT 1 FROM images WHERE key = ?");
     find.bind(1, key);
     if (!find.row())
@@ -135,7 +147,7 @@ bool DiskCache::contains(const std::string& key)
 
 void DiskCache::write(const std::string& key, std::string_view bytes)
 {
-    if (!db_ || static_cast<std::int64_t>(bytes.size()) > sizeLimit_)
+    if (!ready() || static_cast<std::int64_t>(bytes.size()) > sizeLimit_)
         return;
     std::string file = fileNameFor(key);
     // Written aside and renamed, so a reader never sees half a file.
@@ -167,6 +179,7 @@ void DiskCache::write(const std::string& key, std::string_view bytes)
 // point outside the folder.
 void DiskCache::remove(const std::string& key)
 {
+    ready();
     Statement drop(db_, "DELETE FROM images WHERE key = ?");
     drop.bind(1, key).run();
     std::error_code ignored;
@@ -175,6 +188,7 @@ void DiskCache::remove(const std::string& key)
 
 void DiskCache::clear()
 {
+    ready();
     Statement wipe(db_, "DELETE FROM images");
     wipe.run();
     std::error_code ignored;

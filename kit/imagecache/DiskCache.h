@@ -1,7 +1,8 @@
 #pragma once
 // Picture files by key in one folder, with an SQLite index of key, file, size and last access.
 // Files are named by a digest of the key, never by the key, so no key reaches outside the folder.
-// Past the size limit the least recently used files go. One thread at a time.
+// Past the size limit the least recently used files go. One thread at a time; the folder and index
+// are made by the first use.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -30,12 +31,14 @@ public:
     static std::string fileNameFor(const std::string& key);
 
 private:
+    bool ready();
     bool open();
     void trim();
 
     std::filesystem::path folder_;
     std::int64_t sizeLimit_;
     sqlite3* db_ = nullptr;
+    bool opened_ = false;
 };
 
 } // namespace kit

@@ -235,10 +235,15 @@ void HttpClient::setHeader(const std::string& name, const std::string& value)
 
 Cancellable HttpClient::post(const std::string& url, const Value& parameters, Completion completion) const
 {
+    return post(url, FormBody::encode(parameters), std::move(completion));
+}
+
+Cancellable HttpClient::post(const std::string& url, FormBody form, Completion completion) const
+{
     Transfer transfer;
     transfer.method = "POST";
     transfer.url = url;
-    transfer.body = formEncode(parameters);
+    transfer.body = form.text();
     transfer.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded; charset=utf-8");
     return send(std::move(transfer), true, std::move(completion), {});
 }

@@ -7,6 +7,7 @@
 #include "kit/foundation/Cancellable.h"
 #include "kit/foundation/Error.h"
 #include "kit/foundation/Value.h"
+#include "kit/net/FormEncoding.h"
 #include "kit/net/Transfer.h"
 
 #include <cstdint>
@@ -63,6 +64,7 @@ public:
     // POSTs the parameters form-encoded with the store's cookies for the address; takes the
     // answer's cookies; completes once on the main loop.
     [[nodiscard]] Cancellable post(const std::string& url, const Value& parameters, Completion completion) const;
+    [[nodiscard]] Cancellable post(const std::string& url, FormBody form, Completion completion) const;
     // GETs the address with the store's cookies; the body is handed over as it came, never parsed.
     [[nodiscard]] Cancellable get(const std::string& url, Completion completion, Progress progress = {}) const;
 

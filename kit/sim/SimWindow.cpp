@@ -1,6 +1,7 @@
 #include "kit/sim/SimWindow.h"
 
 #include "kit/foundation/RunLoop.h"
+#include "kit/graphics/TextWarmUp.h"
 #include "kit/sim/Typing.h"
 #include "kit/sim/WindowFit.h"
 #include "kit/ui/Animation.h"
@@ -276,6 +277,9 @@ int runWindow(double scale)
             sdlLibrary().SDL_RenderClear(sdl.renderer);
             sdlLibrary().SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, &shown);
             sdlLibrary().SDL_RenderPresent(sdl.renderer);
+            // Once the first frame is up, the rest of text's set-up, before any screen needs it.
+            if (lastDrawn < 0)
+                warmUpText();
             lastDrawn = now;
         }
     }

@@ -12,7 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
 #include <tuple>
@@ -32,10 +35,51 @@ kit::ImagePtr share(kit::Image image)
     return std::make_shared<const kit::Image>(std::move(image));
 }
 
+// Pictures drawn from their arguments alone, drawn once per arguments and screen scale and then
+// shared: every row of a list asks for the same few, and drawing them is most of a row's making.
+kit::ImagePtr kept(std::vector<double> key, const std::function<kit::ImagePtr()>& draw)
+{
+    static std::mutex mutex;
+    static std::map<std::vector<double>, kit::ImagePtr> drawn;
+    key.push_back(screenScale());
+    std::lock_guard lock(mutex);
+    auto [place, added] = drawn.try_emplace(std::move(key));
+    if (added)
+        place->second = draw();
+    return place->second;
+}
+
 // Halves in single precision, rounded up, as the caps were always computed.
 int halfUp(double length)
 {
     return static_cast<int>(std::ceil(static_cast<float>(length) / 2.0f));
+}
+
+kit::ImagePtr drawRoundImage(
+    double height, kit::Color color, std::optional<kit::Color> borderColor, unsigned corners, double lineWith)
+{
+    const kit::Size size{height + 10, height};
+    kit::Canvas canvas(size, screenScale());
+    kit::Path path = kit::Path::roundedRect(
+        kit::Rect{{0, 0}, size}.insetBy(lineWith, lineWith), kit::Size{height / 2, height / 2}, corners);
+    path.lineWidth = lineWith;
+    canvas.fill(path, color);
+    if (borderColor)
+        canvas.stroke(path, *borderColor);
+    const kit::Image pill = canvas.image().stretchable(halfUp(size.width), halfUp(size.height));
+    const kit::Size made = pill.size();
+    return share(pill.stretchable(halfUp(made.width), halfUp(made.height)));
+}
+
+kit::ImagePtr drawCenterCircleImage(kit::Size size, kit::Color outerColor)
+{
+    kit::Canvas canvas(size, screenScale());
+    const kit::Rect all{{0, 0}, size};
+    kit::Path ring = kit::Path::rect(all);
+    ring.append(kit::Path::roundedRect(all, size.height / 2));
+    ring.usesEvenOddFillRule = true;
+    canvas.fill(ring, outerColor);
+    return share(canvas.image());
 }
 
 const std::vector<kit::ImagePtr>& defaultAvatars()
@@ -119,17 +163,10 @@ kit::ImagePtr dd_roundImageWithHeight(double height, kit::Color color, std::opti
 kit::ImagePtr dd_roundImageWithHeight(
     double height, kit::Color color, std::optional<kit::Color> borderColor, unsigned corners, double lineWith)
 {
-    const kit::Size size{height + 10, height};
-    kit::Canvas canvas(size, screenScale());
-    kit::Path path = kit::Path::roundedRect(
-        kit::Rect{{0, 0}, size}.insetBy(lineWith, lineWith), kit::Size{height / 2, height / 2}, corners);
-    path.lineWidth = lineWith;
-    canvas.fill(path, color);
-    if (borderColor)
-        canvas.stroke(path, *borderColor);
-    const kit::Image pill = canvas.image().stretchable(halfUp(size.width), halfUp(size.height));
-    const kit::Size made = pill.size();
-    return share(pill.stretchable(halfUp(made.width), halfUp(made.height)));
+    const kit::Color border = borderColor.value_or(kit::Color{});
+    return kept({height, color.red, color.green, color.blue, color.alpha, double(borderColor.has_value()), border.red,
+                    border.green, border.blue, border.alpha, double(corners), lineWith},
+        [&] { return drawRoundImage(height, color, borderColor, corners, lineWith); });
 }
 
 kit::ImagePtr dd_cardImageWithInsets(kit::EdgeInsets insets, double cornerRadio, std::optional<kit::Color> receColor)
@@ -173,13 +210,8 @@ kit::ImagePtr dd_cardImageWithInsets(kit::EdgeInsets insets, double cornerRadio,
 
 kit::ImagePtr dd_centerCircleImageWithSize(kit::Size size, kit::Color outerColor)
 {
-    kit::Canvas canvas(size, screenScale());
-    const kit::Rect all{{0, 0}, size};
-    kit::Path ring = kit::Path::rect(all);
-    ring.append(kit::Path::roundedRect(all, size.height / 2));
-    ring.usesEvenOddFillRule = true;
-    canvas.fill(ring, outerColor);
-    return share(canvas.image());
+    return kept({size.width, size.height, outerColor.red, outerColor.green, outerColor.blue, outerColor.alpha},
+        [&] { return drawCenterCircleImage(size, outerColor); });
 }
 
 kit::ImagePtr dd_defaultAvatar()

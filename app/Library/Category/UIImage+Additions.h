@@ -25,7 +25,7 @@ kit::ImagePtr dd_sepLineImage();
 // A rounded square of side 2r + 2 and radius r, stretchable with both caps ceil(r + 1).
 kit::ImagePtr dd_roundImageWithCornerRadios(double radius, kit::Color color);
 // A pill (h + 10) x h with the chosen corners rounded at h / 2, a border of lineWidth when a border
-// colour is given; stretchable with the caps ceil((h + 10) / 2) and ceil(h / 2).
+// colour is given; stretchable with the caps ceil((h + 10) / 2) and ceil(h / 2). Kept per arguments.
 kit::ImagePtr dd_roundImageWithHeight(double height, kit::Color color, std::optional<kit::Color> borderColor);
 kit::ImagePtr dd_roundImageWithHeight(
     double height, kit::Color color, std::optional<kit::Color> borderColor, unsigned corners, double lineWith);
@@ -40,7 +40,7 @@ kit::ImagePtr dd_cardImageWithInsets(kit::EdgeInsets insets, double cornerRadio,
 kit::ImagePtr dd_cardImageWithInsets(kit::EdgeInsets insets, double cornerRadio, std::optional<kit::Color> receColor,
     std::optional<kit::Color> borderColor, std::optional<kit::Color> backgroundColor);
 // The size filled with the colour except a clear centre of corner radius height / 2: laid over a
-// square picture it makes the picture look round.
+// square picture it makes the picture look round. Kept per arguments.
 kit::ImagePtr dd_centerCircleImageWithSize(kit::Size size, kit::Color outerColor);
 // One of "default_avatar_1" to "default_avatar_13", chosen at random on every call.
 kit::ImagePtr dd_defaultAvatar();

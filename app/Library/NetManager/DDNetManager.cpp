@@ -98,6 +98,12 @@ kit::Cancellable DDNetManager::requestWithPath(
 }
 
 kit::Cancellable DDNetManager::requestWithPath(
+    const std::string& path, kit::FormBody form, Success success, Failure failure)
+{
+    return sharedInstance().finalPostWithPath(path, std::move(form), std::move(success), std::move(failure));
+}
+
+kit::Cancellable DDNetManager::requestWithPath(
     const std::string& path, const kit::Value& parameters, std::nullptr_t, Success success, Failure failure)
 {
     return sharedInstance().finalPostWithPath(path, parameters, std::move(success), std::move(failure));
@@ -106,8 +112,14 @@ kit::Cancellable DDNetManager::requestWithPath(
 kit::Cancellable DDNetManager::finalPostWithPath(
     const std::string& path, const kit::Value& parameters, Payload success, Failure failure)
 {
+    return finalPostWithPath(path, kit::FormBody::encode(parameters), std::move(success), std::move(failure));
+}
+
+kit::Cancellable DDNetManager::finalPostWithPath(
+    const std::string& path, kit::FormBody form, Payload success, Failure failure)
+{
     // The client holds only its settings: nothing is queued or retried between requests.
-    return client_->post(DDSettings::baseURL() + path, parameters,
+    return client_->post(DDSettings::baseURL() + path, std::move(form),
         [success = std::move(success), failure = std::move(failure)](kit::HttpResponse response,
             const std::optional<kit::Error>& error) { readEnvelope(std::move(response), error, success, failure); });
 }

@@ -6,6 +6,7 @@
 #include "kit/foundation/Cancellable.h"
 #include "kit/foundation/Error.h"
 #include "kit/foundation/ValueFwd.h"
+#include "kit/net/FormEncoding.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -39,6 +40,9 @@ public:
     // main loop; either may be empty.
     [[nodiscard]] static kit::Cancellable requestWithPath(
         const std::string& path, const kit::Value& parameters, Success success, Failure failure);
+    // The same with the form encoded beforehand (a large one, off the main loop).
+    [[nodiscard]] static kit::Cancellable requestWithPath(
+        const std::string& path, kit::FormBody form, Success success, Failure failure);
     // The one-model variant without a model class: the payload goes to success unchanged.
     [[nodiscard]] static kit::Cancellable requestWithPath(const std::string& path, const kit::Value& parameters,
         std::nullptr_t responseClass, Success success, Failure failure);
@@ -70,6 +74,8 @@ public:
     // The road every request variant shares.
     [[nodiscard]] kit::Cancellable finalPostWithPath(
         const std::string& path, const kit::Value& parameters, Payload success, Failure failure);
+    [[nodiscard]] kit::Cancellable finalPostWithPath(
+        const std::string& path, kit::FormBody form, Payload success, Failure failure);
     void setUpCommonCookie();
     void logoutSuccessNotification();
 

@@ -127,27 +127,28 @@ void TLAddressBookViewController::readBook(bool granted)
     auto handOver = kit::weakCallback(this, &TLAddressBookViewController::groupsArrived);
     queue_->async([book = kit::AddressBook::current(), handOver] {
         auto groups = TLContactGroups::groupPeople(book->people());
-        kit::dispatchAsyncMain([handOver, groups = std::move(groups)]() mutable {
-            handOver(std::move(groups));
+        // Thousands of numbers: joined and encoded here as well, not on the main loop.
+        auto numbers = kit::FormBody::encode(kit::Value{{"phone", groups.joinedNumbers()}});
+        kit::dispatchAsyncMain([handOver, groups = std::move(groups), numbers = std::move(numbers)]() mutable {
+            handOver(std::move(groups), std::move(numbers));
         }).detach();
     });
 }
 
-void TLAddressBookViewController::groupsArrived(TLContactGroups groups)
+void TLAddressBookViewController::groupsArrived(TLContactGroups groups, kit::FormBody numbers)
 {
     groups_ = std::make_shared<const TLContactGroups>(std::move(groups));
-    submitContacts();
+    submitContacts(std::move(numbers));
 }
 
-void TLAddressBookViewController::submitContacts()
+void TLAddressBookViewController::submitContacts(kit::FormBody numbers)
 {
-    lifetime() +=
-        DDNetManager::requestWithPath("/friends/submit/contacts", kit::Value{{"phone", groups_->joinedNumbers()}},
-            kit::bindWeak(this,
-                [](TLAddressBookViewController& self, const kit::Value& payload) {
-                    self.matchAnswer(payload.is_object() && payload.contains("data") ? payload["data"] : kit::Value());
-                }),
-            kit::weakCallback(this, &TLAddressBookViewController::uploadFailed));
+    lifetime() += DDNetManager::requestWithPath("/friends/submit/contacts", std::move(numbers),
+        kit::bindWeak(this,
+            [](TLAddressBookViewController& self, const kit::Value& payload) {
+                self.matchAnswer(payload.is_object() && payload.contains("data") ? payload["data"] : kit::Value());
+            }),
+        kit::weakCallback(this, &TLAddressBookViewController::uploadFailed));
 }
 
 void TLAddressBookViewController::uploadFailed(const kit::Error& error)

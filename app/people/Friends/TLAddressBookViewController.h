@@ -11,6 +11,7 @@
 #include "app/people/Friends/TLContactGroups.h"
 #include "kit/foundation/ValueFwd.h"
 #include "kit/media/MessageComposeViewController.h"
+#include "kit/net/FormEncoding.h"
 #include "kit/ui/controls/SearchBar.h"
 
 #include <memory>
@@ -68,8 +69,8 @@ public:
 private:
     void setupDataArrAndView();
     void readBook(bool granted);
-    void groupsArrived(TLContactGroups groups);
-    void submitContacts();
+    void groupsArrived(TLContactGroups groups, kit::FormBody numbers);
+    void submitContacts(kit::FormBody numbers);
     void uploadFailed(const kit::Error& error);
     void matchAnswer(kit::Value data);
     // The rows of the grouped contacts, each with the answer's entry for its number, if any.

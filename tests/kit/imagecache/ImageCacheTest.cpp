@@ -100,6 +100,16 @@ TEST(ImageCache, AnswersFromMemoryThenFromDiskInAFreshInstance)
     EXPECT_TRUE(fresh.imageFromMemoryCache(key)); // a disk hit is kept in memory
 }
 
+TEST(ImageCache, MakingItLeavesTheDiskToItsOwnQueue)
+{
+    // The main loop makes the shared cache when a screen first shows a picture: the index, whose
+    // making waits for the disk, is the queue's first work instead.
+    kit::ImageCache cache(cacheFolder());
+    EXPECT_FALSE(std::filesystem::exists(cacheFolder()));
+    EXPECT_EQ(query(cache, "http://127.0.0.1/pic/3.png").from, kit::ImageCacheType::None);
+    EXPECT_TRUE(std::filesystem::exists(cacheFolder() / "index.sqlite"));
+}
+
 TEST(ImageCache, KeepsDownloadedBytesAsTheyCame)
 {
     const std::string key = "http://127.0.0.1/pic/2.jpg";

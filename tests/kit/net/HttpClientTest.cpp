@@ -88,6 +88,16 @@ TEST(HttpClient, PostsTheFormWithHeadersAndCookiesAndParsesJson)
     EXPECT_EQ(request->header("User-Agent"), "Tillora/1 (iPhone; iOS 9.3; Scale/2.00)");
     EXPECT_EQ(request->header("Accept-Language"), "zh-Hans-CN;q=1, en;q=0.9");
     EXPECT_EQ(request->cookies.at("aid"), "0F0E");
+
+    // A form encoded ahead (off the main loop) goes out as the same request.
+    Outcome ahead;
+    auto encodedAhead = client.post(
+        service.baseURL() + "/question/detail2", kit::FormBody::encode({{"qid", "7"}, {"rn", 10}}), recordInto(ahead));
+    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return ahead.done; }, tillora::test::kExchangeGuardSeconds));
+    auto again = service.lastRequest("/question/detail2");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->body, request->body);
+    EXPECT_EQ(again->header("Content-Type"), request->header("Content-Type"));
 }
 
 TEST(HttpClient, RefusesBadStatusesContentTypesAndBodies)

@@ -2,6 +2,7 @@
 
 #include "app/Library/Category/UIColor+Hex.h"
 #include "app/resources/DDImages.h"
+#include "kit/graphics/Path.h"
 #include "kit/ui/Screen.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +160,35 @@ TEST(UIImageAdditions, CenterCircleClearsTheMiddle)
     EXPECT_EQ(at(*mask, 0.2, 0.2), pixelOf(red));
     EXPECT_EQ(at(*mask, 10, 10), clear);
     EXPECT_EQ(at(*mask, 10, 1), clear); // just inside the top of the circle
+}
+
+TEST(UIImageAdditions, PillsAndCirclesAreDrawnOncePerArgumentsAndScreen)
+{
+    // Every row of a list asks for the same pill and circle: it gets the one picture, and any other
+    // argument another picture.
+    auto pill = [](double height, kit::Color color, std::optional<kit::Color> border, unsigned corners, double line) {
+        return dd_roundImageWithHeight(height, color, border, corners, line);
+    };
+    const auto first = pill(25, red, std::nullopt, kit::RectCorner::All, 1);
+    EXPECT_EQ(dd_roundImageWithHeight(25, red, std::nullopt), first);
+    const kit::ImagePtr others[] = {pill(26, red, std::nullopt, kit::RectCorner::All, 1),
+        pill(25, blue, std::nullopt, kit::RectCorner::All, 1), pill(25, red, red, kit::RectCorner::All, 1),
+        pill(25, red, blue, kit::RectCorner::All, 1), pill(25, red, std::nullopt, kit::RectCorner::TopLeft, 1),
+        pill(25, red, std::nullopt, kit::RectCorner::All, 2), dd_roundImageWithHeight(25, red, kit::Color{})};
+    std::set<kit::ImagePtr> pills{first};
+    for (const auto& other : others)
+        pills.insert(other);
+    EXPECT_EQ(pills.size(), std::size(others) + 1);
+
+    const auto circle = dd_centerCircleImageWithSize({28, 28}, red);
+    EXPECT_EQ(dd_centerCircleImageWithSize({28, 28}, red), circle);
+    EXPECT_NE(dd_centerCircleImageWithSize({28, 28}, blue), circle);
+    EXPECT_NE(dd_centerCircleImageWithSize({28, 30}, red), circle);
+
+    // Another screen draws them anew, at its own scale.
+    ASSERT_TRUE(kit::Screen::main().selectDevice("iphone6plus"));
+    EXPECT_EQ(dd_roundImageWithHeight(25, red, std::nullopt)->scale(), 3);
+    EXPECT_EQ(dd_centerCircleImageWithSize({28, 28}, red)->scale(), 3);
 }
 
 TEST(UIImageAdditions, ImageWithAlphaKeepsSizeAndCaps)

@@ -144,6 +144,8 @@ TEST_F(AddressBookScreenTest, SendsEveryNumberInDisplayOrderAndMatchesTheAnswerB
     auto sent = service.requests("/friends/submit/contacts");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].field("phone").value_or("?"), kSent);
+    EXPECT_EQ(sent[0].body, "phone=13900000000%2C13700000000%2C13600000000%2C01012345678%2C13800138000");
+    EXPECT_EQ(sent[0].header("Content-Type"), "application/x-www-form-urlencoded; charset=utf-8");
     EXPECT_EQ(screen->indexArray(), (std::vector<std::string>{"A", "L", "W", "Z"}));
     EXPECT_EQ(names(), (std::vector<std::string>{"阿姨", "李四", "Lily", "王五", "张三"}));
     // The answer came in another order than the numbers were sent: each entry finds its own number.
