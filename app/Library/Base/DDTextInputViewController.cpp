@@ -7,6 +7,8 @@
 #include "kit/ui/controls/InputBar.h"
 #include "kit/ui/controls/KeyboardFollower.h"
 
+#include <algorithm>
+
 DDTextInputViewController::DDTextInputViewController() = default;
 DDTextInputViewController::~DDTextInputViewController() = default;
 
@@ -40,6 +42,20 @@ void DDTextInputViewController::viewDidLoad()
     auto tap = UIView::dd_addTapgestureWithTarget(*tableView_,
         kit::bindWeak(this, [](DDTextInputViewController& self, auto&&...) { self.view()->endEditing(true); }));
     tap->setCancelsTouchesInView(false);
+}
+
+void DDTextInputViewController::viewDidLayoutSubviews()
+{
+    DDBaseViewController::viewDidLayoutSubviews();
+    // A bar that grows pushes the rows up, as in any conversation: what stood at the table's bottom
+    // edge stays there rather than sliding out of sight under the new top of the bar.
+    const double height = tableView_->bounds().height();
+    if (height < tableHeight_) {
+        const kit::Point offset = tableView_->contentOffset();
+        const double pushed = std::min(offset.y + tableHeight_ - height, tableView_->maximumContentOffset().y);
+        tableView_->setContentOffset({offset.x, std::max(pushed, tableView_->minimumContentOffset().y)});
+    }
+    tableHeight_ = height;
 }
 
 void DDTextInputViewController::removeInputBar()

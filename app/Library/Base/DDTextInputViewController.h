@@ -1,8 +1,8 @@
 #pragma once
 // The base of screens that talk: a plain table (not inverted) above an input bar on the bottom
 // edge. The screen is the table's data source and delegate, asked first on the turn after the view
-// loads; the bar rises with the keyboard and the
-// table shrinks above it; a tap on the table hides the keyboard. The bar can be removed, and the
+// loads; the bar rises with the keyboard and grows with its text, and the table shrinks above it
+// keeping the rows at its bottom in sight; a tap on the table hides the keyboard. The bar can be removed, and the
 // table then fills the view. Unsent text lives only in the bar: nothing is stored. Main thread only.
 #include "app/Library/Base/DDBaseViewController.h"
 #include "kit/ui/lists/TableView.h"
@@ -23,6 +23,7 @@ public:
     ~DDTextInputViewController() override;
 
     void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
 
     const std::shared_ptr<kit::TableView>& tableView() const { return tableView_; }
     // None once removed.
@@ -40,4 +41,5 @@ private:
     std::shared_ptr<kit::TableView> tableView_;
     std::shared_ptr<kit::InputBar> inputBar_;
     std::unique_ptr<kit::KeyboardFollower> keyboardFollower_;
+    double tableHeight_ = 0; // at the last layout
 };

@@ -85,12 +85,34 @@ TEST_F(TextInputScreenTest, TableStandsOnTheBarAndBothGiveWayToTheKeyboard)
     EXPECT_DOUBLE_EQ(table->frame().height(), tableHeight - kit::Keyboard::height);
 }
 
+// Scrolled to its last row, the table keeps that row on the bar as the bar grows with the text
+// and rises with the keyboard.
+TEST_F(TextInputScreenTest, TheLastRowStaysOnTheBarAsTheBarGrowsAndRises)
+{
+    auto table = screen->tableView();
+    auto bar = screen->inputBar();
+    table->setContentOffset(table->maximumContentOffset());
+    const auto lastRowBottom = [&] {
+        window->layoutIfNeeded();
+        return table->convertRect(table->rectForRowAtIndexPath({0, 19}), nullptr).maxY();
+    };
+    ASSERT_DOUBLE_EQ(lastRowBottom(), bar->frame().minY());
+    const double barHeight = bar->frame().height();
+
+    focusBar();
+    bar->setText("第一行\n第二行\n第三行");
+    kit::testing::runUntilIdle();
+    ASSERT_GT(bar->frame().height(), barHeight) << "the bar grew";
+    EXPECT_DOUBLE_EQ(lastRowBottom(), bar->convertRect(bar->bounds(), nullptr).minY());
+}
+
 TEST_F(TextInputScreenTest, TapOnTheTableHidesTheKeyboardAndTheRowsStillGetTheirTouches)
 {
     focusBar();
     ASSERT_TRUE(kit::Keyboard::shared().isVisible());
-    const kit::Rect firstRow = screen->tableView()->rectForRowAtIndexPath({0, 0});
-    kit::testing::tap(*window, screen->tableView()->convertPoint({firstRow.maxX() - 20, firstRow.midY()}, nullptr));
+    const kit::Rect row =
+        screen->tableView()->rectForRowAtIndexPath(screen->tableView()->indexPathsForVisibleRows().back());
+    kit::testing::tap(*window, screen->tableView()->convertPoint({row.maxX() - 20, row.midY()}, nullptr));
     kit::testing::advance(kit::Keyboard::animationDuration);
     EXPECT_FALSE(kit::Keyboard::shared().isVisible());
     EXPECT_DOUBLE_EQ(screen->inputBar()->frame().maxY(), screen->view()->bounds().height());
