@@ -7,7 +7,6 @@
 #include "kit/graphics/Path.h"
 #include "kit/ui/Screen.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +17,6 @@
 #include <mutex>
 #include <random>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -37,16 +35,31 @@ kit::ImagePtr share(kit::Image image)
 
 // Pictures drawn from their arguments alone, drawn once per arguments and screen scale and then
 // shared: every row of a list asks for the same few, and drawing them is most of a row's making.
-kit::ImagePtr kept(std::vector<double> key, const std::function<kit::ImagePtr()>& draw)
+kit::ImagePtr kept(std::string kind, std::vector<double> key, const std::function<kit::ImagePtr()>& draw)
 {
     static std::mutex mutex;
-    static std::map<std::vector<double>, kit::ImagePtr> drawn;
+    static std::map<std::pair<std::string, std::vector<double>>, kit::ImagePtr> drawn;
     key.push_back(screenScale());
     std::lock_guard lock(mutex);
-    auto [place, added] = drawn.try_emplace(std::move(key));
+    auto [place, added] = drawn.try_emplace({std::move(kind), std::move(key)});
     if (added)
         place->second = draw();
     return place->second;
+}
+
+// A colour as part of a key; none differs from every colour.
+std::vector<double> keyOf(std::optional<kit::Color> color)
+{
+    const kit::Color c = color.value_or(kit::Color{});
+    return {double(color.has_value()), c.red, c.green, c.blue, c.alpha};
+}
+
+std::vector<double> joined(std::initializer_list<std::vector<double>> parts)
+{
+    std::vector<double> key;
+    for (const auto& part : parts)
+        key.insert(key.end(), part.begin(), part.end());
+    return key;
 }
 
 // Halves in single precision, rounded up, as the caps were always computed.
@@ -80,6 +93,23 @@ kit::ImagePtr drawCenterCircleImage(kit::Size size, kit::Color outerColor)
     ring.usesEvenOddFillRule = true;
     canvas.fill(ring, outerColor);
     return share(canvas.image());
+}
+
+kit::ImagePtr drawCardImage(kit::EdgeInsets insets, double cornerRadio, std::optional<kit::Color> receColor,
+    std::optional<kit::Color> borderColor, std::optional<kit::Color> backgroundColor)
+{
+    const double side = 20;
+    kit::Canvas canvas({side, side}, screenScale());
+    if (backgroundColor)
+        canvas.fill(kit::Rect{0, 0, side, side}, *backgroundColor);
+    kit::Path card = kit::Path::roundedRect(
+        {insets.left, insets.top, side - insets.left - insets.right, side - insets.top - insets.bottom}, cornerRadio);
+    card.lineWidth = dd_hairline();
+    card.usesEvenOddFillRule = true;
+    canvas.fill(card, receColor.value_or(kit::Color{1, 1, 1, 1}));
+    if (borderColor)
+        canvas.stroke(card, *borderColor);
+    return share(canvas.image().stretchable(static_cast<int>(insets.left + 2), static_cast<int>(insets.top + 2)));
 }
 
 const std::vector<kit::ImagePtr>& defaultAvatars()
@@ -163,9 +193,7 @@ kit::ImagePtr dd_roundImageWithHeight(double height, kit::Color color, std::opti
 kit::ImagePtr dd_roundImageWithHeight(
     double height, kit::Color color, std::optional<kit::Color> borderColor, unsigned corners, double lineWith)
 {
-    const kit::Color border = borderColor.value_or(kit::Color{});
-    return kept({height, color.red, color.green, color.blue, color.alpha, double(borderColor.has_value()), border.red,
-                    border.green, border.blue, border.alpha, double(corners), lineWith},
+    return kept("pill", joined({{height, double(corners), lineWith}, keyOf(color), keyOf(borderColor)}),
         [&] { return drawRoundImage(height, color, borderColor, corners, lineWith); });
 }
 
@@ -183,34 +211,15 @@ kit::ImagePtr dd_cardImageWithInsets(kit::EdgeInsets insets, double cornerRadio,
 kit::ImagePtr dd_cardImageWithInsets(kit::EdgeInsets insets, double cornerRadio, std::optional<kit::Color> receColor,
     std::optional<kit::Color> borderColor, std::optional<kit::Color> backgroundColor)
 {
-    // Every row of a list asks for the same few cards when it is made.
-    using Look = std::tuple<kit::EdgeInsets, double, std::optional<kit::Color>, std::optional<kit::Color>,
-        std::optional<kit::Color>>;
-    static kit::Remade<std::vector<std::pair<Look, kit::ImagePtr>>> made(
-        [] { return std::make_unique<std::vector<std::pair<Look, kit::ImagePtr>>>(); });
-    const Look look{insets, cornerRadio, receColor, borderColor, backgroundColor};
-    auto& cards = made.get();
-    if (auto kept = std::ranges::find(cards, look, &std::pair<Look, kit::ImagePtr>::first); kept != cards.end())
-        return kept->second;
-    const double side = 20;
-    kit::Canvas canvas({side, side}, screenScale());
-    if (backgroundColor)
-        canvas.fill(kit::Rect{0, 0, side, side}, *backgroundColor);
-    kit::Path card = kit::Path::roundedRect(
-        {insets.left, insets.top, side - insets.left - insets.right, side - insets.top - insets.bottom}, cornerRadio);
-    card.lineWidth = dd_hairline();
-    card.usesEvenOddFillRule = true;
-    canvas.fill(card, receColor.value_or(kit::Color{1, 1, 1, 1}));
-    if (borderColor)
-        canvas.stroke(card, *borderColor);
-    cards.emplace_back(
-        look, share(canvas.image().stretchable(static_cast<int>(insets.left + 2), static_cast<int>(insets.top + 2))));
-    return cards.back().second;
+    return kept("card",
+        joined({{insets.top, insets.left, insets.bottom, insets.right, cornerRadio}, keyOf(receColor),
+            keyOf(borderColor), keyOf(backgroundColor)}),
+        [&] { return drawCardImage(insets, cornerRadio, receColor, borderColor, backgroundColor); });
 }
 
 kit::ImagePtr dd_centerCircleImageWithSize(kit::Size size, kit::Color outerColor)
 {
-    return kept({size.width, size.height, outerColor.red, outerColor.green, outerColor.blue, outerColor.alpha},
+    return kept("circle", joined({{size.width, size.height}, keyOf(outerColor)}),
         [&] { return drawCenterCircleImage(size, outerColor); });
 }
 
