@@ -21,6 +21,7 @@
 #include "app/resources/DDImages.h"
 #include "kit/device/Location.h"
 #include "kit/foundation/BindWeak.h"
+#include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
@@ -98,6 +99,9 @@ void TLAskController::viewDidLoad()
     if (locationServiceAvailable())
         updateLocation();
     loadCached();
+    // A form a sending keeps past sign-out belongs to the user who left: it keeps nothing for the next.
+    lifetime() += kit::NotificationCenter::defaultCenter().addObserver(DDUserManager::logoutNotification,
+        kit::bindWeak(this, [](TLAskController& self, const kit::Notification&) { self.userLeft_ = true; }));
 }
 
 void TLAskController::viewWillDisappear(bool animated)
@@ -327,6 +331,8 @@ void TLAskController::forgetUnsent()
 void TLAskController::saveUnsent()
 {
     auto& store = kit::UserDefaults::standard();
+    if (userLeft_)
+        return;
     if (hasSubmit_)
         return store.remove(storeKey);
     store.set(storeKey, askContentModel()->archive());

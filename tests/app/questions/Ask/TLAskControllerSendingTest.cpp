@@ -231,13 +231,15 @@ TEST_F(AskSendingTest, CancelWhileSendingLetsTheQuestionGoToItsEnd)
         const char* name;
         int photos;
         const char* answer; // the create request's
+        bool signOutWhileOut;
         bool keptUnsent;
         const char* shown;
     };
     const Case cases[] = {
-        {"held in the upload", 1, R"({"errNo":0})", false, "提问成功"},
-        {"held in the create request", 0, R"({"errNo":0})", false, "提问成功"},
-        {"refused", 0, R"({"errNo":1,"errmsg":"服务器忙"})", true, "服务器忙"},
+        {"held in the upload", 1, R"({"errNo":0})", false, false, "提问成功"},
+        {"held in the create request", 0, R"({"errNo":0})", false, false, "提问成功"},
+        {"refused", 0, R"({"errNo":1,"errmsg":"服务器忙"})", false, true, "服务器忙"},
+        {"refused after the user signed out", 0, R"({"errNo":1,"errmsg":"服务器忙"})", true, false, "服务器忙"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -259,6 +261,8 @@ TEST_F(AskSendingTest, CancelWhileSendingLetsTheQuestionGoToItsEnd)
         EXPECT_FALSE(base->presentedViewController()) << "closed at once";
         std::weak_ptr<TLAskController> gone = form;
         form.reset();
+        if (c.signOutWhileOut)
+            DDUserManager::sharedInstance().logout();
 
         service.release(held);
         waitFor([&] { return overlay().isVisible() && overlay().text() == c.shown; });
