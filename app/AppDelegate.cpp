@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 
+#include "kit/foundation/AsciiCase.h"
+
 #include "app/Library/DDResourceManager.h"
 #include "app/Library/DDTopMostScreen.h"
 #include "app/Library/DDUserManager.h"
@@ -30,7 +32,6 @@
 #include "kit/ui/Window.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
 
@@ -66,12 +67,6 @@ void configureSharePlatform(kit::SharePlatform platform, kit::ShareAppInfo& info
     default:
         break;
     }
-}
-
-std::string lowercase(std::string text)
-{
-    std::ranges::transform(text, text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
 }
 
 // The screen a "tillor" link opens, by its path; none for any other path. A link without "id" still
@@ -197,7 +192,7 @@ void AppDelegate::handelUrl(const std::string& address)
     if (!url)
         return;
     const std::string wechatId = credential("wechat_app_id");
-    if (!wechatId.empty() && lowercase(url->scheme()) == lowercase(wechatId)) {
+    if (!wechatId.empty() && kit::equalsIgnoringAsciiCase(url->scheme(), wechatId)) {
         auto top = DDTopMostScreen();
         if (auto* login = dynamic_cast<TLLoginViewController*>(top.get()))
             kit::WeChatClient::current()->handleOpenURL(address, *login);

@@ -1,5 +1,6 @@
 #include "kit/device/PhotoLibrary.h"
 
+#include "kit/foundation/AsciiCase.h"
 #include "kit/device/Current.h"
 #include "kit/device/FolderWatch.h"
 #include "kit/foundation/BindWeak.h"
@@ -7,7 +8,6 @@
 #include "kit/foundation/Paths.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -28,9 +28,7 @@ bool isPictureFile(const std::filesystem::directory_entry& entry)
     std::error_code error;
     if (!entry.is_regular_file(error) || entry.path().filename().string().starts_with("."))
         return false;
-    std::string extension = entry.path().extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string extension = asciiLowercase(entry.path().extension().string());
     return extension == ".jpg" || extension == ".jpeg" || extension == ".png";
 }
 

@@ -1,5 +1,6 @@
 #include "kit/net/CookieStore.h"
 
+#include "kit/foundation/AsciiCase.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/SharedState.h"
 #include "kit/foundation/URL.h"
@@ -17,14 +18,6 @@
 
 namespace kit {
 namespace {
-
-std::string lowercase(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 std::string trimmed(std::string_view text)
 {
@@ -87,7 +80,7 @@ std::string defaultPath(std::string_view requestPath)
 
 SameSite sameSiteOf(std::string_view value)
 {
-    const std::string lower = lowercase(value);
+    const std::string lower = asciiLowercase(value);
     if (lower == "strict")
         return SameSite::Strict;
     if (lower == "lax")
@@ -99,7 +92,7 @@ SameSite sameSiteOf(std::string_view value)
 
 bool startsWithInAnyCase(std::string_view text, std::string_view prefix)
 {
-    return text.size() >= prefix.size() && lowercase(text.substr(0, prefix.size())) == lowercase(prefix);
+    return text.size() >= prefix.size() && asciiLowercase(text.substr(0, prefix.size())) == asciiLowercase(prefix);
 }
 
 double now()
@@ -142,7 +135,7 @@ void CookieStore::setCookie(Cookie cookie)
 {
     if (cookie.name.empty() || !safeForHeader(cookie.name, true) || !safeForHeader(cookie.value, false))
         return;
-    cookie.domain = lowercase(cookie.domain);
+    cookie.domain = asciiLowercase(cookie.domain);
     if (cookie.domain.starts_with('.')) {
         const std::string bare = cookie.domain.substr(1);
         if (bare.empty() || isIPAddress(bare) || isPublicSuffix(bare))
@@ -164,7 +157,7 @@ void CookieStore::setCookie(Cookie cookie)
 
 void CookieStore::deleteCookie(const std::string& name, std::string_view domain, const std::string& path)
 {
-    const std::string lowerDomain = lowercase(domain);
+    const std::string lowerDomain = asciiLowercase(domain);
     {
         std::lock_guard lock(mutex_);
         if (std::erase_if(cookies_,
@@ -176,7 +169,7 @@ void CookieStore::deleteCookie(const std::string& name, std::string_view domain,
 
 std::vector<Cookie> CookieStore::cookiesForHost(std::string_view host) const
 {
-    std::string lowerHost = lowercase(host);
+    std::string lowerHost = asciiLowercase(host);
     const double at = now();
     std::lock_guard lock(mutex_);
     std::vector<Cookie> found;
@@ -189,8 +182,8 @@ std::vector<Cookie> CookieStore::cookiesForHost(std::string_view host) const
 
 void CookieStore::takeSetCookie(std::string_view header, const URL& from)
 {
-    std::string host = lowercase(from.host());
-    const bool secureOrigin = lowercase(from.scheme()) == "https";
+    std::string host = asciiLowercase(from.host());
+    const bool secureOrigin = asciiLowercase(from.scheme()) == "https";
     Cookie cookie;
     cookie.origin = host;
     cookie.domain = host;
@@ -218,9 +211,9 @@ void CookieStore::takeSetCookie(std::string_view header, const URL& from)
             cookie.value = value;
             first = false;
         } else {
-            std::string attribute = lowercase(name);
+            std::string attribute = asciiLowercase(name);
             if (attribute == "domain" && !value.empty()) {
-                std::string bare = lowercase(value.starts_with('.') ? value.substr(1) : value);
+                std::string bare = asciiLowercase(value.starts_with('.') ? value.substr(1) : value);
                 domainGiven = true;
                 if (bare == host) {
                     // Naming the host itself: an address or a suffix keeps the cookie to this host.
@@ -279,8 +272,8 @@ bool CookieStore::shadowsSecure(const Cookie& cookie) const
 
 std::string CookieStore::cookieHeaderFor(const URL& url) const
 {
-    std::string host = lowercase(url.host());
-    bool secureScheme = lowercase(url.scheme()) == "https";
+    std::string host = asciiLowercase(url.host());
+    bool secureScheme = asciiLowercase(url.scheme()) == "https";
     const double at = now();
     std::vector<const Cookie*> going;
     std::lock_guard lock(mutex_);

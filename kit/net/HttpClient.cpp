@@ -1,5 +1,6 @@
 #include "kit/net/HttpClient.h"
 
+#include "kit/foundation/AsciiCase.h"
 #include "kit/foundation/BindWeak.h"
 #include "kit/foundation/Format.h"
 #include "kit/foundation/InFlight.h"
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <utility>
 #include <memory>
 
@@ -30,14 +30,6 @@ Transfers& transfersFor(bool withProgress)
         return worker;
     }
     return LoopTransfers::shared();
-}
-
-std::string lowercase(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
 }
 
 // The phone platform's wording for a status, as its "Request failed" texts show it.
@@ -128,7 +120,7 @@ std::string mediaType(std::string_view contentType)
     size_t end = type.find_last_not_of(" \t");
     if (begin == std::string_view::npos)
         return {};
-    return lowercase(type.substr(begin, end - begin + 1));
+    return asciiLowercase(type.substr(begin, end - begin + 1));
 }
 
 bool isBlank(std::string_view body)
@@ -208,7 +200,7 @@ Error bodyTooLongError()
 std::string HttpResponse::header(std::string_view name) const
 {
     for (const auto& [key, value] : headers) {
-        if (lowercase(key) == lowercase(name))
+        if (asciiLowercase(key) == asciiLowercase(name))
             return value;
     }
     return {};
@@ -220,13 +212,13 @@ void HttpClient::setAcceptableContentTypes(std::set<std::string> types)
 {
     acceptableContentTypes_.clear();
     for (const auto& type : types)
-        acceptableContentTypes_.insert(lowercase(type));
+        acceptableContentTypes_.insert(asciiLowercase(type));
 }
 
 void HttpClient::setHeader(const std::string& name, const std::string& value)
 {
-    auto same = std::find_if(
-        headers_.begin(), headers_.end(), [&](const auto& h) { return lowercase(h.first) == lowercase(name); });
+    auto same = std::find_if(headers_.begin(), headers_.end(),
+        [&](const auto& h) { return asciiLowercase(h.first) == asciiLowercase(name); });
     if (same != headers_.end())
         same->second = value;
     else
@@ -293,7 +285,7 @@ Cancellable HttpClient::send(Transfer transfer, bool parseJson, Completion compl
         pending->road->start(std::move(transfer), [pending, acceptable, address, parseJson](TransferResult result) {
             if (address) {
                 for (const auto& [name, value] : result.headers) {
-                    if (lowercase(name) == "set-cookie")
+                    if (asciiLowercase(name) == "set-cookie")
                         CookieStore::shared().takeSetCookie(value, *address);
                 }
             }

@@ -1,20 +1,14 @@
 #include "kit/net/TransferJob.h"
 
+#include "kit/foundation/AsciiCase.h"
+
 #include <openssl/crypto.h>
 
 #include <algorithm>
-#include <cctype>
 #include <mutex>
 
 namespace kit {
 namespace {
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 std::string trimmed(std::string_view text)
 {
@@ -80,7 +74,7 @@ void initialiseCurlOnce()
 std::string TransferResult::header(std::string_view name) const
 {
     for (const auto& [key, value] : headers) {
-        if (equalsIgnoringCase(key, name))
+        if (equalsIgnoringAsciiCase(key, name))
             return value;
     }
     return {};

@@ -1,5 +1,6 @@
 #include "kit/services/WeChat.h"
 
+#include "kit/foundation/AsciiCase.h"
 #include "kit/device/Current.h"
 #include "kit/device/DeviceSettings.h"
 #include "kit/device/PersistedText.h"
@@ -10,7 +11,6 @@
 #include "kit/foundation/Value.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace kit {
 namespace {
@@ -19,13 +19,6 @@ Current<WeChatClient>& slot()
 {
     static Current<WeChatClient> current([] { return std::make_shared<LocalWeChatClient>(); });
     return current;
-}
-
-std::string lower(std::string text)
-{
-    std::transform(
-        text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 std::string callbackAddress(const std::string& appId, const WeChatAuthResponse& response)
@@ -101,7 +94,7 @@ bool LocalWeChatClient::sendAuthRequest(const WeChatAuthRequest& request, std::w
 bool LocalWeChatClient::handleOpenURL(const std::string& address, WeChatDelegate& delegate)
 {
     auto url = URL::parse(address);
-    if (!url || appId_.empty() || lower(url->scheme()) != lower(appId_) || url->host() != "oauth")
+    if (!url || appId_.empty() || !equalsIgnoringAsciiCase(url->scheme(), appId_) || url->host() != "oauth")
         return false;
     WeChatAuthResponse response;
     response.state = url->queryItem("state").value_or("");
