@@ -19,19 +19,10 @@
 
 namespace {
 
-// "scheme://host[:port]", as a page's own location.origin says it.
-std::string originOf(const kit::URL& url)
-{
-    std::string origin = url.scheme() + "://" + url.host();
-    if (url.port() != 0)
-        origin += ":" + std::to_string(url.port());
-    return origin;
-}
-
 std::string originOf(const std::string& address)
 {
     auto url = kit::URL::parse(address);
-    return url ? originOf(*url) : std::string();
+    return url ? url->origin() : std::string();
 }
 
 // The service's own pages: a page the view was led to elsewhere (a link, a redirect) commands nothing.

@@ -1,5 +1,6 @@
 #include "kit/foundation/URL.h"
 
+#include "kit/foundation/AsciiCase.h"
 #include "kit/foundation/PercentEscape.h"
 
 namespace kit {
@@ -118,6 +119,16 @@ std::optional<URL> URL::parse(std::string_view text)
     }
     url.path_ = std::string(rest);
     return url;
+}
+
+std::string URL::origin() const
+{
+    const std::string scheme = asciiLowercase(scheme_);
+    std::string origin = scheme + "://" + asciiLowercase(host_);
+    const bool ownPort = (scheme == "http" && port_ == 80) || (scheme == "https" && port_ == 443);
+    if (port_ != 0 && !ownPort)
+        origin += ":" + std::to_string(port_);
+    return origin;
 }
 
 std::vector<std::pair<std::string, std::string>> URL::queryItems() const

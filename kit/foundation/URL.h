@@ -23,6 +23,10 @@ public:
     const std::string& query() const { return query_; }
     const std::string& fragment() const { return fragment_; }
 
+    // "scheme://host[:port]" as a page's location.origin says it: scheme and host in lower case,
+    // the scheme's own port (80, 443) left out.
+    std::string origin() const;
+
     // Names and values percent-decoded; "+" stays "+"; an item without "=" has the empty value.
     std::vector<std::pair<std::string, std::string>> queryItems() const;
     // The value of the first item with that name.

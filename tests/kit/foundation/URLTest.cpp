@@ -78,3 +78,18 @@ TEST(URL, QueryItemsAreDecodedButKeepPlus)
     EXPECT_EQ(url->queryItem("missing"), std::nullopt);
     EXPECT_TRUE(kit::URL::parse("tillor://closeWebView")->queryItems().empty());
 }
+
+// Compared with what a page's location.origin says, so written the way the page writes it.
+TEST(URL, OriginIsWrittenAsAPageWritesIt)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://web.example/activity?id=1", "http://web.example"},
+        {"http://web.example:80/activity", "http://web.example"},
+        {"https://web.example:443/", "https://web.example"},
+        {"https://web.example:80/", "https://web.example:80"},
+        {"http://127.0.0.1:8080/x", "http://127.0.0.1:8080"},
+        {"HTTP://Web.Example:8443", "http://web.example:8443"},
+    };
+    for (const auto& [address, origin] : cases)
+        EXPECT_EQ(kit::URL::parse(address)->origin(), origin) << address;
+}
