@@ -3,7 +3,9 @@
 #include "kit/foundation/BindWeak.h"
 #include "kit/media/SystemSheetLook.h"
 #include "kit/ui/controls/Button.h"
+#include "kit/ui/controls/KeyboardFollower.h"
 #include "kit/ui/controls/Label.h"
+#include "kit/ui/controls/TextView.h"
 
 #include <algorithm>
 
@@ -90,16 +92,26 @@ void MessageComposeViewController::viewDidLoad()
     recipientsRow_->addSubview(recipientsLabel_);
     view()->addSubview(recipientsRow_);
 
-    // The draft, in its field at the bottom, with "发送" beside it.
+    // The draft, in its field at the bottom, with "发送" beside it; its text starts where the box's
+    // inset ends.
     draftBox_ = std::make_shared<View>();
     draftBox_->setBorderWidth(1);
     draftBox_->setBorderColor(lineColor);
     draftBox_->setCornerRadius(16);
-    draftLabel_ = label(Font::systemFont(16), {0, 0, 0, 1});
-    draftLabel_->setNumberOfLines(0);
-    draftLabel_->setText(message_.body);
-    draftBox_->addSubview(draftLabel_);
+    draftView_ = std::make_shared<TextView>();
+    draftView_->setBackgroundColor({0, 0, 0, 0});
+    draftView_->setFont(Font::systemFont(16));
+    const double side = draftInset - TextView::lineFragmentPadding;
+    draftView_->setTextContainerInset({draftInset, side, draftInset, side});
+    draftView_->setText(message_.body);
+    draftBox_->addSubview(draftView_);
     view()->addSubview(draftBox_);
+    lifetime() +=
+        draftView_->observeText(bindWeak(this, [](MessageComposeViewController& self, const std::string& text) {
+            self.message_.body = text;
+            self.view()->setNeedsLayout();
+        }));
+    keyboard_ = std::make_unique<KeyboardFollower>(*view());
     sendButton_ = textButton(sendTitle, tint, {17, true});
     sendButton_->addTarget(weakCallback(this, &MessageComposeViewController::send), ControlEvents::TouchUpInside);
     view()->addSubview(sendButton_);
@@ -117,14 +129,14 @@ void MessageComposeViewController::viewDidLayoutSubviews()
     recipientsCaption_->setFrame({margin, 0, recipientsLeft - margin, rowHeight});
     recipientsLabel_->setFrame({recipientsLeft, 0, width - recipientsLeft - margin, rowHeight});
 
+    // On the keyboard while it is up.
+    const double bottom = bounds.height() - keyboard_->overlap() - draftInset;
     const double boxWidth = width - 2 * draftInset - sendWidth;
-    const double textWidth = boxWidth - 2 * draftInset;
-    const double boxHeight = std::min(draftLabel_->intrinsicHeightForWidth(textWidth) + 2 * draftInset,
-        bounds.height() - barHeight - rowHeight - 2 * draftInset);
-    const double boxTop = bounds.height() - draftInset - boxHeight;
-    draftBox_->setFrame({draftInset, boxTop, boxWidth, boxHeight});
-    draftLabel_->setFrame({draftInset, draftInset, textWidth, boxHeight - 2 * draftInset});
-    sendButton_->setFrame({width - sendWidth, bounds.height() - draftInset - rowHeight, sendWidth, rowHeight});
+    const double boxHeight =
+        std::min(draftView_->sizeThatFits({boxWidth, 0}).height, bottom - barHeight - rowHeight - draftInset);
+    draftBox_->setFrame({draftInset, bottom - boxHeight, boxWidth, boxHeight});
+    draftView_->setFrame(draftBox_->bounds());
+    sendButton_->setFrame({width - sendWidth, bottom - rowHeight, sendWidth, rowHeight});
 }
 
 void MessageComposeViewController::send()

@@ -1,7 +1,9 @@
 #pragma once
 // The platform's text message composer, shown modally over the screen that asks: the recipients and
-// the draft under a bar with "取消", and "发送" beside the draft. Only "发送" hands the message to the
-// device (MessageComposer), once; "取消" sends nothing. A delegate hears the result; without one the
+// the draft under a bar with "取消", and "发送" beside the draft. The draft is the person's to edit:
+// it grows with its text up to the room under the recipients (then scrolls), and it rises with
+// "发送" above the keyboard. Only "发送" hands the message, as edited, to the device
+// (MessageComposer), once; "取消" sends nothing. A delegate hears the result; without one the
 // composer closes itself. Main thread only.
 #include "kit/device/MessageComposer.h"
 #include "kit/ui/controllers/ViewController.h"
@@ -13,8 +15,10 @@
 namespace kit {
 
 class Button;
+class KeyboardFollower;
 class Label;
 class MessageComposeViewController;
+class TextView;
 
 // Closes the composer by default, as the platform does for a delegate without the operation.
 class MessageComposeViewControllerDelegate {
@@ -37,7 +41,7 @@ public:
 
     static bool canSendText();
 
-    // Set before the composer is shown.
+    // Set before the composer is shown; the body is where the draft starts.
     void setRecipients(std::vector<std::string> recipients) { message_.recipients = std::move(recipients); }
     void setBody(std::string body) { message_.body = std::move(body); }
     const TextMessage& message() const { return message_; }
@@ -65,8 +69,9 @@ private:
     std::shared_ptr<Label> recipientsCaption_;
     std::shared_ptr<Label> recipientsLabel_;
     std::shared_ptr<View> draftBox_;
-    std::shared_ptr<Label> draftLabel_;
+    std::shared_ptr<TextView> draftView_;
     std::shared_ptr<Button> sendButton_;
+    std::unique_ptr<KeyboardFollower> keyboard_;
 };
 
 } // namespace kit

@@ -29,12 +29,22 @@ RunLoop& loop()
     return RunLoop::main();
 }
 
-// The centre of the part of the view that shows, on the screen.
+// The centre of the part of the view that shows, on the screen. A window in front across its lower
+// part (the keyboard over a text view) hides what it covers: a finger taps above it.
 Point centreOnScreen(const View& view)
 {
-    const Point inWindow = visibleRect(view).center();
-    const Point origin = view.window()->frame().origin;
-    return {inWindow.x + origin.x, inWindow.y + origin.y};
+    const Window* own = view.window();
+    const Point origin = own->frame().origin;
+    Rect shown = visibleRect(view).offsetBy(origin.x, origin.y);
+    const auto windows = Window::windows();
+    for (auto front = std::find(windows.begin(), windows.end(), own); front != windows.end(); ++front) {
+        const Rect cover = (*front)->frame();
+        if (*front == own || (*front)->isHidden() || cover.minX() > shown.minX() || cover.maxX() < shown.maxX())
+            continue;
+        if (cover.minY() > shown.minY() && cover.minY() < shown.maxY())
+            shown.size.height = cover.minY() - shown.minY();
+    }
+    return shown.center();
 }
 
 // The centre of the way back (the first left item) of the front-most shown navigation bar.

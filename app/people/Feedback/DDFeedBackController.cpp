@@ -17,6 +17,7 @@
 namespace {
 
 constexpr double kCloseDelay = 0.8;
+constexpr double kContactHeight = 48;
 
 } // namespace
 
@@ -26,15 +27,17 @@ void DDFeedBackController::viewDidLoad()
     setTitle("意见反馈");
     auto& root = view();
     root->setBackgroundColor(kit::Color::white(1));
+    // In the scrolling form, so that what is typed can be scrolled above the keyboard.
+    auto& form = contentView();
 
     auto field = std::make_shared<DDTextField>();
     field->setBackground(nullptr);
     field->setPlaceholder("您的邮箱或手机号");
     UIView::dd_addBorderWithType(*field, UIView::DDBorderBottom);
-    root->addSubview(field);
+    form->addSubview(field);
     kit::makeConstraints(*field, [&](kit::ConstraintMaker& make) {
-        make.leading().trailing().top().equalTo(root);
-        make.height().equalTo(48);
+        make.leading().trailing().top().equalTo(form);
+        make.height().equalTo(kContactHeight);
     });
     lifetime() += field->observeText(kit::bindWeak(
         this, [](DDFeedBackController& self, const std::string& text) { self.phoneStr_ = NSString::trim(text); }));
@@ -45,12 +48,14 @@ void DDFeedBackController::viewDidLoad()
     textView->setPlaceholder(contentPlaceHolder());
     textView->setPlaceholderColor(UIColor::dd_textPlaceHolderColor());
     textView->setFont(UIFont::customFontOfSize(15));
-    root->addSubview(textView);
+    form->addSubview(textView);
+    // Down to the screen's bottom, and longer as the text grows: the form then scrolls.
     kit::makeConstraints(*textView, [&](kit::ConstraintMaker& make) {
-        make.leading().equalTo(root).offset(8);
-        make.trailing().equalTo(root).offset(-8);
+        make.leading().equalTo(form).offset(8);
+        make.trailing().equalTo(form).offset(-8);
         make.top().equalTo(field->bottomAnchor());
-        make.bottom().equalTo(root);
+        make.height().greaterThanOrEqualTo(root->heightAnchor()).offset(-kContactHeight);
+        make.bottom().equalTo(form);
     });
     lifetime() += textView->observeText(kit::bindWeak(
         this, [](DDFeedBackController& self, const std::string& text) { self.content_ = NSString::trim(text); }));

@@ -30,7 +30,8 @@ void KeyboardFollower::keyboardWillShow(const Notification& notification)
 void KeyboardFollower::follow(double overlap)
 {
     overlap_ = overlap;
-    bottom_->offset(-overlap);
+    if (bottom_)
+        bottom_->offset(-overlap);
     if (auto container = container_.lock())
         container->setNeedsLayout();
 }

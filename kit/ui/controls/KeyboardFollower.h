@@ -3,7 +3,8 @@
 // container's bottom gets, while the keyboard is up, the part of the container the keyboard covers
 // (negated), and 0 again when it goes down. Views tied to the follower's top move up with it, so a
 // list above an input bar shrinks. The layout takes the end state at once, as animations do.
-// Stops following when it goes. Main thread only.
+// Without a constraint it only lays the container out again, for a container that sets its frames
+// itself from overlap(). Stops following when it goes. Main thread only.
 #include "kit/foundation/Cancellable.h"
 
 #include <memory>
@@ -16,7 +17,7 @@ struct Notification;
 
 class KeyboardFollower {
 public:
-    KeyboardFollower(View& container, std::shared_ptr<MadeConstraint> bottom);
+    KeyboardFollower(View& container, std::shared_ptr<MadeConstraint> bottom = nullptr);
     KeyboardFollower(const KeyboardFollower&) = delete;
     KeyboardFollower& operator=(const KeyboardFollower&) = delete;
 

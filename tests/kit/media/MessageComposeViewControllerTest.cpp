@@ -7,6 +7,9 @@
 #include "kit/testing/Find.h"
 #include "kit/testing/Finger.h"
 #include "kit/testing/Loop.h"
+#include "kit/ui/controls/Keyboard.h"
+#include "kit/ui/controls/TextView.h"
+#include "kit/ui/Screen.h"
 #include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +117,48 @@ TEST_F(MessageComposeTest, OnlySendPutsTheDraftOutOnceAndEitherChoiceCloses)
         if (!c.closes)
             root->dismissViewController(false);
     }
+}
+
+// As on a phone, the person edits the draft before it goes: on the smallest phone the draft and
+// "发送" rise above the keyboard, each line typed shows in the draft, and what goes is the edited text.
+TEST_F(MessageComposeTest, TheDraftIsEditedAboveTheKeyboardAndGoesAsEdited)
+{
+    ASSERT_TRUE(kit::Screen::main().selectDevice("iphone4"));
+    kit::Keyboard::shared();
+    window = std::make_shared<kit::Window>();
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    kit::testing::runUntilIdle();
+    auto composer = present();
+    auto draft = std::dynamic_pointer_cast<kit::TextView>(kit::testing::findViewByText(*composer->view(), kBody));
+    ASSERT_TRUE(draft);
+    kit::testing::tap(*draft);
+    kit::testing::advance(kit::Keyboard::animationDuration);
+    ASSERT_TRUE(draft->isFirstResponder());
+
+    const double keyboardTop = kit::Keyboard::shownFrame().minY();
+    auto onScreen = [](const kit::View& view) { return view.convertRect(view.bounds(), nullptr); };
+    auto send = kit::testing::findViewByText(*composer->view(), kit::MessageComposeViewController::sendTitle);
+    std::string typed;
+    for (int line = 1; line <= 12; ++line) {
+        SCOPED_TRACE(line);
+        const std::string words = "\n第" + std::to_string(line) + "行：周末来我家看看大棚";
+        ASSERT_TRUE(kit::Keyboard::shared().type(words));
+        typed += words;
+        kit::testing::runUntilIdle();
+        const kit::Rect box = onScreen(*draft->superview());
+        const kit::Rect caretLine = draft->convertRect(draft->typingRect(), nullptr);
+        EXPECT_LE(box.maxY(), keyboardTop);
+        EXPECT_LE(onScreen(*send).maxY(), keyboardTop);
+        EXPECT_GE(caretLine.minY(), box.minY());
+        EXPECT_LE(caretLine.maxY(), box.maxY());
+    }
+
+    kit::testing::tap(*send);
+    kit::testing::advance(1);
+    const auto outbox = kit::readJsonLines(kit::LocalMessageComposer::outboxFile);
+    ASSERT_EQ(outbox.size(), 1u);
+    EXPECT_EQ(outbox[0]["body"], kBody + typed);
 }
 
 } // namespace messagecompose

@@ -7,6 +7,7 @@
 #include "kit/ui/IncomingURL.h"
 #include "kit/ui/controllers/NavigationController.h"
 #include "kit/ui/controls/Button.h"
+#include "kit/ui/controls/Keyboard.h"
 #include "kit/ui/controls/TextField.h"
 #include "kit/ui/controls/TextView.h"
 #include "kit/ui/gestures/LongPressGestureRecognizer.h"
@@ -184,6 +185,23 @@ TEST_F(Player, TypesIntoTheFieldATapFocused)
     EXPECT_EQ(returns->count, 1) << "the return key, as a search is played";
     EXPECT_FALSE(hasDarkPixel(file("empty.png"), area));
     EXPECT_TRUE(hasDarkPixel(file("typed.png"), area));
+}
+
+// A text view down to the screen's bottom, half behind the keyboard that a field above it brought up:
+// tapped by its placeholder, it is tapped where it shows, not on the keys over its middle.
+TEST_F(Player, TapReachesATextViewWhereTheKeyboardLeavesItInSight)
+{
+    Keyboard::shared();
+    auto field = std::make_shared<TextField>(Rect{0, 250, 200, 40});
+    window->addSubview(field);
+    auto text = std::make_shared<Placeholding>(Rect{0, 300, 375, 367});
+    window->addSubview(text);
+    ASSERT_EQ(run("tapat 100 270\ntap 请输入您的回答\ntype 黄瓜"), "");
+    EXPECT_TRUE(text->isFirstResponder());
+    EXPECT_EQ(text->text(), "黄瓜");
+    EXPECT_EQ(field->text(), "");
+    window->endEditing(true);
+    RunLoop::main().advance(Keyboard::animationDuration);
 }
 
 TEST_F(Player, StopsAtTheFirstStepItCannotDo)

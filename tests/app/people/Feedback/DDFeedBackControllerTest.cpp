@@ -4,7 +4,9 @@
 #include "app/Library/Widget/DDPlaceHolderTextView.h"
 #include "app/Library/Widget/DDTextField.h"
 #include "app/people/Feedback/DDReportController.h"
+#include "kit/ui/controls/Keyboard.h"
 #include "kit/ui/controls/StatusOverlay.h"
+#include "kit/ui/Screen.h"
 #include "tests/support/FakeService.h"
 #include "tests/support/ScreenFixture.h"
 
@@ -163,6 +165,45 @@ TEST_F(FeedbackFormTest, LeavingTheFormDoesNotStopTheFeedback)
         EXPECT_FALSE(kit::StatusOverlay::shared().isVisible());
         EXPECT_EQ(stack->viewControllers().size(), 1u);
         service.answerJSON(DDFeedBackController::kFeedbackPath, R"({"errNo":0})"); // no longer held
+    }
+}
+
+// On the smallest phone the text's later lines would lie behind the keyboard: each line typed shows
+// between the navigation bar and the keyboard, and with the keyboard down the form fills the screen.
+TEST_F(FeedbackFormTest, EveryLineTypedShowsAboveTheKeyboardOnTheSmallestPhone)
+{
+    ASSERT_TRUE(kit::Screen::main().selectDevice("iphone4"));
+    window = std::make_shared<kit::Window>();
+    window->makeKeyAndVisible();
+    show(stack);
+    for (const bool report : {false, true}) {
+        SCOPED_TRACE(report ? "report" : "feedback");
+        open(report ? std::make_shared<DDReportController>() : std::make_shared<DDFeedBackController>());
+        form->view()->endEditing(true);
+        settle();
+        const auto& root = form->view();
+        auto text = form->textView();
+        auto frameInRoot = [&](const kit::View& view) { return view.convertRect(view.bounds(), root.get()); };
+        EXPECT_EQ(frameInRoot(*form->contactField()), (kit::Rect{0, 0, 320, 48}));
+        EXPECT_EQ(frameInRoot(*text), (kit::Rect{8, 48, 304, root->bounds().height() - 48}));
+
+        kit::testing::tap(*text);
+        settle();
+        ASSERT_TRUE(text->isFirstResponder());
+        const double barBottom = root->convertRect(root->bounds(), nullptr).minY();
+        const double keyboardTop = kit::Keyboard::shownFrame().minY();
+        for (int line = 1; line <= 12; ++line) {
+            SCOPED_TRACE(line);
+            kit::Keyboard::shared().type("第" + std::to_string(line) + "行：大棚黄瓜叶片背面有白色霉层，正面发黄");
+            kit::Keyboard::shared().pressReturn();
+            kit::testing::runUntilIdle();
+            const kit::Rect caretLine = text->convertRect(text->typingRect(), nullptr);
+            EXPECT_LE(caretLine.maxY(), keyboardTop);
+            EXPECT_GE(caretLine.minY(), barBottom);
+        }
+        form->view()->endEditing(true);
+        stack->popViewController(false);
+        settle();
     }
 }
 
