@@ -30,6 +30,23 @@ cairo_matrix_t matrixOf(const Transform& t)
     return {t.a, t.b, t.c, t.d, t.tx, t.ty};
 }
 
+// The canvas's matrix while it keeps rectangles upright: not turned, skewed or flattened.
+std::optional<cairo_matrix_t> uprightMatrix(cairo_t* cr)
+{
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0 || m.xx == 0 || m.yy == 0)
+        return std::nullopt;
+    return m;
+}
+
+// A coordinate along one axis moved to the nearest whole pixel. One a rounding error short of a half
+// goes the same way as the half itself: the same edge reached by another sum lands on the same pixel.
+double onWholePixel(double value, double scale, double offset)
+{
+    return (std::floor(value * scale + offset + 0.5 + 1e-6) - offset) / scale;
+}
+
 // The one opaque or empty pixel a picture's part is made of, with a pixel's margin round it (a part
 // stretched smoothly blends in its neighbours' edge); none when the pixels differ or are translucent.
 std::optional<Pixel> plainPixel(const Image& image, const Rect& part)
@@ -183,6 +200,15 @@ void Canvas::concat(const Transform& transform)
     cairo_transform(cr_, &m);
 }
 
+Rect Canvas::pixelAligned(const Rect& rect) const
+{
+    const std::optional<cairo_matrix_t> m = uprightMatrix(cr_);
+    if (!m)
+        return rect;
+    const double x = onWholePixel(rect.minX(), m->xx, m->x0), y = onWholePixel(rect.minY(), m->yy, m->y0);
+    return {x, y, onWholePixel(rect.maxX(), m->xx, m->x0) - x, onWholePixel(rect.maxY(), m->yy, m->y0) - y};
+}
+
 void Canvas::clip(const Rect& rect)
 {
     cairo_rectangle(cr_, rect.minX(), rect.minY(), rect.width(), rect.height());
@@ -296,12 +322,13 @@ bool Canvas::paintPlainPart(const Image& image, const Rect& from, const Rect& to
     return true;
 }
 
-void Canvas::drawImage(const Image& image, const Rect& rect, double opacity)
+void Canvas::drawImage(const Image& image, const Rect& given, double opacity)
 {
-    if (image.isEmpty() || rect.isEmpty() || opacity <= 0 || outsideBand(rect))
+    if (image.isEmpty() || given.isEmpty() || opacity <= 0 || outsideBand(given))
         return;
     if (image.orientation() != ImageOrientation::Up)
-        return drawImage(image.redrawnUpright().resizable(image.capInsets()), rect, opacity);
+        return drawImage(image.redrawnUpright().resizable(image.capInsets()), given, opacity);
+    const Rect rect = pixelAligned(given);
     cairo_surface_t* source = cairo::createSurface(image);
     const Size size = image.size();
     const EdgeInsets caps = image.capInsets();
@@ -316,18 +343,14 @@ void Canvas::drawImage(const Image& image, const Rect& rect, double opacity)
     split(size.width, caps.left, caps.right, rect.width(), outX, inX);
     split(size.height, caps.top, caps.bottom, rect.height(), outY, inY);
     // Parts that meet inside a pixel each cover only their share of it, and what lies under shows
-    // through the seam: on an upright canvas they meet on whole pixels.
-    cairo_matrix_t m;
-    cairo_get_matrix(cr_, &m);
-    if (m.xy == 0 && m.yx == 0 && m.xx != 0 && m.yy != 0) {
+    // through the seam: on an upright canvas they meet on whole pixels, as the picture's edges lie.
+    if (const std::optional<cairo_matrix_t> m = uprightMatrix(cr_)) {
         auto snap = [](double out[4], double origin, double scale, double offset) {
-            for (int i = 1; i < 3; ++i) {
-                const double device = std::round((origin + out[i]) * scale + offset);
-                out[i] = std::clamp((device - offset) / scale - origin, out[i - 1], out[3]);
-            }
+            for (int i = 1; i < 3; ++i)
+                out[i] = std::clamp(onWholePixel(origin + out[i], scale, offset) - origin, out[i - 1], out[3]);
         };
-        snap(outX, rect.minX(), m.xx, m.x0);
-        snap(outY, rect.minY(), m.yy, m.y0);
+        snap(outX, rect.minX(), m->xx, m->x0);
+        snap(outY, rect.minY(), m->yy, m->y0);
     }
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {

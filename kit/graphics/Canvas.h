@@ -50,6 +50,10 @@ public:
     void rotate(double radians);
     void concat(const Transform& transform);
 
+    // The rectangle with its edges moved to the nearest whole pixels on an upright canvas; as given
+    // on a turned one. Two things drawn in one rectangle so come out on the same pixels.
+    Rect pixelAligned(const Rect& rect) const;
+
     // Clips narrow what later drawing reaches, until the matching restore().
     void clip(const Rect& rect);
     void clip(const Path& path);
@@ -61,6 +65,8 @@ public:
     void stroke(const Path& path, Color color);
 
     // Shown upright in the rectangle; a stretchable image keeps its caps and stretches its middle.
+    // On an upright canvas its edges, like the seams of its parts, fall on whole pixels
+    // (pixelAligned): what lies under a picture that ends inside a pixel shows through that pixel.
     void drawImage(const Image& image, const Rect& rect, double opacity = 1);
     // Pixels of one point each, premultiplied ARGB in native byte order (as cairo keeps them),
     // stretched over the rectangle as drawImage would; they are read, not copied.

@@ -21,13 +21,13 @@ Path boundsPath(const View& view, const Rect& rect)
     return view.cornerRadius() > 0 ? Path::roundedRect(rect, view.cornerRadius()) : Path::rect(rect);
 }
 
-void drawBorder(const View& view, Canvas& canvas)
+void drawBorder(const View& view, const Rect& edges, Canvas& canvas)
 {
     const double width = view.borderWidth();
     if (width <= 0 || view.borderColor().alpha <= 0)
         return;
-    // The border lies inside the bounds, over the content and the subviews.
-    const Rect inner = view.bounds().insetBy(width / 2, width / 2);
+    // The border lies inside the edges, over the content and the subviews.
+    const Rect inner = edges.insetBy(width / 2, width / 2);
     Path path = view.cornerRadius() > 0 ? Path::roundedRect(inner, std::max(view.cornerRadius() - width / 2, 0.0))
                                         : Path::rect(inner);
     path.lineWidth = width;
@@ -105,18 +105,22 @@ void drawShadow(View& view, Canvas& canvas)
 void renderContent(View& view, Canvas& canvas)
 {
     const Rect& bounds = view.bounds();
+    // The layer's edges lie on whole pixels, as its pictures' do (Canvas::drawImage), so that a view
+    // at a fraction of a pixel covers its edge pixels whole: a background, picture or clip that ended
+    // inside them would let what lies under show through as a faint line.
+    const Rect edges = canvas.pixelAligned(bounds);
     if (view.backgroundColor().alpha > 0)
-        canvas.fill(boundsPath(view, bounds), view.backgroundColor());
+        canvas.fill(boundsPath(view, edges), view.backgroundColor());
     canvas.save();
     if (view.clipsToBounds())
-        canvas.clip(boundsPath(view, bounds));
+        canvas.clip(boundsPath(view, edges));
     view.draw(canvas, bounds);
     view.clearNeedsDisplay();
     for (View* child : view.subviewsInDrawingOrder())
         render(*child, canvas);
     view.drawAboveSubviews(canvas, bounds);
     canvas.restore();
-    drawBorder(view, canvas);
+    drawBorder(view, edges, canvas);
 }
 
 void render(View& view, Canvas& canvas)

@@ -1,14 +1,17 @@
 #include "kit/ui/Rendering.h"
 
 #include "kit/graphics/Canvas.h"
+#include "kit/graphics/Path.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/View.h"
 #include "kit/ui/Window.h"
+#include "kit/ui/controls/ImageView.h"
 
 #include "tests/kit/ui/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
@@ -246,5 +249,77 @@ TEST(Rendering, ShadowsFollowOffsetOpacityRadiusAndColour)
         const Pixel p = at(snapshot(*container), c.point.x, c.point.y);
         EXPECT_GE(p.red, c.low);
         EXPECT_LE(p.red, c.high);
+    }
+}
+
+// A round avatar placed a fraction of a pixel off the grid, made either way the app makes one: a
+// picture on a placeholder background under a cover of the backdrop's colour with a round hole, or a
+// view with corner radius half its size that clips its picture. Outside the circle only the backdrop
+// shows; no row of the background or the picture peeks out along the square's top or bottom edge.
+TEST(Rendering, RoundAvatarOffThePixelGridShowsOnlyTheBackdropOutsideItsCircle)
+{
+    constexpr double side = 28;
+    const Color white{1, 1, 1, 1}, placeholder{0.8, 0.8, 0.8, 1};
+    auto picture = [](double scale) {
+        Canvas canvas({side, side}, scale);
+        canvas.fill(Rect{0, 0, side, side / 2}, Color{0.45, 0.38, 0.6, 1});
+        canvas.fill(Rect{0, side / 2, side, side / 2}, Color{0.2, 0.5, 0.55, 1});
+        return std::make_shared<Image>(canvas.image());
+    };
+    auto cover = [&](double scale) {
+        Canvas canvas({side, side}, scale);
+        Path ring = Path::rect({0, 0, side, side});
+        ring.append(Path::roundedRect({0, 0, side, side}, side / 2));
+        ring.usesEvenOddFillRule = true;
+        canvas.fill(ring, white);
+        return std::make_shared<Image>(canvas.image());
+    };
+    struct Case {
+        bool covered; // a cover over it, or clipped by its corner radius
+        double scale;
+        Point origin;
+    };
+    const Case cases[] = {
+        {true, 2, {10, 10.25}},
+        {true, 2, {10.4, 10.7}},
+        {true, 3, {10, 10.4}},
+        {true, 3, {10.5, 10.5}},
+        {false, 2, {10, 10.7}},
+        {false, 3, {10.5, 10.5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.covered ? "covered" : "clipped") << " at scale " << c.scale << ", "
+                                        << c.origin.x << "," << c.origin.y);
+        auto backdrop = box({0, 0, 50, 50}, white);
+        auto avatar = std::make_shared<View>(Rect{c.origin, {side, side}});
+        backdrop->addSubview(avatar);
+        auto shown = std::make_shared<ImageView>(picture(c.scale));
+        shown->setFrame({0, 0, side, side});
+        shown->setBackgroundColor(placeholder);
+        avatar->addSubview(shown);
+        if (c.covered) {
+            auto over = std::make_shared<ImageView>(cover(c.scale));
+            over->setFrame({0, 0, side, side});
+            avatar->addSubview(over);
+        } else {
+            avatar->setCornerRadius(side / 2);
+            avatar->setClipsToBounds(true);
+        }
+        Canvas canvas(backdrop->bounds().size, c.scale);
+        render(*backdrop, canvas);
+        const Image image = canvas.image();
+        // The circle itself is there: a pixel of the picture inside it is drawn whole.
+        EXPECT_EQ(at(image, c.origin.x + side / 2, c.origin.y + side / 4), (Pixel{115, 97, 153, 255}));
+        // Every pixel in the square and a row or column beyond it is the backdrop's where its centre
+        // lies clear of the circle: farther out than the circle's smoothed edge reaches, with room for
+        // the circle to sit up to half a pixel off its place.
+        const double cx = (c.origin.x + side / 2) * c.scale, cy = (c.origin.y + side / 2) * c.scale;
+        const double beyond = (side / 2) * c.scale + 1.5;
+        int leaks = 0;
+        for (int y = int(c.origin.y * c.scale) - 2; y <= int((c.origin.y + side) * c.scale) + 2; ++y)
+            for (int x = int(c.origin.x * c.scale) - 2; x <= int((c.origin.x + side) * c.scale) + 2; ++x)
+                if (std::hypot(x + 0.5 - cx, y + 0.5 - cy) >= beyond && image.pixel(x, y) != whitePixel)
+                    ++leaks;
+        EXPECT_EQ(leaks, 0);
     }
 }
