@@ -47,6 +47,7 @@ bool blamesTheAddress(const Error& error)
 } // namespace
 
 struct ImageLoader::State : std::enable_shared_from_this<State> {
+    using Token = std::uint64_t;
     struct Consumer {
         std::string url;
         Progress progress;
@@ -276,14 +277,17 @@ ImageLoader::ImageLoader(ImageCache& cache, int maxConcurrentDownloads)
 
 ImageLoader::~ImageLoader() = default;
 
-ImageLoader::Token ImageLoader::load(const std::string& url, unsigned options, Progress progress, Completion completion)
+Cancellable ImageLoader::load(const std::string& url, unsigned options, Progress progress, Completion completion)
 {
-    return state_->load(url, options, std::move(progress), std::move(completion));
+    State::Token token = state_->load(url, options, std::move(progress), std::move(completion));
+    // Watches the loader: once it is gone there is nothing left to cancel. Cancelling a load that
+    // has answered does nothing.
+    return Cancellable(std::weak_ptr<const void>(state_), [state = state_.get(), token] { state->cancel(token); });
 }
 
-void ImageLoader::cancel(Token token)
+bool ImageLoader::isLoading(const std::string& url) const
 {
-    state_->cancel(token);
+    return state_->operations.contains(url);
 }
 
 } // namespace kit

@@ -3,6 +3,7 @@
 // keeps them in the cache. Loads of one address at the same time share one download. An address
 // whose download failed (a bad status, bytes that are no picture) is not tried again unless asked.
 // Progress and completions come on the main loop, always in a later turn than the call. Main loop only.
+#include "kit/foundation/Cancellable.h"
 #include "kit/foundation/Error.h"
 #include "kit/graphics/Image.h"
 #include "kit/imagecache/ImageCache.h"
@@ -29,7 +30,6 @@ inline constexpr const char* kImageLoaderErrorDomain = "kit.imageloader";
 
 class ImageLoader {
 public:
-    using Token = std::uint64_t; // 0 is never a token
     // Bytes received so far and expected in all (-1 while the length is unknown).
     using Progress = std::function<void(std::int64_t received, std::int64_t expected)>;
     // A picture, or none with the error; where it came from; the address asked for.
@@ -48,10 +48,11 @@ public:
     ImageLoader(const ImageLoader&) = delete;
     ImageLoader& operator=(const ImageLoader&) = delete;
 
-    Token load(const std::string& url, unsigned options, Progress progress, Completion completion);
-    // The load's progress and completion do not run afterwards; the download stops once no load
-    // wants it any more. Unknown or finished tokens are ignored.
-    void cancel(Token token);
+    // Cancelling or dropping the token stops the load: its progress and completion do not run
+    // afterwards, and the download stops once no load wants it any more. Spent once the loader goes.
+    [[nodiscard]] Cancellable load(const std::string& url, unsigned options, Progress progress, Completion completion);
+    // Whether some load of the address is still looking in the cache, waiting or downloading.
+    bool isLoading(const std::string& url) const;
 
 private:
     struct State;

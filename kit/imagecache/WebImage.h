@@ -1,7 +1,8 @@
 #pragma once
 // Image views and buttons that show a picture from an address: the placeholder at once, the picture when it comes.
 // A view asked for another address before the first arrived shows only the newest: the older load
-// is cancelled. Loads go through ImageLoader::shared(); everything runs on the main loop.
+// is cancelled, as are a view's loads when the view goes (a download others still want runs on for
+// them). Loads go through ImageLoader::shared(); everything runs on the main loop.
 #include "kit/imagecache/ImageLoader.h"
 
 namespace kit {

@@ -424,8 +424,11 @@ void DDMineEditInfoController::avatarPicked(const kit::ImagePtr& image)
         return;
     auto answer = updateAnswer(
         [image, avatar = avatarView_](DDUser& user) {
-            if (auto view = avatar.lock())
+            if (auto view = avatar.lock()) {
+                // The old portrait may still be on its way; it must not cover the new avatar.
+                kit::cancelCurrentImageLoad(*view);
                 view->setImage(image);
+            }
             user.avatarImg = image;
         },
         {}, {});

@@ -62,7 +62,7 @@ bool waitFor(const std::function<bool()>& done)
 Outcome load(kit::ImageLoader& loader, const std::string& url, unsigned options = kit::ImageLoadOptions::None)
 {
     Outcome outcome;
-    loader.load(url, options, progressInto(outcome), recordInto(outcome));
+    kit::Cancellable loading = loader.load(url, options, progressInto(outcome), recordInto(outcome));
     EXPECT_FALSE(outcome.done); // never within the call
     EXPECT_TRUE(waitFor([&] { return outcome.done; }));
     return outcome;
@@ -214,11 +214,12 @@ TEST_F(ImageLoaderTest, ConcurrentLoadsOfOneAddressShareOneDownload)
     const std::string url = service.baseURL() + "/shared.png";
 
     Outcome first, second, cancelled;
-    loader.load(url, kit::ImageLoadOptions::None, progressInto(first), recordInto(first));
-    kit::ImageLoader::Token dropped =
+    kit::Cancellable firstLoad = loader.load(url, kit::ImageLoadOptions::None, progressInto(first), recordInto(first));
+    kit::Cancellable dropped =
         loader.load(url, kit::ImageLoadOptions::None, progressInto(cancelled), recordInto(cancelled));
-    loader.load(url, kit::ImageLoadOptions::LowPriority, progressInto(second), recordInto(second));
-    loader.cancel(dropped);
+    kit::Cancellable secondLoad =
+        loader.load(url, kit::ImageLoadOptions::LowPriority, progressInto(second), recordInto(second));
+    dropped.cancel();
     ASSERT_TRUE(waitFor([&] { return first.done && second.done; }));
     kit::RunLoop::main().runUntilIdle();
 
@@ -242,16 +243,18 @@ TEST_F(ImageLoaderTest, CancellingTheLastLoadFreesItsSlotAndLowPriorityWaitsBehi
     kit::ImageLoader loader(cache, 1); // one download at a time
 
     Outcome held, low, normal;
-    kit::ImageLoader::Token heldToken =
+    kit::Cancellable heldLoad =
         loader.load(service.baseURL() + "/held.png", kit::ImageLoadOptions::None, {}, recordInto(held));
     ASSERT_TRUE(waitFor([&] { return service.lastRequest("/held.png").has_value(); }));
-    loader.load(service.baseURL() + "/low.png", kit::ImageLoadOptions::LowPriority, {}, recordInto(low));
-    loader.load(service.baseURL() + "/normal.png", kit::ImageLoadOptions::None, {}, recordInto(normal));
+    kit::Cancellable lowLoad =
+        loader.load(service.baseURL() + "/low.png", kit::ImageLoadOptions::LowPriority, {}, recordInto(low));
+    kit::Cancellable normalLoad =
+        loader.load(service.baseURL() + "/normal.png", kit::ImageLoadOptions::None, {}, recordInto(normal));
     // The cache answers in order, so once this probe is answered both loads wait for the slot.
     bool probed = false;
     cache.queryDiskCache("probe", [&](kit::ImagePtr, kit::ImageCacheType) {
         probed = true;
-        loader.cancel(heldToken);
+        heldLoad.cancel();
     });
     ASSERT_TRUE(waitFor([&] { return low.done && normal.done; }));
     EXPECT_TRUE(probed);
@@ -273,7 +276,8 @@ TEST_F(ImageLoaderTest, ALoaderGoneMidDownloadCallsNobody)
     Outcome outcome;
     {
         kit::ImageLoader loader(cache);
-        loader.load(service.baseURL() + "/held.png", kit::ImageLoadOptions::None, {}, recordInto(outcome));
+        kit::Cancellable loading =
+            loader.load(service.baseURL() + "/held.png", kit::ImageLoadOptions::None, {}, recordInto(outcome));
         ASSERT_TRUE(waitFor([&] { return service.lastRequest("/held.png").has_value(); }));
     }
     kit::RunLoop::main().advance(60); // past the download's time-out

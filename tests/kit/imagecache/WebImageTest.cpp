@@ -23,6 +23,11 @@ FakeAnswer png(kit::Pixel colour)
     return answer;
 }
 
+FakeAnswer jpeg(kit::Pixel colour)
+{
+    return tillora::test::answer(jpegOf(colour), 200, "image/jpeg");
+}
+
 struct Completed {
     int calls = 0;
     kit::ImagePtr image;
@@ -79,50 +84,74 @@ TEST(WebImage, ShowsThePlaceholderThenThePicture)
 TEST(WebImage, AReusedViewShowsOnlyTheNewestAddress)
 {
     FakeService service;
-    service.answer("/first.png", png(red));
-    service.answer("/second.png", png(blue));
+    service.answer("/first.jpg", jpeg(red));
+    service.hold("/first.jpg");
+    service.answer("/second.jpg", jpeg(blue));
     auto view = std::make_shared<kit::ImageView>();
 
-    // Someone else wants the first picture too, so its download runs on after the view lets go of it.
+    // Someone else wants the first picture too, so its download runs on after the view lets go of
+    // it, and lands after the second.
     Completed elsewhere, first, second;
-    kit::ImageLoader::shared().load(
-        service.baseURL() + "/first.png", kit::ImageLoadOptions::None, {}, countInto(elsewhere));
+    kit::Cancellable elsewhereLoad = kit::ImageLoader::shared().load(
+        service.baseURL() + "/first.jpg", kit::ImageLoadOptions::None, {}, countInto(elsewhere));
     kit::setImageWithURL(
-        *view, service.baseURL() + "/first.png", nullptr, kit::ImageLoadOptions::None, {}, countInto(first));
+        *view, service.baseURL() + "/first.jpg", nullptr, kit::ImageLoadOptions::None, {}, countInto(first));
+    ASSERT_TRUE(waitFor([&] { return service.lastRequest("/first.jpg").has_value(); }));
     kit::setImageWithURL(
-        *view, service.baseURL() + "/second.png", nullptr, kit::ImageLoadOptions::None, {}, countInto(second));
-    ASSERT_TRUE(waitFor([&] { return elsewhere.calls > 0 && second.calls > 0; }));
+        *view, service.baseURL() + "/second.jpg", nullptr, kit::ImageLoadOptions::None, {}, countInto(second));
+    ASSERT_TRUE(waitFor([&] { return second.calls > 0; }));
+    service.release("/first.jpg");
+    ASSERT_TRUE(waitFor([&] { return elsewhere.calls > 0; }));
     kit::RunLoop::main().runUntilIdle();
 
+    ASSERT_TRUE(elsewhere.image);
     EXPECT_EQ(first.calls, 0);
     ASSERT_TRUE(view->image());
-    EXPECT_EQ(view->image()->pixel(0, 0), blue);
+    EXPECT_EQ(view->image(), second.image);
+    EXPECT_TRUE(near(view->image()->pixel(4, 3), blue));
 
     // Cancelling by hand leaves the view as it is.
     Completed third;
     kit::setImageWithURL(
-        *view, service.baseURL() + "/first.png", nullptr, kit::ImageLoadOptions::None, {}, countInto(third));
+        *view, service.baseURL() + "/first.jpg", nullptr, kit::ImageLoadOptions::None, {}, countInto(third));
     kit::cancelCurrentImageLoad(*view);
     kit::RunLoop::main().runUntilIdle();
     EXPECT_EQ(third.calls, 0);
     EXPECT_FALSE(view->image());
 }
 
-TEST(WebImage, AViewGoneBeforeItsPictureIsLeftAlone)
+// A closed screen's pictures stop downloading with its views, but not a download another load
+// still waits on.
+TEST(WebImage, AViewGoneStopsItsLoadUnlessOthersWantThePicture)
 {
     FakeService service;
-    service.answer("/red.png", png(red));
-    Completed forView, elsewhere;
-    {
-        auto view = std::make_shared<kit::ImageView>();
-        kit::setImageWithURL(
-            *view, service.baseURL() + "/red.png", nullptr, kit::ImageLoadOptions::None, {}, countInto(forView));
+    for (bool wantedElsewhere : {false, true}) {
+        SCOPED_TRACE(wantedElsewhere ? "wanted elsewhere" : "wanted by the view alone");
+        const std::string path = wantedElsewhere ? "/shared.jpg" : "/alone.jpg";
+        const std::string url = service.baseURL() + path;
+        service.answer(path, jpeg(red));
+        service.hold(path);
+        Completed forView, elsewhere;
+        kit::Cancellable elsewhereLoad;
+        {
+            auto view = std::make_shared<kit::ImageView>();
+            kit::setImageWithURL(*view, url, nullptr, kit::ImageLoadOptions::None, {}, countInto(forView));
+            if (wantedElsewhere)
+                elsewhereLoad =
+                    kit::ImageLoader::shared().load(url, kit::ImageLoadOptions::None, {}, countInto(elsewhere));
+            ASSERT_TRUE(waitFor([&] { return service.lastRequest(path).has_value(); }));
+        }
+        EXPECT_EQ(kit::ImageLoader::shared().isLoading(url), wantedElsewhere);
+
+        service.release(path);
+        if (wantedElsewhere) {
+            ASSERT_TRUE(waitFor([&] { return elsewhere.calls > 0; }));
+            ASSERT_TRUE(elsewhere.image);
+            EXPECT_TRUE(near(elsewhere.image->pixel(4, 3), red));
+        }
+        kit::RunLoop::main().runUntilIdle();
+        EXPECT_EQ(forView.calls, 0);
     }
-    kit::ImageLoader::shared().load(
-        service.baseURL() + "/red.png", kit::ImageLoadOptions::None, {}, countInto(elsewhere));
-    ASSERT_TRUE(waitFor([&] { return elsewhere.calls > 0; }));
-    kit::RunLoop::main().runUntilIdle();
-    EXPECT_EQ(forView.calls, 0);
 }
 
 TEST(WebImage, AButtonLoadsEachPartAndStateOnItsOwn)

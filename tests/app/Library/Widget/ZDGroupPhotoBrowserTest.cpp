@@ -327,9 +327,10 @@ TEST(ZDGroupPhotoBrowser, ADownloadEndingAfterTheBrowserClosedChangesNothing)
     ASSERT_TRUE(group->weak.expired());
     kit::StatusOverlay::shared().dismiss(); // only the late completion could show it again
 
-    // A second load of the address shares the download, so once it ends the browser's has too.
+    // Had the browser's load run on, a second load of the address would share its download and end
+    // with it.
     bool ended = false;
-    kit::ImageLoader::shared().load(url, kit::ImageLoadOptions::None, {},
+    kit::Cancellable second = kit::ImageLoader::shared().load(url, kit::ImageLoadOptions::None, {},
         [&](kit::ImagePtr, const std::optional<kit::Error>&, kit::ImageCacheType, const std::string&) {
             ended = true;
         });

@@ -235,9 +235,10 @@ TEST(ZDPictureBrowser, ADownloadEndingAfterTheViewerClosedChangesNothing)
     ASSERT_TRUE(single->weak.expired());
     kit::StatusOverlay::shared().dismiss(); // only the late completion could show it again
 
-    // A second load of the address shares the download, so once it ends the viewer's has too.
+    // Had the viewer's load run on, a second load of the address would share its download and end
+    // with it.
     bool ended = false;
-    kit::ImageLoader::shared().load(url, kit::ImageLoadOptions::None, {},
+    kit::Cancellable second = kit::ImageLoader::shared().load(url, kit::ImageLoadOptions::None, {},
         [&](kit::ImagePtr, const std::optional<kit::Error>&, kit::ImageCacheType, const std::string&) {
             ended = true;
         });

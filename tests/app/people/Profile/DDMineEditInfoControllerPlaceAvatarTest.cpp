@@ -2,8 +2,10 @@
 #include "app/Library/Widget/DDImageView.h"
 #include "app/Library/Widget/DDTextField.h"
 #include "kit/device/Location.h"
+#include "kit/imagecache/ImageLoader.h"
 #include "kit/net/Digest.h"
 #include "tests/app/people/Profile/EditorFixture.h"
+#include "tests/kit/imagecache/Pictures.h"
 
 #include <algorithm>
 
@@ -105,6 +107,36 @@ TEST_F(PlaceAndAvatarTest, PickedAvatarIsUploadedSavedAndShownWithoutTouchingThe
     EXPECT_EQ(user()->portraitThumb, "http://pics.example/old.jpg");
     EXPECT_EQ(announced, 1);
     EXPECT_EQ(stack->topViewController(), editor.get());
+}
+
+// The old portrait is still on its way when the new avatar is saved: it must not cover the new one.
+TEST_F(PlaceAndAvatarTest, APortraitLandingAfterThePickedAvatarLeavesThePickedOneShown)
+{
+    service.answer("/old.jpg", tillora::test::answer(kit::test::jpegOf(kit::test::red), 200, "image/jpeg"));
+    service.hold("/old.jpg");
+    const std::string portrait = service.baseURL() + "/old.jpg";
+    savePhoto("field.png", 800, 800);
+    signIn({{"portraitThumb", portrait}});
+    open();
+    // Another load of the portrait shares its download, so the download runs on until it lands.
+    bool landed = false;
+    kit::Cancellable other = kit::ImageLoader::shared().load(portrait, kit::ImageLoadOptions::None, {},
+        [&](kit::ImagePtr, const std::optional<kit::Error>&, kit::ImageCacheType, const std::string&) {
+            landed = true;
+        });
+    ASSERT_TRUE(kit::RunLoop::main().runUntil(
+        [&] { return service.lastRequest("/old.jpg").has_value(); }, tillora::test::kExchangeGuardSeconds));
+    tapRow(Editor::BaseSection, Editor::AvatarRow);
+    kit::testing::tap(*findOnScreen("相册"));
+    settle();
+    kit::testing::tap(*kit::testing::findViewByName(*editor->presentedViewController()->view(), "photo.0"));
+    waitForUpdates(1);
+    ASSERT_TRUE(user()->avatarImg);
+
+    service.release("/old.jpg");
+    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return landed; }, tillora::test::kExchangeGuardSeconds));
+    kit::testing::runUntilIdle();
+    EXPECT_EQ(editor->avatarView()->image(), user()->avatarImg);
 }
 
 TEST_F(PlaceAndAvatarTest, FailedUploadSaysSoAndSavesNothing)
