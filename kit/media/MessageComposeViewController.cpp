@@ -1,6 +1,7 @@
 #include "kit/media/MessageComposeViewController.h"
 
 #include "kit/foundation/BindWeak.h"
+#include "kit/foundation/Trim.h"
 #include "kit/media/SystemSheetLook.h"
 #include "kit/ui/controls/Button.h"
 #include "kit/ui/controls/KeyboardFollower.h"
@@ -106,15 +107,18 @@ void MessageComposeViewController::viewDidLoad()
     draftView_->setText(message_.body);
     draftBox_->addSubview(draftView_);
     view()->addSubview(draftBox_);
-    lifetime() +=
-        draftView_->observeText(bindWeak(this, [](MessageComposeViewController& self, const std::string& text) {
-            self.message_.body = text;
-            self.view()->setNeedsLayout();
-        }));
     keyboard_ = std::make_unique<KeyboardFollower>(*view());
     sendButton_ = textButton(sendTitle, tint, {17, true});
     sendButton_->addTarget(weakCallback(this, &MessageComposeViewController::send), ControlEvents::TouchUpInside);
     view()->addSubview(sendButton_);
+    // As on a phone, a message with nothing to say cannot be sent.
+    auto draftChanged = [](MessageComposeViewController& self, const std::string& text) {
+        self.message_.body = text;
+        self.sendButton_->setEnabled(!trimmingBlanksAndBreaks(text).empty());
+        self.view()->setNeedsLayout();
+    };
+    draftChanged(*this, message_.body);
+    lifetime() += draftView_->observeText(bindWeak(this, draftChanged));
 }
 
 void MessageComposeViewController::viewDidLayoutSubviews()

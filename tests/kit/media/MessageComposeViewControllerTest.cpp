@@ -7,6 +7,7 @@
 #include "kit/testing/Find.h"
 #include "kit/testing/Finger.h"
 #include "kit/testing/Loop.h"
+#include "kit/ui/controls/Button.h"
 #include "kit/ui/controls/Keyboard.h"
 #include "kit/ui/controls/TextView.h"
 #include "kit/ui/Screen.h"
@@ -53,6 +54,16 @@ protected:
     {
         std::filesystem::remove(kit::dataHome() / kit::LocalMessageComposer::outboxFile);
         std::filesystem::remove(kit::dataHome() / "device.json");
+    }
+
+    // A window made after the keyboard, which then serves its inputs.
+    void showWithKeyboard()
+    {
+        kit::Keyboard::shared();
+        window = std::make_shared<kit::Window>();
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+        kit::testing::runUntilIdle();
     }
 
     std::shared_ptr<kit::MessageComposeViewController> present()
@@ -124,11 +135,7 @@ TEST_F(MessageComposeTest, OnlySendPutsTheDraftOutOnceAndEitherChoiceCloses)
 TEST_F(MessageComposeTest, TheDraftIsEditedAboveTheKeyboardAndGoesAsEdited)
 {
     ASSERT_TRUE(kit::Screen::main().selectDevice("iphone4"));
-    kit::Keyboard::shared();
-    window = std::make_shared<kit::Window>();
-    window->setRootViewController(root);
-    window->makeKeyAndVisible();
-    kit::testing::runUntilIdle();
+    showWithKeyboard();
     auto composer = present();
     auto draft = std::dynamic_pointer_cast<kit::TextView>(kit::testing::findViewByText(*composer->view(), kBody));
     ASSERT_TRUE(draft);
@@ -159,6 +166,37 @@ TEST_F(MessageComposeTest, TheDraftIsEditedAboveTheKeyboardAndGoesAsEdited)
     const auto outbox = kit::readJsonLines(kit::LocalMessageComposer::outboxFile);
     ASSERT_EQ(outbox.size(), 1u);
     EXPECT_EQ(outbox[0]["body"], kBody + typed);
+}
+
+// A draft erased to blanks cannot be sent; words typed again can.
+TEST_F(MessageComposeTest, AnEmptiedDraftCannotBeSent)
+{
+    showWithKeyboard();
+    auto composer = present();
+    auto draft = std::dynamic_pointer_cast<kit::TextView>(kit::testing::findViewByText(*composer->view(), kBody));
+    ASSERT_TRUE(draft);
+    auto send = std::dynamic_pointer_cast<kit::Button>(
+        kit::testing::findViewByText(*composer->view(), kit::MessageComposeViewController::sendTitle));
+    ASSERT_TRUE(send);
+    kit::testing::tap(*draft);
+    kit::testing::advance(kit::Keyboard::animationDuration);
+    while (!draft->text().empty())
+        ASSERT_TRUE(kit::Keyboard::shared().deleteBackward());
+    ASSERT_TRUE(kit::Keyboard::shared().type(" \n"));
+    kit::testing::runUntilIdle();
+    EXPECT_FALSE(send->isEnabled());
+    kit::testing::tap(*send);
+    kit::testing::advance(1);
+    EXPECT_TRUE(recorder->results.empty());
+    EXPECT_TRUE(kit::readJsonLines(kit::LocalMessageComposer::outboxFile).empty());
+
+    ASSERT_TRUE(kit::Keyboard::shared().type("周末来看大棚"));
+    kit::testing::runUntilIdle();
+    kit::testing::tap(*send);
+    kit::testing::advance(1);
+    const auto outbox = kit::readJsonLines(kit::LocalMessageComposer::outboxFile);
+    ASSERT_EQ(outbox.size(), 1u);
+    EXPECT_EQ(outbox[0]["body"], " \n周末来看大棚");
 }
 
 } // namespace messagecompose
