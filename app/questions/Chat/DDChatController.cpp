@@ -253,9 +253,8 @@ std::function<void()> DDChatController::textSender(const std::string& text)
             bar.setText(row->content);
         self.finishSend(row, failed);
     });
-    return [send = textSend_, parameters = kit::Value{{"qid", qid_}, {"ruid", ruid_}, {"content", text}}, shown,
+    return [send = send_, parameters = kit::Value{{"qid", qid_}, {"ruid", ruid_}, {"content", text}}, shown,
                ended]() mutable {
-        // A text typed while another is out waits for it, so the service gets them in the order typed.
         send.send(
             "/question/submit/sendchatmsg", parameters, [ended](const kit::Value&) { ended(false); },
             [ended](const kit::Error& error) {
@@ -289,7 +288,7 @@ void DDChatController::sendPicture(const kit::ImagePtr& image)
     // The upload, then the message with its key, run to their end whether or not the screen is
     // still there; only the row's ending needs it.
     auto ended = kit::bindWeak(this, [row](DDChatController& self, bool failed) { self.finishSend(row, failed); });
-    pictureSend_.uploadThenSend(
+    send_.uploadThenSend(
         image, "/question/submit/sendchatmsg",
         [qid = qid_, ruid = ruid_](const std::string& key) {
             return kit::Value{{"qid", qid}, {"ruid", ruid}, {"pics", "[\"" + key + "\"]"}};

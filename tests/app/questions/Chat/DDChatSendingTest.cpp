@@ -13,7 +13,11 @@
 #include "kit/ui/controls/ImageView.h"
 #include "kit/ui/controls/Label.h"
 
+#include <cstddef>
+#include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -23,11 +27,14 @@ protected:
     {
         return screen.model()->tableData.back();
     }
-    // The shown row view of the screen's last row.
+    // The shown view of one of the viewer's rows.
+    static std::shared_ptr<DDChatMCell> rowView(DDChatController& screen, int row)
+    {
+        return std::dynamic_pointer_cast<DDChatMCell>(screen.tableView()->cellForRowAtIndexPath({0, row}));
+    }
     static std::shared_ptr<DDChatMCell> lastRowView(DDChatController& screen)
     {
-        const int last = screen.tableView()->numberOfRowsInSection(0) - 1;
-        return std::dynamic_pointer_cast<DDChatMCell>(screen.tableView()->cellForRowAtIndexPath({0, last}));
+        return rowView(screen, screen.tableView()->numberOfRowsInSection(0) - 1);
     }
     // Pictures of another blue have another key.
     static kit::ImagePtr picture(std::uint8_t blue = 90)
@@ -330,6 +337,80 @@ TEST_F(ChatSendingTest, PictureChosenWhileAnotherIsOutGetsItsOwnRowAndBothGoOnce
             << "each picture's key once";
         EXPECT_TRUE(service.object(DDSettings::ossBucket(), keyOf(c.first)));
         EXPECT_TRUE(service.object(DDSettings::ossBucket(), keyOf(c.second)));
+        stack->popViewController(false);
+        kit::testing::runUntilIdle();
+    }
+}
+
+// A picture and a text sent close together take the conversation's one turn in the order sent:
+// whatever holds the picture back, the text goes after it, each in its own row; a picture the store
+// refuses is marked and lets the text go.
+TEST_F(ChatSendingTest, TextSentWhileAPictureIsOutGoesAfterIt)
+{
+    const std::string sendPath = "/question/submit/sendchatmsg";
+    struct Case {
+        const char* name;
+        kit::ImagePtr image;
+        std::string heldAt; // where the picture waits while the text is sent
+        std::function<void()> hold;
+        std::function<void()> release;
+        bool refused;
+    };
+    const auto waitingAsMessage = picture(20);
+    const auto goingUp = picture(60);
+    const auto refused = picture(200);
+    // Once the store holds its uploads it holds them for every case after: the message case goes first.
+    const Case cases[] = {
+        {"its message out", waitingAsMessage, sendPath, [&] { service.hold(sendPath); },
+            [&] {
+                service.answerJSON(sendPath, R"({"errNo":0})"); // ends the hold for the text
+                service.release(sendPath);
+            },
+            false},
+        {"going up", goingUp, uploadPath(goingUp), [&] { service.holdPuts(); },
+            [&] { service.releasePut(keyOf(goingUp)); }, false},
+        {"refused by the store", refused, uploadPath(refused),
+            [&] {
+                service.setPutStatus(keyOf(refused), 403);
+                service.holdPuts();
+            },
+            [&] { service.releasePut(keyOf(refused)); }, true},
+    };
+    signIn(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.hold();
+        auto screen = open<DDChatAskerController>();
+        auto& rows = screen->model()->tableData;
+        const auto rowsBefore = rows.size();
+        const auto sentBefore = service.requests(sendPath).size();
+        const auto heldBefore = service.requests(c.heldAt).size();
+        screen->postImg(c.image);
+        waitFor([&] { return service.requests(c.heldAt).size() == heldBefore + 1; });
+        const auto sentWhileHeld = service.requests(sendPath).size();
+        typeAndSend(*screen, "看这张");
+        kit::testing::advance(1);
+        EXPECT_EQ(service.requests(sendPath).size(), sentWhileHeld) << "the text waits for the picture";
+        ASSERT_EQ(rows.size(), rowsBefore + 2) << "each in its own row";
+        auto pictureRow = rows[rowsBefore];
+        auto textRow = rows[rowsBefore + 1];
+        EXPECT_EQ(pictureRow->image, c.image);
+        EXPECT_EQ(textRow->content, "看这张");
+
+        c.release();
+        waitFor([&] { return !pictureRow->sending && !textRow->sending; });
+        EXPECT_EQ(pictureRow->sendFailed, c.refused);
+        EXPECT_EQ(rowView(*screen, int(rowsBefore))->failedMark().isHidden(), !c.refused);
+        EXPECT_FALSE(textRow->sendFailed);
+        // Each message as the service got it, in order: its picture's key or its text.
+        std::vector<std::string> sent;
+        const auto requests = service.requests(sendPath);
+        for (auto it = requests.begin() + std::ptrdiff_t(sentBefore); it != requests.end(); ++it)
+            sent.push_back(it->field("pics").value_or(it->field("content").value_or("")));
+        std::vector<std::string> expected{"看这张"};
+        if (!c.refused)
+            expected.insert(expected.begin(), "[\"" + keyOf(c.image) + "\"]");
+        EXPECT_EQ(sent, expected);
         stack->popViewController(false);
         kit::testing::runUntilIdle();
     }
