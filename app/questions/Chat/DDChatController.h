@@ -68,10 +68,10 @@ private:
     bool conversationLoaded();
     // The row, filled with what it shows, joins the conversation as the viewer's, sending.
     void appendOwnRow(const std::shared_ptr<DDChatCellModel>& row);
-    // The send of one text, to run once the viewer is signed in; the row and the bar follow while
-    // the screen is there.
+    // The send of one text or picture, to run once the viewer is signed in; its row (and the bar)
+    // follow while the screen is there.
     std::function<void()> textSender(const std::string& text);
-    void sendPicture(const kit::ImagePtr& image);
+    std::function<void()> pictureSender(const kit::ImagePtr& image);
     // The send of the row has answered: its spinner stops, and a failure marks it.
     void finishSend(const std::shared_ptr<DDChatCellModel>& row, bool failed);
 

@@ -188,29 +188,45 @@ TEST_F(ChatSendingTest, SignedOutSendWaitsForSignInWithTheTextKept)
 // The user sent it: leaving the screen before signing in does not take the message back.
 TEST_F(ChatSendingTest, SignedOutSendGoesAfterSignInEvenWhenTheScreenHasGone)
 {
+    struct Case {
+        const char* name;
+        std::function<void(DDChatController&)> send;
+        const char* field; // what the message carries
+        std::string value;
+    };
+    const auto image = picture();
+    const Case cases[] = {
+        {"text", [](DDChatController& s) { typeAndSend(s, "请问"); }, "content", "请问"},
+        {"picture", [&](DDChatController& s) { s.postImg(image); }, "pics", "[\"" + keyOf(image) + "\"]"},
+    };
+    const std::string path = "/question/submit/sendchatmsg";
     registerPeopleScreens();
-    DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr);
-    std::weak_ptr<DDChatController> gone;
-    {
-        auto screen = open<DDChatController>();
-        gone = screen;
-        typeAndSend(*screen, "请问");
-        settle();
-        ASSERT_TRUE(stack->presentedViewController()) << "the sign-in screen";
-        stack->dismissViewController(false);
-        settle();
-        stack->popViewController(false);
-        settle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr);
+        const auto sentBefore = requestsTo(path);
+        std::weak_ptr<DDChatController> gone;
+        {
+            auto screen = open<DDChatController>();
+            gone = screen;
+            c.send(*screen);
+            settle();
+            ASSERT_TRUE(stack->presentedViewController()) << "the sign-in screen";
+            stack->dismissViewController(false);
+            settle();
+            stack->popViewController(false);
+            settle();
+        }
+        EXPECT_TRUE(gone.expired()) << "the waiting message does not keep the screen";
+        signIn(1);
+        DDUserManager::sharedInstance().callLoginFinishBLock();
+        waitFor([&] { return requestsTo(path) == sentBefore + 1; });
+        auto sent = service.lastRequest(path);
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(sent->field(c.field), c.value);
+        EXPECT_EQ(sent->field("qid"), "77");
+        EXPECT_EQ(sent->field("ruid"), "2");
     }
-    EXPECT_TRUE(gone.expired()) << "the waiting message does not keep the screen";
-    signIn(1);
-    DDUserManager::sharedInstance().callLoginFinishBLock();
-    waitFor([&] { return requestsTo("/question/submit/sendchatmsg") == 1; });
-    auto sent = service.lastRequest("/question/submit/sendchatmsg");
-    ASSERT_TRUE(sent);
-    EXPECT_EQ(sent->field("content"), "请问");
-    EXPECT_EQ(sent->field("qid"), "77");
-    EXPECT_EQ(sent->field("ruid"), "2");
 }
 
 // A text sent while the one before is still out shows in its own row at once and goes after it: the
