@@ -62,6 +62,18 @@ protected:
         return never;
     }
     static std::string overlayText() { return kit::StatusOverlay::shared().text(); }
+    // What a picture's message carries.
+    static std::string pictureMessage(const kit::ImagePtr& image) { return "[\"" + keyOf(image) + "\"]"; }
+    // The messages after the first `skipped`, in the order the service got them: each its pictures
+    // or its text.
+    std::vector<std::string> messagesAfter(std::size_t skipped) const
+    {
+        std::vector<std::string> carried;
+        const auto sent = service.requests("/question/submit/sendchatmsg");
+        for (auto it = sent.begin() + std::ptrdiff_t(skipped); it != sent.end(); ++it)
+            carried.push_back(it->field("pics").value_or(it->field("content").value_or("")));
+        return carried;
+    }
 };
 
 } // namespace
@@ -197,7 +209,7 @@ TEST_F(ChatSendingTest, SignedOutSendGoesAfterSignInEvenWhenTheScreenHasGone)
     const auto image = picture();
     const Case cases[] = {
         {"text", [](DDChatController& s) { typeAndSend(s, "请问"); }, "content", "请问"},
-        {"picture", [&](DDChatController& s) { s.postImg(image); }, "pics", "[\"" + keyOf(image) + "\"]"},
+        {"picture", [&](DDChatController& s) { s.postImg(image); }, "pics", pictureMessage(image)},
     };
     const std::string path = "/question/submit/sendchatmsg";
     registerPeopleScreens();
@@ -349,7 +361,7 @@ TEST_F(ChatSendingTest, PictureChosenWhileAnotherIsOutGetsItsOwnRowAndBothGoOnce
         std::multiset<std::string> pics;
         for (auto it = sent.begin() + std::ptrdiff_t(sentBefore); it != sent.end(); ++it)
             pics.insert(it->field("pics").value_or(""));
-        EXPECT_EQ(pics, (std::multiset<std::string>{"[\"" + keyOf(c.first) + "\"]", "[\"" + keyOf(c.second) + "\"]"}))
+        EXPECT_EQ(pics, (std::multiset<std::string>{pictureMessage(c.first), pictureMessage(c.second)}))
             << "each picture's key once";
         EXPECT_TRUE(service.object(DDSettings::ossBucket(), keyOf(c.first)));
         EXPECT_TRUE(service.object(DDSettings::ossBucket(), keyOf(c.second)));
@@ -418,15 +430,10 @@ TEST_F(ChatSendingTest, TextSentWhileAPictureIsOutGoesAfterIt)
         EXPECT_EQ(pictureRow->sendFailed, c.refused);
         EXPECT_EQ(rowView(*screen, int(rowsBefore))->failedMark().isHidden(), !c.refused);
         EXPECT_FALSE(textRow->sendFailed);
-        // Each message as the service got it, in order: its picture's key or its text.
-        std::vector<std::string> sent;
-        const auto requests = service.requests(sendPath);
-        for (auto it = requests.begin() + std::ptrdiff_t(sentBefore); it != requests.end(); ++it)
-            sent.push_back(it->field("pics").value_or(it->field("content").value_or("")));
         std::vector<std::string> expected{"看这张"};
         if (!c.refused)
-            expected.insert(expected.begin(), "[\"" + keyOf(c.image) + "\"]");
-        EXPECT_EQ(sent, expected);
+            expected.insert(expected.begin(), pictureMessage(c.image));
+        EXPECT_EQ(messagesAfter(sentBefore), expected);
         stack->popViewController(false);
         kit::testing::runUntilIdle();
     }
@@ -452,14 +459,21 @@ TEST_F(ChatSendingTest, MessageUnderWayAtThePopRunsToItsEnd)
         const char* name;
         std::function<void(DDChatController&)> send;
         std::string path; // held until the screen has gone
-        const char* answer; // the service's answer to the message
+        const char* answer; // the service's answer to the messages
+        std::vector<std::string> carried; // what the messages carry, in order
         const char* shown; // what the overlay says then; none: nothing
     };
     const Case cases[] = {
         {"refused text", [](DDChatController& s) { typeAndSend(s, "喂"); }, "/question/submit/sendchatmsg",
-            R"({"errNo":3,"errmsg":""})", "用户未登录"},
+            R"({"errNo":3,"errmsg":""})", {"喂"}, "用户未登录"},
         {"picture", [](DDChatController& s) { s.postImg(picture()); }, uploadPath(picture()), R"({"errNo":0})",
-            nullptr},
+            {pictureMessage(picture())}, nullptr},
+        {"picture with a text waiting behind it",
+            [](DDChatController& s) {
+                s.postImg(picture(30));
+                typeAndSend(s, "再看");
+            },
+            uploadPath(picture(30)), R"({"errNo":0})", {pictureMessage(picture(30)), "再看"}, nullptr},
     };
     signIn(1);
     for (const Case& c : cases) {
@@ -477,16 +491,15 @@ TEST_F(ChatSendingTest, MessageUnderWayAtThePopRunsToItsEnd)
             stack->popViewController(false);
         }
         EXPECT_TRUE(gone.expired()) << "nothing under way keeps the screen";
-        // The picture's key goes once the picture is up, and the answer is still told.
+        // The picture's key goes once the picture is up, what waited behind it goes next, and the
+        // answer is still told.
         service.release(c.path);
-        waitFor([&] { return service.answered("/question/submit/sendchatmsg") == sentBefore + 1; });
+        waitFor([&] { return service.answered("/question/submit/sendchatmsg") == sentBefore + c.carried.size(); });
         kit::testing::runUntilIdle();
-        EXPECT_EQ(requestsTo("/question/submit/sendchatmsg"), sentBefore + 1);
+        EXPECT_EQ(messagesAfter(sentBefore), c.carried) << "each once, in the order sent";
         if (c.shown) {
             waitFor([&] { return kit::StatusOverlay::shared().isVisible(); });
             EXPECT_EQ(overlayText(), c.shown);
-        } else {
-            EXPECT_TRUE(service.lastRequest("/question/submit/sendchatmsg")->field("pics"));
         }
         kit::testing::advance(6);
         EXPECT_FALSE(kit::StatusOverlay::shared().isVisible());
