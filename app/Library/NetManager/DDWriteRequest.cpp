@@ -10,12 +10,12 @@ std::function<void()> DDWriteRequest::claim()
 
 std::function<void()> DDWriteRequest::claim(const std::shared_ptr<Slot>& slot)
 {
-    if (slot->out > 0 && !slot->several)
+    if (slot->out)
         return {};
-    ++slot->out;
+    slot->out = true;
     return [slot] {
-        --slot->out;
-        if (slot->out > 0 || slot->waiting.empty())
+        slot->out = false;
+        if (slot->waiting.empty())
             return;
         auto next = std::move(slot->waiting.front());
         slot->waiting.pop_front();

@@ -13,19 +13,15 @@
 
 class DDWriteRequest {
 public:
-    // A kind the user may start again while one is out, each shown on its own (a chat's pictures,
-    // each in its own row): every one still runs to its end and is sent once.
-    struct SeveralAtOnce {};
-    // A kind whose every start carries something new of the user's (a chat's texts, a profile's
-    // fields): one is out at a time, and one started meanwhile waits its turn, so each is sent once,
-    // in the order the user started them, and none is dropped.
+    // A kind whose every start carries something new of the user's (a chat's texts and pictures, a
+    // profile's fields): one is out at a time, and one started meanwhile waits its turn, so each is
+    // sent once, in the order the user started them, and none is dropped.
     struct InTurn {};
 
     DDWriteRequest() = default;
-    explicit DDWriteRequest(SeveralAtOnce) { slot_->several = true; }
     explicit DDWriteRequest(InTurn) { slot_->inTurn = true; }
 
-    bool isSending() const { return slot_->out > 0 || !slot_->waiting.empty(); }
+    bool isSending() const { return slot_->out || !slot_->waiting.empty(); }
 
     // Sends through DDNetManager unless a write of this slot is out (then false and nothing is
     // sent; in turn, it waits and goes once the one before has ended). The slot is free again
@@ -49,9 +45,8 @@ public:
 private:
     using Start = std::function<void(std::function<void()> done)>;
     struct Slot {
-        bool several = false;
         bool inTurn = false;
-        int out = 0;
+        bool out = false;
         std::deque<Start> waiting;
     };
 

@@ -253,9 +253,8 @@ std::function<void()> DDChatController::textSender(const std::string& text)
             bar.setText(row->content);
         self.finishSend(row, failed);
     });
-    return [send = textSend_, parameters = kit::Value{{"qid", qid_}, {"ruid", ruid_}, {"content", text}}, shown,
+    return [send = send_, parameters = kit::Value{{"qid", qid_}, {"ruid", ruid_}, {"content", text}}, shown,
                ended]() mutable {
-        // A text typed while another is out waits for it, so the service gets them in the order typed.
         send.send(
             "/question/submit/sendchatmsg", parameters, [ended](const kit::Value&) { ended(false); },
             [ended](const kit::Error& error) {
@@ -276,29 +275,30 @@ void DDChatController::postImg(const kit::ImagePtr& image)
 {
     if (!image || !conversationLoaded())
         return;
-    DDUserManager::sharedInstance().operationAfterLogin(
-        kit::bindWeak(this, [image](DDChatController& self) { self.sendPicture(image); }));
+    DDUserManager::sharedInstance().operationAfterLogin(pictureSender(image));
 }
 
-void DDChatController::sendPicture(const kit::ImagePtr& image)
+std::function<void()> DDChatController::pictureSender(const kit::ImagePtr& image)
 {
     auto row = std::make_shared<DDChatCellModel>();
     row->type = DDChatCellModel::Picture;
     row->image = image;
-    appendOwnRow(row);
-    // The upload, then the message with its key, run to their end whether or not the screen is
-    // still there; only the row's ending needs it.
+    auto shown = kit::bindWeak(this, [row](DDChatController& self) { self.appendOwnRow(row); });
     auto ended = kit::bindWeak(this, [row](DDChatController& self, bool failed) { self.finishSend(row, failed); });
-    pictureSend_.uploadThenSend(
-        image, "/question/submit/sendchatmsg",
-        [qid = qid_, ruid = ruid_](const std::string& key) {
-            return kit::Value{{"qid", qid}, {"ruid", ruid}, {"pics", "[\"" + key + "\"]"}};
-        },
-        [ended](const kit::Value&) { ended(false); },
-        [ended](const kit::Error& error) {
-            showSendError(error);
-            ended(true);
-        });
+    // The upload, then the message with its key, go even when the screen has gone by then.
+    return [send = send_, image, qid = qid_, ruid = ruid_, shown, ended]() mutable {
+        shown();
+        send.uploadThenSend(
+            image, "/question/submit/sendchatmsg",
+            [qid, ruid](const std::string& key) {
+                return kit::Value{{"qid", qid}, {"ruid", ruid}, {"pics", "[\"" + key + "\"]"}};
+            },
+            [ended](const kit::Value&) { ended(false); },
+            [ended](const kit::Error& error) {
+                showSendError(error);
+                ended(true);
+            });
+    };
 }
 
 void DDChatController::finishSend(const std::shared_ptr<DDChatCellModel>& row, bool failed)

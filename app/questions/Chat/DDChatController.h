@@ -3,7 +3,7 @@
 // own side on the right, and an input bar to add text and pictures. One load, never repeated; sent
 // messages are appended with a spinner until the service answers, or a red mark when it refused;
 // a message under way, or waiting for the sign-in, reaches the service even when the screen has
-// gone. Texts go one after another, in the order typed.
+// gone. Texts and pictures go one after another, in the order sent.
 // What the user typed is never lost: a send that cannot go keeps its text in the bar, and a failed
 // one puts it back. Four screens by the viewer's role, all opened with the question's and the
 // answerer's ids:
@@ -68,10 +68,10 @@ private:
     bool conversationLoaded();
     // The row, filled with what it shows, joins the conversation as the viewer's, sending.
     void appendOwnRow(const std::shared_ptr<DDChatCellModel>& row);
-    // The send of one text, to run once the viewer is signed in; the row and the bar follow while
-    // the screen is there.
+    // The send of one text or picture, to run once the viewer is signed in; its row (and the bar)
+    // follow while the screen is there.
     std::function<void()> textSender(const std::string& text);
-    void sendPicture(const kit::ImagePtr& image);
+    std::function<void()> pictureSender(const kit::ImagePtr& image);
     // The send of the row has answered: its spinner stops, and a failure marks it.
     void finishSend(const std::shared_ptr<DDChatCellModel>& row, bool failed);
 
@@ -79,9 +79,8 @@ private:
     std::string ruid_;
     std::shared_ptr<DDChatModel> model_;
     std::optional<kit::Error> loadError_;
-    DDWriteRequest textSend_{DDWriteRequest::InTurn{}};
-    // Each picture has its own row, so one may be chosen while another is still out.
-    DDWriteRequest pictureSend_{DDWriteRequest::SeveralAtOnce{}};
+    // The conversation's one turn, texts and pictures alike.
+    DDWriteRequest send_{DDWriteRequest::InTurn{}};
 };
 
 class DDChatAskerController : public DDChatController {

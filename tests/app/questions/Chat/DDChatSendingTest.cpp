@@ -13,7 +13,11 @@
 #include "kit/ui/controls/ImageView.h"
 #include "kit/ui/controls/Label.h"
 
+#include <cstddef>
+#include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -23,11 +27,14 @@ protected:
     {
         return screen.model()->tableData.back();
     }
-    // The shown row view of the screen's last row.
+    // The shown view of one of the viewer's rows.
+    static std::shared_ptr<DDChatMCell> rowView(DDChatController& screen, int row)
+    {
+        return std::dynamic_pointer_cast<DDChatMCell>(screen.tableView()->cellForRowAtIndexPath({0, row}));
+    }
     static std::shared_ptr<DDChatMCell> lastRowView(DDChatController& screen)
     {
-        const int last = screen.tableView()->numberOfRowsInSection(0) - 1;
-        return std::dynamic_pointer_cast<DDChatMCell>(screen.tableView()->cellForRowAtIndexPath({0, last}));
+        return rowView(screen, screen.tableView()->numberOfRowsInSection(0) - 1);
     }
     // Pictures of another blue have another key.
     static kit::ImagePtr picture(std::uint8_t blue = 90)
@@ -55,6 +62,18 @@ protected:
         return never;
     }
     static std::string overlayText() { return kit::StatusOverlay::shared().text(); }
+    // What a picture's message carries.
+    static std::string pictureMessage(const kit::ImagePtr& image) { return "[\"" + keyOf(image) + "\"]"; }
+    // The messages after the first `skipped`, in the order the service got them: each its pictures
+    // or its text.
+    std::vector<std::string> messagesAfter(std::size_t skipped) const
+    {
+        std::vector<std::string> carried;
+        const auto sent = service.requests("/question/submit/sendchatmsg");
+        for (auto it = sent.begin() + std::ptrdiff_t(skipped); it != sent.end(); ++it)
+            carried.push_back(it->field("pics").value_or(it->field("content").value_or("")));
+        return carried;
+    }
 };
 
 } // namespace
@@ -181,29 +200,45 @@ TEST_F(ChatSendingTest, SignedOutSendWaitsForSignInWithTheTextKept)
 // The user sent it: leaving the screen before signing in does not take the message back.
 TEST_F(ChatSendingTest, SignedOutSendGoesAfterSignInEvenWhenTheScreenHasGone)
 {
+    struct Case {
+        const char* name;
+        std::function<void(DDChatController&)> send;
+        const char* field; // what the message carries
+        std::string value;
+    };
+    const auto image = picture();
+    const Case cases[] = {
+        {"text", [](DDChatController& s) { typeAndSend(s, "请问"); }, "content", "请问"},
+        {"picture", [&](DDChatController& s) { s.postImg(image); }, "pics", pictureMessage(image)},
+    };
+    const std::string path = "/question/submit/sendchatmsg";
     registerPeopleScreens();
-    DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr);
-    std::weak_ptr<DDChatController> gone;
-    {
-        auto screen = open<DDChatController>();
-        gone = screen;
-        typeAndSend(*screen, "请问");
-        settle();
-        ASSERT_TRUE(stack->presentedViewController()) << "the sign-in screen";
-        stack->dismissViewController(false);
-        settle();
-        stack->popViewController(false);
-        settle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr);
+        const auto sentBefore = requestsTo(path);
+        std::weak_ptr<DDChatController> gone;
+        {
+            auto screen = open<DDChatController>();
+            gone = screen;
+            c.send(*screen);
+            settle();
+            ASSERT_TRUE(stack->presentedViewController()) << "the sign-in screen";
+            stack->dismissViewController(false);
+            settle();
+            stack->popViewController(false);
+            settle();
+        }
+        EXPECT_TRUE(gone.expired()) << "the waiting message does not keep the screen";
+        signIn(1);
+        DDUserManager::sharedInstance().callLoginFinishBLock();
+        waitFor([&] { return requestsTo(path) == sentBefore + 1; });
+        auto sent = service.lastRequest(path);
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(sent->field(c.field), c.value);
+        EXPECT_EQ(sent->field("qid"), "77");
+        EXPECT_EQ(sent->field("ruid"), "2");
     }
-    EXPECT_TRUE(gone.expired()) << "the waiting message does not keep the screen";
-    signIn(1);
-    DDUserManager::sharedInstance().callLoginFinishBLock();
-    waitFor([&] { return requestsTo("/question/submit/sendchatmsg") == 1; });
-    auto sent = service.lastRequest("/question/submit/sendchatmsg");
-    ASSERT_TRUE(sent);
-    EXPECT_EQ(sent->field("content"), "请问");
-    EXPECT_EQ(sent->field("qid"), "77");
-    EXPECT_EQ(sent->field("ruid"), "2");
 }
 
 // A text sent while the one before is still out shows in its own row at once and goes after it: the
@@ -326,10 +361,79 @@ TEST_F(ChatSendingTest, PictureChosenWhileAnotherIsOutGetsItsOwnRowAndBothGoOnce
         std::multiset<std::string> pics;
         for (auto it = sent.begin() + std::ptrdiff_t(sentBefore); it != sent.end(); ++it)
             pics.insert(it->field("pics").value_or(""));
-        EXPECT_EQ(pics, (std::multiset<std::string>{"[\"" + keyOf(c.first) + "\"]", "[\"" + keyOf(c.second) + "\"]"}))
+        EXPECT_EQ(pics, (std::multiset<std::string>{pictureMessage(c.first), pictureMessage(c.second)}))
             << "each picture's key once";
         EXPECT_TRUE(service.object(DDSettings::ossBucket(), keyOf(c.first)));
         EXPECT_TRUE(service.object(DDSettings::ossBucket(), keyOf(c.second)));
+        stack->popViewController(false);
+        kit::testing::runUntilIdle();
+    }
+}
+
+// A picture and a text sent close together take the conversation's one turn in the order sent:
+// whatever holds the picture back, the text goes after it, each in its own row; a picture the store
+// refuses is marked and lets the text go.
+TEST_F(ChatSendingTest, TextSentWhileAPictureIsOutGoesAfterIt)
+{
+    const std::string sendPath = "/question/submit/sendchatmsg";
+    struct Case {
+        const char* name;
+        kit::ImagePtr image;
+        std::string heldAt; // where the picture waits while the text is sent
+        std::function<void()> hold;
+        std::function<void()> release;
+        bool refused;
+    };
+    const auto waitingAsMessage = picture(20);
+    const auto goingUp = picture(60);
+    const auto refused = picture(200);
+    // Once the store holds its uploads it holds them for every case after: the message case goes first.
+    const Case cases[] = {
+        {"its message out", waitingAsMessage, sendPath, [&] { service.hold(sendPath); },
+            [&] {
+                service.answerJSON(sendPath, R"({"errNo":0})"); // ends the hold for the text
+                service.release(sendPath);
+            },
+            false},
+        {"going up", goingUp, uploadPath(goingUp), [&] { service.holdPuts(); },
+            [&] { service.releasePut(keyOf(goingUp)); }, false},
+        {"refused by the store", refused, uploadPath(refused),
+            [&] {
+                service.setPutStatus(keyOf(refused), 403);
+                service.holdPuts();
+            },
+            [&] { service.releasePut(keyOf(refused)); }, true},
+    };
+    signIn(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.hold();
+        auto screen = open<DDChatAskerController>();
+        auto& rows = screen->model()->tableData;
+        const auto rowsBefore = rows.size();
+        const auto sentBefore = service.requests(sendPath).size();
+        const auto heldBefore = service.requests(c.heldAt).size();
+        screen->postImg(c.image);
+        waitFor([&] { return service.requests(c.heldAt).size() == heldBefore + 1; });
+        const auto sentWhileHeld = service.requests(sendPath).size();
+        typeAndSend(*screen, "看这张");
+        kit::testing::advance(1);
+        EXPECT_EQ(service.requests(sendPath).size(), sentWhileHeld) << "the text waits for the picture";
+        ASSERT_EQ(rows.size(), rowsBefore + 2) << "each in its own row";
+        auto pictureRow = rows[rowsBefore];
+        auto textRow = rows[rowsBefore + 1];
+        EXPECT_EQ(pictureRow->image, c.image);
+        EXPECT_EQ(textRow->content, "看这张");
+
+        c.release();
+        waitFor([&] { return !pictureRow->sending && !textRow->sending; });
+        EXPECT_EQ(pictureRow->sendFailed, c.refused);
+        EXPECT_EQ(rowView(*screen, int(rowsBefore))->failedMark().isHidden(), !c.refused);
+        EXPECT_FALSE(textRow->sendFailed);
+        std::vector<std::string> expected{"看这张"};
+        if (!c.refused)
+            expected.insert(expected.begin(), pictureMessage(c.image));
+        EXPECT_EQ(messagesAfter(sentBefore), expected);
         stack->popViewController(false);
         kit::testing::runUntilIdle();
     }
@@ -355,14 +459,21 @@ TEST_F(ChatSendingTest, MessageUnderWayAtThePopRunsToItsEnd)
         const char* name;
         std::function<void(DDChatController&)> send;
         std::string path; // held until the screen has gone
-        const char* answer; // the service's answer to the message
+        const char* answer; // the service's answer to the messages
+        std::vector<std::string> carried; // what the messages carry, in order
         const char* shown; // what the overlay says then; none: nothing
     };
     const Case cases[] = {
         {"refused text", [](DDChatController& s) { typeAndSend(s, "喂"); }, "/question/submit/sendchatmsg",
-            R"({"errNo":3,"errmsg":""})", "用户未登录"},
+            R"({"errNo":3,"errmsg":""})", {"喂"}, "用户未登录"},
         {"picture", [](DDChatController& s) { s.postImg(picture()); }, uploadPath(picture()), R"({"errNo":0})",
-            nullptr},
+            {pictureMessage(picture())}, nullptr},
+        {"picture with a text waiting behind it",
+            [](DDChatController& s) {
+                s.postImg(picture(30));
+                typeAndSend(s, "再看");
+            },
+            uploadPath(picture(30)), R"({"errNo":0})", {pictureMessage(picture(30)), "再看"}, nullptr},
     };
     signIn(1);
     for (const Case& c : cases) {
@@ -380,16 +491,15 @@ TEST_F(ChatSendingTest, MessageUnderWayAtThePopRunsToItsEnd)
             stack->popViewController(false);
         }
         EXPECT_TRUE(gone.expired()) << "nothing under way keeps the screen";
-        // The picture's key goes once the picture is up, and the answer is still told.
+        // The picture's key goes once the picture is up, what waited behind it goes next, and the
+        // answer is still told.
         service.release(c.path);
-        waitFor([&] { return service.answered("/question/submit/sendchatmsg") == sentBefore + 1; });
+        waitFor([&] { return service.answered("/question/submit/sendchatmsg") == sentBefore + c.carried.size(); });
         kit::testing::runUntilIdle();
-        EXPECT_EQ(requestsTo("/question/submit/sendchatmsg"), sentBefore + 1);
+        EXPECT_EQ(messagesAfter(sentBefore), c.carried) << "each once, in the order sent";
         if (c.shown) {
             waitFor([&] { return kit::StatusOverlay::shared().isVisible(); });
             EXPECT_EQ(overlayText(), c.shown);
-        } else {
-            EXPECT_TRUE(service.lastRequest("/question/submit/sendchatmsg")->field("pics"));
         }
         kit::testing::advance(6);
         EXPECT_FALSE(kit::StatusOverlay::shared().isVisible());
