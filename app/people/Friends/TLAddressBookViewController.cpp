@@ -316,10 +316,10 @@ void TLAddressBookViewController::inviteFriendCell(
 void TLAddressBookViewController::follow(
     std::weak_ptr<TLAddressFriendCell> cell, const std::shared_ptr<TLContactInfo>& model)
 {
-    // The relation the tap asks for, from the record as it was tapped; one follow at a time, so a
-    // second tap while the first is out sends nothing. It runs to its end if the screen is left.
+    // The relation the tap asks for, from the record as it was tapped. It runs to its end if the
+    // screen is left.
     const auto next = model->rel == TLContactFollowsMe ? TLContactMutual : TLContactFollowed;
-    follow_.send(
+    follows_[model->uid].send(
         "/friends/submit/follow", kit::Value{{"uid", model->uid}},
         [cell = std::move(cell), model, next](const kit::Value&) {
             model->rel = next;

@@ -14,6 +14,8 @@
 #include "kit/net/FormEncoding.h"
 #include "kit/ui/controls/SearchBar.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,5 +92,6 @@ private:
     std::shared_ptr<kit::SearchBar> contactsSearchBar_;
     std::shared_ptr<ContactsTableView> contactTableView_;
     std::shared_ptr<kit::TableView> searchResultsTableView_;
-    DDWriteRequest follow_;
+    // One follow out per contact: a second tap on the row sends nothing, another row's goes.
+    std::map<std::int64_t, DDWriteRequest> follows_;
 };

@@ -132,11 +132,13 @@ void DDPWDManagerController::sendVerifyNum()
     codeRequest_.send("/sms/code", kit::Value{{"phone", phone}},
         kit::bindWeak(
             this, [](DDPWDManagerController& self, const kit::Value&) { self.beginTimingWithBtn(self.verifyBtn()); }),
-        kit::bindWeak(this, [](DDPWDManagerController& self, const kit::Error& error) {
+        // The refusal shows even when the screen has gone; the user may ask again at once: a failed
+        // request sent nothing to wait for.
+        [ready = kit::bindWeak(this, [](DDPWDManagerController& self) { self.setSendReady(true); })](
+            const kit::Error& error) {
             NSError::dd_showHudTip(error);
-            // The user may ask again at once: a failed request sent nothing to wait for.
-            self.setSendReady(true);
-        }));
+            ready();
+        });
 }
 
 void DDPWDManagerController::beginTimingWithBtn(const std::shared_ptr<DDButton>& button)

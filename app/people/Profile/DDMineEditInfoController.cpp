@@ -434,8 +434,8 @@ void DDMineEditInfoController::avatarPicked(const kit::ImagePtr& image)
         {}, {});
     // The upload and the save run to their end, so the spinner ends and the record follows the
     // service even when the editor has gone. Their answers come later, on the main loop.
-    if (avatarWrite_.uploadThenSend(
-            image, kUpdatePath, [](const std::string& key) { return updateParameters("portrait", key); },
-            answer.success, answer.failure))
-        kit::StatusOverlay::shared().show();
+    kit::StatusOverlay::shared().show();
+    avatarWrite_.uploadThenSend(
+        image, kUpdatePath, [](const std::string& key) { return updateParameters("portrait", key); }, answer.success,
+        answer.failure);
 }

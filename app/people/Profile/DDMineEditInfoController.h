@@ -95,6 +95,7 @@ private:
     kit::Cancellable geocoding_;
     // Ends the "定位中..." spinner when the editor goes before the place is known.
     kit::Cancellable locating_;
-    DDWriteRequest avatarWrite_; // the upload, then its save
+    // The upload, then its save; a picture picked meanwhile goes after it, so the last one picked stays.
+    DDWriteRequest avatarWrite_{DDWriteRequest::InTurn{}};
     DDWriteRequest fieldWrite_{DDWriteRequest::InTurn{}}; // a field's save
 };

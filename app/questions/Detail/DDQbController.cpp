@@ -218,8 +218,7 @@ void DDQbController::qbCellUndigWithReplyModel(DDQBcell& cell, const std::shared
 
 void DDQbController::vote(const Vote& kind, DDQBcell& cell, const std::shared_ptr<TLReplyModel>& reply)
 {
-    // One vote at a time: the answer of the one out decides whether another is still possible.
-    if (!reply || (*reply).*kind.flag != 0 || vote_.isSending())
+    if (!reply || (*reply).*kind.flag != 0 || votes_[reply->id].isSending())
         return;
     std::weak_ptr<DDQBcell> weakCell = kit::weakFrom(&cell);
     DDUserManager::sharedInstance().operationAfterLoginWithUserBlock(
@@ -247,7 +246,7 @@ void DDQbController::confirmVote(const Vote& kind, std::weak_ptr<DDQBcell> cell,
 void DDQbController::sendVote(
     const Vote& kind, std::weak_ptr<DDQBcell> cell, const std::shared_ptr<TLReplyModel>& reply)
 {
-    vote_.send(
+    votes_[reply->id].send(
         kind.path, kit::Value{{"replyid", reply->id}},
         [&kind, cell, reply](const kit::Value&) {
             (*reply).*kind.flag = 1;

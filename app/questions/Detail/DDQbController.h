@@ -11,8 +11,10 @@
 #include "app/questions/Detail/DDQBcell.h"
 #include "kit/foundation/ValueFwd.h"
 
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 class DDQBHeaderView;
 class DDUser;
@@ -85,7 +87,9 @@ private:
     std::weak_ptr<DDButton> favBtn_;
     std::weak_ptr<kit::View> bottomBar_;
     DDPagedLoader pages_{*this, *this};
-    DDWriteRequest vote_;
+    // One vote out per answer, by its id: its answer decides whether another is still possible;
+    // other answers' votes go meanwhile.
+    std::map<std::string, DDWriteRequest> votes_;
     DDWriteRequest favourite_;
     DDWriteRequest firstReply_;
 };

@@ -302,6 +302,34 @@ TEST_F(AddressBookScreenTest, TwoTapsOnAFollowerSendOneFollowAndShowMutual)
     EXPECT_EQ(cell->followBtn()->currentTitle(), "相互关注");
 }
 
+// A second contact followed while the first one's follow is out goes too, and both run to their end
+// when the screen is left meanwhile: the records take their new relations.
+TEST_F(AddressBookScreenTest, FollowsOfTwoContactsBothGoAndEndAfterTheScreenIsLeft)
+{
+    service.hold("/friends/submit/follow");
+    openAndLoad();
+    auto stranger = screen->friendModelArr()[1][0]; // rel 1
+    auto follower = screen->friendModelArr()[0][0]; // rel 3
+    kit::testing::tap(*row(list(), {1, 0})->followBtn());
+    waitForRequests("/friends/submit/follow", 1);
+    kit::testing::tap(*row(list(), {0, 0})->followBtn());
+    waitForRequests("/friends/submit/follow", 2);
+    ASSERT_EQ(service.requests("/friends/submit/follow").size(), 2u);
+    EXPECT_EQ(service.requests("/friends/submit/follow")[1].field("uid"), "2002");
+
+    std::weak_ptr<TLAddressBookViewController> gone = screen;
+    stack->popViewController(false);
+    screen.reset();
+    settle();
+    ASSERT_TRUE(gone.expired()) << "the follows keep the screen";
+    service.release("/friends/submit/follow");
+    service.release("/friends/submit/follow");
+    waitFor([&] { return service.answered("/friends/submit/follow") == 2; }, "both follows answered");
+    waitFor([&] { return follower->rel == TLContactMutual; }, "the second follow's end");
+    EXPECT_EQ(stranger->rel, TLContactFollowed);
+    EXPECT_EQ(service.requests("/friends/submit/follow").size(), 2u);
+}
+
 TEST_F(AddressBookScreenTest, AFailedFollowChangesNothing)
 {
     service.answerJSON("/friends/submit/follow", R"({"errNo":5,"errmsg":"关注失败"})");

@@ -180,6 +180,21 @@ TEST_F(PasswordManagerTest, AFailedCodeRequestLeavesTheButtonReady)
     EXPECT_EQ(service.requests("/sms/code").size(), 2u);
 }
 
+// Back while the code request is out: a refusal still says why no code comes, as the other code
+// requests do.
+TEST_F(PasswordManagerTest, GoingBackWhileTheCodeIsOutStillShowsItsRefusal)
+{
+    open();
+    service.answerJSON("/sms/code", R"({"errNo":7,"errmsg":"发送太频繁"})");
+    service.hold("/sms/code");
+    tapText("发送验证码");
+    waitForRequests("/sms/code", 1);
+    leave(screen);
+    service.release("/sms/code");
+    waitForOverlay("发送太频繁");
+    EXPECT_EQ(service.requests("/sms/code").size(), 1u);
+}
+
 // The countdown keeps neither the closed screen nor its button, and its timer stops.
 TEST_F(PasswordManagerTest, TheCountdownEndsWithItsScreen)
 {

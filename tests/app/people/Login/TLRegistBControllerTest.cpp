@@ -135,6 +135,22 @@ TEST_F(CodeStepTest, AFailedSendAgainStaysReadyAndASuccessfulOneCountsFromSixty)
     EXPECT_EQ(resendTitle(), "59秒后重新发送");
 }
 
+// Two taps on "重新发送" ask once, and back while it is out, a refusal still says why no code comes.
+TEST_F(CodeStepTest, SendAgainGoesOnceAndRunsToItsEndAfterTheScreenIsLeft)
+{
+    open();
+    kit::testing::advance(60);
+    service.answerJSON("/sms/code", R"({"errNo":7,"errmsg":"发送太频繁"})");
+    service.hold("/sms/code");
+    tapText("重新发送");
+    tapText("重新发送");
+    waitForRequests("/sms/code", 1);
+    leave(screen);
+    service.release("/sms/code");
+    waitForOverlay("发送太频繁");
+    EXPECT_EQ(service.requests("/sms/code").size(), 1u);
+}
+
 TEST_F(CodeStepTest, TheMainButtonWaitsForSixCharactersAfterTrimming)
 {
     open();

@@ -139,6 +139,39 @@ TEST_F(PlaceAndAvatarTest, APortraitLandingAfterThePickedAvatarLeavesThePickedOn
     EXPECT_EQ(editor->avatarView()->image(), user()->avatarImg);
 }
 
+// A second avatar picked while the first one's save is out is not dropped: it goes up and is saved
+// after the first, so the avatar ends as the last one picked.
+TEST_F(PlaceAndAvatarTest, AnAvatarPickedWhileAnotherIsOutIsSavedAfterIt)
+{
+    savePhoto("a.png", 800, 800);
+    savePhoto("b.png", 1600, 1000);
+    signIn({});
+    open();
+    auto pick = [&](const char* photo) {
+        tapRow(Editor::BaseSection, Editor::AvatarRow);
+        kit::testing::tap(*findOnScreen("相册"));
+        settle();
+        kit::testing::tap(*kit::testing::findViewByName(*editor->presentedViewController()->view(), photo));
+        settle();
+    };
+    service.hold(kUpdate);
+    pick("photo.0");
+    waitForRequests(kUpdate, 1);
+    pick("photo.1");
+    service.release(kUpdate);
+    waitFor([&] { return user()->avatarImg != nullptr; }, "the first save");
+    const kit::Size first = user()->avatarImg->size();
+    waitForRequests(kUpdate, 2);
+    ASSERT_EQ(service.requests(kUpdate).size(), 2u);
+    service.release(kUpdate);
+    waitFor([&] { return user()->avatarImg->size() != first; }, "the second save");
+    const auto sent = service.requests(kUpdate);
+    EXPECT_NE(sent[0].field("portrait"), sent[1].field("portrait"));
+    EXPECT_EQ(puts(), 2u);
+    EXPECT_EQ(editor->avatarView()->image(), user()->avatarImg);
+    EXPECT_EQ(announced, 2);
+}
+
 TEST_F(PlaceAndAvatarTest, FailedUploadSaysSoAndSavesNothing)
 {
     savePhoto("field.png", 800, 800);

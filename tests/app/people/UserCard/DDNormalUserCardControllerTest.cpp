@@ -224,6 +224,34 @@ TEST_F(OtherCardTest, AFailedFollowChangesNothing)
     EXPECT_EQ(followImage(), DDImages::imageNamed("mine_follow"));
 }
 
+// Back while a follow is out: it goes once and runs to its end without the card, and a refusal still
+// says why.
+TEST_F(OtherCardTest, AFollowOutWhenTheCardIsLeftRunsToItsEnd)
+{
+    signIn({{"id", 31}});
+    for (const char* answer : {R"({"errNo":0})", kRefusal}) {
+        SCOPED_TRACE(answer);
+        service.answerJSON(kFollow, answer);
+        service.hold(kFollow);
+        const std::size_t before = service.requests(kFollow).size();
+        open();
+        tapFollow();
+        tapFollow();
+        waitFor([&] { return service.requests(kFollow).size() > before; }, "the follow");
+        std::weak_ptr<DDNormalUserCardController> gone = card;
+        stack->popToRootViewController(false);
+        card.reset();
+        settle();
+        ASSERT_TRUE(gone.expired()) << "the follow keeps the card";
+        service.release(kFollow);
+        waitFor([&] { return service.answered(kFollow) == before + 1; }, "the answer");
+        if (answer == kRefusal)
+            waitForOverlay("服务器忙");
+        EXPECT_FALSE(kit::StatusOverlay::shared().isVisible());
+        EXPECT_EQ(service.requests(kFollow).size(), before + 1);
+    }
+}
+
 TEST_F(OtherCardTest, FollowingSignedOutWaitsForTheSignIn)
 {
     DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr);

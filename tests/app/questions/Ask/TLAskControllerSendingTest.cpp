@@ -256,6 +256,7 @@ TEST_F(AskSendingTest, CancelWhileSendingLetsTheQuestionGoToItsEnd)
         typeTitle(*form, "取消了还在发");
         pressSubmit(*form);
         waitFor([&] { return requestsTo(held) == heldBefore + 1; });
+        form->submit(); // a second "提交" while it is out, however it is asked
         form->cancel();
         settle();
         EXPECT_FALSE(base->presentedViewController()) << "closed at once";

@@ -464,6 +464,32 @@ TEST_F(QuestionDetailTest, SecondVoteWhileTheFirstIsOutSendsNothing)
     }
 }
 
+// Votes on two answers are two writes: the second answer's confirmation comes and its vote goes
+// while the first is still out, and each answer counts its own.
+TEST_F(QuestionDetailTest, AVoteOnAnotherAnswerGoesWhileTheFirstIsOut)
+{
+    signIn(kOnlooker);
+    service.answerJSON("/question/submit/zan", R"({"errNo":0})");
+    service.hold("/question/submit/zan");
+    open();
+    auto first = screen->model()->replies[0];
+    auto second = screen->model()->replies[1];
+    kit::testing::tap(*row(0)->digBtn());
+    tapAlert("确认");
+    waitForRequests("/question/submit/zan", 1);
+    kit::testing::tap(*row(1)->digBtn());
+    ASSERT_NO_FATAL_FAILURE(tapAlert("确认"));
+    waitForRequests("/question/submit/zan", 2);
+    ASSERT_EQ(service.requests("/question/submit/zan").size(), 2u);
+    EXPECT_EQ(service.requests("/question/submit/zan")[1].field("replyid"), "901");
+    service.release("/question/submit/zan");
+    service.release("/question/submit/zan");
+    EXPECT_TRUE(kit::RunLoop::main().runUntil(
+        [&] { return first->haszan == 1 && second->haszan == 1; }, kExchangeGuardSeconds));
+    EXPECT_EQ(first->zancount, "8");
+    EXPECT_EQ(second->zancount, "8");
+}
+
 TEST_F(QuestionDetailTest, SignedOutAgreeAsksToSignInAndOwnAnswersAreIgnored)
 {
     open();
