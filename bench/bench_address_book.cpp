@@ -15,12 +15,13 @@
 // - BM_scrollFriendsList: the filled list, once drawn, scrolled by a tenth of the screen per step,
 //   each step laid out and drawn as the screen's picture, on down the list; the mean and the slowest step (wall
 //   clock, and this thread's processor time, which leaves out what other programs took).
-// The main-loop counters are the longest wall-clock wait between two timer turns and the most
-// processor time the main thread spent between two turns: on a busy machine the first also holds
-// the time other programs had the processor.
+// The main-loop counters are BlockWatch's (BlockWatch.h): the longest wall-clock wait between two
+// timer turns and the most processor time the main thread spent between two turns.
 #include "app/Library/DDNavigationController.h"
 #include "app/people/Friends/TLAddressBookViewController.h"
 #include "app/people/Friends/TLContactGroups.h"
+#include "BlockWatch.h"
+#include "LoopbackServer.h"
 #include "kit/device/AddressBook.h"
 #include "kit/foundation/DispatchQueue.h"
 #include "kit/foundation/RunLoop.h"
@@ -32,37 +33,24 @@
 #include "kit/ui/lists/TableView.h"
 
 #include <benchmark/benchmark.h>
-#include <httplib.h>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::BlockWatch;
+using bench::Clock;
+using bench::millisecondsSince;
+using bench::threadMilliseconds;
+
 constexpr int kContacts = 5000;
-
-double millisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// This thread's processor time: its own work, without the time other programs took the processor.
-double threadMilliseconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
 
 // The i-th contact's card. Names from common surnames and given names; every tenth a Latin name,
 // every hundredth only a number; numbers bare, with +86, with dashes or with spaces.
@@ -124,44 +112,6 @@ Phone& phone()
     static Phone made;
     return made;
 }
-
-// The main loop's longest wait between two turns of a 1 ms repeating timer while it is watched, and
-// the most processor time the main thread spent between two turns (the block itself, whatever else
-// the machine runs).
-class BlockWatch {
-public:
-    BlockWatch()
-    {
-        last_ = Clock::now();
-        lastProcessor_ = threadMilliseconds();
-        timer_ = kit::RunLoop::main().schedule(
-            0.001, [this] { tick(); }, 0.001);
-    }
-    ~BlockWatch() { kit::RunLoop::main().cancel(timer_); }
-    void stop()
-    {
-        tick();
-        kit::RunLoop::main().cancel(timer_);
-    }
-    double longestMilliseconds() const { return longest_; }
-    double longestProcessorMilliseconds() const { return longestProcessor_; }
-
-private:
-    void tick()
-    {
-        const auto now = Clock::now();
-        const double processor = threadMilliseconds();
-        longest_ = std::max(longest_, std::chrono::duration<double, std::milli>(now - last_).count());
-        longestProcessor_ = std::max(longestProcessor_, processor - lastProcessor_);
-        last_ = now;
-        lastProcessor_ = processor;
-    }
-    kit::RunLoop::TimerId timer_ = 0;
-    Clock::time_point last_;
-    double lastProcessor_ = 0;
-    double longest_ = 0;
-    double longestProcessor_ = 0;
-};
 
 void BM_readGroupAndHandOver(benchmark::State& state)
 {
@@ -232,7 +182,7 @@ public:
     ContactsService()
     {
         // The body is read raw: the server library refuses forms over 8 KB, and 5,000 numbers are more.
-        server_.Post("/friends/submit/contacts",
+        loopback_.server().Post("/friends/submit/contacts",
             [](const httplib::Request&, httplib::Response& response, const httplib::ContentReader& read) {
                 std::string body;
                 read([&](const char* data, std::size_t length) {
@@ -248,20 +198,12 @@ public:
                             {"name", "农友" + std::to_string(i)}, {"portraitThumb", ""}});
                 response.set_content(kit::Value{{"errNo", 0}, {"data", data}}.dump(), "text/html");
             });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        setenv("TILLORA_BASE_URL", ("http://127.0.0.1:" + std::to_string(port_)).c_str(), 1);
-    }
-    ~ContactsService()
-    {
-        server_.stop();
-        thread_.join();
+        loopback_.start();
+        setenv("TILLORA_BASE_URL", loopback_.baseURL().c_str(), 1);
     }
 
 private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
+    bench::LoopbackServer loopback_;
 };
 
 // A phone-sized window showing the friends screen in its stack, until it has listed the book.

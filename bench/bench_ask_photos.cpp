@@ -5,9 +5,8 @@
 // library, as the form runs:
 // picking each photo (the mark, the photo read and fitted within 960 off the main loop, the photo
 // view) and sending (the uploads' JPEG encoding and digest on the upload queue, six uploads to a
-// loopback object store, the create request). A probe
-// timer due every millisecond notes how late each of its runs comes: the latest is the longest the
-// loop was held by one piece of work, when no frame could have been drawn. Goal: under 16 ms.
+// loopback object store, the create request). The longest hold of the main loop by one piece of
+// work is BlockWatch's longest wait between two turns (BlockWatch.h). Goal: under 16 ms.
 // Counters: the longest hold while picking and while sending (wall clock, so a loaded machine reads
 // higher), and how long the six picks and the sending took in all.
 #include "app/Library/DDNavigationController.h"
@@ -16,7 +15,9 @@
 #include "app/Library/Widget/DDAssetView.h"
 #include "app/questions/Ask/DDAskImageContainerView.h"
 #include "app/questions/Ask/TLAskController.h"
+#include "BlockWatch.h"
 #include "CameraPhotos.h"
+#include "LoopbackServer.h"
 #include "kit/device/PhotoLibrary.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/RunLoop.h"
@@ -24,84 +25,38 @@
 #include "kit/ui/Window.h"
 
 #include <benchmark/benchmark.h>
-#include <httplib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::BlockWatch;
+using bench::Clock;
+using bench::millisecondsSince;
 
 constexpr int kPhotos = 6;
-constexpr double kProbeSeconds = 0.001;
-
-double millisecondsBetween(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
 
 // The object store and the service on loopback: every upload and every question is taken.
 class AskService {
 public:
     AskService()
     {
-        server_.Put("/([^/]+)/(.+)", [](const httplib::Request&, httplib::Response& res) { res.status = 200; });
-        server_.Post(TLAskController::createPath, [](const httplib::Request&, httplib::Response& res) {
+        auto& server = loopback_.server();
+        server.Put("/([^/]+)/(.+)", [](const httplib::Request&, httplib::Response& res) { res.status = 200; });
+        server.Post(TLAskController::createPath, [](const httplib::Request&, httplib::Response& res) {
             res.set_content(R"({"errNo":0,"qid":"1"})", "text/html");
         });
-        server_.set_payload_max_length(64 << 20);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running())
-            std::this_thread::yield();
+        server.set_payload_max_length(64 << 20);
+        loopback_.start();
     }
-    ~AskService()
-    {
-        server_.stop();
-        thread_.join();
-    }
-    std::string baseURL() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string baseURL() const { return loopback_.baseURL(); }
 
 private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
-};
-
-// Notes the latest run of a timer due every millisecond, from start() until stop().
-class HoldProbe {
-public:
-    void start()
-    {
-        longest_ = 0;
-        due_ = Clock::now();
-        schedule();
-    }
-    double stop()
-    {
-        timer_.cancel();
-        return longest_;
-    }
-
-private:
-    void schedule()
-    {
-        due_ = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kProbeSeconds));
-        timer_ = kit::dispatchAfter(kProbeSeconds, [this] {
-            longest_ = std::max(longest_, millisecondsBetween(due_, Clock::now()));
-            schedule();
-        });
-    }
-
-    Clock::time_point due_;
-    double longest_ = 0;
-    kit::Cancellable timer_;
+    bench::LoopbackServer loopback_;
 };
 
 bool runUntil(const std::function<bool()>& done)
@@ -133,7 +88,6 @@ void BM_askWithSixCameraPhotos(benchmark::State& state)
     window->makeKeyAndVisible();
     kit::RunLoop::main().runUntilIdle();
 
-    HoldProbe probe;
     double pickingHold = 0, sendingHold = 0, pickingMs = 0, sendingMs = 0;
     int rounds = 0;
     for (auto _ : state) {
@@ -145,7 +99,7 @@ void BM_askWithSixCameraPhotos(benchmark::State& state)
         auto row = form->imageContainerView();
 
         // Each pick is a tap of its own, after the one before has been answered.
-        probe.start();
+        BlockWatch picking;
         auto started = Clock::now();
         for (int item = 0; item < kPhotos; ++item) {
             auto pick = kit::dispatchAsyncMain([&grid, item] {
@@ -153,16 +107,18 @@ void BM_askWithSixCameraPhotos(benchmark::State& state)
             });
             runUntil([&] { return row->images().size() == std::size_t(item + 1); });
         }
-        pickingMs += millisecondsBetween(started, Clock::now());
-        pickingHold = std::max(pickingHold, probe.stop());
+        pickingMs += millisecondsSince(started);
+        picking.stop();
+        pickingHold = std::max(pickingHold, picking.longestMilliseconds());
 
-        probe.start();
+        BlockWatch sending;
         started = Clock::now();
         auto send = kit::dispatchAsyncMain([&form] { form->submit(); });
         if (!runUntil([&] { return form->hasSubmit(); }))
             state.SkipWithError("the question was never created");
-        sendingMs += millisecondsBetween(started, Clock::now());
-        sendingHold = std::max(sendingHold, probe.stop());
+        sendingMs += millisecondsSince(started);
+        sending.stop();
+        sendingHold = std::max(sendingHold, sending.longestMilliseconds());
 
         // The form goes by itself 0.7 s after its success; once its closing has ended, the grid's
         // picks are cleared with it.
@@ -193,7 +149,6 @@ void BM_fillPhotoCacheOfFortyCameraPhotos(benchmark::State& state)
 
     auto window = std::make_shared<kit::Window>();
     window->makeKeyAndVisible();
-    HoldProbe probe;
     double longestHold = 0, fillMs = 0;
     for (auto _ : state) {
         DDAssetView::resetPhotoCache();
@@ -202,13 +157,14 @@ void BM_fillPhotoCacheOfFortyCameraPhotos(benchmark::State& state)
         // photos as they come.
         auto grid = DDAssetView::initWithFrame(window->bounds());
         window->addSubview(grid);
-        probe.start();
+        BlockWatch filling;
         if (!runUntil([] { return !DDAssetView::isLoading(); }) || DDAssetView::allAssets().size() != kCameraPhotos)
             state.SkipWithError("the cache was not filled");
         kit::RunLoop::main().runUntilIdle();
         window->layoutIfNeeded();
-        fillMs += millisecondsBetween(started, Clock::now());
-        longestHold = std::max(longestHold, probe.stop());
+        fillMs += millisecondsSince(started);
+        filling.stop();
+        longestHold = std::max(longestHold, filling.longestMilliseconds());
         grid->removeFromSuperview();
     }
     state.counters["fill_ms"] = fillMs / double(state.iterations());

@@ -7,6 +7,7 @@
 // phase's mean wall time, and this thread's processor time for the whole, which leaves out what
 // other programs took.
 #include "CachedPictures.h"
+#include "Clocks.h"
 #include "SamplePages.h"
 
 #include "app/Library/DDNavigationController.h"
@@ -21,28 +22,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <string>
 
 namespace {
 
 using namespace kit;
-using Clock = std::chrono::steady_clock;
-
-double millisecondsBetween(Clock::time_point start, Clock::time_point end)
-{
-    return std::chrono::duration<double, std::milli>(end - start).count();
-}
-
-double threadMilliseconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
+using bench::Clock;
+using bench::millisecondsBetween;
+using bench::threadMilliseconds;
 
 void detailFirstFrame(benchmark::State& state)
 {

@@ -9,6 +9,7 @@
 #include "app/questions/Home/TLHomeController.h"
 #include "app/questions/Model/DDHomeModel.h"
 #include "CachedPictures.h"
+#include "Clocks.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Rendering.h"
@@ -18,17 +19,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
-double millisecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
+using bench::Clock;
+using bench::millisecondsSince;
 
 // The row's n-th thumbnail.
 std::string thumbOf(int row, int n)
@@ -78,7 +76,7 @@ void BM_homeFeedScroll(benchmark::State& state)
     kit::RunLoop::main().runUntil([] { return false; }, 0.5); // the refresh's failure
     kit::RunLoop::main().runUntilIdle();
 
-    const auto measureStart = std::chrono::steady_clock::now();
+    const auto measureStart = Clock::now();
     home->setModel(feedOf(200));
     window->layoutIfNeeded();
     const double setUp = millisecondsSince(measureStart);
@@ -88,7 +86,7 @@ void BM_homeFeedScroll(benchmark::State& state)
     const double step = screen.height() / 10;
     auto scroll = [&](double& slowest, double& total) {
         for (int i = 1; i <= 30; ++i) {
-            const auto start = std::chrono::steady_clock::now();
+            const auto start = Clock::now();
             table.setContentOffset({0, step * i});
             kit::RunLoop::main().runUntilIdle();
             window->layoutIfNeeded();

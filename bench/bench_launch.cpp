@@ -11,6 +11,7 @@
 // 1.3 times the floor, 1.6 times with a stored feed.
 #include "app/questions/Model/DDHomeModel.h"
 #include "CameraPhotos.h"
+#include "LoopbackServer.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/foundation/Value.h"
 #include "kit/ui/Screen.h"
@@ -32,7 +33,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -53,30 +53,23 @@ class LoopbackService {
 public:
     LoopbackService()
     {
-        server_.Post("/entrance", [this](const httplib::Request&, httplib::Response& res) {
+        auto& server = loopback_.server();
+        server.Post("/entrance", [this](const httplib::Request&, httplib::Response& res) {
             entranceAt_ = Clock::now().time_since_epoch().count();
             res.set_content(R"({"errNo":0,"token":"t"})", "text/html");
         });
-        server_.Post("/res", [](const httplib::Request&, httplib::Response& res) {
+        server.Post("/res", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(R"({"errNo":0,"plants":[]})", "text/html");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); }); // bound and listening already
+        loopback_.start();
     }
-    ~LoopbackService()
-    {
-        server_.stop();
-        thread_.join();
-    }
-    std::string baseURL() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string baseURL() const { return loopback_.baseURL(); }
     void reset() { entranceAt_ = 0; }
     Clock::rep entranceAt() const { return entranceAt_; }
 
 private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
     std::atomic<Clock::rep> entranceAt_{0};
+    bench::LoopbackServer loopback_; // stops before what its answers write goes
 };
 
 // Runs the program to its exit, handing each line it prints to `printed` when given; answers false

@@ -4,6 +4,7 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/Value.h"
 #include "kit/net/FormEncoding.h"
+#include "LoopbackServer.h"
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -11,7 +12,6 @@
 
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -62,26 +62,17 @@ class Service {
 public:
     Service()
     {
-        server_.Post("/question/latest2", [body = latestPage()](const httplib::Request&, httplib::Response& res) {
+        auto& server = loopback_.server();
+        server.Post("/question/latest2", [body = latestPage()](const httplib::Request&, httplib::Response& res) {
             res.set_content(body, "text/html");
         });
-        server_.set_tcp_nodelay(true); // else Nagle and delayed ACKs dominate every loopback exchange
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running())
-            std::this_thread::yield();
+        server.set_tcp_nodelay(true); // else Nagle and delayed ACKs dominate every loopback exchange
+        loopback_.start();
     }
-    ~Service()
-    {
-        server_.stop();
-        thread_.join();
-    }
-    std::string baseURL() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string baseURL() const { return loopback_.baseURL(); }
 
 private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
+    bench::LoopbackServer loopback_;
 };
 
 Service& service()

@@ -7,6 +7,7 @@
 // window of the same size is measured beside it, as the floor of every step. Each iteration is a
 // pass down one screen and, untimed by the counters, back to the top.
 #include "AnswerRow.h"
+#include "Clocks.h"
 
 #include "kit/foundation/RunLoop.h"
 #include "kit/ui/Rendering.h"
@@ -17,14 +18,15 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace kit;
+using bench::Clock;
+using bench::millisecondsSince;
+using bench::threadMilliseconds;
 
 class AnswerCell : public TableViewCell {
 public:
@@ -87,19 +89,6 @@ std::string leadingCharacters(const std::string& text, int count)
     return text.substr(0, end);
 }
 
-double millisecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-// This thread's processor time: a step's own cost, without the time other programs took the processor.
-double threadMilliseconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
 void BM_scrollOneScreenInTenSteps(benchmark::State& state)
 {
     RunLoop::main().useManualClock(1'000'000);
@@ -122,7 +111,7 @@ void BM_scrollOneScreenInTenSteps(benchmark::State& state)
     double slowestProcessor = 0;
     auto scroll = [&](double& slowest, double& slowestLayout, double& total) {
         for (int i = 1; i <= 10; ++i) {
-            const auto start = std::chrono::steady_clock::now();
+            const auto start = Clock::now();
             const double processorStart = threadMilliseconds();
             table->setContentOffset({0, step * i});
             window->layoutIfNeeded();

@@ -9,6 +9,7 @@
 #include "kit/ui/Screen.h"
 #include "kit/ui/Window.h"
 #include "kit/web/WebView.h"
+#include "LoopbackServer.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -18,7 +19,6 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -45,29 +45,20 @@ class PageServer {
 public:
     PageServer()
     {
-        server_.Get("/h5/activity", [](const httplib::Request&, httplib::Response& res) {
+        auto& server = loopback_.server();
+        server.Get("/h5/activity", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(kActivityPage, "text/html; charset=utf-8");
         });
-        server_.Get("/bridge", [](const httplib::Request&, httplib::Response& res) {
+        server.Get("/bridge", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(kBridgePage, "text/html; charset=utf-8");
         });
-        server_.set_tcp_nodelay(true);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running())
-            std::this_thread::yield();
+        server.set_tcp_nodelay(true);
+        loopback_.start();
     }
-    ~PageServer()
-    {
-        server_.stop();
-        thread_.join();
-    }
-    std::string address(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string address(const std::string& path) const { return loopback_.baseURL() + path; }
 
 private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
+    bench::LoopbackServer loopback_;
 };
 
 PageServer& pages()

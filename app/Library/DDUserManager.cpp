@@ -7,6 +7,7 @@
 #include "app/Library/Model/DDUser.h"
 #include "app/Library/Model/TLAppInfoModel.h"
 #include "app/Library/NetManager/DDCookieManager.h"
+#include "app/Library/NetManager/DDLogoutNotification.h"
 #include "app/Library/NetManager/DDNetManager.h"
 #include "app/Library/NetManager/DDSettings.h"
 #include "kit/foundation/NotificationCenter.h"
@@ -126,7 +127,7 @@ void DDUserManager::appInfoArrived(const std::shared_ptr<TLAppInfoModel>& info)
 void DDUserManager::logout()
 {
     std::shared_ptr<DDUser> leaving = user();
-    kit::NotificationCenter::defaultCenter().post(logoutNotification);
+    kit::NotificationCenter::defaultCenter().post(kNotificatinLogoutSuccess);
     triggerUserKovWithUser(nullptr);
     if (auto root = RootTabBarController.lock())
         root->setSelectedIndex(0);

@@ -49,9 +49,9 @@ public:
 
     // "/entrance" with the advertising identifier; called once at launch.
     void loadAppInfo();
-    // Signs out locally after the service accepted the sign-out; posts logoutNotification first.
+    // Signs out locally after the service accepted the sign-out; posts kNotificatinLogoutSuccess
+    // (DDLogoutNotification.h) first.
     void logout();
-    static constexpr const char* logoutNotification = "kNotificatinLogoutSuccess";
 
     // What the manager holds, for the console: whether somebody is signed in, whether the start-up
     // answer is in and whether an action waits for sign-in. Never a token, a name, a number or an id.

@@ -7,6 +7,7 @@
 #include "app/Library/DDNavigationController.h"
 #include "app/Library/DDRedDotManager.h"
 #include "app/Library/DDUserManager.h"
+#include "app/Library/NetManager/DDLogoutNotification.h"
 #include "app/Library/Widget/DDAssetView.h"
 #include "app/Library/Widget/DDButton.h"
 #include "app/Main/DDArcLineView.h"
@@ -81,7 +82,7 @@ void DDTabBarController::viewDidLoad()
     assetsChanged();
     // The question form this screen opens keeps one unsent question per phone: it goes with its user.
     lifetime() += kit::NotificationCenter::defaultCenter().addObserver(
-        DDUserManager::logoutNotification, [](const kit::Notification&) { TLAskController::forgetUnsent(); });
+        kNotificatinLogoutSuccess, [](const kit::Notification&) { TLAskController::forgetUnsent(); });
 }
 
 void DDTabBarController::assetsChanged()

@@ -54,7 +54,7 @@ void AttributedString::normalize()
     runs_ = std::move(joined);
 }
 
-void AttributedString::setAttributes(Range range, const TextAttributes& attributes)
+void AttributedString::changeAttributes(Range range, const std::function<void(TextAttributes&)>& change)
 {
     range = clamp(range);
     if (range.length == 0)
@@ -62,20 +62,18 @@ void AttributedString::setAttributes(Range range, const TextAttributes& attribut
     std::size_t first = splitAt(range.location);
     std::size_t last = splitAt(range.end());
     for (std::size_t i = first; i < last; ++i)
-        runs_[i].attributes = attributes;
+        change(runs_[i].attributes);
     normalize();
+}
+
+void AttributedString::setAttributes(Range range, const TextAttributes& attributes)
+{
+    changeAttributes(range, [&](TextAttributes& run) { run = attributes; });
 }
 
 void AttributedString::addColor(Range range, Color color)
 {
-    range = clamp(range);
-    if (range.length == 0)
-        return;
-    std::size_t first = splitAt(range.location);
-    std::size_t last = splitAt(range.end());
-    for (std::size_t i = first; i < last; ++i)
-        runs_[i].attributes.foregroundColor = color;
-    normalize();
+    changeAttributes(range, [&](TextAttributes& run) { run.foregroundColor = color; });
 }
 
 TextAttributes AttributedString::attributesAt(std::size_t index) const

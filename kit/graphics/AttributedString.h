@@ -5,6 +5,7 @@
 #include "kit/graphics/Font.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,6 +62,8 @@ public:
 
 private:
     Range clamp(Range range) const;
+    // Changes the attributes of every run within the range, split at its ends.
+    void changeAttributes(Range range, const std::function<void(TextAttributes&)>& change);
     std::size_t splitAt(std::size_t position);
     void normalize();
 

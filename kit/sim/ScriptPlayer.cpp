@@ -3,7 +3,7 @@
 #include "kit/foundation/InFlight.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/sim/Reach.h"
-#include "kit/sim/Typing.h"
+#include "kit/ui/controls/Keyboard.h"
 #include "kit/ui/controllers/NavigationBar.h"
 #include "kit/ui/Find.h"
 #include "kit/ui/Finger.h"
@@ -184,9 +184,9 @@ std::string perform(const Step& step, Waiting waiting)
             window->layoutIfNeeded();
         return writeScreenPNG(step.text) ? "" : "cannot write " + step.text;
     case StepKind::Type:
-        return typeText(step.text) ? "" : "no field has the keyboard focus";
+        return Keyboard::shared().type(step.text) ? "" : "no field has the keyboard focus";
     case StepKind::Return:
-        return typeText("\n") ? "" : "no field has the keyboard focus";
+        return Keyboard::shared().pressReturn() ? "" : "no field has the keyboard focus";
     case StepKind::Back:
         if (auto at = centreOfWayBack()) {
             tapOnScreen(*at);

@@ -2,7 +2,7 @@
 
 #include "kit/foundation/RunLoop.h"
 #include "kit/graphics/TextWarmUp.h"
-#include "kit/sim/Typing.h"
+#include "kit/ui/controls/Keyboard.h"
 #include "kit/sim/WindowFit.h"
 #include "kit/ui/Animation.h"
 #include "kit/ui/Finger.h"
@@ -253,13 +253,13 @@ int runWindow(double scale)
                 break;
             }
             case SDL_TEXTINPUT:
-                typeText(event.text.text);
+                Keyboard::shared().type(event.text.text);
                 break;
             case SDL_KEYDOWN:
                 if (event.key.keysym.sym == SDLK_BACKSPACE)
-                    deleteBackward();
+                    Keyboard::shared().deleteBackward();
                 else if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
-                    typeText("\n");
+                    Keyboard::shared().pressReturn();
                 break;
             default:
                 break;

@@ -2,7 +2,7 @@
 
 #include "kit/foundation/RunLoop.h"
 #include "kit/testing/Find.h"
-#include "kit/ui/controls/TextInput.h"
+#include "kit/ui/controls/Keyboard.h"
 #include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -74,13 +74,10 @@ void longPress(View& view, double seconds)
 
 void typeText(std::string_view text)
 {
-    Window* window = Window::keyWindow();
-    auto input = window ? dynamic_cast<TextInput*>(window->firstResponder()) : nullptr;
-    if (!input) {
+    if (!Keyboard::shared().type(text)) {
         ADD_FAILURE() << "nothing in the key window takes typing";
         return;
     }
-    input->insertText(text);
     loop().runUntilIdle();
 }
 

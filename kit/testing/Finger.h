@@ -24,8 +24,8 @@ void doubleTap(Window& window, Point point);
 // the current time if the loop has none), then lifts it.
 void longPress(View& view, double seconds);
 void longPress(Window& window, Point point, double seconds);
-// Types into the key window's first responder as the keyboard does; with nothing there to take
-// typing, a test error.
+// Types with the on-screen keyboard (Keyboard::type), so into the key window's first responder;
+// with nothing there to take typing, a test error.
 void typeText(std::string_view text);
 
 } // namespace kit::testing

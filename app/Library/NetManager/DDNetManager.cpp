@@ -2,6 +2,7 @@
 
 #include "app/Library/Model/TLNumbers.h"
 #include "app/Library/NetManager/DDCookieManager.h"
+#include "app/Library/NetManager/DDLogoutNotification.h"
 #include "app/Library/NetManager/DDSettings.h"
 #include "app/Library/NetManager/NSError+dd.h"
 #include "kit/foundation/DispatchQueue.h"
@@ -17,8 +18,6 @@
 #include "kit/net/URLCache.h"
 
 namespace {
-
-constexpr const char* kLogoutNotification = "kNotificatinLogoutSuccess";
 
 void fail(const DDNetManager::Failure& failure, const kit::Error& error)
 {
@@ -66,7 +65,7 @@ DDNetManager::DDNetManager()
     : uploadQueue_(kit::DispatchQueue::serial("DDNetManager.upload")), client_(std::make_unique<kit::HttpClient>())
 {
     logoutSubscription_ = kit::NotificationCenter::defaultCenter().addObserver(
-        kLogoutNotification, [this](const kit::Notification&) { logoutSuccessNotification(); });
+        kNotificatinLogoutSuccess, [this](const kit::Notification&) { logoutSuccessNotification(); });
     setUpCommonCookie();
     client_->setAcceptableContentTypes({"text/html"});
     client_->setHeader("Accept-Language", kit::acceptLanguageHeader(DDSettings::preferredLanguages()));

@@ -137,6 +137,14 @@ TextInput* textInput(const std::shared_ptr<View>& view)
     return view && view->isFirstResponder() ? dynamic_cast<TextInput*>(view.get()) : nullptr;
 }
 
+// Keys go where the platform sends them, to the key window's first responder; so they reach it even
+// from a keyboard made after the input took the focus.
+TextInput* focusedInput()
+{
+    Window* window = Window::keyWindow();
+    return window ? dynamic_cast<TextInput*>(window->firstResponder()) : nullptr;
+}
+
 } // namespace
 
 Rect keyboardFrameBegin(const Value& userInfo)
@@ -264,7 +272,7 @@ void Keyboard::move(bool show)
 
 bool Keyboard::type(std::string_view utf8)
 {
-    auto* input = textInput(input_.lock());
+    auto* input = focusedInput();
     if (input)
         input->insertText(utf8);
     return input;
@@ -272,7 +280,7 @@ bool Keyboard::type(std::string_view utf8)
 
 bool Keyboard::deleteBackward()
 {
-    auto* input = textInput(input_.lock());
+    auto* input = focusedInput();
     if (input)
         input->deleteBackward();
     return input;

@@ -11,7 +11,8 @@
 // screen (we draw the Latin layout; Chinese candidates are not shown, so the taller 253-point
 // variant is not used).
 //
-// Typing goes to the first responder exactly as keys would: through its should-change hook. What
+// Typing goes to the key window's first responder exactly as keys would: through its should-change
+// hook; the simulator's keys and scripts and the tests' typing all come this way. What
 // is being typed stays in sight (TypingInSight.h): on the turn after the input takes the focus and
 // after each change the user makes, once the screens have laid themselves out for the keyboard.
 // Keyboard::shared() must be made once at start-up (the application's launch does it; a screen test
@@ -59,7 +60,7 @@ public:
     static Rect shownFrame();
     Window& window() { return *window_; }
 
-    // Each answers false, and does nothing, when no text input is first responder.
+    // Each answers false, and does nothing, when no text input is the key window's first responder.
     bool type(std::string_view utf8);
     bool deleteBackward();
     // Return: a line break, which a text field takes as its return key.
