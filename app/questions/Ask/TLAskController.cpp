@@ -10,6 +10,7 @@
 #include "app/Library/Category/UIImage+Additions.h"
 #include "app/Library/Category/UIView+Gesture.h"
 #include "app/Library/DDUserManager.h"
+#include "app/Library/NetManager/DDLogoutNotification.h"
 #include "app/Library/Widget/DDButton.h"
 #include "app/Library/Widget/DDImageView.h"
 #include "app/Library/Widget/DDPlaceHolderTextView.h"
@@ -100,7 +101,7 @@ void TLAskController::viewDidLoad()
         updateLocation();
     loadCached();
     // A form a sending keeps past sign-out belongs to the user who left: it keeps nothing for the next.
-    lifetime() += kit::NotificationCenter::defaultCenter().addObserver(DDUserManager::logoutNotification,
+    lifetime() += kit::NotificationCenter::defaultCenter().addObserver(kNotificatinLogoutSuccess,
         kit::bindWeak(this, [](TLAskController& self, const kit::Notification&) { self.userLeft_ = true; }));
 }
 
