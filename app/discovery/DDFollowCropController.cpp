@@ -257,7 +257,7 @@ void DDFollowCropController::reloadCropRows()
 
 void DDFollowCropController::finishAction()
 {
-    if (leaving_ || fillinfoRequest_.isSending())
+    if (leaving_)
         return;
     DDUserManager::sharedInstance().operationAfterLoginWithUserBlock(kit::bindWeak(
         this, [](DDFollowCropController& self, const std::shared_ptr<DDUser>&) { self.sendChosenCrops(); }));
@@ -271,7 +271,14 @@ void DDFollowCropController::sendChosenCrops()
     std::string keys;
     for (const auto& crop : chosen)
         keys += (keys.empty() ? "" : ",") + crop->key;
+    // A strip already on its way is not sent twice.
+    if (fillinfoRequest_.isSending() && keys == sentKeys_)
+        return;
+    sentKeys_ = keys;
     auto goBack = kit::bindWeak(this, [](DDFollowCropController& self) {
+        // The screen goes once the user's last choice is in.
+        if (self.fillinfoRequest_.isSending())
+            return;
         self.leaving_ = true;
         self.lifetime() += kit::dispatchAfter(kPopDelay, kit::bindWeak(&self, [](DDFollowCropController& shown) {
             if (auto stack = shown.navigationController())

@@ -15,6 +15,7 @@
 #include "kit/ui/lists/TableView.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kit {
@@ -69,7 +70,7 @@ public:
     void removeTag(const std::shared_ptr<DDButton>& tag);
     std::shared_ptr<DDButton> tagBtnWithTitle(const std::string& title);
 
-    // "完成": through the sign-in gate; nothing while the strip's crops are on their way.
+    // "完成": through the sign-in gate. A strip changed while the last is on its way goes after it.
     void finishAction();
     void coverTaped();
 
@@ -107,6 +108,7 @@ private:
     std::shared_ptr<DDCropPicker::SearchSource> searchSource_;
     int currentIndex_ = 0;
     bool disableMenuTableAutoSelection_ = false;
-    DDWriteRequest fillinfoRequest_;
+    DDWriteRequest fillinfoRequest_{DDWriteRequest::InTurn{}};
+    std::string sentKeys_; // the strip last handed to the request
     bool leaving_ = false; // the strip's crops went; the screen goes back
 };

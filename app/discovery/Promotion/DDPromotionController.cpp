@@ -129,7 +129,7 @@ void DDPromotionController::showEventOf(const std::shared_ptr<TLAppInfoModel>& i
 void DDPromotionController::useAction()
 {
     view()->endEditing(true);
-    if (confirming_ || vcodeRequest_.isSending())
+    if (confirming_)
         return;
     const std::string typed = promoCodeField()->text();
     const std::string code = NSString::trim(typed);
@@ -156,10 +156,19 @@ void DDPromotionController::submitCode(const std::string& code)
         kit::StatusOverlay::shared().showInfo("暂时无法提交优惠码, 请稍后再试");
         return;
     }
-    vcodeRequest_.send(
-        kVcodePath, kit::Value{{"code", code}, {"token", info->token}},
-        [](const kit::Value&) { kit::StatusOverlay::shared().showSuccess("提交成功"); },
-        [](const kit::Error& error) { kit::StatusOverlay::shared().showInfo(NSError::dd_hudTip(error)); });
+    // Each answer's tip is about the code just tried, so "应用" stays off until it comes.
+    auto ended = kit::bindWeak(this, [](DDPromotionController& self) { self.useBtn()->setEnabled(true); });
+    if (vcodeRequest_.send(
+            kVcodePath, kit::Value{{"code", code}, {"token", info->token}},
+            [ended](const kit::Value&) {
+                kit::StatusOverlay::shared().showSuccess("提交成功");
+                ended();
+            },
+            [ended](const kit::Error& error) {
+                kit::StatusOverlay::shared().showInfo(NSError::dd_hudTip(error));
+                ended();
+            }))
+        useBtn()->setEnabled(false);
 }
 
 void DDPromotionController::showActivityCard()

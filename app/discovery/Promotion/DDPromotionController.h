@@ -2,10 +2,11 @@
 // "优惠活动": a promo code sent to the service after the user confirms it, the activity of the
 // start-up answer in a card that opens the activity pop-up and from there the activity's page, and
 // the shop ("商城" in the bar). The confirmation shows the code trimmed; the code is sent as typed.
-// One code at a time: while a confirmation is open or a code is on its way, "应用" asks nothing
-// more. A code sent is answered, with its tip, even after the screen has gone. Without a start-up
-// answer or its token nothing is sent: a tip says so. The activity shown is that of the start-up
-// answer present when the screen loaded (a newer answer is not announced). Main thread only.
+// One code at a time: while a confirmation is open "应用" asks nothing more, and while a code is
+// on its way "应用" is off. A code sent is answered, with its tip, even after the screen has gone.
+// Without a start-up answer or its token nothing is sent: a tip says so. The activity shown is
+// that of the start-up answer present when the screen loaded (a newer answer is not announced).
+// Main thread only.
 #include "app/Library/Base/DDBaseViewController.h"
 #include "app/Library/NetManager/DDWriteRequest.h"
 

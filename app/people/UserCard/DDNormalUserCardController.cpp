@@ -96,32 +96,32 @@ void DDNormalUserCardController::userinfoArrived(const kit::Value& payload)
 
 void DDNormalUserCardController::followAction()
 {
-    if (!user())
-        return;
-    DDUserManager::sharedInstance().operationAfterLoginWithUserBlock(kit::bindWeak(
-        this, [](DDNormalUserCardController& self, const std::shared_ptr<DDUser>& viewer) { self.followAs(viewer); }));
+    if (auto shown = user())
+        DDUserManager::sharedInstance().operationAfterLoginWithUserBlock(followSender(shown));
 }
 
-void DDNormalUserCardController::followAs(const std::shared_ptr<DDUser>& viewer)
+std::function<void(const std::shared_ptr<DDUser>&)> DDNormalUserCardController::followSender(
+    const std::shared_ptr<DDUser>& shown)
 {
-    const auto& shown = user();
-    // Nobody signed in after all, or the card of oneself.
-    if (!shown || !viewer || viewer->uid() == shown->uid())
-        return;
-    const bool unfollow = shown->followed;
-    // Runs to its end when the card is left; its answer only touches a card still there.
-    if (!follow_.send(unfollow ? "/friends/submit/unfollow" : "/friends/submit/follow",
-            kit::Value{{"uid", shown->uid()}},
-            kit::bindWeak(
-                this, [unfollow](DDNormalUserCardController& self, const kit::Value&) { self.followDone(!unfollow); }),
-            [enable = kit::bindWeak(this, [](DDNormalUserCardController& self) {
-                self.followBtn()->setEnabled(true);
-            })](const kit::Error& error) {
-                NSError::dd_showHudTip(error);
-                enable();
-            }))
-        return;
-    followBtn()->setEnabled(false);
+    auto started = kit::bindWeak(this, [](DDNormalUserCardController& self) { self.followBtn()->setEnabled(false); });
+    auto done = kit::bindWeak(this, [](DDNormalUserCardController& self, bool followed) { self.followDone(followed); });
+    auto failed = kit::bindWeak(this, [](DDNormalUserCardController& self) { self.followBtn()->setEnabled(true); });
+    // The user asked for it: held at the gate, it goes after the sign-in even when the card has been
+    // left by then, and touches the card only while it is there.
+    return [follow = follow_, shown, started, done, failed](const std::shared_ptr<DDUser>& viewer) mutable {
+        // Nobody signed in after all, or the card of oneself.
+        if (!viewer || viewer->uid() == shown->uid())
+            return;
+        const bool unfollow = shown->followed;
+        if (follow.send(
+                unfollow ? "/friends/submit/unfollow" : "/friends/submit/follow", kit::Value{{"uid", shown->uid()}},
+                [done, unfollow](const kit::Value&) { done(!unfollow); },
+                [failed](const kit::Error& error) {
+                    NSError::dd_showHudTip(error);
+                    failed();
+                }))
+            started();
+    };
 }
 
 void DDNormalUserCardController::followDone(bool followed)

@@ -8,6 +8,7 @@
 #include "app/people/UserCard/DDUserCardController.h"
 #include "kit/foundation/ValueFwd.h"
 
+#include <functional>
 #include <memory>
 
 class DDNormalUserCardController : public DDUserCardController, public DDUserCardScreen {
@@ -31,7 +32,8 @@ public:
 private:
     bool hasUid() const;
     void userinfoArrived(const kit::Value& payload);
-    void followAs(const std::shared_ptr<DDUser>& viewer);
+    // The follow or unfollow of `shown` as the gate runs it with the user then signed in.
+    std::function<void(const std::shared_ptr<DDUser>&)> followSender(const std::shared_ptr<DDUser>& shown);
     void followDone(bool followed);
 
     std::unique_ptr<kit::Value> uid_;

@@ -257,6 +257,41 @@ TEST_F(DDFollowCropControllerTest, FinishingSendsTheStripOnceAndMakesItTheUsersC
     EXPECT_TRUE(catalogueCrop(1, 3)->followed);
 }
 
+TEST_F(DDFollowCropControllerTest, AStripChangedWhileTheLastIsOnItsWayGoesAfterItAndIsWhatStays)
+{
+    loadCatalogue();
+    auto user = signInFollowing("7", {"2"});
+    open();
+    service.answerJSON("/user/submit/fillinfo", R"({"errNo":0})");
+    service.hold("/user/submit/fillinfo");
+    picker->finishAction();
+    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return sent() == 1; }, tillora::test::kExchangeGuardSeconds));
+
+    // The user thinks again: 水稻 in place of 小麦, then "完成" once more.
+    kit::testing::tap(*tag(0));
+    add(0, 0);
+    picker->finishAction();
+    kit::testing::runUntilIdle();
+    EXPECT_EQ(sent(), 1u) << "it waits for the first";
+
+    service.release("/user/submit/fillinfo");
+    waitForOverlay("关注成功");
+    ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return sent() == 2; }, tillora::test::kExchangeGuardSeconds));
+    EXPECT_EQ(service.lastRequest("/user/submit/fillinfo")->field("gzzuowu"), "1");
+    kit::testing::advance(DDFollowCropController::kPopDelay + 0.1);
+    settle();
+    EXPECT_EQ(stack->topViewController(), picker.get()) << "the last choice is still on its way";
+
+    service.release("/user/submit/fillinfo");
+    waitForOverlay("关注成功");
+    ASSERT_EQ(user->gzzuowu.size(), 1u);
+    EXPECT_EQ(user->gzzuowu[0], catalogueCrop(0, 0));
+    EXPECT_FALSE(catalogueCrop(0, 1)->selected) << "小麦 is followed no more";
+    kit::testing::advance(DDFollowCropController::kPopDelay + 0.1);
+    settle();
+    EXPECT_NE(stack->topViewController(), picker.get());
+}
+
 TEST_F(DDFollowCropControllerTest, AFailedFinishKeepsEverythingAndMayBeSentAgain)
 {
     loadCatalogue();

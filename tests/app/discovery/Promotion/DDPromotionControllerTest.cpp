@@ -169,6 +169,39 @@ TEST_F(PromotionTest, OneCodeAtATimeWhateverTheTaps)
     EXPECT_EQ(service.answered(kPath), 1u);
 }
 
+TEST_F(PromotionTest, ApplyIsOffWhileACodeIsOnItsWayWhateverItsAnswer)
+{
+    struct Case {
+        const char* answer;
+        Mark mark;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {R"({"errNo":0})", Mark::Success, "提交成功"},
+        {R"({"errNo":100801,"errmsg":"优惠码不存在"})", Mark::Info, "优惠码不存在"},
+    };
+    startUp(kEntrance);
+    open();
+    std::size_t answered = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tip);
+        service.answerJSON(kPath, c.answer);
+        service.hold(kPath);
+        apply("ab12");
+        answerConfirmation("确定");
+        ASSERT_TRUE(kit::RunLoop::main().runUntil(
+            [&] { return service.requests(kPath).size() > answered; }, tillora::test::kExchangeGuardSeconds));
+        settle();
+        EXPECT_FALSE(screen->useBtn()->isEnabled()) << "no second code can be pressed in meanwhile";
+
+        service.release(kPath);
+        waitForAnswers(++answered);
+        expectTip(c.mark, c.tip);
+        EXPECT_TRUE(screen->useBtn()->isEnabled());
+        settle();
+    }
+}
+
 TEST_F(PromotionTest, ACodeOnItsWayIsAnsweredAfterTheScreenIsGone)
 {
     startUp(kEntrance);

@@ -47,6 +47,24 @@ protected:
         kit::testing::runUntilIdle();
     }
 
+    // Opens a card signed out and taps follow: the sign-in screen shown, if any.
+    TLLoginViewController* followSignedOut()
+    {
+        DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr);
+        open();
+        tapFollow();
+        settle();
+        auto login = presented();
+        return login ? dynamic_cast<TLLoginViewController*>(login->topViewController()) : nullptr;
+    }
+
+    static void signInAndFinish()
+    {
+        signIn({{"id", 31}});
+        DDUserManager::sharedInstance().callLoginFinishBLock();
+        settle();
+    }
+
     std::string fans() const { return card->coverView()->fansNumBtn()->titleForState(kit::ControlState::Normal); }
     kit::ImagePtr followImage() const { return card->followBtn()->imageForState(kit::ControlState::Normal); }
 
@@ -254,20 +272,31 @@ TEST_F(OtherCardTest, AFollowOutWhenTheCardIsLeftRunsToItsEnd)
 
 TEST_F(OtherCardTest, FollowingSignedOutWaitsForTheSignIn)
 {
-    DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr);
-    open();
-    tapFollow();
-    settle();
-    auto login = presented();
+    auto* login = followSignedOut();
     ASSERT_NE(login, nullptr);
-    EXPECT_NE(dynamic_cast<TLLoginViewController*>(login->topViewController()), nullptr);
     EXPECT_TRUE(service.requests(kFollow).empty());
 
-    signIn({{"id", 31}});
-    DDUserManager::sharedInstance().callLoginFinishBLock();
-    settle();
+    signInAndFinish();
     waitFor([&] { return fans() == "6"; }, "the follow after signing in");
     EXPECT_EQ(service.requests(kFollow).size(), 1u);
+    EXPECT_EQ(service.requests(kFollow).back().field("uid"), "123");
+}
+
+TEST_F(OtherCardTest, AFollowHeldAtTheSignInGoesAfterTheCardIsLeft)
+{
+    auto* login = followSignedOut();
+    ASSERT_NE(login, nullptr);
+    // The user closes the sign-in and leaves the card; the gate must not keep the screen.
+    login->closeAction();
+    stack->popToRootViewController(false);
+    std::weak_ptr<DDNormalUserCardController> left = card;
+    card.reset();
+    settle();
+    ASSERT_TRUE(left.expired());
+
+    signInAndFinish();
+    waitForRequests(kFollow, 1);
+    ASSERT_EQ(service.requests(kFollow).size(), 1u);
     EXPECT_EQ(service.requests(kFollow).back().field("uid"), "123");
 }
 
