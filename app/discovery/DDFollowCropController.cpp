@@ -18,6 +18,7 @@
 #include "kit/ui/controllers/NavigationController.h"
 #include "kit/ui/controls/StatusOverlay.h"
 
+#include <optional>
 #include <set>
 #include <string>
 
@@ -32,6 +33,15 @@ bool isInsideButton(const std::shared_ptr<kit::View>& view)
         if (dynamic_cast<kit::Button*>(v))
             return true;
     return false;
+}
+
+// The crops' keys as the service takes them: in order, joined by ",".
+std::string keysOf(const std::vector<std::shared_ptr<DDCrop>>& crops)
+{
+    std::string keys;
+    for (const auto& crop : crops)
+        keys += (keys.empty() ? "" : ",") + crop->key;
+    return keys;
 }
 
 // The user's followed crops become `chosen`. A crop followed before and not now loses its mark as
@@ -259,22 +269,22 @@ void DDFollowCropController::finishAction()
 {
     if (leaving_)
         return;
-    DDUserManager::sharedInstance().operationAfterLoginWithUserBlock(kit::bindWeak(
-        this, [](DDFollowCropController& self, const std::shared_ptr<DDUser>&) { self.sendChosenCrops(); }));
+    DDUserManager::sharedInstance().operationAfterLoginWithUserBlock(chosenCropsSender());
 }
 
-void DDFollowCropController::sendChosenCrops()
+std::function<void(const std::shared_ptr<DDUser>&)> DDFollowCropController::chosenCropsSender()
 {
-    if (leaving_)
-        return;
-    auto chosen = chosenCrops();
-    std::string keys;
-    for (const auto& crop : chosen)
-        keys += (keys.empty() ? "" : ",") + crop->key;
-    // A strip already on its way is not sent twice.
-    if (fillinfoRequest_.isSending() && keys == sentKeys_)
-        return;
-    sentKeys_ = keys;
+    using Chosen = std::optional<std::vector<std::shared_ptr<DDCrop>>>;
+    // The strip as it stands when the send goes, none when that strip is already on its way; once
+    // the picker has gone, the strip as it stood at the tap.
+    auto strip = kit::bindWeakOr(this, Chosen(chosenCrops()), [](DDFollowCropController& self) -> Chosen {
+        auto chosen = self.chosenCrops();
+        auto keys = keysOf(chosen);
+        if (self.leaving_ || (self.fillinfoRequest_.isSending() && keys == self.sentKeys_))
+            return std::nullopt;
+        self.sentKeys_ = std::move(keys);
+        return chosen;
+    });
     auto goBack = kit::bindWeak(this, [](DDFollowCropController& self) {
         // The screen goes once the user's last choice is in.
         if (self.fillinfoRequest_.isSending())
@@ -285,13 +295,20 @@ void DDFollowCropController::sendChosenCrops()
                 stack->popViewController(true);
         }));
     });
-    fillinfoRequest_.send(
-        "/user/submit/fillinfo", kit::Value{{"gzzuowu", keys}},
-        [chosen, goBack](const kit::Value&) {
-            follow(chosen);
-            goBack();
-        },
-        NSError::dd_showHudTip);
+    // The user asked for it: held at the gate, it goes after the sign-in even when the picker has
+    // been left by then, and touches the picker only while it is there.
+    return [request = fillinfoRequest_, strip, goBack](const std::shared_ptr<DDUser>&) mutable {
+        auto chosen = strip();
+        if (!chosen)
+            return;
+        request.send(
+            "/user/submit/fillinfo", kit::Value{{"gzzuowu", keysOf(*chosen)}},
+            [chosen = *chosen, goBack](const kit::Value&) {
+                follow(chosen);
+                goBack();
+            },
+            NSError::dd_showHudTip);
+    };
 }
 
 // Searching -------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "kit/ui/gestures/GestureRecognizer.h"
 #include "kit/ui/lists/TableView.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ class MadeConstraint;
 class DDButton;
 class DDCrop;
 class DDCropCategoryModel;
+class DDUser;
 class DDScrollableStorageView;
 
 class DDFollowCropController : public DDBaseViewController,
@@ -92,7 +94,8 @@ private:
     void selectFirstCategory();
     // Brings a category to the top of the list: its first row, or its header when it has none.
     void scrollListToCategory(int section);
-    void sendChosenCrops();
+    // The send of the strip as the gate runs it.
+    std::function<void(const std::shared_ptr<DDUser>&)> chosenCropsSender();
     // The rows show the crops' marks again.
     void reloadCropRows();
 

@@ -9,7 +9,20 @@
 
 namespace croppicker {
 
-class DDFollowCropControllerTest : public CropPickerFixture {};
+class DDFollowCropControllerTest : public CropPickerFixture {
+protected:
+    // Opens the picker, adds 水稻 and 小麦 and taps "完成" signed out: the sign-in form shown, if any.
+    TLLoginViewController* finishSignedOut()
+    {
+        open();
+        add(0, 0);
+        add(0, 1);
+        picker->finishAction();
+        settle();
+        auto login = std::dynamic_pointer_cast<kit::NavigationController>(stack->presentedViewController());
+        return login ? dynamic_cast<TLLoginViewController*>(login->viewControllers().front().get()) : nullptr;
+    }
+};
 
 TEST_F(DDFollowCropControllerTest, ShowsTheCatalogueWithTheFollowedCropsInTheStrip)
 {
@@ -315,14 +328,7 @@ TEST_F(DDFollowCropControllerTest, FinishingSignedOutSendsAfterSignInWhatTheStri
 {
     registerPeopleScreens();
     loadCatalogue();
-    open();
-    add(0, 0);
-    add(0, 1);
-    picker->finishAction();
-    settle();
-    auto login = std::dynamic_pointer_cast<kit::NavigationController>(stack->presentedViewController());
-    ASSERT_TRUE(login);
-    EXPECT_TRUE(std::dynamic_pointer_cast<TLLoginViewController>(login->viewControllers().front()));
+    EXPECT_NE(finishSignedOut(), nullptr);
     EXPECT_EQ(sent(), 0u);
 
     picker->removeTag(tag(0)); // the strip changes beneath the sign-in
@@ -390,6 +396,48 @@ TEST_F(DDFollowCropControllerTest, AFinishOnItsWayIsTakenInAfterThePickerIsGone)
     EXPECT_EQ(user->gzzuowu[1], catalogueCrop(0, 2));
     EXPECT_EQ(announcements, 2) << "the current value, then the change";
     EXPECT_EQ(sent(), 1u);
+}
+
+TEST_F(DDFollowCropControllerTest, AFinishHeldAtTheSignInGoesOnceAfterThePickerIsLeft)
+{
+    struct Case {
+        const char* answer;
+        const char* overlay;
+        std::vector<std::string> followedAfter;
+    };
+    const Case cases[] = {
+        {R"({"errNo":0})", "关注成功", {"1", "2"}},
+        {R"({"errNo":7,"errmsg":"服务器忙"})", "服务器忙", {"3"}},
+    };
+    registerPeopleScreens();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.overlay);
+        loadCatalogue();
+        DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr);
+        auto* form = finishSignedOut();
+        ASSERT_NE(form, nullptr);
+
+        // The user closes the sign-in and leaves the picker; the gate must not keep it.
+        const std::size_t before = sent();
+        form->closeAction();
+        settle();
+        stack->popViewController(false);
+        std::weak_ptr<DDFollowCropController> left = picker;
+        picker.reset();
+        settle();
+        ASSERT_TRUE(left.expired());
+
+        service.answerJSON("/user/submit/fillinfo", c.answer);
+        auto user = signInFollowing("8", {"3"});
+        DDUserManager::sharedInstance().callLoginFinishBLock();
+        waitForOverlay(c.overlay);
+        EXPECT_EQ(sent(), before + 1);
+        EXPECT_EQ(service.lastRequest("/user/submit/fillinfo")->field("gzzuowu"), "1,2");
+        std::vector<std::string> followed;
+        for (const auto& crop : user->gzzuowu)
+            followed.push_back(crop->key);
+        EXPECT_EQ(followed, c.followedAfter);
+    }
 }
 
 TEST_F(DDFollowCropControllerTest, LeavingWithoutFinishingClearsTheMarksAndSendsNothing)
