@@ -220,33 +220,32 @@ void DDQbController::vote(const Vote& kind, DDQBcell& cell, const std::shared_pt
 {
     if (!reply || (*reply).*kind.flag != 0 || votes_[reply->id].isSending())
         return;
-    std::weak_ptr<DDQBcell> weakCell = kit::weakFrom(&cell);
-    DDUserManager::sharedInstance().operationAfterLoginWithUserBlock(
-        kit::bindWeak(this, [&kind, weakCell, reply](DDQbController& self, const std::shared_ptr<DDUser>& user) {
-            self.confirmVote(kind, weakCell, reply, user);
-        }));
+    DDUserManager::sharedInstance().operationAfterLoginWithUserBlock(voteSender(kind, kit::weakFrom(&cell), reply));
 }
 
-void DDQbController::confirmVote(const Vote& kind, std::weak_ptr<DDQBcell> cell,
-    const std::shared_ptr<TLReplyModel>& reply, const std::shared_ptr<DDUser>& user)
+std::function<void(const std::shared_ptr<DDUser>&)> DDQbController::voteSender(
+    const Vote& kind, std::weak_ptr<DDQBcell> cell, const std::shared_ptr<TLReplyModel>& reply)
 {
-    // Nobody votes on their own answer.
-    if (user && reply->replier && user->uid() == reply->replier->uid())
-        return;
-    auto alert = DDAlertView::initWithTitle(kind.question, "",
-        kit::bindWeak(this,
-            [&kind, cell, reply](DDQbController& self, int, const std::string& title) {
+    // The user asked for it: held at the gate, it is asked about and goes after the sign-in even
+    // when the screen has been left by then.
+    return [&kind, cell, reply, request = votes_[reply->id]](const std::shared_ptr<DDUser>& user) {
+        // Nobody votes on their own answer.
+        if (user && reply->replier && user->uid() == reply->replier->uid())
+            return;
+        auto alert = DDAlertView::initWithTitle(kind.question, "",
+            [&kind, cell, reply, request](int, const std::string& title) mutable {
                 if (title == "确认")
-                    self.sendVote(kind, cell, reply);
-            }),
-        "取消", {"确认"});
-    alert->show();
+                    sendVote(kind, request, cell, reply);
+            },
+            "取消", {"确认"});
+        alert->show();
+    };
 }
 
 void DDQbController::sendVote(
-    const Vote& kind, std::weak_ptr<DDQBcell> cell, const std::shared_ptr<TLReplyModel>& reply)
+    const Vote& kind, DDWriteRequest& request, std::weak_ptr<DDQBcell> cell, const std::shared_ptr<TLReplyModel>& reply)
 {
-    votes_[reply->id].send(
+    request.send(
         kind.path, kit::Value{{"replyid", reply->id}},
         [&kind, cell, reply](const kit::Value&) {
             (*reply).*kind.flag = 1;

@@ -11,6 +11,7 @@
 #include "app/questions/Detail/DDQBcell.h"
 #include "kit/foundation/ValueFwd.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -71,9 +72,11 @@ private:
     static const Vote agree;
     static const Vote disagree;
     void vote(const Vote& kind, DDQBcell& cell, const std::shared_ptr<TLReplyModel>& reply);
-    void confirmVote(const Vote& kind, std::weak_ptr<DDQBcell> cell, const std::shared_ptr<TLReplyModel>& reply,
-        const std::shared_ptr<DDUser>& user);
-    void sendVote(const Vote& kind, std::weak_ptr<DDQBcell> cell, const std::shared_ptr<TLReplyModel>& reply);
+    // The vote as the gate runs it with the user then signed in: asked about, then sent.
+    std::function<void(const std::shared_ptr<DDUser>&)> voteSender(
+        const Vote& kind, std::weak_ptr<DDQBcell> cell, const std::shared_ptr<TLReplyModel>& reply);
+    static void sendVote(const Vote& kind, DDWriteRequest& request, std::weak_ptr<DDQBcell> cell,
+        const std::shared_ptr<TLReplyModel>& reply);
     void answerAs(const std::shared_ptr<DDUser>& user);
     // More answers are to come, and there is a last answer to ask after.
     bool pagingOn() const;

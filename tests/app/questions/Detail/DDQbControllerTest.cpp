@@ -512,6 +512,54 @@ TEST_F(QuestionDetailTest, SignedOutAgreeAsksToSignInAndOwnAnswersAreIgnored)
     EXPECT_TRUE(service.requests("/question/submit/disagree").empty());
 }
 
+TEST_F(QuestionDetailTest, AVoteHeldAtTheSignInGoesOnceAfterTheScreenIsLeft)
+{
+    struct Case {
+        const char* name;
+        bool agree;
+        const char* path;
+        const char* question;
+    };
+    const Case cases[] = {
+        {"agree", true, "/question/submit/zan", "确认同意吗?"},
+        {"disagree", false, "/question/submit/disagree", "确认不同意吗?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr);
+        service.answerJSON(c.path, R"({"errNo":0})");
+        open();
+        const auto reply = screen->model()->replies[0];
+        kit::testing::tap(c.agree ? *row(0)->digBtn() : *row(0)->undigBtn());
+        settle();
+        auto login = presented();
+        ASSERT_NE(login, nullptr);
+        auto* form = dynamic_cast<TLLoginViewController*>(login->topViewController());
+        ASSERT_NE(form, nullptr);
+
+        // The user closes the sign-in and leaves the question; the gate must not keep the screen.
+        form->closeAction();
+        settle();
+        stack->popToRootViewController(false);
+        std::weak_ptr<DDQbController> left = screen;
+        screen.reset();
+        settle();
+        ASSERT_TRUE(left.expired());
+
+        signIn(kOnlooker);
+        DDUserManager::sharedInstance().callLoginFinishBLock();
+        settle();
+        ASSERT_NE(alertButton(c.question), nullptr);
+        tapAlert("确认");
+        waitForRequests(c.path, 1);
+        EXPECT_TRUE(kit::RunLoop::main().runUntil(
+            [&] { return (c.agree ? reply->haszan : reply->hasdisapproval) == 1; }, kExchangeGuardSeconds));
+        kit::testing::advance(1);
+        EXPECT_EQ(service.requests(c.path).size(), 1u);
+        EXPECT_EQ(service.requests(c.path).at(0).field("replyid"), "900");
+    }
+}
+
 // The bottom bar -------------------------------------------------------------------------------
 
 TEST_F(QuestionDetailTest, FavouriteTogglesOnceAtATimeAndFollowsTheModelAgain)
