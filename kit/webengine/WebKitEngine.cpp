@@ -11,7 +11,9 @@
 #undef None
 
 #include <algorithm>
+#include <string>
 #include <type_traits>
+#include <utility>
 
 namespace kit::web {
 namespace {
@@ -119,7 +121,11 @@ public:
         gtk_widget_destroy(window_);
     }
 
-    void load(const std::string& address) override { webkit_web_view_load_uri(view_, address.c_str()); }
+    void load(const std::string& address) override
+    {
+        superseded_ = std::exchange(requested_, address);
+        webkit_web_view_load_uri(view_, address.c_str());
+    }
     void stop() override { webkit_web_view_stop_loading(view_); }
     bool isLoading() const override { return webkit_web_view_is_loading(view_); }
 
@@ -167,16 +173,26 @@ private:
             self->listener_.loadChanged(WebLoadEvent::Committed);
             break;
         case WEBKIT_LOAD_FINISHED:
-            self->listener_.loadChanged(WebLoadEvent::Finished);
+            if (!std::exchange(self->finishOfSuperseded_, false))
+                self->listener_.loadChanged(WebLoadEvent::Finished);
             break;
         default:
             break;
         }
     }
 
-    static gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer data)
+    static gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* failingAddress, GError* error, gpointer data)
     {
-        static_cast<WebKitPage*>(data)->listener_.loadFailed(errorOf(error));
+        auto* self = static_cast<WebKitPage*>(data);
+        const Error failure = errorOf(error);
+        // A busy engine may tell the cancel of a load another replaced after the new one started;
+        // it and the "finished" that comes right after it are not the new load's.
+        const std::string failing = failingAddress ? failingAddress : "";
+        if (failure.code == kWebLoadCancelled && failing == self->superseded_ && failing != self->requested_) {
+            self->finishOfSuperseded_ = true;
+            return TRUE;
+        }
+        self->listener_.loadFailed(failure);
         // Handled: the listener says what failed. The engine's own error page would be a load of
         // its own, racing (and sometimes swallowing) the load asked for next.
         return TRUE;
@@ -243,6 +259,11 @@ private:
     PageListener& listener_;
     GtkWidget* window_ = nullptr;
     WebKitWebView* view_ = nullptr;
+    // The address last asked for, the one asked for before it, and whether the next "finished"
+    // ends that earlier load.
+    std::string requested_;
+    std::string superseded_;
+    bool finishOfSuperseded_ = false;
     GCancellable* cancellable_ = g_cancellable_new();
     std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
