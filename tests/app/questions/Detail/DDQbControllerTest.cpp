@@ -376,22 +376,24 @@ TEST_F(QuestionDetailTest, AnswerOnAQuestionWithoutTheFormOpensTheAnswerersConve
 
 // Agree and disagree ----------------------------------------------------------------------------
 
+// The two votes: the button, the request, the confirmation and the button's title after it.
+struct VoteCase {
+    const char* name;
+    bool agree;
+    const char* path;
+    const char* question;
+    const char* after;
+};
+const VoteCase kVotes[] = {
+    {"agree", true, "/question/submit/zan", "确认同意吗?", "  同意  (8)"},
+    {"disagree", false, "/question/submit/disagree", "确认不同意吗?", "  不同意  (3)"},
+};
+
 TEST_F(QuestionDetailTest, AgreeAndDisagreeGoThroughTheGateAndAConfirmation)
 {
-    struct Case {
-        const char* name;
-        bool agree;
-        const char* path;
-        const char* question;
-        const char* after;
-    };
-    const Case cases[] = {
-        {"agree", true, "/question/submit/zan", "确认同意吗?", "  同意  (8)"},
-        {"disagree", false, "/question/submit/disagree", "确认不同意吗?", "  不同意  (3)"},
-    };
     signIn(kOnlooker);
     open();
-    for (const Case& c : cases) {
+    for (const VoteCase& c : kVotes) {
         SCOPED_TRACE(c.name);
         const int index = c.agree ? 0 : 1;
         service.answerJSON(c.path, R"({"errNo":0})");
@@ -514,17 +516,7 @@ TEST_F(QuestionDetailTest, SignedOutAgreeAsksToSignInAndOwnAnswersAreIgnored)
 
 TEST_F(QuestionDetailTest, AVoteHeldAtTheSignInGoesOnceAfterTheScreenIsLeft)
 {
-    struct Case {
-        const char* name;
-        bool agree;
-        const char* path;
-        const char* question;
-    };
-    const Case cases[] = {
-        {"agree", true, "/question/submit/zan", "确认同意吗?"},
-        {"disagree", false, "/question/submit/disagree", "确认不同意吗?"},
-    };
-    for (const Case& c : cases) {
+    for (const VoteCase& c : kVotes) {
         SCOPED_TRACE(c.name);
         DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr);
         service.answerJSON(c.path, R"({"errNo":0})");
