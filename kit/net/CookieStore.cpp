@@ -10,10 +10,10 @@
 #include <libpsl.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cstdlib>
+#include <charconv>
 #include <ctime>
 #include <iterator>
+#include <limits>
 #include <optional>
 
 namespace kit {
@@ -88,6 +88,20 @@ SameSite sameSiteOf(std::string_view value)
     if (lower == "none")
         return SameSite::None;
     return SameSite::Unset;
+}
+
+// A Max-Age is an optional '-' and digits; anything else ("2x", "2.5", "") is no Max-Age at all.
+// Digits past what a number holds count as the largest.
+std::optional<long long> maxAgeSeconds(std::string_view value)
+{
+    const bool negative = value.starts_with('-');
+    const std::string_view digits = value.substr(negative ? 1 : 0);
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    long long seconds = 0;
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), seconds).ec != std::errc())
+        seconds = std::numeric_limits<long long>::max();
+    return negative ? -seconds : seconds;
 }
 
 bool startsWithInAnyCase(std::string_view text, std::string_view prefix)
@@ -232,10 +246,9 @@ void CookieStore::takeSetCookie(std::string_view header, const URL& from)
                 cookie.httpOnly = true;
             } else if (attribute == "samesite") {
                 cookie.sameSite = sameSiteOf(value);
-            } else if (attribute == "max-age" && !value.empty() &&
-                (std::isdigit(static_cast<unsigned char>(value[0])) || value[0] == '-')) {
-                const long long seconds = std::atoll(value.c_str());
-                byAge = seconds <= 0 ? 0 : now() + double(seconds);
+            } else if (attribute == "max-age") {
+                if (auto seconds = maxAgeSeconds(value))
+                    byAge = *seconds <= 0 ? 0 : now() + double(*seconds);
             } else if (attribute == "expires") {
                 std::time_t when = curl_getdate(value.c_str(), nullptr);
                 if (when != -1)

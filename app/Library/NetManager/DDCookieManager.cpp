@@ -26,6 +26,8 @@ void DDCookieManager::setCookieWithName(const std::string& name, const std::stri
     cookie.version = "0";
     // The sign-in token goes with every request, pages' included, but no page script may read it.
     cookie.httpOnly = name == "token";
+    // A page of another site must not make its requests (a form posted to the service) carry them.
+    cookie.sameSite = kit::SameSite::Lax;
     kit::CookieStore::shared().setCookie(std::move(cookie));
 }
 

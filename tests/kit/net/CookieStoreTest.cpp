@@ -286,3 +286,52 @@ TEST(CookieStore, KeepsTheRulesOfSecureCookiesExpiryPrefixesAndPaths)
     EXPECT_EQ(handed[1].sameSite, kit::SameSite::Strict);
     EXPECT_EQ(handed[1].expires, std::nullopt);
 }
+
+TEST(CookieStore, TakesAMaxAgeOnlyWhenItIsWholeSeconds)
+{
+    // Each value once alone and once after an Expires an hour on: a Max-Age that is not an optional
+    // '-' and digits is left out, and the cookie keeps the expiry it has without it.
+    struct Case {
+        const char* maxAge;
+        std::optional<double> lasts; // seconds; none: the Max-Age is ignored
+    };
+    const Case cases[] = {
+        {"2x", std::nullopt},
+        {"", std::nullopt},
+        {" 2", 2}, // blanks around a value are no part of it
+        {"2.5", std::nullopt},
+        {"+2", std::nullopt},
+        {"-", std::nullopt},
+        {"-1", 0},
+        {"0", 0},
+        {"60", 60},
+    };
+    kit::RunLoop& loop = kit::RunLoop::main();
+    const double start = 1'700'000'000;
+    loop.useManualClock(start);
+    auto& store = kit::CookieStore::shared();
+    const kit::URL from = url("http://maxage.test/");
+    for (const Case& c : cases) {
+        for (const bool withExpires : {false, true}) {
+            const std::string header = std::string("m=1") +
+                (withExpires ? "; Expires=Tue, 14 Nov 2023 23:13:20 GMT" : "") + "; Max-Age=" + c.maxAge;
+            SCOPED_TRACE(header);
+            store.takeSetCookie(header, from);
+            const auto kept = store.cookiesForHost("maxage.test");
+            if (c.lasts == 0) {
+                EXPECT_TRUE(kept.empty());
+                continue;
+            }
+            ASSERT_EQ(kept.size(), 1u);
+            const std::optional<double> otherwise = withExpires ? std::optional(start + 3600) : std::nullopt;
+            EXPECT_EQ(kept[0].expires, c.lasts ? std::optional(start + *c.lasts) : otherwise);
+            store.deleteCookie("m", "maxage.test", "/");
+        }
+    }
+
+    // More digits than a number holds: as long as can be, not an overflow.
+    store.takeSetCookie("m=1; Max-Age=99999999999999999999999", from);
+    const auto kept = store.cookiesForHost("maxage.test");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_GT(kept[0].expires.value_or(0), start + 1e18);
+}
