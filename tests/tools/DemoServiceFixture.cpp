@@ -14,7 +14,7 @@
 #include <httplib.h>
 
 #include <cstdlib>
-#include <fstream>
+#include <filesystem>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -45,9 +45,11 @@ DemoServiceTest::DemoServiceTest(bool signedIn) : DemoServiceTest(signedInOption
 DemoServiceTest::DemoServiceTest(demo::DemoOptions options) : service(onAnyPort(std::move(options)))
 {
     kit::RunLoop::main(); // the test's thread is the main thread
-    // The app signs its uploads with the object store's pair from the seed.
-    std::ofstream(kit::dataHome() / "keys.json")
-        << kit::Value{{"oss_access_key_id", kSeedObjectKeyId}, {"oss_access_key_secret", kSeedObjectKeySecret}}.dump();
+    // The phone `./run app` gives a data folder without its own: keys that sign its uploads with the
+    // seed's pair and register WeChat and the share library, and WeChat and QQ accounts the seed knows.
+    for (const char* name : {"keys.json", "device.json"})
+        std::filesystem::copy_file(std::filesystem::path(TILLORA_DEMO_PHONE) / name, kit::dataHome() / name,
+            std::filesystem::copy_options::overwrite_existing);
     service.start();
     setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);
     setenv("TILLORA_OSS_ENDPOINT", service.baseURL().c_str(), 1);

@@ -9,7 +9,6 @@
 #include "app/Library/Model/DDUser.h"
 #include "app/Main/DDTabBarController.h"
 #include "app/people/Login/TLLoginViewController.h"
-#include "kit/foundation/Paths.h"
 #include "kit/net/CookieStore.h"
 #include "kit/services/Push.h"
 #include "kit/testing/Find.h"
@@ -19,22 +18,12 @@
 #include "kit/ui/Window.h"
 #include "tests/support/FakeService.h"
 
-#include <fstream>
-
 namespace {
 
 class SignInJourneyTest : public AppJourneyTest {
 protected:
-    SignInJourneyTest()
-    {
-        std::ofstream(kit::dataHome() / "keys.json")
-            << kit::Value{{"share_app_key", "k"}, {"wechat_app_id", "wxjourney"}, {"qq_app_id", "q"}}.dump();
-        // The phone's WeChat and QQ accounts, with grants the service's stand-in platforms issued.
-        std::ofstream(kit::dataHome() / "device.json") << kit::Value{{"wechat", {{"code", kSeedWeChatCode}}},
-            {"qq", {{"uid", kSeedQQOpenId}, {"rawData", {{"access_token", kSeedQQToken}, {"nickname", "老张"}}}}}}
-                                                              .dump();
-        kit::PushService::setCurrent(std::make_shared<kit::LocalPushService>());
-    }
+    // The phone's keys and its WeChat and QQ accounts are the demo phone's (the fixture's).
+    SignInJourneyTest() { kit::PushService::setCurrent(std::make_shared<kit::LocalPushService>()); }
 
     // Launches signed out and opens the message slot, which waits for a sign-in.
     void launchAndOpenMessages()
@@ -131,7 +120,7 @@ TEST_F(SignInJourneyTest, QQSignInThroughTheShareLibrary)
     launchAndOpenMessages();
     tapTextOnceShown("社交帐号登录");
     tapTextOnceShown("QQ");
-    expectSignedInToMessages("老张");
+    expectSignedInToMessages("QQ农友");
 }
 
 } // namespace
