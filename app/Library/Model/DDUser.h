@@ -76,9 +76,6 @@ public:
     // The introduction; "未填写" while the stored text is empty.
     std::string intro() const;
     void setIntro(std::string text);
-    // The stored signature and introduction, empty when none (no fallback text).
-    const std::string& storedExpress() const { return express_; }
-    const std::string& storedIntro() const { return intro_; }
 
     // 1 male, 2 female, anything else undisclosed; setting it sets sexStr().
     std::uint64_t sex() const { return sex_; }

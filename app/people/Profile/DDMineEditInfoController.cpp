@@ -313,10 +313,10 @@ void DDMineEditInfoController::updateSign()
     auto user = currentUser();
     if (!user)
         return;
-    // The stored text, not the fallback the record answers for an empty signature.
+    // An empty signature opens with the record's own answer; handed back untouched it saves nothing.
     pushInput(
-        "个性签名", user->storedExpress(), 36, true, "express",
-        [](DDUser& u, const std::string& v) { u.setExpress(v); }, signLabel_);
+        "个性签名", user->express(), 36, true, "express", [](DDUser& u, const std::string& v) { u.setExpress(v); },
+        signLabel_);
 }
 
 void DDMineEditInfoController::updateInfo()
@@ -326,7 +326,7 @@ void DDMineEditInfoController::updateInfo()
         return;
     std::weak_ptr<kit::TableView> table = tableView();
     pushInput(
-        "简介", user->storedIntro(), 200, true, "intro",
+        "简介", user->intro(), 200, true, "intro",
         [table](DDUser& u, const std::string& v) {
             u.setIntro(v);
             // The row's height follows the new text.

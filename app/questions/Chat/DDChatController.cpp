@@ -227,11 +227,11 @@ bool DDChatController::didPressSendWithText(const std::string& typed)
     if (!conversationLoaded())
         return false;
     // Signed out, the send waits for a sign-in that may never come: the text stays in the bar
-    // until the send actually goes, and pressing again replaces the waiting send. The user sent it,
-    // so it goes after the sign-in even when the screen has gone by then.
+    // until the send actually goes, and send stays off until the text changes, so a second press
+    // (which replaces the waiting send) is the user's choice. The user sent it, so it goes after
+    // the sign-in even when the screen has gone by then.
     const bool sendsNow = DDUserManager::sharedInstance().hasLogin();
-    if (sendsNow)
-        inputBar()->sendButton().setEnabled(false);
+    inputBar()->sendButton().setEnabled(false);
     DDUserManager::sharedInstance().operationAfterLogin(textSender(text));
     return sendsNow;
 }

@@ -78,9 +78,10 @@ TEST_F(ProfileEditorTest, ValuesStandClearOfTheirCaptionsOnEveryPhone)
             value->superview()->layoutIfNeeded();
             // The caption is the value's sibling; rows below the screen count too.
             const auto& siblings = value->superview()->subviews();
+            const std::string captionText = caption; // Clang 14 cannot capture a structured binding
             auto captionLabel = std::find_if(siblings.begin(), siblings.end(), [&](const auto& view) {
                 auto label = std::dynamic_pointer_cast<kit::Label>(view);
-                return label && label->text() == caption;
+                return label && label->text() == captionText;
             });
             ASSERT_NE(captionLabel, siblings.end());
             EXPECT_GE(value->frame().minX(), (*captionLabel)->frame().maxX() + 15);
@@ -190,7 +191,7 @@ TEST_F(ProfileEditorTest, OneFieldSaveIsOutAtATime)
     tapRow(Editor::DetailSection, Editor::SignRow);
     auto* signature = input();
     ASSERT_TRUE(signature);
-    kit::testing::typeText("种地的");
+    signature->textView()->setText("种地的");
     submit();
     settle();
     EXPECT_EQ(received(), 1u) << "one save out at a time";
@@ -209,32 +210,46 @@ TEST_F(ProfileEditorTest, OneFieldSaveIsOutAtATime)
     EXPECT_EQ(stack->topViewController(), editor.get());
 }
 
-TEST_F(ProfileEditorTest, SignatureAndIntroductionOpenEmptyWhenOnlyTheFallbackShows)
+// An empty signature or introduction opens with the text the record answers for it; handed back
+// untouched it is no change: the input closes and nothing is saved.
+TEST_F(ProfileEditorTest, EmptySignatureAndIntroductionOpenWithTheFallbackWhichIsNeverSaved)
 {
     struct Case {
         int section, row;
         const char* title;
         std::int64_t max;
         const char* key;
+        const char* fallback;
     };
     const Case cases[] = {
-        {Editor::DetailSection, Editor::SignRow, "个性签名", 36, "express"},
-        {Editor::IntroSection, 0, "简介", 200, "intro"},
+        {Editor::DetailSection, Editor::SignRow, "个性签名", 36, "express", "这个人很懒，什么都没留下..."},
+        {Editor::IntroSection, 0, "简介", 200, "intro", "未填写"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         signIn({});
         open();
+        overlay().dismiss();
+        const auto sentBefore = service.requests(kUpdate).size();
         tapRow(c.section, c.row);
         ASSERT_TRUE(input());
         EXPECT_EQ(input()->title(), c.title);
         EXPECT_EQ(input()->maxLength(), c.max);
-        EXPECT_EQ(input()->textView()->text(), "") << "the fallback is no text of the user's";
-        kit::testing::typeText("种好地");
-        const auto before = service.answered(kUpdate);
+        EXPECT_EQ(input()->textView()->text(), c.fallback);
         submit();
-        waitForUpdates(before + 1);
-        EXPECT_EQ(sorted(lastUpdate()), sorted(Form{{c.key, "种好地"}, {"modifies", c.key}}));
+        EXPECT_EQ(stack->topViewController(), editor.get()) << "unchanged: the input closes";
+        EXPECT_FALSE(overlay().isVisible());
+        EXPECT_EQ(announced, 0);
+
+        tapRow(c.section, c.row);
+        ASSERT_TRUE(input());
+        input()->textView()->setText("种好地");
+        const auto answeredBefore = service.answered(kUpdate);
+        submit();
+        waitForUpdates(answeredBefore + 1);
+        const auto sent = service.requests(kUpdate);
+        ASSERT_EQ(sent.size(), sentBefore + 1) << "only the changed text went";
+        EXPECT_EQ(sorted(sent.back().form), sorted(Form{{c.key, "种好地"}, {"modifies", c.key}}));
         EXPECT_EQ(c.key == std::string("express") ? user()->express() : user()->intro(), "种好地");
         stack->popToRootViewController(false);
         kit::testing::runUntilIdle();

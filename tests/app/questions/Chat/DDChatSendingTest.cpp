@@ -172,29 +172,54 @@ TEST_F(ChatSendingTest, SendAfterAFailedLoadKeepsTheTextAndShowsWhy)
     EXPECT_EQ(service.requests().size(), 1u) << "no upload either";
 }
 
-TEST_F(ChatSendingTest, SignedOutSendWaitsForSignInWithTheTextKept)
+// A send held at the sign-in keeps its text in the bar and "发送" off until the text changes, so a
+// second press cannot replace it unseen; after the sign-in it goes as it was typed.
+TEST_F(ChatSendingTest, SignedOutSendWaitsForSignInWithTheTextKeptAndSendOff)
 {
+    struct Case {
+        const char* name;
+        const char* typedAfter; // after the cancelled sign-in
+        const char* barAfterSend;
+    };
+    const Case cases[] = {
+        {"untouched", "", ""}, // the send went, so the bar lets go
+        {"edited", "吗", "请问吗"},
+    };
     registerPeopleScreens();
-    DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr);
-    auto screen = open<DDChatController>();
-    typeAndSend(*screen, "请问");
-    settle();
-    EXPECT_TRUE(stack->presentedViewController()) << "the sign-in screen";
-    EXPECT_EQ(screen->inputBar()->text(), "请问") << "kept while the send waits";
-    EXPECT_TRUE(screen->inputBar()->sendButton().isEnabled());
-    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DDUserManager::sharedInstance().triggerUserKovWithUser(nullptr);
+        const auto sentBefore = requestsTo("/question/submit/sendchatmsg");
+        auto screen = open<DDChatController>();
+        kit::Button& send = screen->inputBar()->sendButton();
+        typeAndSend(*screen, "请问");
+        settle();
+        EXPECT_TRUE(stack->presentedViewController()) << "the sign-in screen";
+        EXPECT_EQ(screen->inputBar()->text(), "请问") << "kept while the send waits";
+        EXPECT_FALSE(send.isEnabled()) << "held at the sign-in";
+        EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 2);
 
-    // Cancelling the sign-in leaves everything as it is; signing in later sends.
-    stack->dismissViewController(false);
-    settle();
-    EXPECT_EQ(screen->inputBar()->text(), "请问");
-    signIn(1);
-    DDUserManager::sharedInstance().callLoginFinishBLock();
-    settle();
-    EXPECT_EQ(screen->inputBar()->text(), "") << "the send went, so the bar lets go";
-    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 3);
-    waitFor([&] { return requestsTo("/question/submit/sendchatmsg") == 1; });
-    EXPECT_EQ(service.lastRequest("/question/submit/sendchatmsg")->field("content"), "请问");
+        // Cancelling the sign-in leaves everything as it is; a change of the text turns send on.
+        stack->dismissViewController(false);
+        settle();
+        EXPECT_EQ(screen->inputBar()->text(), "请问");
+        EXPECT_FALSE(send.isEnabled());
+        if (*c.typedAfter) {
+            screen->inputBar()->textView().becomeFirstResponder();
+            kit::testing::typeText(c.typedAfter);
+            EXPECT_TRUE(send.isEnabled());
+        }
+
+        signIn(1);
+        DDUserManager::sharedInstance().callLoginFinishBLock();
+        settle();
+        EXPECT_EQ(screen->inputBar()->text(), c.barAfterSend);
+        EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 3);
+        waitFor([&] { return requestsTo("/question/submit/sendchatmsg") == sentBefore + 1 && send.isEnabled(); });
+        EXPECT_EQ(service.lastRequest("/question/submit/sendchatmsg")->field("content"), "请问");
+        stack->popToRootViewController(false);
+        settle();
+    }
 }
 
 // The user sent it: leaving the screen before signing in does not take the message back.
