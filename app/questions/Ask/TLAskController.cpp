@@ -324,11 +324,6 @@ void TLAskController::loadCached()
     askContentModel_ = std::move(model);
 }
 
-void TLAskController::forgetUnsent()
-{
-    kit::UserDefaults::standard().remove(storeKey);
-}
-
 void TLAskController::saveUnsent()
 {
     auto& store = kit::UserDefaults::standard();

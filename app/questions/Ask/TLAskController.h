@@ -42,9 +42,6 @@ public:
     void viewWillDisappear(bool animated) override;
     void viewDidLayoutSubviews() override;
 
-    // Drops the stored unsent question, so the next person on the phone does not find it.
-    static void forgetUnsent();
-
     // Never empty: an empty model is made when there is none.
     const std::shared_ptr<TLAskContentModel>& askContentModel();
     bool hasSubmit() const { return hasSubmit_; }
