@@ -96,7 +96,6 @@ private:
     std::shared_ptr<TLAskContentModel> askContentModel_;
     bool hasSubmit_ = false;
     bool cancelled_ = false;
-    bool userLeft_ = false; // signed out while the form was alive
     std::weak_ptr<DDTextField> titleField_;
     std::weak_ptr<DDPlaceHolderTextView> contentTextView_;
     std::weak_ptr<DDTextField> cropField_;
