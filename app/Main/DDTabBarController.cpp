@@ -7,7 +7,6 @@
 #include "app/Library/DDNavigationController.h"
 #include "app/Library/DDRedDotManager.h"
 #include "app/Library/DDUserManager.h"
-#include "app/Library/NetManager/DDLogoutNotification.h"
 #include "app/Library/Widget/DDAssetView.h"
 #include "app/Library/Widget/DDButton.h"
 #include "app/Main/DDArcLineView.h"
@@ -80,9 +79,6 @@ void DDTabBarController::viewDidLoad()
     lifetime() += kit::NotificationCenter::defaultCenter().addObserver(
         kit::PhotoLibrary::changedNotification, kit::weakCallback(this, &DDTabBarController::assetsChanged));
     assetsChanged();
-    // The question form this screen opens keeps one unsent question per phone: it goes with its user.
-    lifetime() += kit::NotificationCenter::defaultCenter().addObserver(
-        kNotificatinLogoutSuccess, [](const kit::Notification&) { TLAskController::forgetUnsent(); });
 }
 
 void DDTabBarController::assetsChanged()

@@ -2,7 +2,6 @@
 
 #include "app/Library/Base/DDBackItem.h"
 #include "app/Library/Category/UIColor+Hex.h"
-#include "kit/foundation/Format.h"
 #include "kit/foundation/Log.h"
 #include "kit/ui/controllers/NavigationController.h"
 
@@ -16,7 +15,7 @@ TLStroyBoardTableViewController::~TLStroyBoardTableViewController()
 {
     photos_->clear();
     location_->clear();
-    kit::log::console(kit::format("%@ dealloc", {className()}));
+    kit::log::console("dealloc");
 }
 
 void TLStroyBoardTableViewController::loadView()

@@ -10,7 +10,6 @@
 #include "app/Library/Category/UIImage+Additions.h"
 #include "app/Library/Category/UIView+Gesture.h"
 #include "app/Library/DDUserManager.h"
-#include "app/Library/NetManager/DDLogoutNotification.h"
 #include "app/Library/Widget/DDButton.h"
 #include "app/Library/Widget/DDImageView.h"
 #include "app/Library/Widget/DDPlaceHolderTextView.h"
@@ -22,7 +21,6 @@
 #include "app/resources/DDImages.h"
 #include "kit/device/Location.h"
 #include "kit/foundation/BindWeak.h"
-#include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/UserDefaults.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
@@ -100,9 +98,6 @@ void TLAskController::viewDidLoad()
     if (locationServiceAvailable())
         updateLocation();
     loadCached();
-    // A form a sending keeps past sign-out belongs to the user who left: it keeps nothing for the next.
-    lifetime() += kit::NotificationCenter::defaultCenter().addObserver(kNotificatinLogoutSuccess,
-        kit::bindWeak(this, [](TLAskController& self, const kit::Notification&) { self.userLeft_ = true; }));
 }
 
 void TLAskController::viewWillDisappear(bool animated)
@@ -324,16 +319,9 @@ void TLAskController::loadCached()
     askContentModel_ = std::move(model);
 }
 
-void TLAskController::forgetUnsent()
-{
-    kit::UserDefaults::standard().remove(storeKey);
-}
-
 void TLAskController::saveUnsent()
 {
     auto& store = kit::UserDefaults::standard();
-    if (userLeft_)
-        return;
     if (hasSubmit_)
         return store.remove(storeKey);
     store.set(storeKey, askContentModel()->archive());

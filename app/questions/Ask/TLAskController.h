@@ -42,9 +42,6 @@ public:
     void viewWillDisappear(bool animated) override;
     void viewDidLayoutSubviews() override;
 
-    // Drops the stored unsent question, so the next person on the phone does not find it.
-    static void forgetUnsent();
-
     // Never empty: an empty model is made when there is none.
     const std::shared_ptr<TLAskContentModel>& askContentModel();
     bool hasSubmit() const { return hasSubmit_; }
@@ -99,7 +96,6 @@ private:
     std::shared_ptr<TLAskContentModel> askContentModel_;
     bool hasSubmit_ = false;
     bool cancelled_ = false;
-    bool userLeft_ = false; // signed out while the form was alive
     std::weak_ptr<DDTextField> titleField_;
     std::weak_ptr<DDPlaceHolderTextView> contentTextView_;
     std::weak_ptr<DDTextField> cropField_;

@@ -265,7 +265,8 @@ TEST_F(DDTabBarControllerTest, QuickAskOpensTheQuestionFormAndTurnsBack)
     EXPECT_EQ(button->transform(), kit::Transform::identity());
 }
 
-TEST_F(DDTabBarControllerTest, SignOutForgetsTheUnsentQuestion)
+// One unsent question per phone, whoever is signed in.
+TEST_F(DDTabBarControllerTest, SignOutKeepsTheUnsentQuestion)
 {
     showTabs();
     signIn();
@@ -286,10 +287,10 @@ TEST_F(DDTabBarControllerTest, SignOutForgetsTheUnsentQuestion)
 
     DDUserManager::sharedInstance().logout();
     settle();
-    EXPECT_FALSE(kit::UserDefaults::standard().get(TLAskController::storeKey));
+    EXPECT_TRUE(kit::UserDefaults::standard().get(TLAskController::storeKey));
     form = openForm();
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->titleField()->text(), "");
+    EXPECT_EQ(form->titleField()->text(), "玉米叶子发黄");
     form->cancel();
     form.reset();
     settle();

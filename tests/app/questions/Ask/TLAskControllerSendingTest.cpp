@@ -239,7 +239,7 @@ TEST_F(AskSendingTest, CancelWhileSendingLetsTheQuestionGoToItsEnd)
         {"held in the upload", 1, R"({"errNo":0})", false, false, "提问成功"},
         {"held in the create request", 0, R"({"errNo":0})", false, false, "提问成功"},
         {"refused", 0, R"({"errNo":1,"errmsg":"服务器忙"})", false, true, "服务器忙"},
-        {"refused after the user signed out", 0, R"({"errNo":1,"errmsg":"服务器忙"})", true, false, "服务器忙"},
+        {"refused after the user signed out", 0, R"({"errNo":1,"errmsg":"服务器忙"})", true, true, "服务器忙"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
