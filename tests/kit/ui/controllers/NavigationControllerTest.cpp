@@ -429,13 +429,11 @@ TEST(NavigationController, BarItemsTakeTouchesOverAFingersWidth)
         bool taps;
     } cases[] = {
         {6, 42, true}, // on the picture
-        {14, 42, true},
-        {18, 42, true},
-        {22, 42, true},
+        {14, 42, true}, {18, 42, true}, {22, 42, true}, // beside it
         {27.5, 42, true}, // 44 points wide about the picture's middle: up to x 28
         {29, 42, false}, // the title view's
-        {6, 21, true}, // the bar's top and bottom edges
-        {18, 63, true},
+        {6, 21, true}, // the bar's top edge
+        {18, 63, true}, // its bottom edge
         {18, 66, false}, // below the bar
     };
     for (const Case& c : cases) {
