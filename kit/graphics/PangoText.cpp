@@ -54,6 +54,27 @@ void insert(PangoAttrList* list, PangoAttribute* attribute, std::size_t start, s
     pango_attr_list_insert(list, attribute);
 }
 
+// A phone breaks a word too long for its line between two letters and adds nothing there; Pango
+// would draw a hyphen at the break.
+void insertNoHyphens(PangoAttrList* list)
+{
+    pango_attr_list_insert(list, pango_attr_insert_hyphens_new(FALSE));
+}
+
+// The attributes of a text without runs of its own, one list per thread as the layouts are.
+PangoAttrList* plainAttributes()
+{
+    struct List {
+        PangoAttrList* list = pango_attr_list_new();
+        List() { insertNoHyphens(list); }
+        ~List() { pango_attr_list_unref(list); }
+        List(const List&) = delete;
+        List& operator=(const List&) = delete;
+    };
+    thread_local List plain;
+    return plain.list;
+}
+
 } // namespace
 
 FontDescription fontDescription(const Font& font)
@@ -88,7 +109,7 @@ PangoLayout* threadLayout()
 void setText(PangoLayout* layout, std::string_view text, const Font& font)
 {
     pango_layout_set_text(layout, text.empty() ? "" : text.data(), static_cast<int>(text.size()));
-    pango_layout_set_attributes(layout, nullptr);
+    pango_layout_set_attributes(layout, plainAttributes());
     pango_layout_set_font_description(layout, fontDescription(font).get());
 }
 
@@ -96,6 +117,7 @@ void setText(PangoLayout* layout, const AttributedString& text, const Font& fall
 {
     const std::string& utf8 = text.string();
     PangoAttrList* list = pango_attr_list_new();
+    insertNoHyphens(list);
     for (const auto& run : text.runs()) {
         std::size_t start = utf16::toUtf8Offset(utf8, run.range.location);
         std::size_t end = utf16::toUtf8Offset(utf8, run.range.end());

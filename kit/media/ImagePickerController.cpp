@@ -4,6 +4,8 @@
 #include "kit/device/PhotoLibrary.h"
 #include "kit/foundation/BindWeak.h"
 #include "kit/media/SystemSheetLook.h"
+#include "kit/ui/controllers/BarButtonItem.h"
+#include "kit/ui/controllers/NavigationBar.h"
 #include "kit/ui/controls/Button.h"
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/lists/ScrollView.h"
@@ -14,10 +16,8 @@
 namespace kit {
 namespace {
 
-using sheet::barColor;
 using sheet::barHeight;
 using sheet::textButton;
-using sheet::tint;
 
 constexpr double cameraBarHeight = 96;
 constexpr double shutterSize = 66;
@@ -83,18 +83,14 @@ void ImagePickerController::showLibrary()
     grid_->setAlwaysBounceVertical(true);
     view()->addSubview(grid_);
 
-    bar_ = std::make_shared<View>();
-    bar_->setBackgroundColor(barColor);
-    auto title = std::make_shared<Label>();
-    title->setText(libraryTitle);
-    title->setFont({17, true});
-    title->setTextAlignment(TextAlignment::Center);
-    bar_->addSubview(title);
-    barTitle_ = title;
-    auto cancelButton = textButton(cancelTitle, tint);
-    cancelButton->addTarget(action(&ImagePickerController::cancel), ControlEvents::TouchUpInside);
-    bar_->addSubview(cancelButton);
-    cancelButton_ = cancelButton;
+    // A navigation bar, as the platform's picker is a navigation stack: it takes the app's bar look,
+    // which the status bar style the app asks for over the picker is chosen to read against.
+    navigationItem().setTitle(libraryTitle);
+    navigationItem().setRightBarButtonItem(BarButtonItem::withTitle(
+        cancelTitle, bindWeak(this, [](ImagePickerController& self, BarButtonItem&) { self.cancel(); })));
+    auto bar = std::make_shared<NavigationBar>();
+    bar->setItems(&navigationItem(), nullptr);
+    bar_ = bar;
     view()->addSubview(bar_);
 
     message_ = std::make_shared<Label>();
@@ -168,7 +164,7 @@ void ImagePickerController::showCamera()
     shutter->setCornerRadius(shutterSize / 2);
     shutter->addTarget(action(&ImagePickerController::takePicture), ControlEvents::TouchUpInside);
     bar_->addSubview(shutter);
-    barTitle_ = shutter;
+    shutter_ = shutter;
     auto cancelButton = textButton(cancelTitle, {1, 1, 1, 1});
     cancelButton->addTarget(action(&ImagePickerController::cancel), ControlEvents::TouchUpInside);
     bar_->addSubview(cancelButton);
@@ -182,14 +178,12 @@ void ImagePickerController::viewDidLayoutSubviews()
     const double width = bounds.width();
     if (sourceType_ == ImagePickerSourceType::Camera) {
         bar_->setFrame({0, bounds.height() - cameraBarHeight, width, cameraBarHeight});
-        barTitle_->setFrame({(width - shutterSize) / 2, (cameraBarHeight - shutterSize) / 2, shutterSize, shutterSize});
+        shutter_->setFrame({(width - shutterSize) / 2, (cameraBarHeight - shutterSize) / 2, shutterSize, shutterSize});
         cancelButton_->setFrame({10, 0, 70, cameraBarHeight});
         message_->setFrame({20, 0, width - 40, bounds.height() - cameraBarHeight});
         return;
     }
     bar_->setFrame({0, 0, width, barHeight});
-    barTitle_->setFrame({80, 20, width - 160, 44});
-    cancelButton_->setFrame({width - 70, 20, 70, 44});
     grid_->setFrame({0, barHeight, width, bounds.height() - barHeight});
     message_->setFrame({20, barHeight, width - 40, bounds.height() - barHeight});
 

@@ -79,9 +79,9 @@ private:
     ImagePickerSourceType sourceType_ = ImagePickerSourceType::PhotoLibrary;
     bool allowsEditing_ = false;
     std::weak_ptr<ImagePickerControllerDelegate> delegate_;
-    std::shared_ptr<View> bar_;
-    std::shared_ptr<View> barTitle_; // the library's title, or the camera's shutter
-    std::shared_ptr<View> cancelButton_;
+    std::shared_ptr<View> bar_; // the library's navigation bar, or the camera's bar
+    std::shared_ptr<View> shutter_; // the camera's
+    std::shared_ptr<View> cancelButton_; // the camera's
     std::shared_ptr<ScrollView> grid_;
     std::shared_ptr<Label> message_;
     std::vector<Tile> tiles_;

@@ -11,6 +11,7 @@
 #include "kit/foundation/Value.h"
 #include "kit/imagecache/WebImage.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
+#include "kit/ui/constraints/LayoutConstraint.h"
 #include "kit/ui/controls/Label.h"
 
 TLAddressFriendCell::TLAddressFriendCell(kit::TableViewCellStyle style, std::string reuseIdentifier)
@@ -48,6 +49,10 @@ TLAddressFriendCell::TLAddressFriendCell(kit::TableViewCellStyle style, std::str
     nameLabel_ = name;
     auto subTitle = UILabel::dd_labelWithFontSize(15, UIColor::dd_textColorB(), 1);
     subTitle->setText("");
+    // Long texts give way, never the pill: cut, it could no longer be read or tapped. Low enough
+    // that the two lines together do not outweigh it.
+    for (auto* label : {name.get(), subTitle.get()})
+        label->setContentCompressionResistancePriority(kit::LayoutPriorityDefaultLow, kit::LayoutAxis::Horizontal);
     content.addSubview(subTitle);
     subTitleLabel_ = subTitle;
     layOutLabels(true);

@@ -13,6 +13,8 @@ namespace {
 
 constexpr double EdgeMargin = 16;
 constexpr double ItemSpacing = 8;
+// The width a phone gives a bar item's touches, however small its picture or title.
+constexpr double FingerWidth = 44;
 constexpr double ContentHeight = NavigationBar::Height - NavigationBar::StatusBarHeight;
 const Color defaultBarColor = Color::white(0.97);
 
@@ -24,6 +26,8 @@ std::shared_ptr<Button> barButton(const std::string& title, const ImagePtr& imag
     button->setImage(image, ControlState::Normal);
     button->sizeToFit();
     button->setFrame({0, 0, button->frame().width(), ContentHeight});
+    const double widen = std::max(0.0, (FingerWidth - button->frame().width()) / 2);
+    button->setHitTestEdgeInsets({0, -widen, 0, -widen});
     button->addTarget([onTap = std::move(onTap)](Control&) { onTap(); }, ControlEvents::TouchUpInside);
     return button;
 }
@@ -140,12 +144,13 @@ void NavigationBar::setItems(const NavigationItem* top, const NavigationItem* be
         }
         titleView_ = top->titleView();
     }
+    // Under the items: where an item's touch area reaches over the title view's edge, the item wins.
+    if (titleView_)
+        addSubview(titleView_);
     for (auto* side : {&left_, &right_})
         for (auto& slot : *side)
             if (slot.view)
                 addSubview(slot.view);
-    if (titleView_)
-        addSubview(titleView_);
     titleLabel_->setText(top && !titleView_ ? top->title() : "");
     setNeedsLayout();
 }

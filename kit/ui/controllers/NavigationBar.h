@@ -2,7 +2,9 @@
 // The bar across the top of a navigation stack: 64 points tall, the upper 20 lying under the status
 // bar. It shows the top screen's title (or title view) and its left and right items; when the top
 // screen has no left items of its own, a way back to the screen below. A title view is sized by its
-// sizeThatFits for the room between the items (a plain view keeps its own size).
+// sizeThatFits for the room between the items (a plain view keeps its own size). An item the bar
+// makes (a title or a picture) takes touches over the bar's height and at least 44 points of width,
+// however small it shows; near the title view, the item's touch area wins.
 #include "kit/graphics/AttributedString.h"
 #include "kit/graphics/Image.h"
 #include "kit/ui/controllers/NavigationItem.h"

@@ -7,6 +7,7 @@
 #include "kit/graphics/Canvas.h"
 #include "kit/graphics/Path.h"
 #include "kit/graphics/TextBox.h"
+#include "kit/graphics/Utf16.h"
 #include "kit/ui/Screen.h"
 #include "kit/ui/controls/TextInput.h"
 #include "kit/ui/Window.h"
@@ -112,13 +113,14 @@ public:
             double x = bounds().width() / 2;
             for (const Cap& cap : rows_[row])
                 x -= cap.width * keyWidth / 2;
-            const bool words = row + 1 == rows_.size() && rows_[row].size() == 3 && rows_[row][1].width > 1;
-            const TextStyle style{Font::systemFont(words ? 15 : 21), {0, 0, 0, 1}, TextAlignment::Center, 1};
-            const double textHeight = style.font.lineHeight();
             for (const Cap& cap : rows_[row]) {
                 const Rect key{
                     x + 3, static_cast<double>(row) * rowHeight + 6, cap.width * keyWidth - 6, rowHeight - 12};
                 if (!cap.text.empty()) {
+                    // A letter, digit or sign large; a word ("空格", "123") smaller.
+                    const bool word = utf16::length(cap.text) > 1;
+                    const TextStyle style{Font::systemFont(word ? 15 : 21), {0, 0, 0, 1}, TextAlignment::Center, 1};
+                    const double textHeight = style.font.lineHeight();
                     canvas.fill(Path::roundedRect(key, 5), {1, 1, 1, 1});
                     canvas.drawText(
                         cap.text, {key.minX(), key.midY() - textHeight / 2, key.width(), textHeight}, style);

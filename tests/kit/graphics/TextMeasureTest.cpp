@@ -1,9 +1,13 @@
 #include "kit/graphics/TextMeasure.h"
 
+#include "kit/graphics/PangoText.h"
 #include "kit/graphics/TextBox.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -54,6 +58,38 @@ TEST(TextMeasure, WrappingAddsLinesWithinTheWidth)
         EXPECT_GT(oneLine.width, 100) << c.name;
         EXPECT_LE(wrapped.width, 100) << c.name;
         EXPECT_GE(wrapped.height, 2 * oneLine.height - 0.01) << c.name;
+    }
+}
+
+// A run of Latin letters too long for the line breaks between two letters, as a phone breaks it,
+// without a hyphen drawn at the end of the line: every line shapes exactly its own characters.
+TEST(TextMeasure, ALongLatinRunBreaksWithoutAnAddedHyphen)
+{
+    const std::string text = "玉米叶子ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ发黄";
+    const kit::TextStyle style{font13};
+    struct Case {
+        const char* way;
+        std::function<void()> layOut; // leaves the text in the thread's layout
+    } cases[] = {
+        {"measured", [&] { kit::measureText(text, font13, 100); }},
+        {"measured with attributes", [&] { kit::measureText(kit::AttributedString(text), font13, 100); }},
+        {"in a box, as labels draw",
+            [&] { kit::pango::layoutTextBox(kit::AttributedString(text), style, 100, INFINITY); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        c.layOut();
+        PangoLayout* layout = kit::pango::threadLayout();
+        ASSERT_STREQ(pango_layout_get_text(layout), text.c_str());
+        ASSERT_GE(pango_layout_get_line_count(layout), 3);
+        for (GSList* each = pango_layout_get_lines_readonly(layout); each; each = each->next) {
+            auto* line = static_cast<PangoLayoutLine*>(each->data);
+            const std::string shown(text, std::size_t(line->start_index), std::size_t(line->length));
+            int glyphs = 0;
+            for (GSList* run = line->runs; run; run = run->next)
+                glyphs += static_cast<PangoGlyphItem*>(run->data)->glyphs->num_glyphs;
+            EXPECT_EQ(glyphs, g_utf8_strlen(shown.data(), long(shown.size()))) << shown;
+        }
     }
 }
 

@@ -8,12 +8,16 @@
 #include "kit/testing/Find.h"
 #include "kit/testing/Finger.h"
 #include "kit/testing/Loop.h"
+#include "kit/ui/controllers/NavigationBar.h"
 #include "kit/ui/controls/Button.h"
+#include "kit/ui/controls/Label.h"
+#include "kit/ui/Rendering.h"
 #include "kit/ui/Window.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -251,6 +255,46 @@ TEST_F(ImagePickerControllerTest, AccessDecidesBetweenPhotosAndANotice)
         EXPECT_EQ(kit::testing::findViewByText(*picker->view(), ImagePickerController::noAccessText) != nullptr,
             !c.photosShown);
         picker->dismissViewController(false);
+    }
+}
+
+// The library's bar is a navigation bar in the app's look, as the platform's picker is: an app with
+// dark bars that keeps its status bar light over the picker gets light text on a dark band, and an
+// app without a look dark text on the light one.
+TEST_F(ImagePickerControllerTest, TheLibrarysBarTakesTheAppsLookSoTheStatusBarReads)
+{
+    struct LightPicker : ImagePickerController {
+        StatusBarStyle preferredStatusBarStyle() const override { return StatusBarStyle::LightContent; }
+    };
+    struct Case {
+        const char* app;
+        bool darkBars;
+    } cases[] = {{"without a look", false}, {"with dark bars and a light status bar", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.app);
+        const Color ink = c.darkBars ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1};
+        if (c.darkBars)
+            NavigationBar::appearance() = {Color{0.13, 0.13, 0.13, 1}, ink, {ink, std::nullopt}, nullptr, nullptr};
+        std::shared_ptr<ImagePickerController> picker =
+            c.darkBars ? std::make_shared<LightPicker>() : std::make_shared<ImagePickerController>();
+        root->presentViewController(picker, false);
+        kit::testing::runUntilIdle();
+        NavigationBar::appearance() = {};
+
+        auto title = std::dynamic_pointer_cast<Label>(
+            kit::testing::findViewByText(*picker->view(), ImagePickerController::libraryTitle));
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->textColor(), ink);
+        const Image screen = snapshotScreen();
+        auto brightness = [&](double x, double y) {
+            const Pixel p = screen.pixel(int(x * screen.scale()), int(y * screen.scale()));
+            return (p.red + p.green + p.blue) / (3 * 255.0);
+        };
+        const double inkBrightness = (ink.red + ink.green + ink.blue) / 3;
+        for (double y : {10.0, 40.0}) // the status bar's band, and the bar under it
+            EXPECT_GT(std::abs(brightness(4, y) - inkBrightness), 0.6) << "y " << y;
+        picker->dismissViewController(false);
+        kit::testing::runUntilIdle();
     }
 }
 

@@ -276,15 +276,23 @@ TEST_F(SearchListTest, BackItemIsTheBareChevronCloseToTheEdge)
         EXPECT_TRUE(items[1]->title().empty());
         EXPECT_DOUBLE_EQ(items[2]->width(), -15);
 
-        // A finger on the chevron where it shows, beside the search bar.
         auto& bar = stack->navigationBar();
         ASSERT_EQ(bar.leftItemViews().size(), 1u);
         kit::View& chevron = *bar.leftItemViews().front();
         const kit::Rect shown = chevron.convertRect(chevron.bounds(), window.get());
         EXPECT_LT(shown.minX(), 8) << "close to the edge";
-        kit::testing::tap(*window, shown.center());
-        settle();
-        EXPECT_EQ(stack->viewControllers().size(), 1u);
+        kit::View& field = list->searchBar()->searchField();
+        EXPECT_GT(field.convertRect(field.bounds(), window.get()).minX(), 22);
+
+        // A finger on the chevron where it shows, or beside it short of the search field.
+        for (double x : {shown.midX(), 14.0, 18.0, 22.0}) {
+            SCOPED_TRACE(x);
+            if (stack->viewControllers().size() == 1)
+                openList(*kind, page(kind->items(0, 1)));
+            kit::testing::tap(*window, {x, shown.midY()});
+            settle();
+            EXPECT_EQ(stack->viewControllers().size(), 1u);
+        }
     }
 }
 

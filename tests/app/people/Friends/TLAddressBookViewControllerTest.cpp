@@ -10,14 +10,17 @@
 #include "app/people/PeopleScreens.h"
 #include "kit/device/AddressBook.h"
 #include "kit/device/JsonLines.h"
+#include "kit/graphics/Utf16.h"
 #include "kit/media/MessageComposeViewController.h"
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/controls/StatusOverlay.h"
 #include "kit/ui/lists/PullToRefreshView.h"
+#include "kit/ui/Screen.h"
 #include "tests/support/FakeService.h"
 #include "tests/support/ScreenFixture.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 namespace addressbook {
@@ -405,6 +408,79 @@ TEST_F(AddressBookScreenTest, SearchByNamePinyinOrNumber)
         EXPECT_EQ(found(c.text), c.names) << c.text;
         EXPECT_EQ(screen->searchResultsTableView()->isHidden(), std::string(c.text).empty());
         EXPECT_EQ(screen->searchResultsTableView()->numberOfRowsInSection(0), int(c.names.size())) << c.text;
+    }
+}
+
+// On the narrowest phone a long name gives way: the pill keeps its size in the list (beside the
+// section index) and in the search results, and a tap on it still reaches the screen.
+TEST_F(AddressBookScreenTest, ALongNameIsCutBeforeThePillWhichKeepsItsSize)
+{
+    ASSERT_TRUE(kit::Screen::main().selectDevice("iphone4"));
+    window->setFrame(kit::Screen::main().bounds());
+    struct Case {
+        const char* name;
+        const char* phone;
+        int rel;
+        const char* inService;
+        kit::IndexPath path; // in the list: one letter section each
+    } cases[] = {
+        {"寿光市蔬菜大棚种植合作社老王", "13500000001", TLContactNotAUser, "", {1, 0}}, // 14 characters
+        {"欧阳大山东省潍坊市寿光县蔬菜大棚种植合作社技术员张师傅电话", "13500000002", TLContactNotAUser, "", {0, 0}},
+        {"王家庄村东头蔬菜大棚种植大户王建国家里的座机号码还有手机号", "13500000003", TLContactStrangers,
+            "王家庄村东头蔬菜大棚种植大户王建国", {2, 0}},
+    };
+    std::ofstream book(kit::LocalAddressBook::file(), std::ios::binary | std::ios::trunc);
+    kit::Value answer = kit::Value::array();
+    for (const Case& c : cases)
+        book << "BEGIN:VCARD\nVERSION:3.0\nFN:" << c.name << "\nTEL:" << c.phone << "\nEND:VCARD\n";
+    book.close();
+    for (int sent : {1, 0, 2}) // display order: 欧 (O), 寿 (S), 王 (W)
+        answer.push_back(entry(cases[sent].phone, cases[sent].rel, cases[sent].rel ? 3001 : 0, cases[sent].inService));
+    service.answerJSON("/friends/submit/contacts", answerOf(answer));
+    openAndLoad();
+    ASSERT_EQ(list().numberOfSections(), 3);
+
+    auto check = [&](TLAddressFriendCell& cell, const Case& c) {
+        SCOPED_TRACE(std::to_string(kit::utf16::length(c.name)) + " characters");
+        ASSERT_EQ(cell.model()->name, c.name);
+        kit::View& content = *cell.contentView();
+        DDButton& pill = *cell.followBtn();
+        EXPECT_DOUBLE_EQ(pill.frame().width(), pill.intrinsicContentSize().width) << pill.currentTitle();
+        EXPECT_DOUBLE_EQ(pill.frame().maxX(), content.bounds().width() - 10);
+        for (kit::Label* label : {cell.nameLabel(), cell.subTitleLabel()})
+            EXPECT_LE(label->frame().maxX(), pill.frame().minX() - TLAddressFriendCell::kTextGap) << label->text();
+        EXPECT_LT(cell.nameLabel()->frame().width(), cell.nameLabel()->intrinsicContentSize().width) << "cut short";
+        EXPECT_GT(cell.nameLabel()->frame().width(), 100) << "yet given the room there is";
+
+        if (!pill.isEnabled())
+            return; // followed from the list already
+        const auto follows = service.requests("/friends/submit/follow").size();
+        kit::testing::tap(pill);
+        settle();
+        if (c.rel == TLContactNotAUser) {
+            auto composer =
+                std::dynamic_pointer_cast<kit::MessageComposeViewController>(screen->presentedViewController());
+            ASSERT_TRUE(composer);
+            EXPECT_EQ(composer->message().recipients, std::vector<std::string>{c.phone});
+            screen->dismissViewController(false);
+            settle();
+        } else {
+            waitForRequests("/friends/submit/follow", follows + 1);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("list");
+        auto cell = row(list(), c.path);
+        ASSERT_TRUE(cell);
+        check(*cell, c);
+    }
+    ASSERT_EQ(found("蔬菜大棚").size(), 3u);
+    kit::testing::runUntilIdle();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE("search results");
+        auto cell = row(*screen->searchResultsTableView(), {0, i});
+        ASSERT_TRUE(cell);
+        check(*cell, cases[i == 0 ? 1 : i == 1 ? 0 : 2]);
     }
 }
 

@@ -401,6 +401,49 @@ TEST(NavigationController, BarItemsArePlacedAndReactToTaps)
     EXPECT_EQ(tapped, (std::vector<std::string>{"custom", "edit", "save", "image"}));
 }
 
+// A small picture close to the edge, as a bare back chevron is: the finger finds it over the width
+// a phone gives an item, and over the bar's height, but no farther; there it wins over the edge of
+// a title view (a search bar's margin beside its field).
+TEST(NavigationController, BarItemsTakeTouchesOverAFingersWidth)
+{
+    Stack s;
+    auto screens = s.show({"A"});
+    int taps = 0;
+    Image chevron(10, 10, 1);
+    chevron.setPixel(5, 5, kit::test::redPixel);
+    auto& item = screens[0]->navigationItem();
+    item.setLeftBarButtonItems({BarButtonItem::fixedSpace(-15),
+        BarButtonItem::withImage(std::make_shared<Image>(chevron), [&](BarButtonItem&) { ++taps; }),
+        BarButtonItem::fixedSpace(-15)});
+    auto titleView = std::make_shared<View>(Rect{0, 0, 1000, 30});
+    item.setTitleView(titleView);
+    kit::testing::runUntilIdle();
+    auto& bar = s.nav->navigationBar();
+    ASSERT_EQ(bar.leftItemViews().size(), 1u);
+    const Rect shown = bar.leftItemViews().front()->frame();
+    ASSERT_EQ(shown, (Rect{1, 20, 10, 44})) << "the picture's own width, at the edge";
+    ASSERT_DOUBLE_EQ(titleView->frame().minX(), 19);
+
+    struct Case {
+        double x, y;
+        bool taps;
+    } cases[] = {
+        {6, 42, true}, // on the picture
+        {14, 42, true}, {18, 42, true}, {22, 42, true}, // beside it
+        {27.5, 42, true}, // 44 points wide about the picture's middle: up to x 28
+        {29, 42, false}, // the title view's
+        {6, 21, true}, // the bar's top edge
+        {18, 63, true}, // its bottom edge
+        {18, 66, false}, // below the bar
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "x " << c.x << ", y " << c.y);
+        taps = 0;
+        kit::testing::tap(*s.window, {c.x, c.y});
+        EXPECT_EQ(taps, c.taps ? 1 : 0);
+    }
+}
+
 // Laying the bar out settles: what it does while placing its views asks for no pass after the next.
 TEST(NavigationController, BarLayoutSettles)
 {

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -359,4 +361,35 @@ TEST_F(KeyboardTest, ShowsTheKeysTheFocusedInputAsksFor)
         const bool white = corner == Pixel{255, 255, 255, 255};
         EXPECT_EQ(white, c.caps != numberPad);
     }
+}
+
+// The number pad draws "0" as it draws the other digits: each digit's ink is as tall as the others'.
+TEST_F(KeyboardTest, NumberPadDrawsEveryDigitAlike)
+{
+    field->setKeyboardType(KeyboardType::NumberPad);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    kit::testing::advance(Keyboard::animationDuration);
+    const Image keys = snapshot(Keyboard::shared().window());
+    // The caps sit in a grid of three columns and four rows; the ink is the dark pixels of a cell.
+    auto inkHeight = [&](int row, int column) {
+        const int w = keys.pixelWidth() / 3, h = keys.pixelHeight() / 4;
+        int top = h, bottom = -1;
+        for (int y = row * h; y < (row + 1) * h; ++y)
+            for (int x = column * w; x < (column + 1) * w; ++x)
+                if (keys.pixel(x, y).red < 128) {
+                    top = std::min(top, y - row * h);
+                    bottom = std::max(bottom, y - row * h);
+                }
+        return bottom - top + 1;
+    };
+    const auto caps = Keyboard::shared().keyCaps();
+    ASSERT_EQ(caps[2][1], "8");
+    ASSERT_EQ(caps[3][1], "0");
+    const int eight = inkHeight(2, 1);
+    EXPECT_GT(eight, 20) << "drawn at all";
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 3; ++column)
+            if (caps[row][column].size() == 1 && std::isdigit(static_cast<unsigned char>(caps[row][column][0]))) {
+                EXPECT_NEAR(inkHeight(row, column), eight, 1) << caps[row][column];
+            }
 }
