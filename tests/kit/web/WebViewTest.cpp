@@ -362,29 +362,33 @@ bool passesInAFreshRun(
 }
 
 // A fresh run of this program finds the engine's switches in its environment before any page
-// opens; a value the user set stays. The child checks, the parent reads its verdict.
-TEST(WebEngineSwitches, AreInTheEnvironmentFromTheStartAndKeepTheUsersOwn)
+// opens; a value the user set stays. A launcher's start-up id is gone by then: GTK would take it out
+// of the environment as the first page opens, while other threads may be reading it. The child
+// checks, the parent reads its verdict.
+TEST(WebEngineSwitches, AreSetFromTheStartKeepingTheUsersOwnAndTheLaunchersIdGoes)
 {
     const auto value = [](const char* name) {
         const char* set = std::getenv(name);
         return std::string(set ? set : "unset");
     };
     if (const char* expected = std::getenv("TILLORA_EXPECTED_SWITCHES")) {
-        EXPECT_EQ(value("WEBKIT_DISABLE_DMABUF_RENDERER") + " " + value("GDK_GL"), expected);
+        EXPECT_EQ(value("WEBKIT_DISABLE_DMABUF_RENDERER") + " " + value("GDK_GL") + " " + value("DESKTOP_STARTUP_ID"),
+            expected);
         return;
     }
     struct Case {
         std::vector<std::string> userSet;
         std::string expected;
     } cases[] = {
-        {{}, "1 disable"},
-        {{"WEBKIT_DISABLE_DMABUF_RENDERER=0", "GDK_GL=gles"}, "0 gles"},
+        {{}, "1 disable unset"},
+        {{"DESKTOP_STARTUP_ID=launcher-1_TIME0"}, "1 disable unset"},
+        {{"WEBKIT_DISABLE_DMABUF_RENDERER=0", "GDK_GL=gles", "DESKTOP_STARTUP_ID=launcher-2_TIME0"}, "0 gles unset"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> set = c.userSet;
         set.push_back("TILLORA_EXPECTED_SWITCHES=" + c.expected);
-        EXPECT_TRUE(passesInAFreshRun(
-            "WebEngineSwitches.*", {"WEBKIT_DISABLE_DMABUF_RENDERER", "GDK_GL", "TILLORA_EXPECTED_SWITCHES"}, set))
+        EXPECT_TRUE(passesInAFreshRun("WebEngineSwitches.*",
+            {"WEBKIT_DISABLE_DMABUF_RENDERER", "GDK_GL", "DESKTOP_STARTUP_ID", "TILLORA_EXPECTED_SWITCHES"}, set))
             << c.expected;
     }
 }
