@@ -298,21 +298,24 @@ TEST_F(WebViewTest, APageIsDrawnAtThePhonesScaleWithNoScrollBar)
         const int scale = int(kit::Screen::main().scale());
         auto page = std::make_shared<kit::WebView>(window->bounds());
         window->addSubview(page);
-        bool drawn = false;
-        page->setPictureHandler([&] { drawn = page->title() == "fine"; });
+        // The title and the last picture come by different roads, either of them last: each wakes the look.
+        bool changed = false;
+        page->setPictureHandler([&] { changed = true; });
+        page->setTitleHandler([&](const std::string&) { changed = true; });
         std::string html = kFinePage;
         html.replace(html.find("%scale%"), 7, std::to_string(scale));
         service.answer("/fine", answer(html));
         page->loadRequest(*kit::URL::parse(service.baseURL() + "/fine"));
         const kit::Pixel white{255, 255, 255, 255};
-        // Until the line shows somewhere near its place.
+        // Until the line shows somewhere near its place: a dark pixel, which neither the page's white
+        // nor the grey of a window not yet drawn into is.
         ASSERT_TRUE(waitFor([&] {
-            if (!drawn)
+            // Looked at once per change, and only at the fine page.
+            if (!std::exchange(changed, false) || page->title() != "fine")
                 return false;
-            drawn = false; // looked at once per picture
             const kit::Image shown = kit::snapshot(*page);
             for (int x = 9 * scale; x < 12 * scale; ++x)
-                if (!(shown.pixel(x, 20 * scale) == white))
+                if (shown.pixel(x, 20 * scale).red < 128)
                     return true;
             return false;
         }));
