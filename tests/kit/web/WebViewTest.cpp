@@ -249,16 +249,20 @@ TEST_F(WebViewTest, OnlyWebAddressesLoad)
     }
 }
 
-// The page follows its link off the web, then loads a frame of its own: by the time the frame has
-// loaded, the engine has decided on the link.
-const char* const kLeavingPage = R"(<html><head><title>start</title></head><body>
-<a id="away" href="%target%">away</a><iframe id="probe"></iframe>
+// A page that follows its own link (`link`: the anchor's attributes), then loads a frame of its own:
+// by the time the frame has loaded, the engine has decided on the link, and the title says where the
+// page stayed.
+std::string pageFollowing(const std::string& link)
+{
+    return R"(<html><head><title>start</title></head><body><a id="away" )" + link +
+        R"(>away</a><iframe id="probe"></iframe>
 <script>onload = function () {
   var probe = document.getElementById('probe');
   probe.onload = function () { document.title = 'stayed at ' + location.search; };
   document.getElementById('away').click();
   probe.src = '/probe';
 };</script></body></html>)";
+}
 
 TEST_F(WebViewTest, APageCannotLeadItsViewOffTheWeb)
 {
@@ -266,9 +270,7 @@ TEST_F(WebViewTest, APageCannotLeadItsViewOffTheWeb)
     const std::string targets[] = {"file:///etc/hostname", "about:blank", "data:text/html,left", "ftp://127.0.0.1/x"};
     for (const auto& target : targets) {
         SCOPED_TRACE(target);
-        std::string html = kLeavingPage;
-        html.replace(html.find("%target%"), 8, target);
-        service.answer("/leave", answer(html));
+        service.answer("/leave", answer(pageFollowing("href=\"" + target + "\"")));
         events.clear();
         failures.clear();
         // Each its own page, so that the title tells which has stayed.
@@ -426,16 +428,6 @@ TEST(WebViewWithoutDisplay, APageSaysItNeedsOne)
     EXPECT_EQ(failures[0].description, "没有显示器，无法打开网页");
 }
 
-// A page that asks for a download by its link, then loads a frame of its own.
-const char* const kDownloadingPage =
-    R"(<html><body><a id="save" href="/saved" download>save</a><iframe id="probe"></iframe>
-<script>onload = function () {
-  var probe = document.getElementById('probe');
-  probe.onload = function () { document.title = 'stayed'; };
-  document.getElementById('save').click();
-  probe.src = '/probe';
-};</script></body></html>)";
-
 // Answers to keep rather than show (attachments, of a type the engine shows and of one it does not;
 // a type it cannot show) fail to load, and a download link does nothing. Where the engine would put
 // a download depends on the home folder it reads as it starts, so this runs in a fresh run with a
@@ -473,7 +465,7 @@ TEST_F(WebViewTest, NothingIsDownloaded)
     service.answer("/unknown", answer(std::string(4096, 'x'), 200, "application/x-tillora-unknown"));
     service.answer("/saved", answer("saved", 200, "text/plain"));
     service.answer("/probe", answer("<html>probe</html>"));
-    service.answer("/link", answer(kDownloadingPage));
+    service.answer("/link", answer(pageFollowing(R"(href="/saved" download)")));
     for (const char* path : {"/table", "/page", "/unknown"}) {
         SCOPED_TRACE(path);
         events.clear();
@@ -486,8 +478,8 @@ TEST_F(WebViewTest, NothingIsDownloaded)
         EXPECT_EQ(kit::InFlight::count(), 0u);
     }
     failures.clear();
-    load(service.baseURL() + "/link");
-    ASSERT_TRUE(waitFor([&] { return web->title() == "stayed"; })) << web->title();
+    load(service.baseURL() + "/link?saving");
+    ASSERT_TRUE(waitFor([&] { return web->title() == "stayed at ?saving"; })) << web->title();
     EXPECT_TRUE(failures.empty());
 }
 
