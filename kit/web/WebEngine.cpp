@@ -22,6 +22,8 @@ namespace {
     // Nor does GDK draw anything here with OpenGL, yet as the display opens it starts the GL driver to
     // choose its visuals (about 1 MB).
     setenv("GDK_GL", "disable", 0);
+    // A launcher's start-up id, which GTK would take out of the environment as the first page opens.
+    unsetenv("DESKTOP_STARTUP_ID");
     return true;
 }();
 

@@ -12,15 +12,31 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kit {
 
 // A load that stopped because another took its place (the platform's "cancelled" code).
 inline constexpr std::int64_t kWebLoadCancelled = -999;
+// An address that is no web page: views load http and https only (the platform's "unsupported URL").
+inline constexpr std::int64_t kWebAddressRefused = -1002;
 
 enum class WebLoadEvent { Started, Committed, Finished };
 
 namespace web {
+
+// Pages come from the web alone: an http or https address.
+inline bool isWebAddress(std::string_view address)
+{
+    const auto colon = address.find(':');
+    if (colon == std::string_view::npos)
+        return false;
+    std::string scheme(address.substr(0, colon));
+    for (char& c : scheme)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return scheme == "http" || scheme == "https";
+}
 
 // What a page tells its view.
 class PageListener {

@@ -137,6 +137,11 @@ bool WebView::engineAvailable()
 
 void WebView::loadRequest(const URL& url)
 {
+    if (!web::isWebAddress(url.string())) {
+        if (failureHandler_)
+            failureHandler_(Error{kURLErrorDomain, kWebAddressRefused, "不支持的网址"});
+        return;
+    }
     if (!page_) {
         if (failureHandler_)
             failureHandler_(Error{kURLErrorDomain, -1, "没有显示器，无法打开网页"});

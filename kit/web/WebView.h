@@ -8,7 +8,11 @@
 // reply; frames inside a page get no bridge. Each message reaches the handler with the origin of
 // the page that sent it, read by the engine's own script, which pages cannot change. Pages are
 // drawn at the screen's scale. Cookies of kit's CookieStore are copied into the engine before
-// every load and kept in step while pages are shown. Main thread only.
+// every load and kept in step while pages are shown.
+//
+// Only web pages show: the view loads http and https addresses alone, whether the app asks for
+// them, a page links to them or a server redirects to them, and nothing a page answers is saved as
+// a file (downloads, attachments, types the engine does not show). Main thread only.
 #include "kit/foundation/Error.h"
 #include "kit/foundation/Value.h"
 #include "kit/graphics/Image.h"
@@ -49,6 +53,8 @@ public:
 
     // A failed load reports Error{kURLErrorDomain, code, description} and no Finished event; a load
     // replaced by another or stopped (by the app or by the page) reports kWebLoadCancelled, once.
+    // An address that is no web page is refused at once (kWebAddressRefused), and the page shown
+    // stays; a page's own link to one does nothing.
     void setLoadHandler(std::function<void(WebLoadEvent)> handler) { loadHandler_ = std::move(handler); }
     void setFailureHandler(std::function<void(const Error&)> handler) { failureHandler_ = std::move(handler); }
     void setTitleHandler(std::function<void(const std::string&)> handler) { titleHandler_ = std::move(handler); }

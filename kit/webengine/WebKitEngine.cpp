@@ -11,7 +11,9 @@
 #undef None
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -38,6 +40,49 @@ Error errorOf(const GError* error)
     if (error && g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED))
         made.code = kWebLoadCancelled;
     return made;
+}
+
+// A frame goes to web pages only, or to the document its own element holds (an iframe's srcdoc).
+bool goesToTheWeb(WebKitNavigationPolicyDecision* decision)
+{
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(decision);
+    const gchar* address = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    return address && (isWebAddress(address) || std::string_view(address) == "about:srcdoc");
+}
+
+// An answer the engine shows in its frame, rather than one it would save as a file: a type it
+// shows, and no attachment (judged as the engine does: the disposition's first word).
+bool isShown(WebKitResponsePolicyDecision* decision)
+{
+    if (!webkit_response_policy_decision_is_mime_type_supported(decision))
+        return false;
+    SoupMessageHeaders* headers =
+        webkit_uri_response_get_http_headers(webkit_response_policy_decision_get_response(decision));
+    const char* disposition = headers ? soup_message_headers_get_one(headers, "Content-Disposition") : nullptr;
+    if (!disposition)
+        return true;
+    gchar* kind = g_strstrip(g_strndup(disposition, std::strcspn(disposition, ";")));
+    const bool attachment = g_ascii_strcasecmp(kind, "attachment") == 0;
+    g_free(kind);
+    return !attachment;
+}
+
+gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer)
+{
+    const bool allowed = type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE
+        ? isShown(WEBKIT_RESPONSE_POLICY_DECISION(decision))
+        : goesToTheWeb(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    if (allowed)
+        return FALSE; // the engine's own handling
+    // A refused answer of the main frame ends its load as failed.
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+}
+
+// Nothing is ever saved: the engine would write it into the home folder, silently and whole.
+void refuseDownload(WebKitWebContext*, WebKitDownload* download, gpointer)
+{
+    webkit_download_cancel(download);
 }
 
 struct ScriptCall {
@@ -108,11 +153,15 @@ public:
         g_signal_connect(view_, "load-changed", G_CALLBACK(onLoadChanged), this);
         g_signal_connect(view_, "load-failed", G_CALLBACK(onLoadFailed), this);
         g_signal_connect(view_, "notify::title", G_CALLBACK(onTitle), this);
+        g_signal_connect(view_, "notify::is-loading", G_CALLBACK(onLoadingChanged), this);
+        g_signal_connect(view_, "decide-policy", G_CALLBACK(onDecidePolicy), nullptr);
         g_signal_connect(window_, "damage-event", G_CALLBACK(onDamage), this);
     }
 
     ~WebKitPage() override
     {
+        if (endCheck_)
+            g_source_remove(endCheck_);
         g_cancellable_cancel(cancellable_);
         g_object_unref(cancellable_);
         g_signal_handlers_disconnect_by_data(view_, this);
@@ -124,6 +173,7 @@ public:
     void load(const std::string& address) override
     {
         superseded_ = std::exchange(requested_, address);
+        untold_ = false; // the view speaks for a load this one replaces
         webkit_web_view_load_uri(view_, address.c_str());
     }
     void stop() override { webkit_web_view_stop_loading(view_); }
@@ -167,14 +217,17 @@ private:
         auto* self = static_cast<WebKitPage*>(data);
         switch (event) {
         case WEBKIT_LOAD_STARTED:
+            self->untold_ = true;
             self->listener_.loadChanged(WebLoadEvent::Started);
             break;
         case WEBKIT_LOAD_COMMITTED:
             self->listener_.loadChanged(WebLoadEvent::Committed);
             break;
         case WEBKIT_LOAD_FINISHED:
-            if (!std::exchange(self->finishOfSuperseded_, false))
-                self->listener_.loadChanged(WebLoadEvent::Finished);
+            if (std::exchange(self->finishOfSuperseded_, false))
+                break;
+            self->untold_ = false;
+            self->listener_.loadChanged(WebLoadEvent::Finished);
             break;
         default:
             break;
@@ -192,10 +245,33 @@ private:
             self->finishOfSuperseded_ = true;
             return TRUE;
         }
+        self->untold_ = false;
         self->listener_.loadFailed(failure);
         // Handled: the listener says what failed. The engine's own error page would be a load of
         // its own, racing (and sometimes swallowing) the load asked for next.
         return TRUE;
+    }
+
+    // The engine drops some loads without a word (one sent on to an address it will not follow).
+    // It tells the end of a load in the same turn as it stops loading, so a load still untold in
+    // the next turn is ended here, as failed.
+    static void onLoadingChanged(GObject*, GParamSpec*, gpointer data)
+    {
+        auto* self = static_cast<WebKitPage*>(data);
+        if (!webkit_web_view_is_loading(self->view_) && !self->endCheck_)
+            self->endCheck_ = g_idle_add(endUntold, self);
+    }
+
+    static gboolean endUntold(gpointer data)
+    {
+        auto* self = static_cast<WebKitPage*>(data);
+        self->endCheck_ = 0;
+        if (self->untold_ && !webkit_web_view_is_loading(self->view_)) {
+            self->untold_ = false;
+            self->listener_.loadFailed(Error{kURLErrorDomain, -1, "网页未能打开"});
+            self->listener_.loadChanged(WebLoadEvent::Finished);
+        }
+        return G_SOURCE_REMOVE;
     }
 
     static void onTitle(GObject*, GParamSpec*, gpointer data)
@@ -264,6 +340,10 @@ private:
     std::string requested_;
     std::string superseded_;
     bool finishOfSuperseded_ = false;
+    // The load under way has started and the engine has told neither its finish nor its failure;
+    // the check for one it dropped, when due.
+    bool untold_ = false;
+    guint endCheck_ = 0;
     GCancellable* cancellable_ = g_cancellable_new();
     std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
@@ -327,6 +407,7 @@ public:
         WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
         context_ = webkit_web_context_new_with_website_data_manager(data);
         g_object_unref(data);
+        g_signal_connect(context_, "download-started", G_CALLBACK(refuseDownload), nullptr);
         webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
         cookies_ =
             webkit_website_data_manager_get_cookie_manager(webkit_web_context_get_website_data_manager(context_));

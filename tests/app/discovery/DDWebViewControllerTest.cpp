@@ -235,12 +235,19 @@ TEST_F(WebPageTest, AFirstLoadThatCannotHappenEndsTheLoadingStateWithTheTip)
 {
     tillora::test::ClosedPort gone;
     const int closedPort = gone.port();
+    auto toAFile = answer("", 302);
+    toAFile.headers.emplace_back("Location", "file:///etc/hostname");
+    pages.answer("/h5/activity", toAFile);
     struct Case {
         std::string address;
         std::string tip; // empty: the engine's own words
     } cases[] = {
         {"http://127.0.0.1:" + std::to_string(closedPort) + "/h5/user/terms", ""},
         {"这不是网址", "网址无效"},
+        // Addresses that are no web page, as given and as the service redirects to one.
+        {"file:///etc/hostname", "不支持的网址"},
+        {"about:blank", "不支持的网址"},
+        {pages.baseURL() + "/h5/activity", "网页未能打开"},
     };
     for (const auto& [address, tip] : cases) {
         SCOPED_TRACE(address);

@@ -19,8 +19,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -189,6 +191,100 @@ TEST_F(WebViewTest, AFailedLoadReportsItsErrorAndNoFinish)
     EXPECT_NE(failures[1].code, kit::kWebLoadCancelled);
 }
 
+// A redirect answer to `location`.
+tillora::test::FakeAnswer redirectTo(const std::string& location)
+{
+    auto made = answer("", 302);
+    made.headers.emplace_back("Location", location);
+    return made;
+}
+
+// The app's loads, and where the service sends them, reach web pages only: any other address ends
+// in a failure with nothing left loading, and the page shown before stays.
+TEST_F(WebViewTest, OnlyWebAddressesLoad)
+{
+    service.answer("/page", answer("<html><title>page</title></html>"));
+    service.answer("/away", redirectTo("file:///etc/hostname"));
+    enum class Ends { Refused, Finished, Failed };
+    struct Case {
+        std::string address;
+        Ends ends;
+    } cases[] = {
+        {service.baseURL() + "/page", Ends::Finished},
+        {"file:///etc/hostname", Ends::Refused},
+        {"data:text/html,hello", Ends::Refused},
+        {"javascript:void(document.title='script')", Ends::Refused},
+        {"about:blank", Ends::Refused},
+        {"ftp://127.0.0.1/x", Ends::Refused},
+        // A secure address reaches the engine, which finds no secure server there.
+        {"https://127.0.0.1:" + std::to_string(service.port()) + "/page", Ends::Failed},
+        {service.baseURL() + "/away", Ends::Failed},
+    };
+    for (const auto& [address, ends] : cases) {
+        SCOPED_TRACE(address);
+        events.clear();
+        failures.clear();
+        const std::string before = web->currentURL();
+        load(address);
+        ASSERT_TRUE(waitFor([&] { return !failures.empty() || finished(); }));
+        EXPECT_FALSE(web->isLoading());
+        EXPECT_EQ(kit::InFlight::count(), 0u);
+        EXPECT_FALSE(web->currentURL().starts_with("file:")) << web->currentURL();
+        switch (ends) {
+        case Ends::Refused:
+            ASSERT_EQ(failures.size(), 1u);
+            EXPECT_EQ(failures[0].code, kit::kWebAddressRefused);
+            EXPECT_TRUE(events.empty());
+            EXPECT_EQ(web->currentURL(), before);
+            break;
+        case Ends::Finished:
+            EXPECT_TRUE(failures.empty());
+            break;
+        case Ends::Failed:
+            ASSERT_EQ(failures.size(), 1u);
+            EXPECT_NE(failures[0].code, kit::kWebAddressRefused);
+            EXPECT_FALSE(finished());
+            break;
+        }
+    }
+}
+
+// A page that follows its own link (`link`: the anchor's attributes), then loads a frame of its own:
+// by the time the frame has loaded, the engine has decided on the link, and the title says where the
+// page stayed.
+std::string pageFollowing(const std::string& link)
+{
+    return R"(<html><head><title>start</title></head><body><a id="away" )" + link +
+        R"(>away</a><iframe id="probe"></iframe>
+<script>onload = function () {
+  var probe = document.getElementById('probe');
+  probe.onload = function () { document.title = 'stayed at ' + location.search; };
+  document.getElementById('away').click();
+  probe.src = '/probe';
+};</script></body></html>)";
+}
+
+TEST_F(WebViewTest, APageCannotLeadItsViewOffTheWeb)
+{
+    service.answer("/probe", answer("<html>probe</html>"));
+    const std::string targets[] = {"file:///etc/hostname", "about:blank", "data:text/html,left", "ftp://127.0.0.1/x"};
+    for (const auto& target : targets) {
+        SCOPED_TRACE(target);
+        service.answer("/leave", answer(pageFollowing("href=\"" + target + "\"")));
+        events.clear();
+        failures.clear();
+        // Each its own page, so that the title tells which has stayed.
+        const std::string search = "?" + std::to_string(&target - targets);
+        load(service.baseURL() + "/leave" + search);
+        const auto started = [&] { return std::count(events.begin(), events.end(), kit::WebLoadEvent::Started); };
+        ASSERT_TRUE(waitFor([&] { return web->title() == "stayed at " + search || started() > 1; }));
+        EXPECT_EQ(started(), 1);
+        EXPECT_EQ(web->title(), "stayed at " + search);
+        EXPECT_EQ(web->currentURL(), service.baseURL() + "/leave" + search);
+        EXPECT_TRUE(failures.empty());
+    }
+}
+
 // A hairline one pixel wide at the screen's scale, and a page longer than the view.
 const char* const kFinePage = R"(<html><head><meta charset="utf-8"><title>fine</title></head>
 <body style="margin:0;background:#fff">
@@ -204,21 +300,24 @@ TEST_F(WebViewTest, APageIsDrawnAtThePhonesScaleWithNoScrollBar)
         const int scale = int(kit::Screen::main().scale());
         auto page = std::make_shared<kit::WebView>(window->bounds());
         window->addSubview(page);
-        bool drawn = false;
-        page->setPictureHandler([&] { drawn = page->title() == "fine"; });
+        // The title and the last picture come by different roads, either of them last: each wakes the look.
+        bool changed = false;
+        page->setPictureHandler([&] { changed = true; });
+        page->setTitleHandler([&](const std::string&) { changed = true; });
         std::string html = kFinePage;
         html.replace(html.find("%scale%"), 7, std::to_string(scale));
         service.answer("/fine", answer(html));
         page->loadRequest(*kit::URL::parse(service.baseURL() + "/fine"));
         const kit::Pixel white{255, 255, 255, 255};
-        // Until the line shows somewhere near its place.
+        // Until the line shows somewhere near its place: a dark pixel, which neither the page's white
+        // nor the grey of a window not yet drawn into is.
         ASSERT_TRUE(waitFor([&] {
-            if (!drawn)
+            // Looked at once per change, and only at the fine page.
+            if (!std::exchange(changed, false) || page->title() != "fine")
                 return false;
-            drawn = false; // looked at once per picture
             const kit::Image shown = kit::snapshot(*page);
             for (int x = 9 * scale; x < 12 * scale; ++x)
-                if (!(shown.pixel(x, 20 * scale) == white))
+                if (shown.pixel(x, 20 * scale).red < 128)
                     return true;
             return false;
         }));
@@ -268,29 +367,33 @@ bool passesInAFreshRun(
 }
 
 // A fresh run of this program finds the engine's switches in its environment before any page
-// opens; a value the user set stays. The child checks, the parent reads its verdict.
-TEST(WebEngineSwitches, AreInTheEnvironmentFromTheStartAndKeepTheUsersOwn)
+// opens; a value the user set stays. A launcher's start-up id is gone by then: GTK would take it out
+// of the environment as the first page opens, while other threads may be reading it. The child
+// checks, the parent reads its verdict.
+TEST(WebEngineSwitches, AreSetFromTheStartKeepingTheUsersOwnAndTheLaunchersIdGoes)
 {
     const auto value = [](const char* name) {
         const char* set = std::getenv(name);
         return std::string(set ? set : "unset");
     };
     if (const char* expected = std::getenv("TILLORA_EXPECTED_SWITCHES")) {
-        EXPECT_EQ(value("WEBKIT_DISABLE_DMABUF_RENDERER") + " " + value("GDK_GL"), expected);
+        EXPECT_EQ(value("WEBKIT_DISABLE_DMABUF_RENDERER") + " " + value("GDK_GL") + " " + value("DESKTOP_STARTUP_ID"),
+            expected);
         return;
     }
     struct Case {
         std::vector<std::string> userSet;
         std::string expected;
     } cases[] = {
-        {{}, "1 disable"},
-        {{"WEBKIT_DISABLE_DMABUF_RENDERER=0", "GDK_GL=gles"}, "0 gles"},
+        {{}, "1 disable unset"},
+        {{"DESKTOP_STARTUP_ID=launcher-1_TIME0"}, "1 disable unset"},
+        {{"WEBKIT_DISABLE_DMABUF_RENDERER=0", "GDK_GL=gles", "DESKTOP_STARTUP_ID=launcher-2_TIME0"}, "0 gles unset"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> set = c.userSet;
         set.push_back("TILLORA_EXPECTED_SWITCHES=" + c.expected);
-        EXPECT_TRUE(passesInAFreshRun(
-            "WebEngineSwitches.*", {"WEBKIT_DISABLE_DMABUF_RENDERER", "GDK_GL", "TILLORA_EXPECTED_SWITCHES"}, set))
+        EXPECT_TRUE(passesInAFreshRun("WebEngineSwitches.*",
+            {"WEBKIT_DISABLE_DMABUF_RENDERER", "GDK_GL", "DESKTOP_STARTUP_ID", "TILLORA_EXPECTED_SWITCHES"}, set))
             << c.expected;
     }
 }
@@ -323,6 +426,61 @@ TEST(WebViewWithoutDisplay, APageSaysItNeedsOne)
     web->loadRequest(*kit::URL::parse("http://127.0.0.1:9/page"));
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].description, "没有显示器，无法打开网页");
+}
+
+// Answers to keep rather than show (attachments, of a type the engine shows and of one it does not;
+// a type it cannot show) fail to load, and a download link does nothing. Where the engine would put
+// a download depends on the home folder it reads as it starts, so this runs in a fresh run with a
+// home of its own, which the parent looks into afterwards.
+TEST_F(WebViewTest, NothingIsDownloaded)
+{
+    if (!std::getenv("TILLORA_DOWNLOAD_TEST")) {
+        std::string made = (std::filesystem::temp_directory_path() / "tillora-downloads-XXXXXX").string();
+        ASSERT_TRUE(mkdtemp(made.data()));
+        const std::filesystem::path root = made;
+        std::filesystem::create_directory(root / "home");
+        const std::vector<std::string> places = {"HOME=" + (root / "home").string(),
+            "XDG_CONFIG_HOME=" + (root / "config").string(), "XDG_DATA_HOME=" + (root / "data").string(),
+            "XDG_CACHE_HOME=" + (root / "cache").string()};
+        std::vector<std::string> set = places;
+        set.push_back("TILLORA_DOWNLOAD_TEST=1");
+        EXPECT_TRUE(passesInAFreshRun("WebViewTest.NothingIsDownloaded",
+            {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "TILLORA_DOWNLOAD_TEST"}, set));
+        // The engine keeps its caches (its media registry) in their own folder; nothing else is written.
+        std::vector<std::string> written;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+            if (entry.is_regular_file() && !entry.path().string().starts_with((root / "cache").string()))
+                written.push_back(entry.path().lexically_relative(root).string());
+        EXPECT_TRUE(written.empty()) << ::testing::PrintToString(written);
+        std::filesystem::remove_all(root);
+        return;
+    }
+    const auto attachment = [](std::string body, const std::string& type, const std::string& name) {
+        auto made = answer(std::move(body), 200, type);
+        made.headers.emplace_back("Content-Disposition", "attachment; filename=\"" + name + "\"");
+        return made;
+    };
+    service.answer("/table", attachment("a,b\n1,2\n", "text/csv", "table.csv"));
+    service.answer("/page", attachment("<html><title>kept</title></html>", "text/html", "page.html"));
+    service.answer("/unknown", answer(std::string(4096, 'x'), 200, "application/x-tillora-unknown"));
+    service.answer("/saved", answer("saved", 200, "text/plain"));
+    service.answer("/probe", answer("<html>probe</html>"));
+    service.answer("/link", answer(pageFollowing(R"(href="/saved" download)")));
+    for (const char* path : {"/table", "/page", "/unknown"}) {
+        SCOPED_TRACE(path);
+        events.clear();
+        failures.clear();
+        load(service.baseURL() + path);
+        ASSERT_TRUE(waitFor([&] { return !failures.empty() || finished(); }));
+        EXPECT_EQ(failures.size(), 1u);
+        EXPECT_FALSE(finished());
+        EXPECT_FALSE(web->isLoading());
+        EXPECT_EQ(kit::InFlight::count(), 0u);
+    }
+    failures.clear();
+    load(service.baseURL() + "/link?saving");
+    ASSERT_TRUE(waitFor([&] { return web->title() == "stayed at ?saving"; })) << web->title();
+    EXPECT_TRUE(failures.empty());
 }
 
 TEST_F(WebViewTest, APageOfAnotherSiteCarriesOnlyTheCookiesThatAllowIt)
