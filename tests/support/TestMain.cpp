@@ -62,8 +62,7 @@ void removeWhenGone(const std::string& folder)
             dup2(nowhere, stream);
         close(ends[1]);
         char byte;
-        while (read(ends[0], &byte, 1) != 0) {
-        }
+        while (read(ends[0], &byte, 1) != 0) {}
         removeFolder(folder);
         _exit(0);
     }
