@@ -11,6 +11,7 @@
 #include <pango/pangofc-font.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -130,7 +131,7 @@ TEST(FontFiles, OpeningAFaceGivesFreeTypesAnswerAndKeepsNoDescriptor)
     FT_Done_Face(probe);
     ASSERT_GT(faces, 1) << collection << " is a collection";
 
-    const std::filesystem::path notAFont = std::filesystem::path(testing::TempDir()) / "not-a-font.ttf";
+    const std::filesystem::path notAFont = std::filesystem::path(std::getenv("TILLORA_HOME")) / "not-a-font.ttf";
     std::ofstream(notAFont) << "farmers ask, experts answer\n";
 
     const struct {

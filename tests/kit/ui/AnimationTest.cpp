@@ -168,6 +168,7 @@ TEST_F(Animating, CompletionMayStartTheNextAnimation)
 TEST(AnimationLifetime, ViewsKeptForTheProcessGoSafelyAtExit)
 {
     static const auto keeper = std::make_shared<View>();
+    keeper->setAlpha(1); // as made, on every pass of a repeated run
     View::animate(0.3, [&] { keeper->setAlpha(0.5); });
     EXPECT_EQ(runningAnimations().back()->changes.size(), 1u);
 }

@@ -78,11 +78,11 @@ TEST_F(ProfileEditorTest, ValuesStandClearOfTheirCaptionsOnEveryPhone)
             value->superview()->layoutIfNeeded();
             // The caption is the value's sibling; rows below the screen count too.
             const auto& siblings = value->superview()->subviews();
-            const std::string captionText = caption; // Clang 14 cannot capture a structured binding
-            auto captionLabel = std::find_if(siblings.begin(), siblings.end(), [&](const auto& view) {
-                auto label = std::dynamic_pointer_cast<kit::Label>(view);
-                return label && label->text() == captionText;
-            });
+            auto captionLabel =
+                std::find_if(siblings.begin(), siblings.end(), [&, caption = caption](const auto& view) {
+                    auto label = std::dynamic_pointer_cast<kit::Label>(view);
+                    return label && label->text() == caption;
+                });
             ASSERT_NE(captionLabel, siblings.end());
             EXPECT_GE(value->frame().minX(), (*captionLabel)->frame().maxX() + 15);
         }
