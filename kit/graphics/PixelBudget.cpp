@@ -30,7 +30,8 @@ void readFromMemory(png_structp png, png_bytep out, std::size_t count)
 class PNGRowReader {
 public:
     explicit PNGRowReader(std::span<const std::uint8_t> bytes)
-        : source_{bytes}, png_(png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr)),
+        : source_{bytes},
+          png_(png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr)),
           info_(png_ ? png_create_info_struct(png_) : nullptr)
     {
     }

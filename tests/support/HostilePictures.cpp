@@ -26,8 +26,7 @@ std::vector<std::uint8_t> rowOf(int width, kit::Pixel left, kit::Pixel right)
 
 } // namespace
 
-std::vector<std::uint8_t> quartersPNG(
-    int width, int height, const std::array<kit::Pixel, 4>& quarters, bool interlaced)
+std::vector<std::uint8_t> quartersPNG(int width, int height, const std::array<kit::Pixel, 4>& quarters, bool interlaced)
 {
     std::vector<std::uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
