@@ -8,6 +8,7 @@
 #include "kit/imagecache/MemoryCache.h"
 #include "kit/ui/Screen.h"
 
+#include <algorithm>
 #include <future>
 
 namespace kit {
@@ -16,7 +17,8 @@ std::int64_t screenPixelBudget()
 {
     const Screen& screen = Screen::main();
     const Size size = screen.bounds().size;
-    return 2 * std::int64_t(size.width * screen.scale()) * std::int64_t(size.height * screen.scale());
+    const std::int64_t pixels = std::int64_t(size.width * screen.scale()) * std::int64_t(size.height * screen.scale());
+    return std::max<std::int64_t>(pixels, 1 << 20);
 }
 
 ImageCache& ImageCache::shared()

@@ -18,8 +18,9 @@ class MemoryCache;
 
 enum class ImageCacheType { None, Disk, Memory };
 
-// The most pixels a picture from outside is decoded with: what the picture viewer shows, the whole
-// screen at its scale, with as much again to zoom into. Main loop only.
+// The most pixels a picture from outside is decoded with: what the picture viewer fills, the whole
+// screen at its scale, but never below a megapixel, so that a photo as phones send it (960 pixels
+// along) keeps every pixel on the smallest screen. Main loop only.
 std::int64_t screenPixelBudget();
 
 class ImageCache {

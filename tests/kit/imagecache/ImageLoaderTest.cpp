@@ -133,7 +133,7 @@ TEST_F(ImageLoaderTest, AHugePictureIsDecodedForTheScreenFromTheNetworkAndFromDi
     auto expectForTheScreen = [&](const Outcome& outcome) {
         ASSERT_TRUE(outcome.image);
         const kit::Image& image = *outcome.image;
-        // Within the budget, yet wide enough to fill the viewer's width.
+        // Within the budget, yet wide enough to fill the viewer's width at the screen's scale.
         EXPECT_LE(std::int64_t(image.pixelWidth()) * image.pixelHeight(), kit::screenPixelBudget());
         EXPECT_GE(image.pixelWidth(), screen.bounds().width() * screen.scale());
         EXPECT_NEAR(image.size().width, 8000, 1 / image.scale());
