@@ -3,6 +3,7 @@
 #include "kit/graphics/Image.h"
 
 #include "kit/graphics/FastPNG.h"
+#include "kit/graphics/PixelBudget.h"
 
 #include <libexif/exif-data.h>
 #include <png.h>
@@ -91,19 +92,44 @@ private:
     unsigned long size_;
 };
 
-std::optional<Image> decodeJPEG(std::span<const std::uint8_t> bytes)
+// The smallest of the codec's reduced scales that keeps at least need pixels each way; none when
+// only full size does.
+std::optional<tjscalingfactor> smallestScaleCovering(int width, int height, double needWidth, double needHeight)
+{
+    auto scaled = [](int dimension, tjscalingfactor f) { return TJSCALED(dimension, f); };
+    int count = 0;
+    const tjscalingfactor* factors = tjGetScalingFactors(&count);
+    std::optional<tjscalingfactor> best;
+    for (int i = 0; factors && i < count; ++i) {
+        const tjscalingfactor f = factors[i];
+        if (f.num >= f.denom || scaled(width, f) < needWidth || scaled(height, f) < needHeight)
+            continue;
+        if (!best || scaled(width, f) < scaled(width, *best))
+            best = f;
+    }
+    return best;
+}
+
+// Beyond the budget: decoded at the smallest of the codec's scales that still covers it, then
+// brought down the rest of the way.
+std::optional<Image> decodeJPEG(std::span<const std::uint8_t> bytes, std::int64_t budget)
 {
     Decompressor jpeg(bytes);
     int w = 0, h = 0;
     if (!jpeg.readSize(w, h))
         return std::nullopt;
-    Image decoded(w, h, 1, orientationFromExif(exifOrientation(bytes)));
-    if (!jpeg.decodeInto(decoded.data(), w, h))
+    const auto [targetWidth, targetHeight] = sizeWithin(w, h, budget);
+    const tjscalingfactor f = smallestScaleCovering(w, h, targetWidth, targetHeight).value_or(tjscalingfactor{1, 1});
+    const int scaledWidth = TJSCALED(w, f), scaledHeight = TJSCALED(h, f);
+    Image decoded(scaledWidth, scaledHeight, double(targetWidth) / w, orientationFromExif(exifOrientation(bytes)));
+    if (!jpeg.decodeInto(decoded.data(), scaledWidth, scaledHeight))
         return std::nullopt;
-    return decoded;
+    if (scaledWidth == targetWidth && scaledHeight == targetHeight)
+        return decoded;
+    return decoded.resized({double(targetWidth), double(targetHeight)});
 }
 
-std::optional<Image> decodePNG(std::span<const std::uint8_t> bytes)
+std::optional<Image> decodePNG(std::span<const std::uint8_t> bytes, std::int64_t budget)
 {
     png_image png;
     std::memset(&png, 0, sizeof png);
@@ -113,6 +139,10 @@ std::optional<Image> decodePNG(std::span<const std::uint8_t> bytes)
     if (!sizeAllowed(png.width, png.height)) {
         png_image_free(&png);
         return std::nullopt;
+    }
+    if (std::int64_t(png.width) * png.height > budget) {
+        png_image_free(&png);
+        return decodePNGWithin(bytes, budget);
     }
     png.format = PNG_FORMAT_RGBA;
     Image image(static_cast<int>(png.width), static_cast<int>(png.height));
@@ -153,10 +183,15 @@ bool writeFastPNG(const PNGSink& sink, int width, int height, const std::functio
 
 std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes)
 {
+    return decode(bytes, maxPixels);
+}
+
+std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes, std::int64_t pixelBudget)
+{
     if (isJPEG(bytes))
-        return decodeJPEG(bytes);
+        return decodeJPEG(bytes, pixelBudget);
     if (isPNG(bytes))
-        return decodePNG(bytes);
+        return decodePNG(bytes, pixelBudget);
     return std::nullopt;
 }
 
@@ -210,20 +245,11 @@ std::optional<Image> Image::decodedAtLeast(Size uprightPixels) const
     const bool sideways = isSideways(orientation_);
     const double needWidth = sideways ? uprightPixels.height : uprightPixels.width;
     const double needHeight = sideways ? uprightPixels.width : uprightPixels.height;
-    auto scaled = [](int dimension, tjscalingfactor f) { return TJSCALED(dimension, f); };
-    int count = 0;
-    const tjscalingfactor* factors = tjGetScalingFactors(&count);
-    std::optional<tjscalingfactor> best;
-    for (int i = 0; factors && i < count; ++i) {
-        const tjscalingfactor f = factors[i];
-        if (f.num >= f.denom || scaled(width_, f) < needWidth || scaled(height_, f) < needHeight)
-            continue;
-        if (!best || scaled(width_, f) < scaled(width_, *best))
-            best = f;
-    }
+    const std::optional<tjscalingfactor> best = smallestScaleCovering(width_, height_, needWidth, needHeight);
     if (!best)
         return std::nullopt;
-    Image smaller(scaled(width_, *best), scaled(height_, *best), scale_ * best->num / best->denom, orientation_);
+    Image smaller(
+        TJSCALED(width_, (*best)), TJSCALED(height_, (*best)), scale_ * best->num / best->denom, orientation_);
     if (!Decompressor(encoded_->bytes).decodeInto(smaller.data(), smaller.width_, smaller.height_))
         return std::nullopt;
     return smaller;

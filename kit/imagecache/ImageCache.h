@@ -18,6 +18,11 @@ class MemoryCache;
 
 enum class ImageCacheType { None, Disk, Memory };
 
+// The most pixels a picture from outside is decoded with: what the picture viewer fills, the whole
+// screen at its scale, but never below a megapixel, so that a photo as phones send it (960 pixels
+// along) keeps every pixel on the smallest screen. Main loop only.
+std::int64_t screenPixelBudget();
+
 class ImageCache {
 public:
     static constexpr std::int64_t defaultMemoryCostLimit = 64LL << 20;
@@ -27,11 +32,14 @@ public:
     static ImageCache& shared();
 
     explicit ImageCache(std::filesystem::path folder, std::int64_t memoryCostLimit = defaultMemoryCostLimit,
-        std::int64_t diskSizeLimit = defaultDiskSizeLimit);
+        std::int64_t diskSizeLimit = defaultDiskSizeLimit, std::int64_t pixelBudget = screenPixelBudget());
     // Finishes the disk work asked for before it returns.
     ~ImageCache();
     ImageCache(const ImageCache&) = delete;
     ImageCache& operator=(const ImageCache&) = delete;
+
+    // Pictures read from the disk, and the loader's downloads, are decoded within it (Image::decode).
+    std::int64_t pixelBudget() const { return pixelBudget_; }
 
     ImagePtr imageFromMemoryCache(const std::string& key);
     // Memory first, then disk; answers in a later turn of the main loop with the picture (none when
@@ -51,6 +59,7 @@ public:
     void clearDisk();
 
 private:
+    std::int64_t pixelBudget_;
     std::shared_ptr<MemoryCache> memory_;
     std::shared_ptr<DiskCache> disk_; // touched only on io_
     std::shared_ptr<DispatchQueue> io_; // last, so it finishes before the rest goes

@@ -216,10 +216,10 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
         auto deliver = bindWeak(this, [operation](State& self, const ImagePtr& image, std::string body) {
             self.decoded(operation, image, std::move(body));
         });
-        DispatchQueue::global().async([deliver, body = std::move(body)]() mutable {
+        DispatchQueue::global().async([deliver, budget = cache.pixelBudget(), body = std::move(body)]() mutable {
             ImagePtr image;
             auto data = reinterpret_cast<const std::uint8_t*>(body.data());
-            if (std::optional<Image> decoded = Image::decode({data, body.size()}))
+            if (std::optional<Image> decoded = Image::decode({data, body.size()}, budget))
                 image = std::make_shared<const Image>(std::move(*decoded));
             RunLoop::main().post(
                 [deliver, image, body = std::move(body)]() mutable { deliver(image, std::move(body)); });

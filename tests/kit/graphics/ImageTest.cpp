@@ -1,11 +1,14 @@
 #include "kit/graphics/Image.h"
 #include "tests/support/ExifJpeg.h"
+#include "tests/support/HostilePictures.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <functional>
 
+using tillora::test::findSegment;
 using tillora::test::withExifOrientation;
 
 namespace {
@@ -30,19 +33,6 @@ kit::Image paint(int w, int h, const std::function<kit::Pixel(int, int)>& at)
             return ::testing::AssertionFailure() << "got (" << int(got.red) << "," << int(got.green) << ","
                                                  << int(got.blue) << "," << int(got.alpha) << ")";
     return ::testing::AssertionSuccess();
-}
-
-// The offset of the first segment with this marker, or 0.
-std::size_t findSegment(const std::vector<std::uint8_t>& jpeg, std::uint8_t marker)
-{
-    for (std::size_t i = 2; i + 4 < jpeg.size();) {
-        if (jpeg[i] != 0xFF)
-            return 0;
-        if (jpeg[i + 1] == marker)
-            return i;
-        i += 2 + ((std::size_t(jpeg[i + 2]) << 8) | jpeg[i + 3]);
-    }
-    return 0;
 }
 
 // Stored 3 x 2 with A at the top left, B at the top right, everything else black.
@@ -166,13 +156,7 @@ TEST(Image, RefusesDamagedOrHostileData)
     auto cutPNG = small.encodePNG();
     cutPNG.resize(cutPNG.size() / 2);
     // A JPEG whose header claims 60000 x 60000 pixels is refused before anything is allocated.
-    auto hugeJPEG = small.encodeJPEG(1.0);
-    std::size_t sof = findSegment(hugeJPEG, 0xC0);
-    ASSERT_NE(sof, 0u);
-    for (std::size_t i : {sof + 5, sof + 7}) {
-        hugeJPEG[i] = 60000 >> 8;
-        hugeJPEG[i + 1] = 60000 & 0xFF;
-    }
+    auto hugeJPEG = tillora::test::withDeclaredSize(small.encodeJPEG(1.0), 60000, 60000);
     const std::pair<const char*, std::vector<std::uint8_t>> refused[] = {
         {"nothing", {}},
         {"text", {'h', 'e', 'l', 'l', 'o'}},
@@ -182,6 +166,7 @@ TEST(Image, RefusesDamagedOrHostileData)
     for (const auto& [what, bytes] : refused) {
         EXPECT_FALSE(kit::Image::decode(bytes)) << what;
         EXPECT_FALSE(kit::Image::decodeWhenUsed(bytes)) << what << ", decoded when used";
+        EXPECT_FALSE(kit::Image::decode(bytes, 1 << 20)) << what << ", within a budget";
     }
 
     EXPECT_TRUE(kit::Image().encodeJPEG(1).empty());
@@ -265,6 +250,63 @@ TEST(Image, DecodedAtLeastPicksTheSmallestScaleThatStillCovers)
     // Pictures decoded at once have no bytes left to decode again.
     EXPECT_FALSE(kit::Image::decode(stored.encodeJPEG(0.9))->decodedAtLeast({80, 60}));
     EXPECT_FALSE(kit::Image(320, 240).decodedAtLeast({80, 60}));
+}
+
+TEST(Image, DecodesWithinAPixelBudgetWithoutHoldingThePictureWhole)
+{
+    using tillora::test::quartersPNG;
+    const std::array<kit::Pixel, 4> quarters{red, blue, white, black};
+    const kit::Image ordinary = paint(960, 720, [](int x, int y) {
+        return kit::Pixel{std::uint8_t(x), std::uint8_t(y), std::uint8_t(x + y), 255};
+    });
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        std::int64_t budget;
+        kit::Size declared;
+        int width, height; // pixels of the answer
+        bool quartered; // shows the four quarters
+    };
+    const Case cases[] = {
+        // Each a few hundred kilobytes that claims 256 MB decoded.
+        {"an 8000 x 8000 PNG", quartersPNG(8000, 8000, quarters), 1000 * 1000, {8000, 8000}, 1000, 1000, true},
+        {"an 8000 x 8000 JPEG header", tillora::test::withDeclaredSize(ordinary.encodeJPEG(0.9), 8000, 8000),
+            1000 * 1000, {8000, 8000}, 1000, 1000, false},
+        // The shape stays, down to a single row.
+        {"a wide PNG", quartersPNG(6000, 500, quarters), 30000, {6000, 500}, 600, 50, true},
+        {"a PNG one row high", quartersPNG(60000, 2, quarters), 100, {60000, 2}, 100, 1, false},
+        // Within the budget a picture is the one decode gives.
+        {"an ordinary PNG", ordinary.encodePNG(), 1000 * 1000, {960, 720}, 960, 720, false},
+        {"an ordinary JPEG", ordinary.encodeJPEG(0.9), 1000 * 1000, {960, 720}, 960, 720, false},
+        {"an interlaced PNG within", quartersPNG(80, 60, quarters, true), 80 * 60, {80, 60}, 80, 60, true},
+        // Its rows come in passes over the whole picture: nothing to read it by.
+        {"an interlaced PNG beyond", quartersPNG(80, 60, quarters, true), 80 * 60 - 1, {80, 60}, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<kit::Image> image = kit::Image::decode(c.bytes, c.budget);
+        if (c.width == 0) {
+            EXPECT_FALSE(image);
+            continue;
+        }
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->pixelWidth(), c.width);
+        EXPECT_EQ(image->pixelHeight(), c.height);
+        if (c.width == c.declared.width) {
+            EXPECT_EQ(image->rgba(), kit::Image::decode(c.bytes)->rgba());
+        }
+        // Its size in points is the original's, so it lays out as the original would.
+        EXPECT_NEAR(image->size().width, c.declared.width, 1 / image->scale());
+        EXPECT_NEAR(image->size().height, c.declared.height, 1 / image->scale());
+        if (!c.quartered)
+            continue;
+        const int w = c.width, h = c.height;
+        EXPECT_EQ(image->pixel(0, 0), red);
+        EXPECT_EQ(image->pixel(w / 2 - 1, h / 2 - 1), red);
+        EXPECT_EQ(image->pixel(w / 2, 0), blue);
+        EXPECT_EQ(image->pixel(0, h - 1), white);
+        EXPECT_EQ(image->pixel(w - 1, h - 1), black);
+    }
 }
 
 TEST(Image, ResizesSmoothlyKeepingEdgesOpaque)

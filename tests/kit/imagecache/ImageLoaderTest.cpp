@@ -3,9 +3,11 @@
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/net/HttpClient.h"
+#include "kit/ui/Screen.h"
 #include "tests/kit/imagecache/Pictures.h"
 #include "tests/support/ClosedPort.h"
 #include "tests/support/FakeService.h"
+#include "tests/support/HostilePictures.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@ using namespace kit::test;
 using tillora::test::FakeAnswer;
 using tillora::test::FakeService;
 using tillora::test::kExchangeGuardSeconds;
+using tillora::test::quartersPNG;
 
 namespace {
 
@@ -119,6 +122,37 @@ TEST_F(ImageLoaderTest, DownloadsThenAnswersFromMemoryThenFromDisk)
         EXPECT_TRUE(near(fromDisk.image->pixel(4, 3), c.colour));
         EXPECT_EQ(requestsFor(service, c.path), 1u);
     }
+}
+
+TEST_F(ImageLoaderTest, AHugePictureIsDecodedForTheScreenFromTheNetworkAndFromDisk)
+{
+    // A few hundred kilobytes that claim 256 MB decoded.
+    service.answer("/huge.png", picture(asText(quartersPNG(8000, 8000, {red, blue, red, blue}))));
+    const std::string url = service.baseURL() + "/huge.png";
+    const kit::Screen& screen = kit::Screen::main();
+    auto expectForTheScreen = [&](const Outcome& outcome) {
+        ASSERT_TRUE(outcome.image);
+        const kit::Image& image = *outcome.image;
+        // Within the budget, yet wide enough to fill the viewer's width at the screen's scale.
+        EXPECT_LE(std::int64_t(image.pixelWidth()) * image.pixelHeight(), kit::screenPixelBudget());
+        EXPECT_GE(image.pixelWidth(), screen.bounds().width() * screen.scale());
+        EXPECT_NEAR(image.size().width, 8000, 1 / image.scale());
+        EXPECT_EQ(image.pixel(0, 0), red);
+        EXPECT_EQ(image.pixel(image.pixelWidth() - 1, image.pixelHeight() - 1), blue);
+    };
+    {
+        kit::ImageCache cache(folder);
+        kit::ImageLoader loader(cache);
+        Outcome downloaded = load(loader, url);
+        EXPECT_EQ(downloaded.from, kit::ImageCacheType::None);
+        expectForTheScreen(downloaded);
+    }
+    // The disk keeps the bytes as they came; they are never decoded whole either.
+    kit::ImageCache freshCache(folder);
+    kit::ImageLoader freshLoader(freshCache);
+    Outcome fromDisk = load(freshLoader, url);
+    EXPECT_EQ(fromDisk.from, kit::ImageCacheType::Disk);
+    expectForTheScreen(fromDisk);
 }
 
 TEST_F(ImageLoaderTest, ReportsProgressWithTheExpectedLengthOrMinusOne)
