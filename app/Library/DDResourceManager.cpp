@@ -17,15 +17,15 @@ DDResourceManager& DDResourceManager::sharedInstance()
 
 void DDResourceManager::loadCrops()
 {
-    DDNetManager::requestWithPath("/res", kit::Value{{"need", "plants"}},
-        [](const kit::Value& payload) {
+    // Held by the manager: one made anew after a reset never takes an answer its predecessor asked for.
+    cropsRequest_ = DDNetManager::requestWithPath("/res", kit::Value{{"need", "plants"}},
+        [this](const kit::Value& payload) {
             std::optional<Categories> categories;
             if (auto plants = payload.find("plants"); plants != payload.end())
                 categories = TLModel::modelsOfClass<DDCropCategoryModel>(*plants);
-            DDResourceManager::sharedInstance().setCrops(std::move(categories));
+            setCrops(std::move(categories));
         },
-        {})
-        .detach(); // the manager lives for the process: nothing to cancel
+        {});
 }
 
 std::optional<DDResourceManager::Crops> DDResourceManager::allCrops() const

@@ -1,6 +1,7 @@
 #pragma once
 // The crop catalogue, fetched once at launch and kept for the process. The current user's followed
 // crops are made to be the catalogue's own crop objects, marked followed and selected. Main thread only.
+#include "kit/foundation/Cancellable.h"
 #include "kit/foundation/Observable.h"
 
 #include <cstdint>
@@ -37,4 +38,5 @@ private:
     std::optional<Categories> crops_;
     kit::ObservationToken userToken_;
     std::int64_t followedUid_ = 0; // whose crops the catalogue's flags show
+    kit::Cancellable cropsRequest_;
 };

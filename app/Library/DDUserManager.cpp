@@ -17,10 +17,6 @@
 #include "kit/services/Share.h"
 #include "kit/ui/controllers/TabBarController.h"
 
-namespace {
-
-} // namespace
-
 DDUserManager& DDUserManager::sharedInstance()
 {
     // Lives for the process: observers and the pending action may be reached during exit.
@@ -104,10 +100,9 @@ void DDUserManager::runPendingAction()
 void DDUserManager::loadAppInfo()
 {
     kit::Value parameters{{"aid", DDSettings::advertisingIdentifier()}};
-    // The manager lives for the process: nothing to cancel.
-    DDNetManager::requestWithPath<TLAppInfoModel>("/entrance", parameters,
-        [](std::shared_ptr<TLAppInfoModel> info) { DDUserManager::sharedInstance().appInfoArrived(info); }, {})
-        .detach();
+    // Held by the manager: one made anew after a reset never takes an answer its predecessor asked for.
+    appInfoRequest_ = DDNetManager::requestWithPath<TLAppInfoModel>(
+        "/entrance", parameters, [this](std::shared_ptr<TLAppInfoModel> info) { appInfoArrived(info); }, {});
 }
 
 void DDUserManager::appInfoArrived(const std::shared_ptr<TLAppInfoModel>& info)

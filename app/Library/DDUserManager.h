@@ -2,6 +2,7 @@
 // The one keeper of who is signed in: the current user (announced under "user"), the start-up answer
 // of this run ("appinfo"), the start-up request, sign-out, and the sign-in gate that holds one action
 // until somebody signs in. Main thread only.
+#include "kit/foundation/Cancellable.h"
 #include "kit/foundation/Observable.h"
 
 #include <functional>
@@ -69,4 +70,5 @@ private:
     kit::Observable<std::shared_ptr<DDUser>> user_;
     std::shared_ptr<TLAppInfoModel> appinfo_;
     std::function<void()> loginFinishBlock_;
+    kit::Cancellable appInfoRequest_;
 };

@@ -9,7 +9,6 @@
 #include "app/Library/Category/UIFont+customFontOfSize.h"
 #include "app/Library/Category/UIImage+Additions.h"
 #include "app/Library/Category/UIView+Gesture.h"
-#include "app/Library/DDUserManager.h"
 #include "app/Library/Widget/DDButton.h"
 #include "app/Library/Widget/DDImageView.h"
 #include "app/Library/Widget/DDPlaceHolderTextView.h"

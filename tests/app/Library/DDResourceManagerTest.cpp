@@ -3,7 +3,9 @@
 #include "app/Library/DDUserManager.h"
 #include "app/Library/Model/DDCropCategoryModel.h"
 #include "app/Library/Model/DDUser.h"
+#include "kit/foundation/InFlight.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/foundation/SharedState.h"
 #include "kit/foundation/Value.h"
 #include "tests/support/AppService.h"
 
@@ -93,6 +95,18 @@ TEST_F(DDResourceManagerTest, AnswersThatCannotBeReadStoreNone)
         EXPECT_EQ(resources.crops().has_value(), c.hasCatalogue);
         EXPECT_FALSE(resources.allCrops()) << "no category: no crops";
     }
+}
+
+// Shared instances are made anew at a reset (between tests): the catalogue the manager that went
+// asked for must not fill the new one.
+TEST_F(DDResourceManagerTest, CatalogueGoesWithTheManagerThatAskedForIt)
+{
+    service.answerJSON("/res", kCatalogue);
+    resources.loadCrops();
+    kit::resetSharedState();
+    ASSERT_TRUE(kit::RunLoop::main().runUntil(
+        [] { return kit::InFlight::count() == 0; }, tillora::test::kExchangeGuardSeconds));
+    EXPECT_FALSE(DDResourceManager::sharedInstance().crops());
 }
 
 TEST_F(DDResourceManagerTest, FollowedCropsBecomeTheCataloguesOwn)

@@ -9,9 +9,11 @@
 #include "app/Library/NetManager/DDSettings.h"
 #include "app/people/Login/TLLoginViewController.h"
 #include "app/people/PeopleScreens.h"
+#include "kit/foundation/InFlight.h"
 #include "kit/foundation/NotificationCenter.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/foundation/SharedState.h"
 #include "kit/foundation/Value.h"
 #include "kit/net/CookieStore.h"
 #include "kit/services/Push.h"
@@ -286,6 +288,18 @@ TEST_F(DDUserManagerTest, StartUpAnswerAfterASignInKeepsThatUser)
     EXPECT_EQ(manager.user(), signedIn);
     EXPECT_EQ(cookie("token"), "fresh");
     ASSERT_NE(manager.appinfo(), nullptr);
+}
+
+// Shared instances are made anew at a reset (between tests): an answer on its way to the manager that
+// went must not reach the new one, where it would close whatever is presented over the tabs.
+TEST_F(DDUserManagerTest, StartUpAnswerGoesWithTheManagerThatAskedForIt)
+{
+    service.answerJSON("/entrance", R"({"errNo":0,"token":"t"})");
+    manager.loadAppInfo();
+    kit::resetSharedState();
+    ASSERT_TRUE(kit::RunLoop::main().runUntil(
+        [] { return kit::InFlight::count() == 0; }, tillora::test::kExchangeGuardSeconds));
+    EXPECT_FALSE(DDUserManager::sharedInstance().appinfo());
 }
 
 TEST_F(DDUserManagerTest, LogoutAnnouncesNoneAndForgetsTheUsersAuthorisationsAndPushAlias)
