@@ -152,7 +152,8 @@ std::optional<Image> decodePNGWithin(std::span<const std::uint8_t> bytes, std::i
     PNGRowReader png(bytes);
     if (!png.readHeader() || png.interlaced())
         return std::nullopt;
-    const auto [width, height] = sizeWithin(png.width(), png.height(), budget);
+    const auto size = sizeWithin(png.width(), png.height(), budget);
+    const int width = size.first, height = size.second; // Clang 14 lets no lambda capture a structured binding
     Image image(width, height, double(width) / png.width());
     RowAverager average(png.width(), width);
     std::uint8_t* out = image.data();
