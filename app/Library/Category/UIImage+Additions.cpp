@@ -134,10 +134,16 @@ double dd_hairlineForScale(double scale)
 
 double dd_hairline()
 {
-    // Of the screen of the moment: a reset between tests may bring another.
-    static kit::Remade<const double> hairline(
-        [] { return std::make_unique<const double>(dd_hairlineForScale(screenScale())); });
-    return hairline.get();
+    // Kept with the scale it was made for: a phone's never changes, but a test may pick another
+    // phone midway, and a card drawn then is kept for good.
+    static std::mutex mutex;
+    static double scale = 0, hairline = 0;
+    std::lock_guard lock(mutex);
+    if (screenScale() != scale) {
+        scale = screenScale();
+        hairline = dd_hairlineForScale(scale);
+    }
+    return hairline;
 }
 
 kit::ImagePtr dd_imageWithColor(kit::Color color, kit::Size size)

@@ -61,6 +61,20 @@ TEST(UIImageAdditions, OnAScaleThreeScreenTheSeparatorIsPointThreeWide)
     EXPECT_DOUBLE_EQ(size.height, 0.3);
 }
 
+// A phone picked midway through a test gets its own hairline, so the cards it draws (kept for the
+// process) have dark hairlines, not the faint ones of another scale.
+TEST(UIImageAdditions, AnotherPhonePickedMidwayDrawsCardsWithItsOwnHairline)
+{
+    ASSERT_TRUE(kit::Screen::main().selectDevice("iphone6plus"));
+    EXPECT_EQ(dd_hairline(), 0.3);
+    ASSERT_TRUE(kit::Screen::main().selectDevice("iphone4"));
+    EXPECT_EQ(dd_hairline(), 0.5);
+    const kit::Color background{0.5, 0.5, 0.5, 1};
+    auto card = dd_cardImageWithInsets({1, -1, 1, -1}, 0, std::nullopt, UIColor::dd_separatorColor(), background);
+    // The top hairline (0xD8 on white) half covers the pixel row at one point: a 0.3-point line covered a third.
+    EXPECT_LT(card->pixel(20, 2).red, 240);
+}
+
 TEST(UIImageAdditions, ColourImagesAreDrawnAtScaleOne)
 {
     auto filled = dd_imageWithColor(red, {3, 2});
