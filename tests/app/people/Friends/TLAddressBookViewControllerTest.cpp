@@ -466,6 +466,9 @@ TEST_F(AddressBookScreenTest, ALongNameIsCutBeforeThePillWhichKeepsItsSize)
             settle();
         } else {
             waitForRequests("/friends/submit/follow", follows + 1);
+            // Its answer back before the search results show the contact again, else their pill is
+            // still the one follow out for it, and a tap there rightly sends nothing.
+            waitFor([&] { return !pill.isEnabled(); }, "the follow answered");
         }
     };
     for (const Case& c : cases) {
