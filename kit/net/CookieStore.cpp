@@ -260,6 +260,9 @@ void CookieStore::takeSetCookie(std::string_view header, const URL& from)
 
     if (cookie.secure && !secureOrigin)
         return;
+    // Any site's page may make requests carry it: only over a secure channel.
+    if (cookie.sameSite == SameSite::None && !cookie.secure)
+        return;
     if (startsWithInAnyCase(cookie.name, "__Secure-") && !cookie.secure)
         return;
     if (startsWithInAnyCase(cookie.name, "__Host-") &&

@@ -49,6 +49,7 @@ public:
     // One Set-Cookie header of an answer from `from`, taken as RFC 6265bis says: a Domain naming
     // another host or a public suffix other than the host itself is refused, and an address's cookie
     // stays its own; a Secure cookie, or one that would replace a Secure one, comes only over https;
+    // SameSite=None comes only with Secure;
     // "__Secure-" and "__Host-" names keep their promises; without a Path the cookie belongs to the
     // answer's folder. Max-Age (else Expires) sets when it goes; an expired one removes its namesake.
     void takeSetCookie(std::string_view header, const URL& from);
