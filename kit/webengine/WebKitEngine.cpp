@@ -362,13 +362,18 @@ SoupSameSitePolicy sameSitePolicyOf(SameSite sameSite)
     return SOUP_SAME_SITE_POLICY_NONE;
 }
 
+// GLib's dates end with the year 9999 (it has none for a later time): a cookie lasting longer lasts
+// until then.
+constexpr double kLastEngineDate = 253402300799; // Fri, 31 Dec 9999 23:59:59 GMT
+
 SoupCookie* soupCookieOf(const Cookie& cookie)
 {
     // Without an expiry, a session cookie, as the app's own are.
     SoupCookie* made =
         soup_cookie_new(cookie.name.c_str(), cookie.value.c_str(), cookie.domain.c_str(), cookie.path.c_str(), -1);
     if (cookie.expires) {
-        GDateTime* expires = g_date_time_new_from_unix_utc(static_cast<gint64>(*cookie.expires));
+        GDateTime* expires =
+            g_date_time_new_from_unix_utc(static_cast<gint64>(std::min(*cookie.expires, kLastEngineDate)));
         soup_cookie_set_expires(made, expires);
         g_date_time_unref(expires);
     }

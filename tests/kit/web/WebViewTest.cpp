@@ -13,11 +13,14 @@
 #include "tests/support/ClosedPort.h"
 #include "tests/support/FakeService.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -504,6 +507,46 @@ TEST_F(WebViewTest, APageOfAnotherSiteCarriesOnlyTheCookiesThatAllowIt)
         (std::map<std::string, std::string>{{"none", "1"}, {"unset", "1"}}));
     for (const auto& cookie : cookies)
         kit::CookieStore::shared().deleteCookie(cookie.name, cookie.domain, cookie.path);
+}
+
+// Counts GLib's criticals while it lives, and still prints them as GLib would.
+class CriticalCount {
+public:
+    CriticalCount() { previous_ = g_log_set_default_handler(&CriticalCount::heard, &count_); }
+    ~CriticalCount() { g_log_set_default_handler(previous_, nullptr); }
+    int count() const { return count_; }
+
+private:
+    static void heard(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer count)
+    {
+        if (level & G_LOG_LEVEL_CRITICAL)
+            ++*static_cast<std::atomic<int>*>(count);
+        g_log_default_handler(domain, level, message, nullptr);
+    }
+    GLogFunc previous_ = nullptr;
+    std::atomic<int> count_ = 0;
+};
+
+// The engine's dates end with the year 9999: a cookie lasting longer reaches it all the same (its
+// expiry in the future), and quietly. A page's scripts see no cookie's expiry in this engine.
+TEST_F(WebViewTest, ACookieLastingPastTheEnginesLastDateStillGoesWithThePage)
+{
+    const char* const headers[] = {
+        "age=1; Max-Age=99999999999999999999999",
+        "year10000=1; Expires=Sat, 01 Jan 10000 00:00:00 GMT",
+        "year99999=1; Expires=Fri, 31 Dec 99999 23:59:59 GMT",
+        "year9999=1; Expires=Fri, 31 Dec 9999 23:59:59 GMT",
+    };
+    CriticalCount criticals;
+    for (const char* header : headers)
+        kit::CookieStore::shared().takeSetCookie(header, *kit::URL::parse(service.baseURL()));
+    service.answer("/page", answer("<html><body>ok</body></html>"));
+    load(service.baseURL() + "/page");
+    ASSERT_TRUE(waitFor([&] { return finished(); }));
+
+    EXPECT_EQ(service.lastRequest("/page")->cookies,
+        (std::map<std::string, std::string>{{"age", "1"}, {"year10000", "1"}, {"year99999", "1"}, {"year9999", "1"}}));
+    EXPECT_EQ(criticals.count(), 0);
 }
 
 } // namespace webview
