@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -76,6 +78,23 @@ void makePrivateFile(const std::filesystem::path& file)
         log::warn("cannot make the private file " + file.string());
     if (fd >= 0)
         close(fd);
+}
+
+std::filesystem::path programFolder()
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : program.parent_path();
+}
+
+std::filesystem::path sourceFolder()
+{
+    const std::filesystem::path folder = programFolder();
+    if (folder.empty())
+        return {};
+    std::string line;
+    std::getline(std::ifstream(folder / "source-folder"), line);
+    return line;
 }
 
 } // namespace kit

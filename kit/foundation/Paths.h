@@ -15,4 +15,10 @@ void makePrivateFolder(const std::filesystem::path& folder);
 // before they open the file, so its contents are never readable by others, not even for a moment.
 void makePrivateFile(const std::filesystem::path& file);
 
+// The running program's own folder; empty when it cannot be read.
+std::filesystem::path programFolder();
+// The checkout the program was built from, as the build wrote it into "source-folder" beside the
+// program (so that no compiled file holds the checkout's path); empty when there is none.
+std::filesystem::path sourceFolder();
+
 } // namespace kit

@@ -1,6 +1,7 @@
 #include "kit/web/WebEngine.h"
 
 #include "kit/foundation/Log.h"
+#include "kit/foundation/Paths.h"
 #include "kit/foundation/RunLoop.h"
 
 #include <dlfcn.h>
@@ -30,9 +31,8 @@ namespace {
 // Only the program's own folder: never the current one, nor a path the environment can change.
 std::filesystem::path modulePath()
 {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path() : program.parent_path() / kEngineModule;
+    const std::filesystem::path folder = programFolder();
+    return folder.empty() ? folder : folder / kEngineModule;
 }
 
 Engine* load()

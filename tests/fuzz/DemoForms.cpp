@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const demo::Seed seed = [] {
         kit::RunLoop::main().useManualClock(1'700'000'000);
-        return demo::loadSeed(TILLORA_DEMO_SEED, demo::serviceTime());
+        return demo::loadSeed(demo::seedInSources(), demo::serviceTime());
     }();
     const std::string input(reinterpret_cast<const char*>(data), size);
     const std::size_t lineEnd = std::min(input.find('\n'), input.size());

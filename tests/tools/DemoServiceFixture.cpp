@@ -48,7 +48,7 @@ DemoServiceTest::DemoServiceTest(demo::DemoOptions options) : service(onAnyPort(
     // The phone `./run app` gives a data folder without its own: keys that sign its uploads with the
     // seed's pair and register WeChat and the share library, and WeChat and QQ accounts the seed knows.
     for (const char* name : {"keys.json", "device.json"})
-        std::filesystem::copy_file(std::filesystem::path(TILLORA_DEMO_PHONE) / name, kit::dataHome() / name,
+        std::filesystem::copy_file(kit::sourceFolder() / "tools/demo-phone" / name, kit::dataHome() / name,
             std::filesystem::copy_options::overwrite_existing);
     service.start();
     setenv("TILLORA_BASE_URL", service.baseURL().c_str(), 1);

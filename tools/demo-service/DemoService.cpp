@@ -71,16 +71,11 @@ std::string envelope(const Reply& reply)
     return answer.dump(-1, ' ', false, kit::Value::error_handler_t::replace);
 }
 
-std::filesystem::path seedBesideSources()
-{
-    return TILLORA_DEMO_SEED;
-}
-
 } // namespace
 
 DemoService::DemoService(DemoOptions options) : server_(std::make_unique<GuardedServer>())
 {
-    Seed seed = loadSeed(options.seedFile.empty() ? seedBesideSources() : options.seedFile, serviceTime());
+    Seed seed = loadSeed(options.seedFile.empty() ? seedInSources() : options.seedFile, serviceTime());
 
     // SO_REUSEADDR alone: a restart takes the port at once, while a second service on a port in use
     // fails instead of sharing its connections (the library's default adds SO_REUSEPORT).

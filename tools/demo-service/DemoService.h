@@ -26,7 +26,7 @@ inline constexpr int kDefaultPort = 8642;
 struct DemoOptions {
     int port = kDefaultPort; // 0: any free port
     bool signedIn = false; // every launch starts signed in as the seed's sample user
-    std::filesystem::path seedFile; // empty: the seed.json beside the sources
+    std::filesystem::path seedFile; // empty: the seed.json of the checkout (seedInSources)
     std::string bucket = "tillora-pics"; // the app's bucket for uploaded pictures (DDSettings)
     std::string smsCode; // digits every SMS code is, so a script can type it; empty: random codes
     bool lightPasswordHashing = false; // tests only: passwords hashed at the least cost, not OWASP's

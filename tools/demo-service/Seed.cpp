@@ -1,5 +1,7 @@
 #include "tools/demo-service/Seed.h"
 
+#include "kit/foundation/Paths.h"
+
 #include <algorithm>
 #include <fstream>
 #include <stdexcept>
@@ -163,6 +165,11 @@ void readActivities(Seed& seed, const kit::Value& json, std::int64_t startTime)
 Picture drawnPicture(const std::string& name)
 {
     return {"/img/" + name + "_t.jpg", "/img/" + name + ".jpg"};
+}
+
+std::filesystem::path seedInSources()
+{
+    return kit::sourceFolder() / "tools/demo-service/seed.json";
 }
 
 Seed loadSeed(const std::filesystem::path& file, std::int64_t startTime)

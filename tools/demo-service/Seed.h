@@ -129,6 +129,9 @@ struct Seed {
 // The path of a drawn picture: "/img/<name>.jpg", its thumbnail "/img/<name>_t.jpg".
 Picture drawnPicture(const std::string& name);
 
+// The seed.json of the checkout the program was built from.
+std::filesystem::path seedInSources();
+
 // Throws std::runtime_error when the file cannot be read or a record lacks what the service needs.
 Seed loadSeed(const std::filesystem::path& file, std::int64_t startTime);
 

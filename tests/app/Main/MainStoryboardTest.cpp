@@ -7,6 +7,7 @@
 #include "app/people/PeopleScreens.h"
 #include "app/people/Profile/DDMineEditInfoController.h"
 #include "app/people/UserCard/DDMineCardController.h"
+#include "kit/foundation/Paths.h"
 #include "kit/ui/controllers/Storyboard.h"
 #include "kit/ui/controllers/ViewController.h"
 
@@ -65,7 +66,7 @@ std::vector<Ask> everyAsk()
 // The app's sources that ask a storyboard for a screen.
 std::set<std::string> askingFiles()
 {
-    const std::filesystem::path app = TILLORA_APP_DIR;
+    const std::filesystem::path app = kit::sourceFolder() / "app";
     std::set<std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(app)) {
         if (entry.path().extension() != ".cpp")

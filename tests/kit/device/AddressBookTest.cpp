@@ -2,6 +2,7 @@
 
 #include "DeviceTestSupport.h"
 #include "kit/foundation/DispatchQueue.h"
+#include "kit/foundation/Paths.h"
 #include "kit/foundation/RunLoop.h"
 
 #include <gtest/gtest.h>
@@ -69,8 +70,8 @@ TEST(AddressBook, ReadsTheBooksThatPhonesExport)
                 {"关羽", "关", "羽", {"139-0000-1111", "(0371) 6666-8888"}}, {"张飞", "", "", {}}}},
     };
     for (const auto& c : cases) {
-        std::filesystem::copy_file(std::filesystem::path(TILLORA_VCARDS_DIR) / c.file, kit::LocalAddressBook::file(),
-            std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(kit::sourceFolder() / "tests/kit/device/vcards" / c.file,
+            kit::LocalAddressBook::file(), std::filesystem::copy_options::overwrite_existing);
         kit::LocalAddressBook book;
         ASSERT_TRUE(requestAccessAndWait(book));
         EXPECT_EQ(book.people(), c.people) << c.file;
