@@ -98,7 +98,7 @@ void BM_requestRoad(benchmark::State& state)
                 state.SkipWithError(error.description.c_str());
                 done = true;
             });
-        loop.runUntil([&] { return done; });
+        loop.runUntil([&] { return done; }, 60);
         if (questions != 20)
             state.SkipWithError("the page did not map into 20 questions");
     }

@@ -48,8 +48,8 @@ public:
     // Runs posted tasks and due timers until nothing more is ready; does not wait.
     void runUntilIdle();
     // Runs the loop, waiting for work from other threads, until done() holds or limitSeconds of
-    // real time have passed. Answers done().
-    bool runUntil(const std::function<bool()>& done, double limitSeconds = 10);
+    // real time have passed. Answers done(). Each caller knows how long it can wait.
+    bool runUntil(const std::function<bool()>& done, double limitSeconds);
     // Runs until quit().
     void run();
     void quit();

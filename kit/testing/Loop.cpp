@@ -10,6 +10,16 @@ void runUntilIdle()
     RunLoop::main().runUntilIdle();
 }
 
+bool runUntil(const std::function<bool()>& done)
+{
+    return RunLoop::main().runUntil(done, guardSeconds());
+}
+
+double guardSeconds()
+{
+    return TILLORA_TEST_GUARD_SECONDS;
+}
+
 void advance(double seconds)
 {
     auto& loop = RunLoop::main();

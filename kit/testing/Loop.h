@@ -1,5 +1,6 @@
 #pragma once
 // The run loop and the manual clock, as a test moves them, and pictures of what is on screen.
+#include <functional>
 #include <string>
 
 namespace kit {
@@ -10,6 +11,13 @@ namespace kit::testing {
 
 // Runs posted work, due timers and pending layout until nothing more is ready.
 void runUntilIdle();
+// Runs the main loop until done() holds, waiting for work of other threads and the network: answers
+// done(). It gives up only after the suite's own guard (ctest's time-out for a whole program), so a
+// busy machine under the sanitizers is slow, never failed. It never moves a manual clock: what only
+// that clock brings about needs advance(), and a wait for it would run into the guard.
+bool runUntil(const std::function<bool()>& done);
+// The guard's time, in seconds, for waits of a test's own (a future, a condition variable).
+double guardSeconds();
 // Moves the manual clock on (starting one at the current time if the loop has none), running each
 // timer as it falls due.
 void advance(double seconds);

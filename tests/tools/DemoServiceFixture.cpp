@@ -33,6 +33,8 @@ demo::DemoOptions onAnyPort(demo::DemoOptions options)
 {
     options.port = 0;
     options.lightPasswordHashing = true;
+    // A client here waits out a busy machine under the sanitizers; so does the service.
+    options.readTimeoutSeconds = static_cast<int>(tillora::test::kExchangeGuardSeconds);
     return options;
 }
 

@@ -83,6 +83,7 @@ DemoService::DemoService(DemoOptions options) : server_(std::make_unique<Guarded
         int yes = 1;
         setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
+    server_->set_read_timeout(options.readTimeoutSeconds);
     port_ = options.port == 0 ? server_->bind_to_any_port("127.0.0.1")
                               : (server_->bind_to_port("127.0.0.1", options.port) ? options.port : -1);
     if (port_ <= 0)

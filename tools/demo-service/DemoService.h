@@ -31,6 +31,9 @@ struct DemoOptions {
     std::string smsCode; // digits every SMS code is, so a script can type it; empty: random codes
     bool lightPasswordHashing = false; // tests only: passwords hashed at the least cost, not OWASP's
     std::function<void()> whileCheckingPassword; // tests only: runs inside each sign-in's password check
+    // How long a read of a request waits for its next bytes before the connection is dropped: short,
+    // so slow clients do not hold the few workers. Tests on a busy machine wait as long as their client.
+    int readTimeoutSeconds = 5;
 };
 
 class DemoService {

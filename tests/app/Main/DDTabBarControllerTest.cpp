@@ -74,7 +74,7 @@ protected:
     // The thumbnails of a fill are made off the main loop.
     static void waitForPhotoCache()
     {
-        ASSERT_TRUE(kit::RunLoop::main().runUntil([] { return !DDAssetView::isLoading(); }));
+        ASSERT_TRUE(kit::testing::runUntil([] { return !DDAssetView::isLoading(); }));
         kit::testing::runUntilIdle();
     }
 

@@ -4,6 +4,7 @@
 #include "kit/foundation/DispatchQueue.h"
 #include "kit/foundation/Paths.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/testing/Loop.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ bool requestAccessAndWait(kit::AddressBook& book)
     std::promise<bool> answer;
     book.requestAccess([&](bool granted) { answer.set_value(granted); }, &kit::DispatchQueue::global());
     auto future = answer.get_future();
-    EXPECT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(future.wait_for(std::chrono::duration<double>(kit::testing::guardSeconds())), std::future_status::ready);
     return future.get();
 }
 

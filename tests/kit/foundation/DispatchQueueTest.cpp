@@ -1,5 +1,6 @@
 #include "kit/foundation/DispatchQueue.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/testing/Loop.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ TEST(DispatchQueue, TasksMayQueueMoreWorkAndReportBackToTheMainLoop)
         raw->async([&seen] { kit::dispatchAsyncMain([&seen] { seen.push_back("second"); }).detach(); });
         kit::dispatchAsyncMain([&seen] { seen.push_back("first"); }).detach();
     });
-    EXPECT_TRUE(kit::RunLoop::main().runUntil([&] { return seen.size() == 2; }));
+    EXPECT_TRUE(kit::testing::runUntil([&] { return seen.size() == 2; }));
     EXPECT_EQ(seen, (std::vector<std::string>{"first", "second"}));
 }
 
@@ -54,7 +55,7 @@ TEST(DispatchQueue, ReleasingTheLastReferenceFromItsOwnTaskStillRunsWhatIsQueued
         held->async([&ranAfterRelease] { ranAfterRelease = true; });
         held.reset(); // the queue is destroyed on its own worker
     });
-    EXPECT_TRUE(kit::RunLoop::main().runUntil([&] { return ranAfterRelease.load(); }));
+    EXPECT_TRUE(kit::testing::runUntil([&] { return ranAfterRelease.load(); }));
 }
 
 TEST(DispatchQueue, GlobalPoolRunsTasksConcurrently)

@@ -2,6 +2,7 @@
 
 #include "kit/foundation/DispatchQueue.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/testing/Loop.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,6 @@ TEST(NotificationCenter, AnObserverWithAQueueHearsOnThatQueue)
         "n", [&](const Notification&) { deliveredOn.set_value(std::this_thread::get_id()); }, queue.get());
     center.post("n");
     auto heard = deliveredOn.get_future();
-    ASSERT_EQ(heard.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(heard.wait_for(std::chrono::duration<double>(kit::testing::guardSeconds())), std::future_status::ready);
     EXPECT_NE(heard.get(), std::this_thread::get_id());
 }

@@ -1,4 +1,5 @@
 #include "kit/foundation/RunLoop.h"
+#include "kit/testing/Loop.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ TEST_F(RunLoopTest, WorkPostedFromAnotherThreadRunsOnTheLoopThread)
     std::thread::id ranOn;
     std::thread worker([&] { kit::dispatchAsyncMain([&] { ranOn = std::this_thread::get_id(); }).detach(); });
     worker.join();
-    EXPECT_TRUE(loop.runUntil([&] { return ranOn != std::thread::id(); }, 5));
+    EXPECT_TRUE(loop.runUntil([&] { return ranOn != std::thread::id(); }, kit::testing::guardSeconds()));
     EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
 
@@ -105,7 +106,7 @@ TEST_F(RunLoopWatchTest, DataWrittenByAnotherThreadWakesTheLoopAndIsTakenOnIt)
         EXPECT_EQ(read(p.read, &byte, 1), 1);
     });
     std::thread writer([&] { EXPECT_EQ(write(p.write, "x", 1), 1); });
-    EXPECT_TRUE(loop.runUntil([&] { return seen != 0; }, 5));
+    EXPECT_TRUE(loop.runUntil([&] { return seen != 0; }, kit::testing::guardSeconds()));
     writer.join();
     EXPECT_EQ(ranOn, std::this_thread::get_id());
     EXPECT_TRUE(seen & POLLIN);

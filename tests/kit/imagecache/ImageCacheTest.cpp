@@ -4,6 +4,7 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/imagecache/DiskCache.h"
 #include "kit/imagecache/MemoryCache.h"
+#include "kit/testing/Loop.h"
 #include "tests/kit/imagecache/Pictures.h"
 #include "tests/support/PrivateModes.h"
 
@@ -40,7 +41,7 @@ Answer query(kit::ImageCache& cache, const std::string& key)
         answer = {true, std::move(image), from};
     });
     EXPECT_FALSE(answer.done); // always in a later turn of the loop
-    EXPECT_TRUE(kit::RunLoop::main().runUntil([&] { return answer.done; }));
+    EXPECT_TRUE(kit::testing::runUntil([&] { return answer.done; }));
     return answer;
 }
 

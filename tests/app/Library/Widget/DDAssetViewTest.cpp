@@ -61,7 +61,7 @@ protected:
     }
     static void waitForThumbnails()
     {
-        ASSERT_TRUE(kit::RunLoop::main().runUntil([] { return !DDAssetView::isLoading(); }));
+        ASSERT_TRUE(kit::testing::runUntil([] { return !DDAssetView::isLoading(); }));
         kit::testing::runUntilIdle();
     }
 
@@ -97,7 +97,7 @@ protected:
     // Lets the photos being fitted off the main loop reach the delegate.
     static void waitForFits(DDAssetView& view)
     {
-        ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return view.fittingCount() == 0; }));
+        ASSERT_TRUE(kit::testing::runUntil([&] { return view.fittingCount() == 0; }));
     }
 
     static bool marked(DDAssetView& view, int item)
@@ -511,7 +511,7 @@ TEST_F(AssetViewTest, ThumbnailsAreMadeOffTheMainLoopAndJoinInTheAlbumsOrder)
     EXPECT_TRUE(DDAssetView::allAssets().empty());
 
     library->allow(1);
-    ASSERT_TRUE(kit::RunLoop::main().runUntil([] { return !DDAssetView::allAssets().empty(); }));
+    ASSERT_TRUE(kit::testing::runUntil([] { return !DDAssetView::allAssets().empty(); }));
     settle();
     EXPECT_EQ(DDAssetView::allAssets()[0]->asset.file.filename(), "photo2.png") << "the newest comes first";
     EXPECT_EQ(view->collectionView().numberOfItemsInSection(0), 2) << "the grid shows it without waiting for the rest";

@@ -75,7 +75,7 @@ protected:
         for (int i = 0; i < photos; ++i)
             saveJpeg("photo" + std::to_string(i) + ".jpg", 640 + i * 8, 480, std::uint8_t(30 * i));
         DDAssetView::loadPhotos();
-        EXPECT_TRUE(kit::RunLoop::main().runUntil([] { return !DDAssetView::isLoading(); }));
+        EXPECT_TRUE(kit::testing::runUntil([] { return !DDAssetView::isLoading(); }));
         kit::testing::runUntilIdle();
         auto form = std::make_shared<TLAskController>();
         base->presentViewController(DDNavigationController::initWithRootViewController(form), false);
@@ -93,7 +93,7 @@ protected:
             grid->didSelectItemAtIndexPath(grid->collectionView(), {0, item});
         }
         // The photos are fitted off the main loop and come back in turn.
-        ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return grid->fittingCount() == 0; }));
+        ASSERT_TRUE(kit::testing::runUntil([&] { return grid->fittingCount() == 0; }));
         settle();
     }
 

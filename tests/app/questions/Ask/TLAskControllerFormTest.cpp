@@ -230,7 +230,7 @@ TEST_F(AskFormTest, ATileTappedAsTheLastPhotoJoinsIsPickedToo)
         auto tile = grid->collectionView().cellForItemAtIndexPath({0, item});
         ASSERT_TRUE(tile) << item;
         kit::testing::tap(*tile);
-        ASSERT_TRUE(kit::RunLoop::main().runUntil([&] { return grid->fittingCount() == 0; }));
+        ASSERT_TRUE(kit::testing::runUntil([&] { return grid->fittingCount() == 0; }));
         kit::testing::runUntilIdle(); // the photo joins and the panel settles, no time passing
         EXPECT_EQ(form->imageContainerView()->imageViewArr().size(), std::size_t(item));
     }
