@@ -104,23 +104,24 @@ std::vector<std::uint8_t> drawnPNG(int width, int height, PNGKind kind, const st
         std::vector<std::uint8_t>& row = rows[std::size_t(y)];
         for (int x = 0; x < width; ++x) {
             const kit::Pixel p = at(x, y);
-            std::vector<std::uint8_t> samples;
+            const std::uint8_t rgba[] = {p.red, p.green, p.blue, p.alpha}, grey[] = {p.red, p.alpha};
+            std::span<const std::uint8_t> samples;
             switch (kind.colorType) {
             case PNG_COLOR_TYPE_GRAY:
-                samples = {p.red};
+                samples = {grey, 1};
                 break;
             case PNG_COLOR_TYPE_GRAY_ALPHA:
-                samples = {p.red, p.alpha};
+                samples = grey;
                 break;
             case PNG_COLOR_TYPE_RGB:
-                samples = {p.red, p.green, p.blue};
+                samples = {rgba, 3};
                 break;
             case PNG_COLOR_TYPE_RGB_ALPHA:
-                samples = {p.red, p.green, p.blue, p.alpha};
+                samples = rgba;
                 break;
             case PNG_COLOR_TYPE_PALETTE:
-                samples = {paletteIndex(palette, p)};
-                break;
+                row.push_back(paletteIndex(palette, p));
+                continue;
             default:
                 throw std::runtime_error("no such colour type");
             }

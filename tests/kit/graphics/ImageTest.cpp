@@ -355,10 +355,10 @@ TEST(Image, DecodesInterlacedPNGsOfEveryKindWithinABudgetAsTheSamePictureWithout
         std::function<kit::Pixel(int, int)> at;
     };
     const Case cases[] = {
-        // An iPhone 4's budget: every pass is needed.
+        // A photo on an iPhone 4's budget: every pass is needed.
         {"RGBA", PNG_COLOR_TYPE_RGB_ALPHA, 8, 1280, 960, 1 << 20, wave},
-        {"RGB", PNG_COLOR_TYPE_RGB, 8, 1280, 960, 1 << 20, wave},
-        {"a palette", PNG_COLOR_TYPE_PALETTE, 8, 1280, 960, 1 << 20, blocks},
+        {"RGB", PNG_COLOR_TYPE_RGB, 8, 400, 300, 100000, wave},
+        {"a palette", PNG_COLOR_TYPE_PALETTE, 8, 400, 300, 100000, blocks},
         // Every second, fourth and eighth pixel each way is enough.
         {"grey", PNG_COLOR_TYPE_GRAY, 8, 333, 251, 20000, wave},
         {"grey and alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, 333, 251, 4000, wave},
