@@ -46,8 +46,8 @@ public:
     static std::optional<Image> decode(std::span<const std::uint8_t> bytes);
     // As decode, with at most `pixelBudget` pixels: a larger picture is scaled down evenly as it is
     // read (a JPEG at the codec's scales, a PNG row by row), never held whole. Its scale shrinks by
-    // the same factor, so its size in points stays within a pixel of the original. An interlaced PNG
-    // larger than the budget is refused: its rows come in seven passes over the whole picture.
+    // the same factor, so its size in points stays within a pixel of the original. None for a shape
+    // no view can show (see sizeWithin).
     static std::optional<Image> decode(std::span<const std::uint8_t> bytes, std::int64_t pixelBudget);
     // As decode, but a JPEG is read only as far as its size and orientation and keeps its bytes:
     // the pixels are decoded on first use, and decodedAtLeast can decode it straight at a fraction

@@ -118,7 +118,10 @@ std::optional<Image> decodeJPEG(std::span<const std::uint8_t> bytes, std::int64_
     int w = 0, h = 0;
     if (!jpeg.readSize(w, h))
         return std::nullopt;
-    const auto [targetWidth, targetHeight] = sizeWithin(w, h, budget);
+    const auto target = sizeWithin(w, h, budget);
+    if (!target)
+        return std::nullopt;
+    const auto [targetWidth, targetHeight] = *target;
     const tjscalingfactor f = smallestScaleCovering(w, h, targetWidth, targetHeight).value_or(tjscalingfactor{1, 1});
     const int scaledWidth = TJSCALED(w, f), scaledHeight = TJSCALED(h, f);
     Image decoded(scaledWidth, scaledHeight, double(targetWidth) / w, orientationFromExif(exifOrientation(bytes)));
@@ -136,7 +139,7 @@ std::optional<Image> decodePNG(std::span<const std::uint8_t> bytes, std::int64_t
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
         return std::nullopt;
-    if (!sizeAllowed(png.width, png.height)) {
+    if (!sizeAllowed(png.width, png.height) || !sizeWithin(int(png.width), int(png.height), budget)) {
         png_image_free(&png);
         return std::nullopt;
     }

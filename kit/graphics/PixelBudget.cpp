@@ -60,15 +60,22 @@ public:
     int height() const { return height_; }
     bool interlaced() const { return interlaced_; }
 
-    // Each row in turn, top first; false when the data is damaged.
-    bool readRows(const std::function<void(int y, const std::uint8_t* rgba)>& take)
+    // The rows of Adam7's first `passes` passes in turn, top first in each, a pass's row holding only
+    // that pass's pixels; the picture's own rows when it is not interlaced. False when the data is
+    // damaged.
+    bool readRows(int passes, const std::function<void(int pass, int y, const std::uint8_t* rgba)>& take)
     {
         row_.resize(std::size_t(width_) * 4);
         if (setjmp(png_jmpbuf(png_)))
             return false;
-        for (int y = 0; y < height_; ++y) {
-            png_read_row(png_, row_.data(), nullptr);
-            take(y, row_.data());
+        for (int pass = 0; pass < (interlaced_ ? passes : 1); ++pass) {
+            // libpng skips the passes a small picture leaves empty.
+            const int columns = interlaced_ ? int(PNG_PASS_COLS(png_uint_32(width_), pass)) : width_;
+            const int rows = columns == 0 ? 0 : interlaced_ ? int(PNG_PASS_ROWS(png_uint_32(height_), pass)) : height_;
+            for (int y = 0; y < rows; ++y) {
+                png_read_row(png_, row_.data(), nullptr);
+                take(pass, y, row_.data());
+            }
         }
         return true;
     }
@@ -131,42 +138,105 @@ private:
     std::uint64_t rows_ = 0;
 };
 
+// A picture of sourceWidth x sourceHeight brought down to `target`'s size as its rows come, top first.
+class RowShrinker {
+public:
+    RowShrinker(int sourceWidth, int sourceHeight, Image& target)
+        : average_(sourceWidth, target.pixelWidth()), sourceHeight_(sourceHeight), target_(target)
+    {
+    }
+
+    void add(const std::uint8_t* rgba)
+    {
+        average_.add(rgba);
+        // Past the last source row of this target row: it is done.
+        const auto targetRow = [this](int sourceRow) {
+            return std::int64_t(sourceRow) * target_.pixelHeight() / sourceHeight_;
+        };
+        if (y_ + 1 == sourceHeight_ || targetRow(y_ + 1) != targetRow(y_))
+            average_.emit(target_.data() + std::size_t(target_.pixelWidth()) * 4 * std::size_t(targetRow(y_)));
+        ++y_;
+    }
+
+private:
+    RowAverager average_;
+    int sourceHeight_;
+    Image& target_;
+    int y_ = 0;
+};
+
+int shrunk(int side, int step)
+{
+    return (side + step - 1) / step;
+}
+
+// Adam7's first 1, 3, 5 and 7 passes hold the pixels of every eighth, fourth, second and every row
+// and column: the coarsest of those that still covers the target.
+int coarsestStepCovering(int width, int height, int targetWidth, int targetHeight)
+{
+    int step = 8;
+    while (step > 1 && (shrunk(width, step) < targetWidth || shrunk(height, step) < targetHeight))
+        step /= 2;
+    return step;
+}
+
+int passesFor(int step)
+{
+    return step == 8 ? 1 : step == 4 ? 3 : step == 2 ? 5 : 7;
+}
+
 } // namespace
 
-std::pair<int, int> sizeWithin(int width, int height, std::int64_t budget)
+std::optional<std::pair<int, int>> sizeWithin(int width, int height, std::int64_t budget)
 {
     budget = std::max<std::int64_t>(budget, 1);
-    if (std::int64_t(width) * height <= budget)
-        return {width, height};
-    const double factor = std::sqrt(double(budget) / (double(width) * height));
-    // A hair more, so that an exact fraction is not lost to rounding.
-    auto part = [factor](int side) { return std::max<std::int64_t>(1, std::int64_t(side * factor + 1e-6)); };
-    std::int64_t w = part(width);
-    const std::int64_t h = std::min(part(height), std::max<std::int64_t>(1, budget / w));
-    w = std::min(w, std::max<std::int64_t>(1, budget / h));
-    return {int(w), int(h)};
+    std::int64_t w = width, h = height;
+    if (w * h > budget) {
+        const double factor = std::sqrt(double(budget) / (double(width) * height));
+        // A hair more, so that an exact fraction is not lost to rounding.
+        const double exactWidth = width * factor + 1e-6, exactHeight = height * factor + 1e-6;
+        if (exactWidth < 1 || exactHeight < 1)
+            return std::nullopt;
+        w = std::int64_t(exactWidth);
+        h = std::min(std::int64_t(exactHeight), budget / w);
+        w = std::min(w, budget / h);
+    }
+    if (w < 1 || h < 1 || w > largestSurfaceSide || h > largestSurfaceSide)
+        return std::nullopt;
+    return std::pair{int(w), int(h)};
 }
 
 std::optional<Image> decodePNGWithin(std::span<const std::uint8_t> bytes, std::int64_t budget)
 {
     PNGRowReader png(bytes);
-    if (!png.readHeader() || png.interlaced())
+    if (!png.readHeader())
         return std::nullopt;
     const auto size = sizeWithin(png.width(), png.height(), budget);
-    const int width = size.first, height = size.second; // Clang 14 lets no lambda capture a structured binding
-    Image image(width, height, double(width) / png.width());
-    RowAverager average(png.width(), width);
-    std::uint8_t* out = image.data();
-    const std::size_t stride = std::size_t(width) * 4;
-    const bool read = png.readRows([&](int y, const std::uint8_t* row) {
-        average.add(row);
-        // Past the last source row of this target row: it is done.
-        const auto target = [&](int sourceRow) { return std::int64_t(sourceRow) * height / png.height(); };
-        if (y + 1 == png.height() || target(y + 1) != target(y))
-            average.emit(out + stride * std::size_t(target(y)));
+    if (!size)
+        return std::nullopt;
+    const int step = png.interlaced() ? coarsestStepCovering(png.width(), png.height(), size->first, size->second) : 1;
+    const int gridWidth = shrunk(png.width(), step), gridHeight = shrunk(png.height(), step);
+    Image image(size->first, size->second, double(size->first) / png.width());
+    RowShrinker shrink(gridWidth, gridHeight, image);
+    if (!png.interlaced() || step == 8) {
+        // Rows in order: the picture's own, or its first pass's, which is the picture at an eighth.
+        if (!png.readRows(1, [&](int, int, const std::uint8_t* row) { shrink.add(row); }))
+            return std::nullopt;
+        return image;
+    }
+    // Each pass fills in between the ones before, so the pixels wait in a grid; as the step is the
+    // coarsest that covers, the grid is under twice the target each way.
+    std::vector<std::uint8_t> grid(std::size_t(gridWidth) * std::size_t(gridHeight) * 4);
+    const bool read = png.readRows(passesFor(step), [&](int pass, int y, const std::uint8_t* row) {
+        const auto columns = PNG_PASS_COLS(png_uint_32(png.width()), pass);
+        std::uint8_t* out = &grid[std::size_t(PNG_ROW_FROM_PASS_ROW(png_uint_32(y), pass) / step) * gridWidth * 4];
+        for (png_uint_32 x = 0; x < columns; ++x)
+            std::memcpy(out + PNG_COL_FROM_PASS_COL(x, pass) / step * 4, row + std::size_t(x) * 4, 4);
     });
     if (!read)
         return std::nullopt;
+    for (int y = 0; y < gridHeight; ++y)
+        shrink.add(&grid[std::size_t(y) * gridWidth * 4]);
     return image;
 }
 

@@ -10,12 +10,17 @@
 
 namespace kit {
 
-// The largest pixel size of width x height's shape with at most `budget` pixels, at least one each
-// way; width x height itself when it is within.
-std::pair<int, int> sizeWithin(int width, int height, std::int64_t budget);
+// The longest side Cairo draws: a picture longer than this cannot be shown at all.
+constexpr int largestSurfaceSide = 32767;
+
+// The largest pixel size of width x height's shape with at most `budget` pixels; width x height itself
+// when it is within. None for a shape no view can show: a side brought below a pixel, or longer than
+// a surface (a 1,000,000 x 64 strip comes to 128,000 x 8 in a megapixel).
+std::optional<std::pair<int, int>> sizeWithin(int width, int height, std::int64_t budget);
 
 // The PNG at sizeWithin its budget, each pixel the average of those it covers; the scale shrinks with
-// the width. None when it cannot be read, or it is interlaced.
+// the width. An interlaced one is read only as far as the passes that hold enough of it. None when it
+// cannot be read or shown.
 std::optional<Image> decodePNGWithin(std::span<const std::uint8_t> bytes, std::int64_t budget);
 
 } // namespace kit

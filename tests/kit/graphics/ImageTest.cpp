@@ -3,8 +3,10 @@
 #include "tests/support/HostilePictures.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 
@@ -267,20 +269,39 @@ TEST(Image, DecodesWithinAPixelBudgetWithoutHoldingThePictureWhole)
         int width, height; // pixels of the answer
         bool quartered; // shows the four quarters
     };
+    // An iPhone 6 Plus screen's pixels.
+    constexpr std::int64_t plusScreen = 1242 * 2208;
+    const auto interlaced = quartersPNG(8000, 8000, quarters, true);
+    const auto extreme = quartersPNG(1000000, 64, quarters);
     const Case cases[] = {
         // Each a few hundred kilobytes that claims 256 MB decoded.
         {"an 8000 x 8000 PNG", quartersPNG(8000, 8000, quarters), 1000 * 1000, {8000, 8000}, 1000, 1000, true},
         {"an 8000 x 8000 JPEG header", tillora::test::withDeclaredSize(ordinary.encodeJPEG(0.9), 8000, 8000),
             1000 * 1000, {8000, 8000}, 1000, 1000, false},
+        // Only the passes that hold enough of it are read.
+        {"an interlaced 8000 x 8000 PNG", interlaced, 1000 * 1000, {8000, 8000}, 1000, 1000, true},
+        {"an interlaced 8000 x 8000 PNG on a large screen", interlaced, plusScreen, {8000, 8000}, 1656, 1656, true},
         // The shape stays, down to a single row.
         {"a wide PNG", quartersPNG(6000, 500, quarters), 30000, {6000, 500}, 600, 50, true},
-        {"a PNG one row high", quartersPNG(60000, 2, quarters), 100, {60000, 2}, 100, 1, false},
+        {"a PNG one row high", quartersPNG(6000, 2, quarters), 3000, {6000, 2}, 3000, 1, false},
+        {"a long screenshot", quartersPNG(1080, 20000, quarters), 1350000, {1080, 20000}, 270, 5000, true},
+        {"a panorama", quartersPNG(12000, 2000, quarters), 1 << 20, {12000, 2000}, 2508, 418, true},
         // Within the budget a picture is the one decode gives.
         {"an ordinary PNG", ordinary.encodePNG(), 1000 * 1000, {960, 720}, 960, 720, false},
         {"an ordinary JPEG", ordinary.encodeJPEG(0.9), 1000 * 1000, {960, 720}, 960, 720, false},
         {"an interlaced PNG within", quartersPNG(80, 60, quarters, true), 80 * 60, {80, 60}, 80, 60, true},
-        // Its rows come in passes over the whole picture: nothing to read it by.
-        {"an interlaced PNG beyond", quartersPNG(80, 60, quarters, true), 80 * 60 - 1, {80, 60}, 0, 0, false},
+        {"an interlaced PNG just beyond", quartersPNG(80, 60, quarters, true), 80 * 60 - 1, {80, 60}, 79, 59, true},
+        // Beyond the hard limit nothing is read, interlaced or not.
+        {"an interlaced PNG past the limit",
+            tillora::test::withDeclaredPNGSize(quartersPNG(80, 60, quarters, true), 8193, 8192), 1 << 20, {}, 0, 0,
+            false},
+        // Shapes no view shows: longer than a drawing surface, or thinner than a pixel, within the budget.
+        {"a 1,000,000 x 64 PNG", extreme, 1 << 20, {}, 0, 0, false},
+        {"a 1,000,000 x 64 PNG on a large screen", extreme, plusScreen, {}, 0, 0, false},
+        {"a 60,000 x 3 JPEG header", tillora::test::withDeclaredSize(ordinary.encodeJPEG(0.9), 60000, 3), 1 << 20, {},
+            0, 0, false},
+        {"a 40,000 x 100 PNG whole", quartersPNG(40000, 100, quarters), kit::Image::maxPixels, {}, 0, 0, false},
+        {"a PNG brought below a row", quartersPNG(60000, 2, quarters), 100, {}, 0, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -289,7 +310,9 @@ TEST(Image, DecodesWithinAPixelBudgetWithoutHoldingThePictureWhole)
             EXPECT_FALSE(image);
             continue;
         }
-        ASSERT_TRUE(image);
+        EXPECT_TRUE(image);
+        if (!image)
+            continue;
         EXPECT_EQ(image->pixelWidth(), c.width);
         EXPECT_EQ(image->pixelHeight(), c.height);
         if (c.width == c.declared.width) {
@@ -306,6 +329,67 @@ TEST(Image, DecodesWithinAPixelBudgetWithoutHoldingThePictureWhole)
         EXPECT_EQ(image->pixel(w / 2, 0), blue);
         EXPECT_EQ(image->pixel(0, h - 1), white);
         EXPECT_EQ(image->pixel(w - 1, h - 1), black);
+    }
+}
+
+TEST(Image, DecodesInterlacedPNGsOfEveryKindWithinABudgetAsTheSamePictureWithoutInterlacing)
+{
+    using tillora::test::PNGKind;
+    // Colours and alpha change slowly, so a picture averaged from every second, fourth or eighth
+    // pixel comes out close to one averaged from all.
+    auto wave = [](int x, int y) {
+        auto around = [](double centre, double swing, double phase) {
+            return std::uint8_t(std::lround(centre + swing * std::sin(phase)));
+        };
+        return kit::Pixel{around(128, 100, x / 80.0), around(128, 100, y / 60.0 + 1), around(128, 100, (x + y) / 100.0),
+            around(180, 70, (x - y) / 90.0)};
+    };
+    auto blocks = [](int x, int y) {
+        return kit::Pixel{std::uint8_t(x / 40 % 16 * 17), std::uint8_t(y / 40 % 16 * 17), 90, 255};
+    };
+    struct Case {
+        const char* what;
+        int colorType, bitDepth;
+        int width, height;
+        std::int64_t budget;
+        std::function<kit::Pixel(int, int)> at;
+    };
+    const Case cases[] = {
+        // A photo on an iPhone 4's budget: every pass is needed.
+        {"RGBA", PNG_COLOR_TYPE_RGB_ALPHA, 8, 1280, 960, 1 << 20, wave},
+        {"RGB", PNG_COLOR_TYPE_RGB, 8, 400, 300, 100000, wave},
+        {"a palette", PNG_COLOR_TYPE_PALETTE, 8, 400, 300, 100000, blocks},
+        // Every second, fourth and eighth pixel each way is enough.
+        {"grey", PNG_COLOR_TYPE_GRAY, 8, 333, 251, 20000, wave},
+        {"grey and alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, 333, 251, 4000, wave},
+        {"16-bit RGBA", PNG_COLOR_TYPE_RGB_ALPHA, 16, 333, 251, 1000, wave},
+        // So small that some passes are empty.
+        {"16-bit grey", PNG_COLOR_TYPE_GRAY, 16, 3, 3, 4, wave},
+        {"RGB, tiny", PNG_COLOR_TYPE_RGB, 8, 7, 5, 20, wave},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto interlaced = kit::Image::decode(
+            tillora::test::drawnPNG(c.width, c.height, PNGKind{c.colorType, c.bitDepth, true}, c.at), c.budget);
+        auto plain = kit::Image::decode(
+            tillora::test::drawnPNG(c.width, c.height, PNGKind{c.colorType, c.bitDepth, false}, c.at), c.budget);
+        EXPECT_TRUE(interlaced);
+        ASSERT_TRUE(plain);
+        if (!interlaced)
+            continue;
+        EXPECT_EQ(interlaced->pixelWidth(), plain->pixelWidth());
+        EXPECT_EQ(interlaced->pixelHeight(), plain->pixelHeight());
+        if (interlaced->pixelWidth() != plain->pixelWidth() || interlaced->pixelHeight() != plain->pixelHeight())
+            continue;
+        EXPECT_LT(plain->pixelWidth(), c.width);
+        EXPECT_EQ(interlaced->scale(), plain->scale());
+        int off = 0;
+        for (int y = 0; y < plain->pixelHeight(); ++y)
+            for (int x = 0; x < plain->pixelWidth(); ++x)
+                if (!near(interlaced->pixel(x, y), plain->pixel(x, y), 12) && off++ == 0)
+                    ADD_FAILURE() << "first at " << x << "," << y << ": "
+                                  << near(interlaced->pixel(x, y), plain->pixel(x, y), 12).message();
+        EXPECT_EQ(off, 0);
     }
 }
 

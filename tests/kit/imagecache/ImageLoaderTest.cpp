@@ -126,33 +126,46 @@ TEST_F(ImageLoaderTest, DownloadsThenAnswersFromMemoryThenFromDisk)
 
 TEST_F(ImageLoaderTest, AHugePictureIsDecodedForTheScreenFromTheNetworkAndFromDisk)
 {
-    // A few hundred kilobytes that claim 256 MB decoded.
-    service.answer("/huge.png", picture(asText(quartersPNG(8000, 8000, {red, blue, red, blue}))));
-    const std::string url = service.baseURL() + "/huge.png";
-    const kit::Screen& screen = kit::Screen::main();
-    auto expectForTheScreen = [&](const Outcome& outcome) {
-        ASSERT_TRUE(outcome.image);
-        const kit::Image& image = *outcome.image;
-        // Within the budget, yet wide enough to fill the viewer's width at the screen's scale.
-        EXPECT_LE(std::int64_t(image.pixelWidth()) * image.pixelHeight(), kit::screenPixelBudget());
-        EXPECT_GE(image.pixelWidth(), screen.bounds().width() * screen.scale());
-        EXPECT_NEAR(image.size().width, 8000, 1 / image.scale());
-        EXPECT_EQ(image.pixel(0, 0), red);
-        EXPECT_EQ(image.pixel(image.pixelWidth() - 1, image.pixelHeight() - 1), blue);
+    struct Case {
+        const char* path;
+        int width, height;
+        bool interlaced;
     };
-    {
-        kit::ImageCache cache(folder);
-        kit::ImageLoader loader(cache);
-        Outcome downloaded = load(loader, url);
-        EXPECT_EQ(downloaded.from, kit::ImageCacheType::None);
-        expectForTheScreen(downloaded);
+    // The 8000 x 8000 ones are a few hundred kilobytes that claim 256 MB decoded.
+    const Case cases[] = {
+        {"/huge.png", 8000, 8000, false},
+        {"/huge-interlaced.png", 8000, 8000, true},
+        {"/photo-interlaced.png", 1280, 960, true},
+    };
+    const kit::Screen& screen = kit::Screen::main();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        service.answer(c.path, picture(asText(quartersPNG(c.width, c.height, {red, blue, red, blue}, c.interlaced))));
+        const std::string url = service.baseURL() + c.path;
+        auto expectForTheScreen = [&](const Outcome& outcome) {
+            ASSERT_TRUE(outcome.image);
+            const kit::Image& image = *outcome.image;
+            // Within the budget, yet wide enough to fill the viewer's width at the screen's scale.
+            EXPECT_LE(std::int64_t(image.pixelWidth()) * image.pixelHeight(), kit::screenPixelBudget());
+            EXPECT_GE(image.pixelWidth(), screen.bounds().width() * screen.scale());
+            EXPECT_NEAR(image.size().width, c.width, 1 / image.scale());
+            EXPECT_EQ(image.pixel(0, 0), red);
+            EXPECT_EQ(image.pixel(image.pixelWidth() - 1, image.pixelHeight() - 1), blue);
+        };
+        {
+            kit::ImageCache cache(folder);
+            kit::ImageLoader loader(cache);
+            Outcome downloaded = load(loader, url);
+            EXPECT_EQ(downloaded.from, kit::ImageCacheType::None);
+            expectForTheScreen(downloaded);
+        }
+        // The disk keeps the bytes as they came; they are never decoded whole either.
+        kit::ImageCache freshCache(folder);
+        kit::ImageLoader freshLoader(freshCache);
+        Outcome fromDisk = load(freshLoader, url);
+        EXPECT_EQ(fromDisk.from, kit::ImageCacheType::Disk);
+        expectForTheScreen(fromDisk);
     }
-    // The disk keeps the bytes as they came; they are never decoded whole either.
-    kit::ImageCache freshCache(folder);
-    kit::ImageLoader freshLoader(freshCache);
-    Outcome fromDisk = load(freshLoader, url);
-    EXPECT_EQ(fromDisk.from, kit::ImageCacheType::Disk);
-    expectForTheScreen(fromDisk);
 }
 
 TEST_F(ImageLoaderTest, ReportsProgressWithTheExpectedLengthOrMinusOne)
