@@ -45,10 +45,15 @@ public:
     // JPEG (with its EXIF orientation) or PNG; none for anything else or damaged data.
     static std::optional<Image> decode(std::span<const std::uint8_t> bytes);
     // As decode, with at most `pixelBudget` pixels: a larger picture is scaled down evenly as it is
-    // read (a JPEG at the codec's scales, a PNG row by row), never held whole. Its scale shrinks by
-    // the same factor, so its size in points stays within a pixel of the original. None for a shape
-    // no view can show (see sizeWithin).
+    // read (a JPEG at the largest of the codec's scales within the budget, a PNG row by row or from
+    // the interlaced passes it needs), never held whole. Its scale shrinks by the same factor, so its
+    // size in points stays within a pixel of the original. None for a shape no view can show (see
+    // sizeWithin), and for a progressive or multi-scan JPEG whose coefficients alone would take more
+    // than a large phone photo's, or that has more scans than any encoder writes.
     static std::optional<Image> decode(std::span<const std::uint8_t> bytes, std::int64_t pixelBudget);
+    // The pixels the header of a JPEG or PNG declares, read without decoding; 0 for anything else or a
+    // JPEG header that does not read.
+    static std::int64_t declaredPixels(std::span<const std::uint8_t> bytes);
     // As decode, but a JPEG is read only as far as its size and orientation and keeps its bytes:
     // the pixels are decoded on first use, and decodedAtLeast can decode it straight at a fraction
     // of its size. For camera photos, which are mostly made smaller before anything shows them.

@@ -1,16 +1,19 @@
-// JPEG through TurboJPEG (EXIF orientation through libexif) and PNG through libpng: its simple API,
-// and its full one for the fast PNG.
+// JPEG decoded through libjpeg (for its memory limit and progress hook) and encoded through TurboJPEG,
+// EXIF orientation through libexif; PNG through libpng: its simple API, and its full one for the fast PNG.
 #include "kit/graphics/Image.h"
 
 #include "kit/graphics/FastPNG.h"
 #include "kit/graphics/PixelBudget.h"
 
+#include <cstdio>
+#include <jpeglib.h>
 #include <libexif/exif-data.h>
 #include <png.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csetjmp>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -53,43 +56,91 @@ int exifOrientation(std::span<const std::uint8_t> bytes)
     return value;
 }
 
-// One TurboJPEG decompressor for the length of a call.
+// Bounds on what the decoder itself holds. A progressive or multi-scan picture keeps every
+// coefficient until its last scan, whatever scale it is decoded at: 6 bytes a pixel at most. 48 MB is
+// a 16 MP phone photo in 4:2:0 (46 MB) or a 12 MP one in 4:2:2 (47 MB); only one or two pictures
+// beyond the screen's budget are decoded at once, so this is the most it adds to a screen's peak.
+constexpr long maxDecoderBytes = 48L << 20;
+// libjpeg's own progression has ten scans, encoders that tune theirs a couple of dozen; each scan
+// goes over the whole picture again.
+constexpr int maxScans = 64;
+
+// One libjpeg decompressor for the length of a call. Errors jump back here instead of ending the
+// process; warnings (a cut-off file) are kept quiet and leave what could be decoded.
 class Decompressor {
 public:
     explicit Decompressor(std::span<const std::uint8_t> bytes)
-        : handle_(tjInitDecompress()),
-          data_(const_cast<unsigned char*>(bytes.data())), // TurboJPEG 2.1 takes non-const but only reads
-          size_(static_cast<unsigned long>(bytes.size()))
     {
+        info_.err = jpeg_std_error(&failure_.manager);
+        failure_.manager.error_exit = jumpBack;
+        failure_.manager.output_message = [](j_common_ptr) {};
+        jpeg_create_decompress(&info_);
+        info_.mem->max_memory_to_use = maxDecoderBytes;
+        progress_.progress_monitor = stopAfterTooManyScans;
+        info_.progress = &progress_;
+        jpeg_mem_src(&info_, bytes.data(), static_cast<unsigned long>(bytes.size()));
     }
-    ~Decompressor()
-    {
-        if (handle_)
-            tjDestroy(handle_);
-    }
+    ~Decompressor() { jpeg_destroy_decompress(&info_); }
     Decompressor(const Decompressor&) = delete;
     Decompressor& operator=(const Decompressor&) = delete;
 
     // The stored size, if the header reads and the size is allowed.
     bool readSize(int& width, int& height)
     {
-        int subsampling = 0, colorspace = 0;
-        return handle_ && tjDecompressHeader3(handle_, data_, size_, &width, &height, &subsampling, &colorspace) == 0 &&
-            sizeAllowed(width, height);
+        if (setjmp(failure_.back) || jpeg_read_header(&info_, TRUE) != JPEG_HEADER_OK)
+            return false;
+        headerRead_ = true;
+        width = int(info_.image_width);
+        height = int(info_.image_height);
+        return sizeAllowed(width, height);
     }
 
-    // RGBA rows of width x height, one of the codec's scaled sizes of the stored picture.
-    bool decodeInto(std::uint8_t* rgba, int width, int height)
+    // RGBA rows at one of the codec's scales of the stored picture, into room for exactly
+    // width x height pixels, the size that scale gives.
+    bool decodeInto(std::uint8_t* rgba, tjscalingfactor scale, int width, int height)
     {
-        // A warning (say, a cut-off file) still leaves a picture, as the platform shows partial JPEGs.
-        return tjDecompress2(handle_, data_, size_, rgba, width, 0, height, TJPF_RGBA, 0) == 0 ||
-            tjGetErrorCode(handle_) == TJERR_WARNING;
+        int storedWidth = 0, storedHeight = 0;
+        if (!headerRead_ && !readSize(storedWidth, storedHeight))
+            return false;
+        if (setjmp(failure_.back)) // after readSize, whose own jump target is gone once it returns
+            return false;
+        info_.out_color_space = JCS_EXT_RGBA;
+        info_.scale_num = unsigned(scale.num);
+        info_.scale_denom = unsigned(scale.denom);
+        jpeg_calc_output_dimensions(&info_);
+        if (int(info_.output_width) != width || int(info_.output_height) != height)
+            return false;
+        jpeg_start_decompress(&info_);
+        const std::size_t stride = std::size_t(width) * 4;
+        while (info_.output_scanline < info_.output_height) {
+            JSAMPROW row = rgba + stride * info_.output_scanline;
+            jpeg_read_scanlines(&info_, &row, 1);
+        }
+        jpeg_finish_decompress(&info_);
+        return true;
     }
 
 private:
-    tjhandle handle_;
-    unsigned char* data_;
-    unsigned long size_;
+    struct Failure {
+        jpeg_error_mgr manager;
+        std::jmp_buf back;
+    };
+
+    [[noreturn]] static void jumpBack(j_common_ptr info)
+    {
+        std::longjmp(reinterpret_cast<Failure*>(info->err)->back, 1);
+    }
+
+    static void stopAfterTooManyScans(j_common_ptr info)
+    {
+        if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > maxScans)
+            jumpBack(info);
+    }
+
+    jpeg_decompress_struct info_{};
+    Failure failure_{};
+    jpeg_progress_mgr progress_{};
+    bool headerRead_ = false;
 };
 
 // The smallest of the codec's reduced scales that keeps at least need pixels each way; none when
@@ -110,8 +161,25 @@ std::optional<tjscalingfactor> smallestScaleCovering(int width, int height, doub
     return best;
 }
 
-// Beyond the budget: decoded at the smallest of the codec's scales that still covers it, then
-// brought down the rest of the way.
+// The largest of the codec's scales, full size included, that fits within maxWidth x maxHeight.
+std::optional<tjscalingfactor> largestScaleWithin(int width, int height, int maxWidth, int maxHeight)
+{
+    int count = 0;
+    const tjscalingfactor* factors = tjGetScalingFactors(&count);
+    std::optional<tjscalingfactor> best;
+    for (int i = 0; factors && i < count; ++i) {
+        const tjscalingfactor f = factors[i];
+        if (TJSCALED(width, f) > maxWidth || TJSCALED(height, f) > maxHeight)
+            continue;
+        if (!best || TJSCALED(width, f) > TJSCALED(width, (*best)))
+            best = f;
+    }
+    return best;
+}
+
+// Beyond the budget: decoded at the largest of the codec's scales within it, a little below the
+// budget's size at worst, so that nothing larger than the answer is held on the way. Only where even
+// the codec's eighth is larger is it brought down the rest of the way.
 std::optional<Image> decodeJPEG(std::span<const std::uint8_t> bytes, std::int64_t budget)
 {
     Decompressor jpeg(bytes);
@@ -122,12 +190,14 @@ std::optional<Image> decodeJPEG(std::span<const std::uint8_t> bytes, std::int64_
     if (!target)
         return std::nullopt;
     const auto [targetWidth, targetHeight] = *target;
-    const tjscalingfactor f = smallestScaleCovering(w, h, targetWidth, targetHeight).value_or(tjscalingfactor{1, 1});
+    const std::optional<tjscalingfactor> within = largestScaleWithin(w, h, targetWidth, targetHeight);
+    const tjscalingfactor f = within.value_or(tjscalingfactor{1, 8});
     const int scaledWidth = TJSCALED(w, f), scaledHeight = TJSCALED(h, f);
-    Image decoded(scaledWidth, scaledHeight, double(targetWidth) / w, orientationFromExif(exifOrientation(bytes)));
-    if (!jpeg.decodeInto(decoded.data(), scaledWidth, scaledHeight))
+    const int shownWidth = within ? scaledWidth : targetWidth;
+    Image decoded(scaledWidth, scaledHeight, double(shownWidth) / w, orientationFromExif(exifOrientation(bytes)));
+    if (!jpeg.decodeInto(decoded.data(), f, scaledWidth, scaledHeight))
         return std::nullopt;
-    if (scaledWidth == targetWidth && scaledHeight == targetHeight)
+    if (within)
         return decoded;
     return decoded.resized({double(targetWidth), double(targetHeight)});
 }
@@ -189,6 +259,21 @@ std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes)
     return decode(bytes, maxPixels);
 }
 
+std::int64_t Image::declaredPixels(std::span<const std::uint8_t> bytes)
+{
+    int w = 0, h = 0;
+    if (isJPEG(bytes) && Decompressor(bytes).readSize(w, h))
+        return std::int64_t(w) * h;
+    if (isPNG(bytes) && bytes.size() >= 24) {
+        // The header chunk comes first: its width and height, big-endian, after its length and name.
+        auto at = [&](std::size_t i) {
+            return std::int64_t(bytes[i]) << 24 | bytes[i + 1] << 16 | bytes[i + 2] << 8 | bytes[i + 3];
+        };
+        return at(16) * at(20);
+    }
+    return 0;
+}
+
 std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes, std::int64_t pixelBudget)
 {
     if (isJPEG(bytes))
@@ -226,7 +311,7 @@ const PixelBytes& Image::rgba() const
     std::call_once(encoded_->decoded, [this] {
         // Data damaged past the header leaves the pixels it could not decode transparent.
         encoded_->pixels.assign(std::size_t(width_) * std::size_t(height_) * 4, 0);
-        Decompressor(encoded_->bytes).decodeInto(encoded_->pixels.data(), width_, height_);
+        Decompressor(encoded_->bytes).decodeInto(encoded_->pixels.data(), {1, 1}, width_, height_);
     });
     return encoded_->pixels;
 }
@@ -253,7 +338,7 @@ std::optional<Image> Image::decodedAtLeast(Size uprightPixels) const
         return std::nullopt;
     Image smaller(
         TJSCALED(width_, (*best)), TJSCALED(height_, (*best)), scale_ * best->num / best->denom, orientation_);
-    if (!Decompressor(encoded_->bytes).decodeInto(smaller.data(), smaller.width_, smaller.height_))
+    if (!Decompressor(encoded_->bytes).decodeInto(smaller.data(), *best, smaller.width_, smaller.height_))
         return std::nullopt;
     return smaller;
 }

@@ -44,6 +44,16 @@ bool blamesTheAddress(const Error& error)
     return error.domain != kURLErrorDomain || error.code == -1000;
 }
 
+// Decoding a picture beyond the budget holds several times what it shows, so those take one lane
+// of their own, one at a time (the disk cache decodes its own one at a time too). A lane that never
+// waits on anything: a picture behind it only starts later, and the global queue stays free.
+DispatchQueue& largeDecodes()
+{
+    // Deliberately leaked, as the global queue: it lives for the process.
+    static auto* lane = new std::shared_ptr<DispatchQueue>(DispatchQueue::serial("kit.imageloader.large"));
+    return **lane;
+}
+
 } // namespace
 
 struct ImageLoader::State : std::enable_shared_from_this<State> {
@@ -216,13 +226,22 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
         auto deliver = bindWeak(this, [operation](State& self, const ImagePtr& image, std::string body) {
             self.decoded(operation, image, std::move(body));
         });
+        // The header is read off the main thread too.
         DispatchQueue::global().async([deliver, budget = cache.pixelBudget(), body = std::move(body)]() mutable {
-            ImagePtr image;
-            auto data = reinterpret_cast<const std::uint8_t*>(body.data());
-            if (std::optional<Image> decoded = Image::decode({data, body.size()}, budget))
-                image = std::make_shared<const Image>(std::move(*decoded));
-            RunLoop::main().post(
-                [deliver, image, body = std::move(body)]() mutable { deliver(image, std::move(body)); });
+            const bool large =
+                Image::declaredPixels({reinterpret_cast<const std::uint8_t*>(body.data()), body.size()}) > budget;
+            auto decode = [deliver, budget, body = std::move(body)]() mutable {
+                ImagePtr image;
+                auto data = reinterpret_cast<const std::uint8_t*>(body.data());
+                if (std::optional<Image> decoded = Image::decode({data, body.size()}, budget))
+                    image = std::make_shared<const Image>(std::move(*decoded));
+                RunLoop::main().post(
+                    [deliver, image, body = std::move(body)]() mutable { deliver(image, std::move(body)); });
+            };
+            if (large)
+                largeDecodes().async(std::move(decode));
+            else
+                decode();
         });
     }
 

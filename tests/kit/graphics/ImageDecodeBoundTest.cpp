@@ -1,0 +1,75 @@
+// The decoder's own memory, not only the picture it gives. The hostile cases run a second time with
+// no single allocation allowed above a few megabytes (tests/CMakeLists.txt): a decoder that reaches
+// for a large picture's pixels or coefficients ends that program.
+#include "kit/graphics/Image.h"
+#include "tests/support/HostileJpegs.h"
+#include "tests/support/HostilePictures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+using tillora::test::gradientJPEG;
+using tillora::test::greyProgressiveJPEG;
+using tillora::test::Scans;
+
+namespace {
+
+// The smallest screen's budget.
+constexpr std::int64_t budget = 1 << 20;
+
+std::vector<std::uint8_t> cut(std::vector<std::uint8_t> bytes, std::size_t size)
+{
+    bytes.resize(size);
+    return bytes;
+}
+
+} // namespace
+
+TEST(ImageDecodeBound, HostileJPEGsAreRefusedOrDecodedWithinTheBudget)
+{
+    const std::vector<std::uint8_t> ordinary = gradientJPEG(960, 720, Scans::Progressive);
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        int declaredWidth; // 0: refused
+    };
+    const Case cases[] = {
+        // Their coefficients alone are 384 MB, whatever scale they are decoded at.
+        {"a progressive 8000 x 8000 JPEG", greyProgressiveJPEG(8000, 8000), 0},
+        {"a progressive 8000 x 8000 JPEG cut to 4,000 bytes", cut(greyProgressiveJPEG(8000, 8000), 4000), 0},
+        // At the codec's eighth, 1000 x 1000, within the budget: no larger picture on the way.
+        {"a baseline 8000 x 8000 JPEG",
+            tillora::test::withDeclaredSize(kit::Image(960, 720).encodeJPEG(0.9), 8000, 8000), 8000},
+        // Cheap to hold, but each scan goes over the whole picture again.
+        {"a small JPEG in two thousand scans", gradientJPEG(64, 64, Scans::EveryBitApart), 0},
+        {"an ordinary progressive photo", ordinary, 960},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<kit::Image> image = kit::Image::decode(c.bytes, budget);
+        if (c.declaredWidth == 0) {
+            EXPECT_FALSE(image);
+            continue;
+        }
+        ASSERT_TRUE(image);
+        EXPECT_LE(std::int64_t(image->pixelWidth()) * image->pixelHeight(), budget);
+        EXPECT_NEAR(image->size().width, c.declaredWidth, 1 / image->scale());
+    }
+}
+
+TEST(ImageDecodeBound, APhonesProgressivePhotoStillShows)
+{
+    // 12 MP as a phone camera takes it: its coefficients are 35 MB, decoded down to the budget.
+    const std::optional<kit::Image> image = kit::Image::decode(gradientJPEG(4032, 3024, Scans::Progressive), budget);
+    ASSERT_TRUE(image);
+    EXPECT_LE(std::int64_t(image->pixelWidth()) * image->pixelHeight(), budget);
+    EXPECT_NEAR(image->size().width, 4032, 1 / image->scale());
+    EXPECT_NEAR(image->size().height, 3024, 1 / image->scale());
+    // The gradient runs left to right in red, top to bottom in green.
+    const kit::Pixel middle = image->pixel(image->pixelWidth() / 2, image->pixelHeight() / 2);
+    EXPECT_NEAR(middle.red, 127, 8);
+    EXPECT_NEAR(middle.green, 127, 8);
+}

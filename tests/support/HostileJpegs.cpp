@@ -1,0 +1,136 @@
+#include "tests/support/HostileJpegs.h"
+
+#include <cstdio>
+#include <jpeglib.h>
+
+#include <csetjmp>
+#include <stdexcept>
+
+namespace tillora::test {
+namespace {
+
+struct Failure {
+    jpeg_error_mgr manager;
+    std::jmp_buf back;
+};
+
+[[noreturn]] void jumpBack(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<Failure*>(info->err)->back, 1);
+}
+
+// Each component's DC and then each of its 63 AC coefficients apart, first at the coarsest bit
+// libjpeg allows and then refined a bit at a time.
+std::vector<jpeg_scan_info> everyBitApart(int components)
+{
+    constexpr int coarsest = 10;
+    std::vector<jpeg_scan_info> scans;
+    for (int c = 0; c < components; ++c) {
+        for (int k = 0; k < DCTSIZE2; ++k) {
+            for (int bit = coarsest; bit >= 0; --bit) {
+                jpeg_scan_info scan{};
+                scan.comps_in_scan = 1;
+                scan.component_index[0] = c;
+                scan.Ss = k;
+                scan.Se = k;
+                scan.Ah = bit == coarsest ? 0 : bit + 1;
+                scan.Al = bit;
+                scans.push_back(scan);
+            }
+        }
+    }
+    return scans;
+}
+
+void put16(std::vector<std::uint8_t>& out, int value)
+{
+    out.push_back(std::uint8_t(value >> 8));
+    out.push_back(std::uint8_t(value));
+}
+
+} // namespace
+
+std::vector<std::uint8_t> gradientJPEG(int width, int height, Scans scans)
+{
+    jpeg_compress_struct info{};
+    Failure failure{};
+    info.err = jpeg_std_error(&failure.manager);
+    failure.manager.error_exit = jumpBack;
+    unsigned char* bytes = nullptr;
+    unsigned long size = 0;
+    std::vector<jpeg_scan_info> script = everyBitApart(3);
+    std::vector<JSAMPLE> row(std::size_t(width) * 3);
+    if (setjmp(failure.back)) {
+        jpeg_destroy_compress(&info);
+        std::free(bytes);
+        throw std::runtime_error("libjpeg could not write the test picture");
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, &bytes, &size);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 85, TRUE);
+    jpeg_simple_progression(&info);
+    if (scans == Scans::EveryBitApart) {
+        info.scan_info = script.data();
+        info.num_scans = int(script.size());
+    }
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        const int y = int(info.next_scanline);
+        for (int x = 0; x < width; ++x) {
+            row[std::size_t(x) * 3] = JSAMPLE(x * 255 / width);
+            row[std::size_t(x) * 3 + 1] = JSAMPLE(y * 255 / height);
+            row[std::size_t(x) * 3 + 2] = 90;
+        }
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::vector<std::uint8_t> out(bytes, bytes + size);
+    std::free(bytes);
+    return out;
+}
+
+std::vector<std::uint8_t> greyProgressiveJPEG(int width, int height)
+{
+    std::vector<std::uint8_t> out{0xFF, 0xD8};
+    // One quantisation table of ones.
+    out.insert(out.end(), {0xFF, 0xDB});
+    put16(out, 67);
+    out.push_back(0);
+    out.insert(out.end(), 64, 1);
+    // The progressive frame: three components, none subsampled.
+    out.insert(out.end(), {0xFF, 0xC2});
+    put16(out, 17);
+    out.push_back(8);
+    put16(out, height);
+    put16(out, width);
+    out.push_back(3);
+    for (std::uint8_t id = 1; id <= 3; ++id)
+        out.insert(out.end(), {id, 0x11, 0});
+    // A DC table with one code, a single 0 bit, for "no change from the block before".
+    out.insert(out.end(), {0xFF, 0xC4});
+    put16(out, 20);
+    out.push_back(0x00);
+    out.push_back(1);
+    out.insert(out.end(), 15, 0);
+    out.push_back(0);
+    // The DC scan of all three, and its bits: every block the same, so every bit 0.
+    out.insert(out.end(), {0xFF, 0xDA});
+    put16(out, 12);
+    out.push_back(3);
+    for (std::uint8_t id = 1; id <= 3; ++id)
+        out.insert(out.end(), {id, 0x00});
+    out.insert(out.end(), {0, 0, 0});
+    const std::int64_t blocks = std::int64_t((width + 7) / 8) * ((height + 7) / 8) * 3;
+    out.insert(out.end(), std::size_t((blocks + 7) / 8), 0);
+    out.insert(out.end(), {0xFF, 0xD9});
+    return out;
+}
+
+} // namespace tillora::test
