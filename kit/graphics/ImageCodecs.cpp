@@ -69,15 +69,21 @@ constexpr int maxScans = 64;
 // process; warnings (a cut-off file) are kept quiet and leave what could be decoded.
 class Decompressor {
 public:
-    explicit Decompressor(std::span<const std::uint8_t> bytes)
+    // A picture from outside is held to the bounds; the phone's own photos (the album, the camera)
+    // are not, as the phone's own viewer would show them.
+    enum class Source { outside, own };
+
+    explicit Decompressor(std::span<const std::uint8_t> bytes, Source source = Source::outside)
     {
         info_.err = jpeg_std_error(&failure_.manager);
         failure_.manager.error_exit = jumpBack;
         failure_.manager.output_message = [](j_common_ptr) {};
         jpeg_create_decompress(&info_);
-        info_.mem->max_memory_to_use = maxDecoderBytes;
-        progress_.progress_monitor = stopAfterTooManyScans;
-        info_.progress = &progress_;
+        if (source == Source::outside) {
+            info_.mem->max_memory_to_use = maxDecoderBytes;
+            progress_.progress_monitor = stopAfterTooManyScans;
+            info_.progress = &progress_;
+        }
         jpeg_mem_src(&info_, bytes.data(), static_cast<unsigned long>(bytes.size()));
     }
     ~Decompressor() { jpeg_destroy_decompress(&info_); }
@@ -311,7 +317,8 @@ const PixelBytes& Image::rgba() const
     std::call_once(encoded_->decoded, [this] {
         // Data damaged past the header leaves the pixels it could not decode transparent.
         encoded_->pixels.assign(std::size_t(width_) * std::size_t(height_) * 4, 0);
-        Decompressor(encoded_->bytes).decodeInto(encoded_->pixels.data(), {1, 1}, width_, height_);
+        Decompressor(encoded_->bytes, Decompressor::Source::own)
+            .decodeInto(encoded_->pixels.data(), {1, 1}, width_, height_);
     });
     return encoded_->pixels;
 }
@@ -338,7 +345,8 @@ std::optional<Image> Image::decodedAtLeast(Size uprightPixels) const
         return std::nullopt;
     Image smaller(
         TJSCALED(width_, (*best)), TJSCALED(height_, (*best)), scale_ * best->num / best->denom, orientation_);
-    if (!Decompressor(encoded_->bytes).decodeInto(smaller.data(), *best, smaller.width_, smaller.height_))
+    if (!Decompressor(encoded_->bytes, Decompressor::Source::own)
+             .decodeInto(smaller.data(), *best, smaller.width_, smaller.height_))
         return std::nullopt;
     return smaller;
 }

@@ -73,3 +73,17 @@ TEST(ImageDecodeBound, APhonesProgressivePhotoStillShows)
     EXPECT_NEAR(middle.red, 127, 8);
     EXPECT_NEAR(middle.green, 127, 8);
 }
+
+TEST(ImageDecodeBound, ThePhonesOwnPhotoIsNotHeldToTheBoundOfPicturesFromOutside)
+{
+    // 20 MP progressive: its coefficients (60 MB) are past the bound for downloads, yet it is the
+    // user's own photo, picked from the album.
+    const std::optional<kit::Image> photo = kit::Image::decodeWhenUsed(gradientJPEG(5184, 3888, Scans::Progressive));
+    ASSERT_TRUE(photo);
+    const std::optional<kit::Image> smaller = photo->decodedAtLeast({648, 486});
+    ASSERT_TRUE(smaller);
+    EXPECT_EQ(smaller->pixelWidth(), 648);
+    const kit::Pixel middle = smaller->pixel(smaller->pixelWidth() / 2, smaller->pixelHeight() / 2);
+    EXPECT_NEAR(middle.red, 127, 8);
+    EXPECT_NEAR(middle.green, 127, 8);
+}
