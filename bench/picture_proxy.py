@@ -1,47 +1,56 @@
 """Stands between the app and the demo service for peak_memory.sh: everything passes through, except
-that every picture of one question is replaced, by an ordinary photo's size (960 x 720) or by a PNG
-that claims 8000 x 8000 pixels in a few hundred kilobytes. Addresses the service writes in its answers
-are turned to point here. Usage: picture_proxy.py PORT SERVICE_PORT QUESTION_ID ordinary|huge"""
+that every picture of one question, and its asker's avatar, is the given picture file. The avatar's
+addresses in that question's record are turned into addresses of the question's pictures, so the
+asker's avatar elsewhere stays as it is. Addresses the service writes in its answers are turned to
+point here. Usage: picture_proxy.py PORT SERVICE_PORT QUESTION_ID PICTURE_FILE"""
 import http.server
-import random
-import struct
+import json
 import sys
 import urllib.error
 import urllib.request
-import zlib
 
-
-def png(width, height, row):
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-    packer = zlib.compressobj(9)
-    body = b"".join(packer.compress(b"\0" + row(y)) for y in range(height)) + packer.flush()
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", body) + chunk(b"IEND", b"")
-
-
-def ordinary():
-    # Noise, as a photo's detail: its file is about its decoded size.
-    noise = random.Random(7)
-    return png(960, 720, lambda y: bytes(noise.getrandbits(8) if i % 4 != 3 else 255 for i in range(960 * 4)))
-
-
-def huge():
-    green = bytes((60, 140, 60, 255)) * 8000
-    return png(8000, 8000, lambda y: green)
-
-
-port, service_port, question, kind = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3], sys.argv[4]
-picture = ordinary() if kind == "ordinary" else huge()
+port, service_port, question, picture_file = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3], sys.argv[4]
+with open(picture_file, "rb") as file:
+    picture = file.read()
+picture_type = "image/png" if picture.startswith(b"\x89PNG") else "image/jpeg"
+picture_path = "/img/q%s_" % question
 service = ("http://127.0.0.1:%d" % service_port).encode()
 here = ("http://127.0.0.1:%d" % port).encode()
 
 
+def swap_avatar(value):
+    """Points the asker's avatar of every copy of the question at the question's pictures; true if
+    there was one."""
+    found = False
+    if isinstance(value, dict):
+        asker = value.get("asker")
+        if str(value.get("id")) == question and "picUrls" in value and isinstance(asker, dict):
+            asker["portraitThumb"] = here.decode() + picture_path + "avatar_t.jpg"
+            asker["portraitUrl"] = here.decode() + picture_path + "avatar.jpg"
+            found = True
+        children = value.values()
+    elif isinstance(value, list):
+        children = value
+    else:
+        return False
+    for child in children:
+        found = swap_avatar(child) or found
+    return found
+
+
+def rewritten(body):
+    body = body.replace(service, here)
+    try:
+        answer = json.loads(body)
+    except ValueError:
+        return body  # a page or a picture
+    return json.dumps(answer, ensure_ascii=False).encode() if swap_avatar(answer) else body
+
+
 class Proxy(http.server.BaseHTTPRequestHandler):
     def forward(self):
-        if self.path.startswith("/img/q%s_" % question):
-            return self.reply(200, [("Content-Type", "image/png")], picture)
+        if self.path.startswith(picture_path):
+            return self.reply(200, [("Content-Type", picture_type)], picture)
         length = int(self.headers.get("Content-Length", 0))
         request = urllib.request.Request(
             service.decode() + self.path,
@@ -54,7 +63,7 @@ class Proxy(http.server.BaseHTTPRequestHandler):
                 status, headers, body = answer.status, answer.getheaders(), answer.read()
         except urllib.error.HTTPError as failure:
             status, headers, body = failure.code, failure.headers.items(), failure.read()
-        self.reply(status, headers, body.replace(service, here))
+        self.reply(status, headers, rewritten(body))
 
     def reply(self, status, headers, body):
         self.send_response(status)
