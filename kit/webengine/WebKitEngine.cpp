@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -42,12 +41,12 @@ Error errorOf(const GError* error)
     return made;
 }
 
-// A frame goes to web pages only, or to the document its own element holds (an iframe's srcdoc).
-bool goesToTheWeb(WebKitNavigationPolicyDecision* decision)
+// Any frame may go to the web or to a document of the page's own making, and nowhere else.
+bool staysInThePage(WebKitNavigationPolicyDecision* decision)
 {
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(decision);
     const gchar* address = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    return address && (isWebAddress(address) || std::string_view(address) == "about:srcdoc");
+    return address && isPageAddress(address);
 }
 
 // An answer the engine shows in its frame, rather than one it would save as a file: a type it
@@ -71,7 +70,7 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
 {
     const bool allowed = type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE
         ? isShown(WEBKIT_RESPONSE_POLICY_DECISION(decision))
-        : goesToTheWeb(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        : staysInThePage(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     if (allowed)
         return FALSE; // the engine's own handling
     // A refused answer of the main frame ends its load as failed.

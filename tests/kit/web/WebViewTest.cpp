@@ -264,24 +264,40 @@ std::string pageFollowing(const std::string& link)
 };</script></body></html>)";
 }
 
+// A page's own link goes to the web or to a document of its own making (about:), never to the
+// machine's files nor to another application.
 TEST_F(WebViewTest, APageCannotLeadItsViewOffTheWeb)
 {
     service.answer("/probe", answer("<html>probe</html>"));
-    const std::string targets[] = {"file:///etc/hostname", "about:blank", "data:text/html,left", "ftp://127.0.0.1/x"};
-    for (const auto& target : targets) {
+    struct Case {
+        std::string target;
+        bool followed;
+    } cases[] = {
+        {"file:///etc/hostname", false},
+        {"resource:///org/webkit/inspector/UserInterface/CodeMirror.css", false},
+        {"ftp://127.0.0.1/x", false},
+        {"weixin://dl/chat", false},
+        {"about:blank", true},
+    };
+    int page = 0;
+    for (const auto& [target, followed] : cases) {
         SCOPED_TRACE(target);
         service.answer("/leave", answer(pageFollowing("href=\"" + target + "\"")));
         events.clear();
         failures.clear();
         // Each its own page, so that the title tells which has stayed.
-        const std::string search = "?" + std::to_string(&target - targets);
+        const std::string search = "?" + std::to_string(page++);
         load(service.baseURL() + "/leave" + search);
         const auto started = [&] { return std::count(events.begin(), events.end(), kit::WebLoadEvent::Started); };
         ASSERT_TRUE(waitFor([&] { return web->title() == "stayed at " + search || started() > 1; }));
+        EXPECT_TRUE(failures.empty());
+        if (followed) {
+            ASSERT_TRUE(waitFor([&] { return web->currentURL() == target && !web->isLoading(); }));
+            continue;
+        }
         EXPECT_EQ(started(), 1);
         EXPECT_EQ(web->title(), "stayed at " + search);
         EXPECT_EQ(web->currentURL(), service.baseURL() + "/leave" + search);
-        EXPECT_TRUE(failures.empty());
     }
 }
 
