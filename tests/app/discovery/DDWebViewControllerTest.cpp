@@ -163,6 +163,44 @@ location = ')" + site.baseURL() + R"(/back';"></iframe></body></html>)"));
     EXPECT_FALSE(stack->isNavigationBarHidden());
 }
 
+// An activity hosted on another host than the service's shares from its own page. A page the view
+// was led to from there (by a redirect or by the page) cannot: its share comes first, and the
+// activity's page it then goes back to shares after it, so only the activity's sheet may show.
+TEST_F(WebPageTest, TheActivityPageSharesFromTheHostItWasOpenedOnAndNotFromWhereItWasLed)
+{
+    tillora::test::FakeService host;
+    tillora::test::FakeService stranger;
+    const std::string elsewhere = "http://localhost:" + std::to_string(host.port());
+    const auto share = [](const std::string& t) {
+        return "<html><body><script>tillora.postMessage('tillor://share?t=" + t + "');</script>";
+    };
+    host.answer("/activity", answer(share("activity") + "</body></html>"));
+    stranger.answer(
+        "/led", answer(share("led") + "<script>location = '" + elsewhere + "/activity';</script></body></html>"));
+    auto redirect = answer("", 302);
+    redirect.headers.emplace_back("Location", stranger.baseURL() + "/led");
+    host.answer("/redirected", redirect);
+    host.answer(
+        "/leads", answer("<html><body><script>location = '" + stranger.baseURL() + "/led';</script></body></html>"));
+    for (const char* path : {"/activity", "/redirected", "/leads"}) {
+        SCOPED_TRACE(path);
+        auto activity = std::make_shared<TLHomeActivityModel>();
+        activity->url = elsewhere + path;
+        auto screen = push(DDActivityWebViewController::initWithActivityModel(activity));
+        ASSERT_TRUE(waitFor([&] { return !sheets().empty(); }));
+        kit::testing::runUntilIdle();
+        settle();
+        std::vector<std::string> contents;
+        for (const auto& sheet : sheets())
+            contents.push_back(sheet->content());
+        EXPECT_EQ(contents, std::vector<std::string>{"activity"});
+        for (const auto& sheet : sheets())
+            sheet->removeFromSuperview();
+        stack->popViewController(false);
+        settle();
+    }
+}
+
 TEST_F(WebPageTest, AFirstLoadStoppedWithNoLoadAfterItEndsTheLoadingStateWithoutATip)
 {
     pages.answer("/slow", answer("<html>late</html>"));
