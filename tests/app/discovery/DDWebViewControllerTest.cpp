@@ -262,11 +262,12 @@ TEST_F(WebPageTest, TheActivityPageCarriesTheDeviceCookiesSharesTheActivityAndIg
     pages.hold("/slow"); // never released: the load stays out until another replaces it
     screen->webView()->loadRequest(*kit::URL::parse(pages.baseURL() + "/slow"));
     ASSERT_TRUE(waitFor([&] { return screen->webView()->isLoading(); }));
-    screen->webView()->loadRequest(*kit::URL::parse(pages.baseURL() + "/elsewhere?again"));
-    ASSERT_TRUE(
-        waitFor([&] { return pages.lastRequest("/elsewhere").has_value() && !screen->webView()->isLoading(); }));
+    pages.answer("/again", answer("<html><head><title>again</title></head></html>"));
+    screen->webView()->loadRequest(*kit::URL::parse(pages.baseURL() + "/again"));
+    // Until the replacing load's own end: its page is shown and nothing is loading any more.
+    ASSERT_TRUE(waitFor([&] { return screen->webView()->title() == "again" && !screen->webView()->isLoading(); }));
     kit::testing::runUntilIdle();
-    EXPECT_FALSE(kit::StatusOverlay::shared().isVisible());
+    EXPECT_FALSE(kit::StatusOverlay::shared().isVisible()) << kit::StatusOverlay::shared().text();
 }
 
 TEST_F(WebPageTest, AFirstLoadThatCannotHappenEndsTheLoadingStateWithTheTip)
