@@ -301,6 +301,68 @@ TEST_F(WebViewTest, APageCannotLeadItsViewOffTheWeb)
     }
 }
 
+// A page with one frame whose address is the script expression `source`. A frame that runs tells
+// the page, which takes what it heard as its title; a probe frame loaded after the page has loaded
+// says where the frame is when nothing was heard (its first, empty document if it was refused).
+std::string pageWithFrame(const std::string& source)
+{
+    return R"(<html><head><title>start</title></head><body><iframe id="frame"></iframe><script>
+var heard = false;
+addEventListener('message', function (e) { heard = true; document.title = e.data; });
+var frame = document.getElementById('frame');
+frame.src = )" + source + R"(;
+onload = function () {
+  var probe = document.createElement('iframe');
+  probe.onload = function () {
+    if (heard) return;
+    var at;
+    try { at = frame.contentWindow.location.href; } catch (e) { at = 'elsewhere'; }
+    document.title = 'at ' + at;
+  };
+  probe.src = '/probe';
+  document.body.appendChild(probe);
+};</script></body></html>)";
+}
+
+// A page's frames run what the page makes itself (data:, blob:, about:) and go to the web; none
+// reaches the machine's own files or another application, and a frame refused leaves the page
+// loaded as it was.
+TEST_F(WebViewTest, FramesRunThePagesOwnDocumentsAndNothingOfTheMachine)
+{
+    service.answer("/probe", answer("<html>probe</html>"));
+    service.answer("/framed", answer("<html><script>parent.postMessage('ran web', '*');</script></html>"));
+    const auto running = [](const std::string& kind) {
+        // Inside the page's own script, which a plain closing tag would end.
+        return "<script>parent.postMessage(\\'ran " + kind + "\\', \\'*\\');<\\/script>";
+    };
+    struct Case {
+        std::string source;
+        std::string title;
+    } cases[] = {
+        {"'/framed'", "ran web"},
+        {"'data:text/html," + running("data") + "'", "ran data"},
+        {"URL.createObjectURL(new Blob(['" + running("blob") + "'], {type: 'text/html'}))", "ran blob"},
+        {"'about:blank#ran'", "at about:blank#ran"},
+        {"'file:///etc/hostname'", "at about:blank"},
+        {"'resource:///org/webkit/inspector/UserInterface/CodeMirror.css'", "at about:blank"},
+        {"'weixin://dl/chat'", "at about:blank"},
+    };
+    int page = 0;
+    for (const auto& [source, title] : cases) {
+        SCOPED_TRACE(source);
+        const std::string search = "?" + std::to_string(page++);
+        service.answer("/page", answer(pageWithFrame(source)));
+        events.clear();
+        failures.clear();
+        load(service.baseURL() + "/page" + search);
+        ASSERT_TRUE(waitFor([&] { return !failures.empty() || (finished() && web->title() == title); }))
+            << web->title();
+        EXPECT_EQ(web->currentURL(), service.baseURL() + "/page" + search);
+        EXPECT_EQ(std::count(events.begin(), events.end(), kit::WebLoadEvent::Started), 1);
+        EXPECT_TRUE(failures.empty());
+    }
+}
+
 // A hairline one pixel wide at the screen's scale, and a page longer than the view.
 const char* const kFinePage = R"(<html><head><meta charset="utf-8"><title>fine</title></head>
 <body style="margin:0;background:#fff">
