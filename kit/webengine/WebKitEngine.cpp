@@ -154,6 +154,7 @@ public:
         g_signal_connect(view_, "notify::title", G_CALLBACK(onTitle), this);
         g_signal_connect(view_, "notify::is-loading", G_CALLBACK(onLoadingChanged), this);
         g_signal_connect(view_, "decide-policy", G_CALLBACK(onDecidePolicy), nullptr);
+        g_signal_connect(view_, "web-process-terminated", G_CALLBACK(onProcessEnded), this);
         g_signal_connect(window_, "damage-event", G_CALLBACK(onDamage), this);
     }
 
@@ -271,6 +272,16 @@ private:
             self->listener_.loadChanged(WebLoadEvent::Finished);
         }
         return G_SOURCE_REMOVE;
+    }
+
+    // The engine ends a page's process it takes as misbehaving (a frame sent on to a file of the
+    // machine, which no policy hears of first). A load under way is told as failed by endUntold; a
+    // page that had loaded is gone all the same, and says so.
+    static void onProcessEnded(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data)
+    {
+        auto* self = static_cast<WebKitPage*>(data);
+        if (!self->untold_)
+            self->listener_.loadFailed(Error{kURLErrorDomain, -1, "网页已停止运行"});
     }
 
     static void onTitle(GObject*, GParamSpec*, gpointer data)

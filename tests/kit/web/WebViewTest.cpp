@@ -310,7 +310,8 @@ std::string pageWithFrame(const std::string& source)
 var heard = false;
 addEventListener('message', function (e) { heard = true; document.title = e.data; });
 var frame = document.getElementById('frame');
-frame.src = )" + source + R"(;
+frame.src = )" +
+        source + R"(;
 onload = function () {
   var probe = document.createElement('iframe');
   probe.onload = function () {
@@ -360,6 +361,43 @@ TEST_F(WebViewTest, FramesRunThePagesOwnDocumentsAndNothingOfTheMachine)
         EXPECT_EQ(web->currentURL(), service.baseURL() + "/page" + search);
         EXPECT_EQ(std::count(events.begin(), events.end(), kit::WebLoadEvent::Started), 1);
         EXPECT_TRUE(failures.empty());
+    }
+}
+
+// A frame sent on to a file of the machine makes the engine end the page's process (WebKitGTK takes
+// the address as the process misbehaving), in or after the load: either way the page is gone, and
+// the view says which.
+TEST_F(WebViewTest, APageWhoseProcessTheEngineEndsSaysSo)
+{
+    service.answer("/tofile", redirectTo("file:///etc/hostname"));
+    struct Case {
+        std::string page;
+        std::string failure;
+        bool loaded; // the frame comes once the page has loaded
+    } cases[] = {
+        {R"(<html><title>framed</title><iframe src="/tofile"></iframe></html>)", "网页未能打开", false},
+        {R"(<html><title>framed</title></html>)", "网页已停止运行", true},
+    };
+    int page = 0;
+    for (const auto& [html, failure, loaded] : cases) {
+        SCOPED_TRACE(failure);
+        service.answer("/framed", answer(html));
+        events.clear();
+        failures.clear();
+        load(service.baseURL() + "/framed?" + std::to_string(page++));
+        if (loaded) {
+            ASSERT_TRUE(waitFor([&] { return finished(); }));
+            web->evaluateJavaScript("var frame = document.createElement('iframe'); frame.src = '/tofile'; "
+                                    "document.body.appendChild(frame);",
+                {});
+        }
+        ASSERT_TRUE(waitFor([&] { return !failures.empty(); }));
+        kit::testing::runUntilIdle();
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_EQ(failures[0].description, failure);
+        EXPECT_EQ(finished(), loaded);
+        EXPECT_FALSE(web->isLoading());
+        EXPECT_EQ(kit::InFlight::count(), 0u);
     }
 }
 
