@@ -238,11 +238,13 @@ private:
     {
         auto* self = static_cast<WebKitPage*>(data);
         const Error failure = errorOf(error);
-        // A busy engine may tell the cancel of a load another replaced after the new one started;
-        // it and the "finished" that comes right after it are not the new load's.
+        // A busy engine may tell the start of a load after another has replaced it, then its cancel:
+        // neither it nor the "finished" that comes right after it are the new load's, which starts
+        // after them and is told from its own start.
         const std::string failing = failingAddress ? failingAddress : "";
         if (failure.code == kWebLoadCancelled && failing == self->superseded_ && failing != self->requested_) {
             self->finishOfSuperseded_ = true;
+            self->untold_ = false;
             return TRUE;
         }
         self->untold_ = false;
