@@ -25,11 +25,12 @@ std::string originOf(const std::string& address)
     return url ? url->origin() : std::string();
 }
 
-// The service's own pages: a page the view was led to elsewhere (a link, a redirect) commands nothing.
-bool isTrustedOrigin(const std::string& origin)
+// The service's own pages, and the page the screen was opened with (an activity may be hosted
+// anywhere): a page the view was led to elsewhere (a link, a redirect) commands nothing.
+bool isTrustedOrigin(const std::string& origin, const std::string& opened)
 {
     return !origin.empty() &&
-        (origin == originOf(DDSettings::webBaseURL()) || origin == originOf(DDSettings::baseURL()));
+        (origin == opened || origin == originOf(DDSettings::webBaseURL()) || origin == originOf(DDSettings::baseURL()));
 }
 
 // A page may send without end; the log tells of refused messages once in this many seconds at most.
@@ -58,7 +59,7 @@ void DDWebViewController::viewDidLoad()
     webView_->setFailureHandler(kit::weakCallback(this, &DDWebViewController::didFailLoadWithError));
     webView_->setMessageHandler(kit::bindWeak(this,
         [](DDWebViewController& self, const kit::Value& data, const std::string& origin, kit::WebView::Reply reply) {
-            if (!isTrustedOrigin(origin)) {
+            if (!isTrustedOrigin(origin, self.openedOrigin_)) {
                 self.refuseMessageFrom(origin);
                 return;
             }
@@ -71,6 +72,7 @@ void DDWebViewController::viewDidLoad()
         didFailLoadWithError(kit::Error{kit::kURLErrorDomain, -1000, "网址无效"});
         return;
     }
+    openedOrigin_ = address->origin();
     webView_->loadRequest(*address);
 }
 

@@ -25,17 +25,33 @@ enum class WebLoadEvent { Started, Committed, Finished };
 
 namespace web {
 
-// Pages come from the web alone: an http or https address.
-inline bool isWebAddress(std::string_view address)
+// The scheme of an address in lower case, "" without one.
+inline std::string schemeOf(std::string_view address)
 {
     const auto colon = address.find(':');
     if (colon == std::string_view::npos)
-        return false;
+        return {};
     std::string scheme(address.substr(0, colon));
     for (char& c : scheme)
         if (c >= 'A' && c <= 'Z')
             c = char(c - 'A' + 'a');
+    return scheme;
+}
+
+// Pages the app opens come from the web alone: an http or https address.
+inline bool isWebAddress(std::string_view address)
+{
+    const std::string scheme = schemeOf(address);
     return scheme == "http" || scheme == "https";
+}
+
+// Where a page may go itself, in any frame: the web, and documents the page makes (data:, blob:,
+// about:), which show nothing of the machine. Never the machine's own files (file:, resource: and
+// the engine's other local schemes) nor another application's scheme.
+inline bool isPageAddress(std::string_view address)
+{
+    const std::string scheme = schemeOf(address);
+    return isWebAddress(address) || scheme == "data" || scheme == "blob" || scheme == "about";
 }
 
 // What a page tells its view.

@@ -10,9 +10,11 @@
 // drawn at the screen's scale. Cookies of kit's CookieStore are copied into the engine before
 // every load and kept in step while pages are shown.
 //
-// Only web pages show: the view loads http and https addresses alone, whether the app asks for
-// them, a page links to them or a server redirects to them, and nothing a page answers is saved as
-// a file (downloads, attachments, types the engine does not show). Main thread only.
+// Nothing of the machine shows: the app's own loads are of http and https addresses alone; a page
+// and its frames go to the web and to documents the page makes itself (data:, blob:, about:), never
+// to the machine's files (file:, resource:...) nor to another application's scheme; and nothing a
+// page answers is saved as a file (downloads, attachments, types the engine does not show). Main
+// thread only.
 #include "kit/foundation/Error.h"
 #include "kit/foundation/Value.h"
 #include "kit/graphics/Image.h"
@@ -54,7 +56,7 @@ public:
     // A failed load reports Error{kURLErrorDomain, code, description} and no Finished event; a load
     // replaced by another or stopped (by the app or by the page) reports kWebLoadCancelled, once.
     // An address that is no web page is refused at once (kWebAddressRefused), and the page shown
-    // stays; a page's own link to one does nothing.
+    // stays; a page's own link to a place it may not go does nothing.
     void setLoadHandler(std::function<void(WebLoadEvent)> handler) { loadHandler_ = std::move(handler); }
     void setFailureHandler(std::function<void(const Error&)> handler) { failureHandler_ = std::move(handler); }
     void setTitleHandler(std::function<void(const std::string&)> handler) { titleHandler_ = std::move(handler); }

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -42,12 +41,12 @@ Error errorOf(const GError* error)
     return made;
 }
 
-// A frame goes to web pages only, or to the document its own element holds (an iframe's srcdoc).
-bool goesToTheWeb(WebKitNavigationPolicyDecision* decision)
+// Any frame may go to the web or to a document of the page's own making, and nowhere else.
+bool staysInThePage(WebKitNavigationPolicyDecision* decision)
 {
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(decision);
     const gchar* address = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    return address && (isWebAddress(address) || std::string_view(address) == "about:srcdoc");
+    return address && isPageAddress(address);
 }
 
 // An answer the engine shows in its frame, rather than one it would save as a file: a type it
@@ -71,7 +70,7 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
 {
     const bool allowed = type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE
         ? isShown(WEBKIT_RESPONSE_POLICY_DECISION(decision))
-        : goesToTheWeb(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        : staysInThePage(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     if (allowed)
         return FALSE; // the engine's own handling
     // A refused answer of the main frame ends its load as failed.
@@ -155,6 +154,7 @@ public:
         g_signal_connect(view_, "notify::title", G_CALLBACK(onTitle), this);
         g_signal_connect(view_, "notify::is-loading", G_CALLBACK(onLoadingChanged), this);
         g_signal_connect(view_, "decide-policy", G_CALLBACK(onDecidePolicy), nullptr);
+        g_signal_connect(view_, "web-process-terminated", G_CALLBACK(onProcessEnded), this);
         g_signal_connect(window_, "damage-event", G_CALLBACK(onDamage), this);
     }
 
@@ -238,11 +238,13 @@ private:
     {
         auto* self = static_cast<WebKitPage*>(data);
         const Error failure = errorOf(error);
-        // A busy engine may tell the cancel of a load another replaced after the new one started;
-        // it and the "finished" that comes right after it are not the new load's.
+        // A busy engine may tell the start of a load after another has replaced it, then its cancel:
+        // neither it nor the "finished" that comes right after it are the new load's, which starts
+        // after them and is told from its own start.
         const std::string failing = failingAddress ? failingAddress : "";
         if (failure.code == kWebLoadCancelled && failing == self->superseded_ && failing != self->requested_) {
             self->finishOfSuperseded_ = true;
+            self->untold_ = false;
             return TRUE;
         }
         self->untold_ = false;
@@ -272,6 +274,16 @@ private:
             self->listener_.loadChanged(WebLoadEvent::Finished);
         }
         return G_SOURCE_REMOVE;
+    }
+
+    // The engine ends a page's process it takes as misbehaving (a frame sent on to a file of the
+    // machine, which no policy hears of first). A load under way is told as failed by endUntold; a
+    // page that had loaded is gone all the same, and says so.
+    static void onProcessEnded(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data)
+    {
+        auto* self = static_cast<WebKitPage*>(data);
+        if (!self->untold_)
+            self->listener_.loadFailed(Error{kURLErrorDomain, -1, "网页已停止运行"});
     }
 
     static void onTitle(GObject*, GParamSpec*, gpointer data)

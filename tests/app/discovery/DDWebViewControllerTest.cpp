@@ -163,6 +163,44 @@ location = ')" + site.baseURL() + R"(/back';"></iframe></body></html>)"));
     EXPECT_FALSE(stack->isNavigationBarHidden());
 }
 
+// An activity hosted on another host than the service's shares from its own page. A page the view
+// was led to from there (by a redirect or by the page) cannot: its share comes first, and the
+// activity's page it then goes back to shares after it, so only the activity's sheet may show.
+TEST_F(WebPageTest, TheActivityPageSharesFromTheHostItWasOpenedOnAndNotFromWhereItWasLed)
+{
+    tillora::test::FakeService host;
+    tillora::test::FakeService stranger;
+    const std::string elsewhere = "http://localhost:" + std::to_string(host.port());
+    const auto share = [](const std::string& t) {
+        return "<html><body><script>tillora.postMessage('tillor://share?t=" + t + "');</script>";
+    };
+    host.answer("/activity", answer(share("activity") + "</body></html>"));
+    stranger.answer(
+        "/led", answer(share("led") + "<script>location = '" + elsewhere + "/activity';</script></body></html>"));
+    auto redirect = answer("", 302);
+    redirect.headers.emplace_back("Location", stranger.baseURL() + "/led");
+    host.answer("/redirected", redirect);
+    host.answer(
+        "/leads", answer("<html><body><script>location = '" + stranger.baseURL() + "/led';</script></body></html>"));
+    for (const char* path : {"/activity", "/redirected", "/leads"}) {
+        SCOPED_TRACE(path);
+        auto activity = std::make_shared<TLHomeActivityModel>();
+        activity->url = elsewhere + path;
+        auto screen = push(DDActivityWebViewController::initWithActivityModel(activity));
+        ASSERT_TRUE(waitFor([&] { return !sheets().empty(); }));
+        kit::testing::runUntilIdle();
+        settle();
+        std::vector<std::string> contents;
+        for (const auto& sheet : sheets())
+            contents.push_back(sheet->content());
+        EXPECT_EQ(contents, std::vector<std::string>{"activity"});
+        for (const auto& sheet : sheets())
+            sheet->removeFromSuperview();
+        stack->popViewController(false);
+        settle();
+    }
+}
+
 TEST_F(WebPageTest, AFirstLoadStoppedWithNoLoadAfterItEndsTheLoadingStateWithoutATip)
 {
     pages.answer("/slow", answer("<html>late</html>"));
@@ -224,11 +262,12 @@ TEST_F(WebPageTest, TheActivityPageCarriesTheDeviceCookiesSharesTheActivityAndIg
     pages.hold("/slow"); // never released: the load stays out until another replaces it
     screen->webView()->loadRequest(*kit::URL::parse(pages.baseURL() + "/slow"));
     ASSERT_TRUE(waitFor([&] { return screen->webView()->isLoading(); }));
-    screen->webView()->loadRequest(*kit::URL::parse(pages.baseURL() + "/elsewhere?again"));
-    ASSERT_TRUE(
-        waitFor([&] { return pages.lastRequest("/elsewhere").has_value() && !screen->webView()->isLoading(); }));
+    pages.answer("/again", answer("<html><head><title>again</title></head></html>"));
+    screen->webView()->loadRequest(*kit::URL::parse(pages.baseURL() + "/again"));
+    // Until the replacing load's own end: its page is shown and nothing is loading any more.
+    ASSERT_TRUE(waitFor([&] { return screen->webView()->title() == "again" && !screen->webView()->isLoading(); }));
     kit::testing::runUntilIdle();
-    EXPECT_FALSE(kit::StatusOverlay::shared().isVisible());
+    EXPECT_FALSE(kit::StatusOverlay::shared().isVisible()) << kit::StatusOverlay::shared().text();
 }
 
 TEST_F(WebPageTest, AFirstLoadThatCannotHappenEndsTheLoadingStateWithTheTip)

@@ -267,24 +267,140 @@ std::string pageFollowing(const std::string& link)
 };</script></body></html>)";
 }
 
+// A page's own link goes to the web or to a document of its own making (about:), never to the
+// machine's files nor to another application.
 TEST_F(WebViewTest, APageCannotLeadItsViewOffTheWeb)
 {
     service.answer("/probe", answer("<html>probe</html>"));
-    const std::string targets[] = {"file:///etc/hostname", "about:blank", "data:text/html,left", "ftp://127.0.0.1/x"};
-    for (const auto& target : targets) {
+    struct Case {
+        std::string target;
+        bool followed;
+    } cases[] = {
+        {"file:///etc/hostname", false},
+        {"resource:///org/webkit/inspector/UserInterface/CodeMirror.css", false},
+        {"ftp://127.0.0.1/x", false},
+        {"weixin://dl/chat", false},
+        {"about:blank", true},
+    };
+    int page = 0;
+    for (const auto& [target, followed] : cases) {
         SCOPED_TRACE(target);
         service.answer("/leave", answer(pageFollowing("href=\"" + target + "\"")));
         events.clear();
         failures.clear();
         // Each its own page, so that the title tells which has stayed.
-        const std::string search = "?" + std::to_string(&target - targets);
+        const std::string search = "?" + std::to_string(page++);
         load(service.baseURL() + "/leave" + search);
         const auto started = [&] { return std::count(events.begin(), events.end(), kit::WebLoadEvent::Started); };
         ASSERT_TRUE(waitFor([&] { return web->title() == "stayed at " + search || started() > 1; }));
+        EXPECT_TRUE(failures.empty());
+        if (followed) {
+            ASSERT_TRUE(waitFor([&] { return web->currentURL() == target && !web->isLoading(); }));
+            continue;
+        }
         EXPECT_EQ(started(), 1);
         EXPECT_EQ(web->title(), "stayed at " + search);
         EXPECT_EQ(web->currentURL(), service.baseURL() + "/leave" + search);
+    }
+}
+
+// A page with one frame whose address is the script expression `source`. A frame that runs tells
+// the page, which takes what it heard as its title; a probe frame loaded after the page has loaded
+// says where the frame is when nothing was heard (its first, empty document if it was refused).
+std::string pageWithFrame(const std::string& source)
+{
+    return R"(<html><head><title>start</title></head><body><iframe id="frame"></iframe><script>
+var heard = false;
+addEventListener('message', function (e) { heard = true; document.title = e.data; });
+var frame = document.getElementById('frame');
+frame.src = )" +
+        source + R"(;
+onload = function () {
+  var probe = document.createElement('iframe');
+  probe.onload = function () {
+    if (heard) return;
+    var at;
+    try { at = frame.contentWindow.location.href; } catch (e) { at = 'elsewhere'; }
+    document.title = 'at ' + at;
+  };
+  probe.src = '/probe';
+  document.body.appendChild(probe);
+};</script></body></html>)";
+}
+
+// A page's frames run what the page makes itself (data:, blob:, about:) and go to the web; none
+// reaches the machine's own files or another application, and a frame refused leaves the page
+// loaded as it was.
+TEST_F(WebViewTest, FramesRunThePagesOwnDocumentsAndNothingOfTheMachine)
+{
+    service.answer("/probe", answer("<html>probe</html>"));
+    service.answer("/framed", answer("<html><script>parent.postMessage('ran web', '*');</script></html>"));
+    const auto running = [](const std::string& kind) {
+        // Inside the page's own script, which a plain closing tag would end.
+        return "<script>parent.postMessage(\\'ran " + kind + "\\', \\'*\\');<\\/script>";
+    };
+    struct Case {
+        std::string source;
+        std::string title;
+    } cases[] = {
+        {"'/framed'", "ran web"},
+        {"'data:text/html," + running("data") + "'", "ran data"},
+        {"URL.createObjectURL(new Blob(['" + running("blob") + "'], {type: 'text/html'}))", "ran blob"},
+        {"'about:blank#ran'", "at about:blank#ran"},
+        {"'file:///etc/hostname'", "at about:blank"},
+        {"'resource:///org/webkit/inspector/UserInterface/CodeMirror.css'", "at about:blank"},
+        {"'weixin://dl/chat'", "at about:blank"},
+    };
+    int page = 0;
+    for (const auto& [source, title] : cases) {
+        SCOPED_TRACE(source);
+        const std::string search = "?" + std::to_string(page++);
+        service.answer("/page", answer(pageWithFrame(source)));
+        events.clear();
+        failures.clear();
+        load(service.baseURL() + "/page" + search);
+        ASSERT_TRUE(waitFor([&] { return !failures.empty() || (finished() && web->title() == title); }))
+            << web->title();
+        EXPECT_EQ(web->currentURL(), service.baseURL() + "/page" + search);
+        EXPECT_EQ(std::count(events.begin(), events.end(), kit::WebLoadEvent::Started), 1);
         EXPECT_TRUE(failures.empty());
+    }
+}
+
+// A frame sent on to a file of the machine makes the engine end the page's process (WebKitGTK takes
+// the address as the process misbehaving), in or after the load: either way the page is gone, and
+// the view says which.
+TEST_F(WebViewTest, APageWhoseProcessTheEngineEndsSaysSo)
+{
+    service.answer("/tofile", redirectTo("file:///etc/hostname"));
+    struct Case {
+        std::string page;
+        std::string failure;
+        bool loaded; // the frame comes once the page has loaded
+    } cases[] = {
+        {R"(<html><title>framed</title><iframe src="/tofile"></iframe></html>)", "网页未能打开", false},
+        {R"(<html><title>framed</title></html>)", "网页已停止运行", true},
+    };
+    int page = 0;
+    for (const auto& [html, failure, loaded] : cases) {
+        SCOPED_TRACE(failure);
+        service.answer("/framed", answer(html));
+        events.clear();
+        failures.clear();
+        load(service.baseURL() + "/framed?" + std::to_string(page++));
+        if (loaded) {
+            ASSERT_TRUE(waitFor([&] { return finished(); }));
+            web->evaluateJavaScript("var frame = document.createElement('iframe'); frame.src = '/tofile'; "
+                                    "document.body.appendChild(frame);",
+                {});
+        }
+        ASSERT_TRUE(waitFor([&] { return !failures.empty(); }));
+        kit::testing::runUntilIdle();
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_EQ(failures[0].description, failure);
+        EXPECT_EQ(finished(), loaded);
+        EXPECT_FALSE(web->isLoading());
+        EXPECT_EQ(kit::InFlight::count(), 0u);
     }
 }
 
