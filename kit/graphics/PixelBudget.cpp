@@ -171,12 +171,13 @@ int shrunk(int side, int step)
 }
 
 // Adam7's first 1, 3, 5 and 7 passes hold the pixels of every eighth, fourth, second and every row
-// and column: the coarsest of those that still covers the target.
-int coarsestStepCovering(int width, int height, int targetWidth, int targetHeight)
+// and column: the finest of those whose pixels stay within twice the target's, as they wait between
+// passes. The first pass alone never waits.
+int finestStepNear(int width, int height, std::int64_t targetPixels)
 {
-    int step = 8;
-    while (step > 1 && (shrunk(width, step) < targetWidth || shrunk(height, step) < targetHeight))
-        step /= 2;
+    int step = 1;
+    while (step < 8 && std::int64_t(shrunk(width, step)) * shrunk(height, step) > 2 * targetPixels)
+        step *= 2;
     return step;
 }
 
@@ -214,9 +215,13 @@ std::optional<Image> decodePNGWithin(std::span<const std::uint8_t> bytes, std::i
     const auto size = sizeWithin(png.width(), png.height(), budget);
     if (!size)
         return std::nullopt;
-    const int step = png.interlaced() ? coarsestStepCovering(png.width(), png.height(), size->first, size->second) : 1;
+    const int step =
+        png.interlaced() ? finestStepNear(png.width(), png.height(), std::int64_t(size->first) * size->second) : 1;
     const int gridWidth = shrunk(png.width(), step), gridHeight = shrunk(png.height(), step);
-    Image image(size->first, size->second, double(size->first) / png.width());
+    // A pass that falls short of the target is shown as it is, a little below the budget.
+    const bool gridWithin = gridWidth <= size->first && gridHeight <= size->second;
+    const int width = gridWithin ? gridWidth : size->first, height = gridWithin ? gridHeight : size->second;
+    Image image(width, height, double(width) / png.width());
     RowShrinker shrink(gridWidth, gridHeight, image);
     if (!png.interlaced() || step == 8) {
         // Rows in order: the picture's own, or its first pass's, which is the picture at an eighth.
@@ -224,8 +229,8 @@ std::optional<Image> decodePNGWithin(std::span<const std::uint8_t> bytes, std::i
             return std::nullopt;
         return image;
     }
-    // Each pass fills in between the ones before, so the pixels wait in a grid; as the step is the
-    // coarsest that covers, the grid is under twice the target each way.
+    // Each pass fills in between the ones before, so the pixels wait in a grid of at most twice the
+    // target's pixels.
     std::vector<std::uint8_t> grid(std::size_t(gridWidth) * std::size_t(gridHeight) * 4);
     const bool read = png.readRows(passesFor(step), [&](int pass, int y, const std::uint8_t* row) {
         const auto columns = PNG_PASS_COLS(png_uint_32(png.width()), pass);

@@ -1,4 +1,4 @@
-// The decoder's own memory, not only the picture it gives. The hostile cases run a second time with
+// The decoders' own memory, not only the picture they give. The hostile cases run a second time with
 // no single allocation allowed above a few megabytes (tests/CMakeLists.txt): a decoder that reaches
 // for a large picture's pixels or coefficients ends that program.
 #include "kit/graphics/Image.h"
@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 using tillora::test::gradientJPEG;
 using tillora::test::greyProgressiveJPEG;
+using tillora::test::quartersPNG;
 using tillora::test::Scans;
 
 namespace {
@@ -28,9 +30,11 @@ std::vector<std::uint8_t> cut(std::vector<std::uint8_t> bytes, std::size_t size)
 
 } // namespace
 
-TEST(ImageDecodeBound, HostileJPEGsAreRefusedOrDecodedWithinTheBudget)
+TEST(ImageDecodeBound, HostilePicturesAreRefusedOrDecodedWithinTheBudget)
 {
     const std::vector<std::uint8_t> ordinary = gradientJPEG(960, 720, Scans::Progressive);
+    const std::array<kit::Pixel, 4> quarters = {
+        kit::Pixel{200, 0, 0, 255}, {0, 200, 0, 255}, {0, 0, 200, 255}, {200, 200, 0, 255}};
     struct Case {
         const char* what;
         std::vector<std::uint8_t> bytes;
@@ -46,6 +50,10 @@ TEST(ImageDecodeBound, HostileJPEGsAreRefusedOrDecodedWithinTheBudget)
         // Cheap to hold, but each scan goes over the whole picture again.
         {"a small JPEG in two thousand scans", gradientJPEG(64, 64, Scans::EveryBitApart), 0},
         {"an ordinary progressive photo", ordinary, 960},
+        // PNGs are read a row at a time, or from the interlaced passes they need.
+        {"an 8000 x 8000 PNG", quartersPNG(8000, 8000, quarters), 8000},
+        {"an interlaced 8000 x 8000 PNG", quartersPNG(8000, 8000, quarters, true), 8000},
+        {"a 1,000,000 x 64 PNG", quartersPNG(1000000, 64, quarters), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -365,7 +365,7 @@ TEST(Image, DecodesInterlacedPNGsOfEveryKindWithinABudgetAsTheSamePictureWithout
         {"16-bit RGBA", PNG_COLOR_TYPE_RGB_ALPHA, 16, 333, 251, 1000, wave},
         // So small that some passes are empty.
         {"16-bit grey", PNG_COLOR_TYPE_GRAY, 16, 3, 3, 4, wave},
-        {"RGB, tiny", PNG_COLOR_TYPE_RGB, 8, 7, 5, 20, wave},
+        {"RGB, tiny", PNG_COLOR_TYPE_RGB, 8, 7, 5, 24, wave},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
