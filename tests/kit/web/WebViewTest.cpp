@@ -283,7 +283,8 @@ TEST_F(WebViewTest, APageCannotLeadItsViewOffTheWeb)
         {"about:blank", true},
     };
     int page = 0;
-    for (const auto& [target, followed] : cases) {
+    for (const auto& c : cases) {
+        const std::string& target = c.target; // a reference, which Clang 14 lets a lambda capture
         SCOPED_TRACE(target);
         service.answer("/leave", answer(pageFollowing("href=\"" + target + "\"")));
         events.clear();
@@ -294,7 +295,7 @@ TEST_F(WebViewTest, APageCannotLeadItsViewOffTheWeb)
         const auto started = [&] { return std::count(events.begin(), events.end(), kit::WebLoadEvent::Started); };
         ASSERT_TRUE(waitFor([&] { return web->title() == "stayed at " + search || started() > 1; }));
         EXPECT_TRUE(failures.empty());
-        if (followed) {
+        if (c.followed) {
             ASSERT_TRUE(waitFor([&] { return web->currentURL() == target && !web->isLoading(); }));
             continue;
         }
@@ -352,7 +353,9 @@ TEST_F(WebViewTest, FramesRunThePagesOwnDocumentsAndNothingOfTheMachine)
         {"'weixin://dl/chat'", "at about:blank"},
     };
     int page = 0;
-    for (const auto& [source, title] : cases) {
+    for (const Case& c : cases) {
+        const std::string& source = c.source;
+        const std::string& title = c.title;
         SCOPED_TRACE(source);
         const std::string search = "?" + std::to_string(page++);
         service.answer("/page", answer(pageWithFrame(source)));
