@@ -265,19 +265,19 @@ std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes)
     return decode(bytes, maxPixels);
 }
 
-std::int64_t Image::declaredPixels(std::span<const std::uint8_t> bytes)
+std::pair<std::int64_t, std::int64_t> Image::declaredSize(std::span<const std::uint8_t> bytes)
 {
     int w = 0, h = 0;
     if (isJPEG(bytes) && Decompressor(bytes).readSize(w, h))
-        return std::int64_t(w) * h;
+        return {w, h};
     if (isPNG(bytes) && bytes.size() >= 24) {
         // The header chunk comes first: its width and height, big-endian, after its length and name.
         auto at = [&](std::size_t i) {
             return std::int64_t(bytes[i]) << 24 | bytes[i + 1] << 16 | bytes[i + 2] << 8 | bytes[i + 3];
         };
-        return at(16) * at(20);
+        return {at(16), at(20)};
     }
-    return 0;
+    return {0, 0};
 }
 
 std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes, std::int64_t pixelBudget)

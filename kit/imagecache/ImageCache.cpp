@@ -6,20 +6,11 @@
 #include "kit/foundation/SharedState.h"
 #include "kit/imagecache/DiskCache.h"
 #include "kit/imagecache/MemoryCache.h"
-#include "kit/ui/Screen.h"
 
-#include <algorithm>
 #include <future>
+#include <span>
 
 namespace kit {
-
-std::int64_t screenPixelBudget()
-{
-    const Screen& screen = Screen::main();
-    const Size size = screen.bounds().size;
-    const std::int64_t pixels = std::int64_t(size.width * screen.scale()) * std::int64_t(size.height * screen.scale());
-    return std::max<std::int64_t>(pixels, 1 << 20);
-}
 
 ImageCache& ImageCache::shared()
 {
@@ -28,8 +19,8 @@ ImageCache& ImageCache::shared()
 }
 
 ImageCache::ImageCache(
-    std::filesystem::path folder, std::int64_t memoryCostLimit, std::int64_t diskSizeLimit, std::int64_t pixelBudget)
-    : pixelBudget_(pixelBudget),
+    std::filesystem::path folder, std::int64_t memoryCostLimit, std::int64_t diskSizeLimit, PictureBudget budget)
+    : budget_(budget),
       memory_(std::make_shared<MemoryCache>(memoryCostLimit)),
       disk_(std::make_shared<DiskCache>(std::move(folder), diskSizeLimit)),
       io_(DispatchQueue::serial("kit.imagecache.io"))
@@ -52,11 +43,13 @@ void ImageCache::queryDiskCache(const std::string& key, Query completion)
         });
         return;
     }
-    io_->async([disk = disk_, memory = memory_, budget = pixelBudget_, key, completion = std::move(completion)] {
+    io_->async([disk = disk_, memory = memory_, budget = budget_, key, completion = std::move(completion)] {
         ImagePtr image;
         if (std::optional<std::string> bytes = disk->read(key)) {
-            auto data = reinterpret_cast<const std::uint8_t*>(bytes->data());
-            if (std::optional<Image> decoded = Image::decode({data, bytes->size()}, budget))
+            const std::span<const std::uint8_t> data{
+                reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()};
+            const auto [width, height] = Image::declaredSize(data);
+            if (std::optional<Image> decoded = Image::decode(data, budget.pixelsFor(width, height)))
                 image = std::make_shared<const Image>(std::move(*decoded));
             else
                 disk->remove(key); // not a picture: no use keeping it

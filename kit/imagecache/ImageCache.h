@@ -3,6 +3,7 @@
 // $TILLORA_HOME/ImageCache/. Disk work runs in order on a background queue; answers come on the
 // main loop. Main loop only.
 #include "kit/graphics/Image.h"
+#include "kit/imagecache/PictureBudget.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -18,11 +19,6 @@ class MemoryCache;
 
 enum class ImageCacheType { None, Disk, Memory };
 
-// The most pixels a picture from outside is decoded with: what the picture viewer fills, the whole
-// screen at its scale, but never below a megapixel, so that a photo as phones send it (960 pixels
-// along) keeps every pixel on the smallest screen. Main loop only.
-std::int64_t screenPixelBudget();
-
 class ImageCache {
 public:
     static constexpr std::int64_t defaultMemoryCostLimit = 64LL << 20;
@@ -32,14 +28,14 @@ public:
     static ImageCache& shared();
 
     explicit ImageCache(std::filesystem::path folder, std::int64_t memoryCostLimit = defaultMemoryCostLimit,
-        std::int64_t diskSizeLimit = defaultDiskSizeLimit, std::int64_t pixelBudget = screenPixelBudget());
+        std::int64_t diskSizeLimit = defaultDiskSizeLimit, PictureBudget budget = PictureBudget::ofScreen());
     // Finishes the disk work asked for before it returns.
     ~ImageCache();
     ImageCache(const ImageCache&) = delete;
     ImageCache& operator=(const ImageCache&) = delete;
 
     // Pictures read from the disk, and the loader's downloads, are decoded within it (Image::decode).
-    std::int64_t pixelBudget() const { return pixelBudget_; }
+    const PictureBudget& budget() const { return budget_; }
 
     ImagePtr imageFromMemoryCache(const std::string& key);
     // Memory first, then disk; answers in a later turn of the main loop with the picture (none when
@@ -59,7 +55,7 @@ public:
     void clearDisk();
 
 private:
-    std::int64_t pixelBudget_;
+    PictureBudget budget_;
     std::shared_ptr<MemoryCache> memory_;
     std::shared_ptr<DiskCache> disk_; // touched only on io_
     std::shared_ptr<DispatchQueue> io_; // last, so it finishes before the rest goes

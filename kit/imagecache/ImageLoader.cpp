@@ -227,13 +227,15 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
             self.decoded(operation, image, std::move(body));
         });
         // The header is read off the main thread too.
-        DispatchQueue::global().async([deliver, budget = cache.pixelBudget(), body = std::move(body)]() mutable {
-            const bool large =
-                Image::declaredPixels({reinterpret_cast<const std::uint8_t*>(body.data()), body.size()}) > budget;
-            auto decode = [deliver, budget, body = std::move(body)]() mutable {
+        DispatchQueue::global().async([deliver, budget = cache.budget(), body = std::move(body)]() mutable {
+            const auto [width, height] =
+                Image::declaredSize({reinterpret_cast<const std::uint8_t*>(body.data()), body.size()});
+            const std::int64_t pixels = budget.pixelsFor(width, height);
+            const bool large = width * height > pixels;
+            auto decode = [deliver, pixels, body = std::move(body)]() mutable {
                 ImagePtr image;
                 auto data = reinterpret_cast<const std::uint8_t*>(body.data());
-                if (std::optional<Image> decoded = Image::decode({data, body.size()}, budget))
+                if (std::optional<Image> decoded = Image::decode({data, body.size()}, pixels))
                     image = std::make_shared<const Image>(std::move(*decoded));
                 RunLoop::main().post(
                     [deliver, image, body = std::move(body)]() mutable { deliver(image, std::move(body)); });

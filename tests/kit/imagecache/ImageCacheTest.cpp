@@ -6,6 +6,7 @@
 #include "kit/imagecache/MemoryCache.h"
 #include "kit/testing/Loop.h"
 #include "tests/kit/imagecache/Pictures.h"
+#include "tests/support/HostilePictures.h"
 #include "tests/support/PrivateModes.h"
 
 #include <gtest/gtest.h>
@@ -249,4 +250,60 @@ TEST(DiskCache, ItsFolderIndexAndPicturesAreTheOwnersAlone)
     ASSERT_EQ(disk.read("http://127.0.0.1/avatar.jpg"), "bytes");
     EXPECT_TRUE(std::filesystem::exists(cacheFolder() / "index.sqlite"));
     EXPECT_EQ(tillora::test::notPrivate(cacheFolder()), std::vector<std::string>{});
+}
+
+// On an iPhone 6 Plus (1242 x 2208 pixels), from the iPhone 4's (640 x 960) up.
+TEST(PictureBudget, IsWhatTheScreenShowsOfThePictureFittedWithinItAndAtLeastAMegapixel)
+{
+    struct Case {
+        const char* what;
+        std::int64_t screenWidth, screenHeight, width, height, pixels;
+    };
+    const Case cases[] = {
+        {"square, on a tall screen: its width squared", 1242, 2208, 8000, 8000, 1242 * 1242},
+        {"portrait photo: the screen's width", 1242, 2208, 3000, 4000, 1242 * 1656},
+        {"landscape photo: the screen's width", 1242, 2208, 4000, 3000, 1242 * 932},
+        {"taller than the screen: its height", 1242, 2208, 2000, 8000, 552 * 2208},
+        {"the screen's own shape: the whole screen", 1242, 2208, 2484, 4416, 1242 * 2208},
+        {"a panorama fitted is tiny: the floor", 1242, 2208, 12000, 2000, kit::PictureBudget::floor},
+        {"within the screen: the floor holds it whole", 1242, 2208, 960, 720, kit::PictureBudget::floor},
+        {"small screen: the floor", 640, 960, 8000, 8000, kit::PictureBudget::floor},
+        {"unknown size: the floor", 1242, 2208, 0, 0, kit::PictureBudget::floor},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(kit::PictureBudget(c.screenWidth, c.screenHeight).pixelsFor(c.width, c.height), c.pixels);
+    }
+}
+
+TEST(ImageCache, DecodesAPictureFromDiskNoLargerThanTheScreenShowsIt)
+{
+    using tillora::test::quartersPNG;
+    const kit::PictureBudget iPhone6Plus(1242, 2208);
+    struct Case {
+        int width, height;
+    };
+    const Case cases[] = {{8000, 8000}, {3000, 4000}, {4000, 3000}, {2000, 8000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        const std::string key = "http://127.0.0.1/pic/" + std::to_string(c.width) + "x" + std::to_string(c.height);
+        {
+            kit::ImageCache cache(cacheFolder(), kit::ImageCache::defaultMemoryCostLimit,
+                kit::ImageCache::defaultDiskSizeLimit, iPhone6Plus);
+            cache.storeImage(
+                shared(solid(red)), asText(quartersPNG(c.width, c.height, {red, blue, red, blue})), key, true);
+            ASSERT_TRUE(cache.diskImageExists(key));
+        }
+        kit::ImageCache fresh(
+            cacheFolder(), kit::ImageCache::defaultMemoryCostLimit, kit::ImageCache::defaultDiskSizeLimit, iPhone6Plus);
+        Answer fromDisk = query(fresh, key);
+        ASSERT_TRUE(fromDisk.image);
+        const int w = fromDisk.image->pixelWidth(), h = fromDisk.image->pixelHeight();
+        // Fitted within the screen, and filling it along one side.
+        EXPECT_LE(w, 1242);
+        EXPECT_LE(h, 2208);
+        EXPECT_TRUE(w >= 1241 || h >= 2207) << w << " x " << h;
+        EXPECT_EQ(fromDisk.image->pixel(0, 0), red);
+        EXPECT_EQ(fromDisk.image->pixel(w - 1, h - 1), blue);
+    }
 }

@@ -146,7 +146,8 @@ TEST_F(ImageLoaderTest, AHugePictureIsDecodedForTheScreenFromTheNetworkAndFromDi
             ASSERT_TRUE(outcome.image);
             const kit::Image& image = *outcome.image;
             // Within the budget, yet wide enough to fill the viewer's width at the screen's scale.
-            EXPECT_LE(std::int64_t(image.pixelWidth()) * image.pixelHeight(), kit::screenPixelBudget());
+            EXPECT_LE(std::int64_t(image.pixelWidth()) * image.pixelHeight(),
+                kit::PictureBudget::ofScreen().pixelsFor(c.width, c.height));
             EXPECT_GE(image.pixelWidth(), screen.bounds().width() * screen.scale());
             EXPECT_NEAR(image.size().width, c.width, 1 / image.scale());
             EXPECT_EQ(image.pixel(0, 0), red);

@@ -1,0 +1,27 @@
+#pragma once
+// How many pixels a picture from outside is decoded with on this phone.
+#include <cstdint>
+
+namespace kit {
+
+// What the screen shows of a picture at most: the picture fitted within the screen at its scale, as
+// the picture viewer shows it, and never below a megapixel, so that a photo as phones send it (960
+// pixels along) keeps every pixel on the smallest screen. A square picture on a tall screen is held
+// at the screen's width squared, not at the screen's area: the viewer could never show the rest.
+class PictureBudget {
+public:
+    static constexpr std::int64_t floor = 1 << 20;
+
+    // The main screen's. Main loop only.
+    static PictureBudget ofScreen();
+
+    PictureBudget(std::int64_t screenPixelWidth, std::int64_t screenPixelHeight);
+
+    // For a picture of that many pixels along and down; the floor when either is unknown (0).
+    std::int64_t pixelsFor(std::int64_t width, std::int64_t height) const;
+
+private:
+    std::int64_t screenWidth_, screenHeight_;
+};
+
+} // namespace kit
