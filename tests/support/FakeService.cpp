@@ -9,6 +9,9 @@
 #include <stdexcept>
 
 namespace tillora::test {
+
+const double kExchangeGuardSeconds = TILLORA_TEST_GUARD_SECONDS;
+
 namespace {
 
 bool sameName(std::string_view a, std::string_view b)

@@ -20,9 +20,9 @@ struct Response;
 
 namespace tillora::test {
 
-// How long a test waits for a real exchange before giving up: a guard against a hung exchange (never
-// a timing), generous because a loaded machine can be slow.
-inline constexpr double kExchangeGuardSeconds = 60;
+// How long a test waits for a real exchange before giving up: the suite's own guard on the whole
+// program, so that a busy machine never fails a wait that would have ended (never a timing).
+extern const double kExchangeGuardSeconds;
 
 struct FakeAnswer {
     enum class Mode {
