@@ -52,8 +52,9 @@ public:
     // sizeWithin), and for a progressive or multi-scan JPEG whose coefficients alone would take more
     // than a large phone photo's, or that has more scans than any encoder writes.
     static std::optional<Image> decode(std::span<const std::uint8_t> bytes, std::int64_t pixelBudget);
-    // The width and height the header of a JPEG or PNG declares, read without decoding; 0 x 0 for
-    // anything else or a JPEG header that does not read.
+    // The width and height a JPEG or PNG shows at, upright (a JPEG's EXIF orientation may turn its
+    // stored size), read from its header without decoding; 0 x 0 for anything else or a JPEG header
+    // that does not read.
     static std::pair<std::int64_t, std::int64_t> declaredSize(std::span<const std::uint8_t> bytes);
     // As decode, but a JPEG is read only as far as its size and orientation and keeps its bytes:
     // the pixels are decoded on first use, and decodedAtLeast can decode it straight at a fraction

@@ -268,8 +268,11 @@ std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes)
 std::pair<std::int64_t, std::int64_t> Image::declaredSize(std::span<const std::uint8_t> bytes)
 {
     int w = 0, h = 0;
-    if (isJPEG(bytes) && Decompressor(bytes).readSize(w, h))
+    if (isJPEG(bytes) && Decompressor(bytes).readSize(w, h)) {
+        if (isSideways(orientationFromExif(exifOrientation(bytes))))
+            std::swap(w, h);
         return {w, h};
+    }
     if (isPNG(bytes) && bytes.size() >= 24) {
         // The header chunk comes first: its width and height, big-endian, after its length and name.
         auto at = [&](std::size_t i) {

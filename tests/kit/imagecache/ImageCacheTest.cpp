@@ -6,6 +6,7 @@
 #include "kit/imagecache/MemoryCache.h"
 #include "kit/testing/Loop.h"
 #include "tests/kit/imagecache/Pictures.h"
+#include "tests/support/ExifJpeg.h"
 #include "tests/support/HostilePictures.h"
 #include "tests/support/PrivateModes.h"
 
@@ -306,4 +307,28 @@ TEST(ImageCache, DecodesAPictureFromDiskNoLargerThanTheScreenShowsIt)
         EXPECT_EQ(fromDisk.image->pixel(0, 0), red);
         EXPECT_EQ(fromDisk.image->pixel(w - 1, h - 1), blue);
     }
+}
+
+TEST(ImageCache, ReckonsASidewaysPhotosBudgetFromTheShapeItShowsAt)
+{
+    // Stored 2000 x 1500 and turned by its EXIF tag, it shows 1500 x 2000: on an iPhone 6 Plus it may
+    // fill the screen's width (1242 x 1656), so the codec takes its 6/8 scale, 1500 x 1125 as stored.
+    // Reckoned from the stored shape (1242 x 932) it would take 4/8, and show 750 pixels across.
+    const kit::PictureBudget iPhone6Plus(1242, 2208);
+    const std::string key = "http://127.0.0.1/pic/sideways.jpg";
+    const std::vector<std::uint8_t> jpeg =
+        tillora::test::withExifOrientation(solid(red, 2000, 1500).encodeJPEG(0.9), 6);
+    {
+        kit::ImageCache cache(
+            cacheFolder(), kit::ImageCache::defaultMemoryCostLimit, kit::ImageCache::defaultDiskSizeLimit, iPhone6Plus);
+        cache.storeImage(shared(solid(red)), asText(jpeg), key, true);
+        ASSERT_TRUE(cache.diskImageExists(key));
+    }
+    kit::ImageCache fresh(
+        cacheFolder(), kit::ImageCache::defaultMemoryCostLimit, kit::ImageCache::defaultDiskSizeLimit, iPhone6Plus);
+    Answer fromDisk = query(fresh, key);
+    ASSERT_TRUE(fromDisk.image);
+    EXPECT_TRUE(kit::isSideways(fromDisk.image->orientation()));
+    EXPECT_EQ(fromDisk.image->pixelWidth(), 1500);
+    EXPECT_EQ(fromDisk.image->pixelHeight(), 1125);
 }
