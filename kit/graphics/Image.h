@@ -52,10 +52,21 @@ public:
     // sizeWithin), and for a progressive or multi-scan JPEG whose coefficients alone would take more
     // than a large phone photo's, or that has more scans than any encoder writes.
     static std::optional<Image> decode(std::span<const std::uint8_t> bytes, std::int64_t pixelBudget);
-    // The width and height a JPEG or PNG shows at, upright (a JPEG's EXIF orientation may turn its
-    // stored size), read from its header without decoding; 0 x 0 for anything else or a JPEG header
-    // that does not read.
-    static std::pair<std::int64_t, std::int64_t> declaredSize(std::span<const std::uint8_t> bytes);
+    // What a picture's header says, read without decoding; its EXIF orientation is read here once.
+    struct Header {
+        enum class Format { none, jpeg, png };
+        Format format = Format::none;
+        // As shown, upright (a JPEG's orientation may turn its stored size); 0 x 0 when it does not read.
+        std::int64_t width = 0, height = 0;
+        ImageOrientation orientation = ImageOrientation::Up;
+        // What the decoder holds for the whole picture besides the rows it hands out: a progressive or
+        // multi-scan JPEG's coefficients, which it keeps until its last scan; 0 where it streams.
+        std::int64_t decoderBytes = 0;
+    };
+    static Header readHeader(std::span<const std::uint8_t> bytes);
+    // As decode within a budget, with the header already read from these bytes.
+    static std::optional<Image> decode(
+        std::span<const std::uint8_t> bytes, const Header& header, std::int64_t pixelBudget);
     // As decode, but a JPEG is read only as far as its size and orientation and keeps its bytes:
     // the pixels are decoded on first use, and decodedAtLeast can decode it straight at a fraction
     // of its size. For camera photos, which are mostly made smaller before anything shows them.

@@ -1,19 +1,17 @@
-// JPEG decoded through libjpeg (for its memory limit and progress hook) and encoded through TurboJPEG,
-// EXIF orientation through libexif; PNG through libpng: its simple API, and its full one for the fast PNG.
+// JPEG decoded through libjpeg (JpegDecompressor: its memory limit and progress hook) and encoded
+// through TurboJPEG, EXIF orientation through libexif; PNG through libpng: its simple API, and its
+// full one for the fast PNG.
 #include "kit/graphics/Image.h"
 
 #include "kit/graphics/FastPNG.h"
+#include "kit/graphics/JpegDecompressor.h"
 #include "kit/graphics/PixelBudget.h"
 
-#include <cstdio>
-#include <jpeglib.h>
 #include <libexif/exif-data.h>
 #include <png.h>
-#include <turbojpeg.h>
 
 #include <algorithm>
 #include <cmath>
-#include <csetjmp>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -56,139 +54,12 @@ int exifOrientation(std::span<const std::uint8_t> bytes)
     return value;
 }
 
-// Bounds on what the decoder itself holds. A progressive or multi-scan picture keeps every
-// coefficient until its last scan, whatever scale it is decoded at: 6 bytes a pixel at most. 48 MB is
-// a 16 MP phone photo in 4:2:0 (46 MB) or a 12 MP one in 4:2:2 (47 MB); only one or two pictures
-// beyond the screen's budget are decoded at once, so this is the most it adds to a screen's peak.
-constexpr long maxDecoderBytes = 48L << 20;
-// libjpeg's own progression has ten scans, encoders that tune theirs a couple of dozen; each scan
-// goes over the whole picture again.
-constexpr int maxScans = 64;
-
-// One libjpeg decompressor for the length of a call. Errors jump back here instead of ending the
-// process; warnings (a cut-off file) are kept quiet and leave what could be decoded.
-class Decompressor {
-public:
-    // A picture from outside is held to the bounds; the phone's own photos (the album, the camera)
-    // are not, as the phone's own viewer would show them.
-    enum class Source { outside, own };
-
-    explicit Decompressor(std::span<const std::uint8_t> bytes, Source source = Source::outside)
-    {
-        info_.err = jpeg_std_error(&failure_.manager);
-        failure_.manager.error_exit = jumpBack;
-        failure_.manager.output_message = [](j_common_ptr) {};
-        jpeg_create_decompress(&info_);
-        if (source == Source::outside) {
-            info_.mem->max_memory_to_use = maxDecoderBytes;
-            progress_.progress_monitor = stopAfterTooManyScans;
-            info_.progress = &progress_;
-        }
-        jpeg_mem_src(&info_, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    }
-    ~Decompressor() { jpeg_destroy_decompress(&info_); }
-    Decompressor(const Decompressor&) = delete;
-    Decompressor& operator=(const Decompressor&) = delete;
-
-    // The stored size, if the header reads and the size is allowed.
-    bool readSize(int& width, int& height)
-    {
-        if (setjmp(failure_.back) || jpeg_read_header(&info_, TRUE) != JPEG_HEADER_OK)
-            return false;
-        headerRead_ = true;
-        width = int(info_.image_width);
-        height = int(info_.image_height);
-        return sizeAllowed(width, height);
-    }
-
-    // RGBA rows at one of the codec's scales of the stored picture, into room for exactly
-    // width x height pixels, the size that scale gives.
-    bool decodeInto(std::uint8_t* rgba, tjscalingfactor scale, int width, int height)
-    {
-        int storedWidth = 0, storedHeight = 0;
-        if (!headerRead_ && !readSize(storedWidth, storedHeight))
-            return false;
-        if (setjmp(failure_.back)) // after readSize, whose own jump target is gone once it returns
-            return false;
-        info_.out_color_space = JCS_EXT_RGBA;
-        info_.scale_num = unsigned(scale.num);
-        info_.scale_denom = unsigned(scale.denom);
-        jpeg_calc_output_dimensions(&info_);
-        if (int(info_.output_width) != width || int(info_.output_height) != height)
-            return false;
-        jpeg_start_decompress(&info_);
-        const std::size_t stride = std::size_t(width) * 4;
-        while (info_.output_scanline < info_.output_height) {
-            JSAMPROW row = rgba + stride * info_.output_scanline;
-            jpeg_read_scanlines(&info_, &row, 1);
-        }
-        jpeg_finish_decompress(&info_);
-        return true;
-    }
-
-private:
-    struct Failure {
-        jpeg_error_mgr manager;
-        std::jmp_buf back;
-    };
-
-    [[noreturn]] static void jumpBack(j_common_ptr info)
-    {
-        std::longjmp(reinterpret_cast<Failure*>(info->err)->back, 1);
-    }
-
-    static void stopAfterTooManyScans(j_common_ptr info)
-    {
-        if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > maxScans)
-            jumpBack(info);
-    }
-
-    jpeg_decompress_struct info_{};
-    Failure failure_{};
-    jpeg_progress_mgr progress_{};
-    bool headerRead_ = false;
-};
-
-// The smallest of the codec's reduced scales that keeps at least need pixels each way; none when
-// only full size does.
-std::optional<tjscalingfactor> smallestScaleCovering(int width, int height, double needWidth, double needHeight)
-{
-    auto scaled = [](int dimension, tjscalingfactor f) { return TJSCALED(dimension, f); };
-    int count = 0;
-    const tjscalingfactor* factors = tjGetScalingFactors(&count);
-    std::optional<tjscalingfactor> best;
-    for (int i = 0; factors && i < count; ++i) {
-        const tjscalingfactor f = factors[i];
-        if (f.num >= f.denom || scaled(width, f) < needWidth || scaled(height, f) < needHeight)
-            continue;
-        if (!best || scaled(width, f) < scaled(width, *best))
-            best = f;
-    }
-    return best;
-}
-
-// The largest of the codec's scales, full size included, that fits within maxWidth x maxHeight.
-std::optional<tjscalingfactor> largestScaleWithin(int width, int height, int maxWidth, int maxHeight)
-{
-    int count = 0;
-    const tjscalingfactor* factors = tjGetScalingFactors(&count);
-    std::optional<tjscalingfactor> best;
-    for (int i = 0; factors && i < count; ++i) {
-        const tjscalingfactor f = factors[i];
-        if (TJSCALED(width, f) > maxWidth || TJSCALED(height, f) > maxHeight)
-            continue;
-        if (!best || TJSCALED(width, f) > TJSCALED(width, (*best)))
-            best = f;
-    }
-    return best;
-}
-
 // Beyond the budget: decoded at the largest of the codec's scales within it, a little below the
 // budget's size at worst, so that nothing larger than the answer is held on the way. Only where even
 // the codec's eighth is larger is it brought down the rest of the way.
-std::optional<Image> decodeJPEG(std::span<const std::uint8_t> bytes, std::int64_t budget)
+std::optional<Image> decodeJPEG(std::span<const std::uint8_t> bytes, ImageOrientation orientation, std::int64_t budget)
 {
-    Decompressor jpeg(bytes);
+    JpegDecompressor jpeg(bytes);
     int w = 0, h = 0;
     if (!jpeg.readSize(w, h))
         return std::nullopt;
@@ -200,7 +71,7 @@ std::optional<Image> decodeJPEG(std::span<const std::uint8_t> bytes, std::int64_
     const tjscalingfactor f = within.value_or(tjscalingfactor{1, 8});
     const int scaledWidth = TJSCALED(w, f), scaledHeight = TJSCALED(h, f);
     const int shownWidth = within ? scaledWidth : targetWidth;
-    Image decoded(scaledWidth, scaledHeight, double(shownWidth) / w, orientationFromExif(exifOrientation(bytes)));
+    Image decoded(scaledWidth, scaledHeight, double(shownWidth) / w, orientation);
     if (!jpeg.decodeInto(decoded.data(), f, scaledWidth, scaledHeight))
         return std::nullopt;
     if (within)
@@ -265,30 +136,48 @@ std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes)
     return decode(bytes, maxPixels);
 }
 
-std::pair<std::int64_t, std::int64_t> Image::declaredSize(std::span<const std::uint8_t> bytes)
+Image::Header Image::readHeader(std::span<const std::uint8_t> bytes)
 {
+    Header header;
     int w = 0, h = 0;
-    if (isJPEG(bytes) && Decompressor(bytes).readSize(w, h)) {
-        if (isSideways(orientationFromExif(exifOrientation(bytes))))
+    if (isJPEG(bytes)) {
+        JpegDecompressor jpeg(bytes);
+        if (!jpeg.readSize(w, h))
+            return header;
+        header.format = Header::Format::jpeg;
+        header.orientation = orientationFromExif(exifOrientation(bytes));
+        header.decoderBytes = jpeg.coefficientBytes();
+        if (isSideways(header.orientation))
             std::swap(w, h);
-        return {w, h};
-    }
-    if (isPNG(bytes) && bytes.size() >= 24) {
+        header.width = w;
+        header.height = h;
+    } else if (isPNG(bytes) && bytes.size() >= 24) {
         // The header chunk comes first: its width and height, big-endian, after its length and name.
         auto at = [&](std::size_t i) {
             return std::int64_t(bytes[i]) << 24 | bytes[i + 1] << 16 | bytes[i + 2] << 8 | bytes[i + 3];
         };
-        return {at(16), at(20)};
+        header.format = Header::Format::png;
+        header.width = at(16);
+        header.height = at(20);
     }
-    return {0, 0};
+    return header;
 }
 
 std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes, std::int64_t pixelBudget)
 {
-    if (isJPEG(bytes))
-        return decodeJPEG(bytes, pixelBudget);
-    if (isPNG(bytes))
+    return decode(bytes, readHeader(bytes), pixelBudget);
+}
+
+std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes, const Header& header, std::int64_t pixelBudget)
+{
+    switch (header.format) {
+    case Header::Format::jpeg:
+        return decodeJPEG(bytes, header.orientation, pixelBudget);
+    case Header::Format::png:
         return decodePNG(bytes, pixelBudget);
+    case Header::Format::none:
+        break;
+    }
     return std::nullopt;
 }
 
@@ -303,7 +192,7 @@ std::optional<Image> Image::decodeWhenUsed(std::vector<std::uint8_t> bytes)
     if (!isJPEG(bytes))
         return decode(bytes);
     int w = 0, h = 0;
-    if (!Decompressor(bytes).readSize(w, h))
+    if (!JpegDecompressor(bytes).readSize(w, h))
         return std::nullopt;
     Image image(0, 0, 1, orientationFromExif(exifOrientation(bytes)));
     image.width_ = w;
@@ -320,7 +209,7 @@ const PixelBytes& Image::rgba() const
     std::call_once(encoded_->decoded, [this] {
         // Data damaged past the header leaves the pixels it could not decode transparent.
         encoded_->pixels.assign(std::size_t(width_) * std::size_t(height_) * 4, 0);
-        Decompressor(encoded_->bytes, Decompressor::Source::own)
+        JpegDecompressor(encoded_->bytes, JpegDecompressor::Source::own)
             .decodeInto(encoded_->pixels.data(), {1, 1}, width_, height_);
     });
     return encoded_->pixels;
@@ -348,7 +237,7 @@ std::optional<Image> Image::decodedAtLeast(Size uprightPixels) const
         return std::nullopt;
     Image smaller(
         TJSCALED(width_, (*best)), TJSCALED(height_, (*best)), scale_ * best->num / best->denom, orientation_);
-    if (!Decompressor(encoded_->bytes, Decompressor::Source::own)
+    if (!JpegDecompressor(encoded_->bytes, JpegDecompressor::Source::own)
              .decodeInto(smaller.data(), *best, smaller.width_, smaller.height_))
         return std::nullopt;
     return smaller;

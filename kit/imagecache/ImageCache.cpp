@@ -48,8 +48,9 @@ void ImageCache::queryDiskCache(const std::string& key, Query completion)
         if (std::optional<std::string> bytes = disk->read(key)) {
             const std::span<const std::uint8_t> data{
                 reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()};
-            const auto [width, height] = Image::declaredSize(data);
-            if (std::optional<Image> decoded = Image::decode(data, budget.pixelsFor(width, height)))
+            const Image::Header header = Image::readHeader(data);
+            if (std::optional<Image> decoded =
+                    Image::decode(data, header, budget.pixelsFor(header.width, header.height)))
                 image = std::make_shared<const Image>(std::move(*decoded));
             else
                 disk->remove(key); // not a picture: no use keeping it

@@ -228,14 +228,14 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
         });
         // The header is read off the main thread too.
         DispatchQueue::global().async([deliver, budget = cache.budget(), body = std::move(body)]() mutable {
-            const auto [width, height] =
-                Image::declaredSize({reinterpret_cast<const std::uint8_t*>(body.data()), body.size()});
-            const std::int64_t pixels = budget.pixelsFor(width, height);
-            const bool large = width * height > pixels;
-            auto decode = [deliver, pixels, body = std::move(body)]() mutable {
+            const std::span<const std::uint8_t> data{reinterpret_cast<const std::uint8_t*>(body.data()), body.size()};
+            const Image::Header header = Image::readHeader(data);
+            const std::int64_t pixels = budget.pixelsFor(header.width, header.height);
+            const bool large = header.width * header.height > pixels;
+            auto decode = [deliver, header, pixels, body = std::move(body)]() mutable {
                 ImagePtr image;
                 auto data = reinterpret_cast<const std::uint8_t*>(body.data());
-                if (std::optional<Image> decoded = Image::decode({data, body.size()}, pixels))
+                if (std::optional<Image> decoded = Image::decode({data, body.size()}, header, pixels))
                     image = std::make_shared<const Image>(std::move(*decoded));
                 RunLoop::main().post(
                     [deliver, image, body = std::move(body)]() mutable { deliver(image, std::move(body)); });
