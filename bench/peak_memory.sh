@@ -78,7 +78,7 @@ declare -A about=(
   [progressive-420-16mp]="progressive 4:2:0 4608 x 3456 JPEG"
   [padded-jpeg]="64^2 JPEG, comments to 19.7 MB"
   [png-zeros-tail]="1000^2 PNG, zeros to 20 GB after"
-  [exif-loop]="JPEG, EXIF directory of 4000 loops"
+  [exif-loop]="640 x 480 JPEG, EXIF IFD0 loops 4000x"
   [cmyk-jpeg]="CMYK 2000 x 1500 JPEG"
   [zoom-ordinary]="zoomed: 960 x 720 JPEG"
   [zoom-8000]="zoomed: baseline 8000^2 JPEG"
@@ -225,7 +225,7 @@ measure_journey() {
   if [ -z "$verdict" ]; then
     case $status in
       0) verdict=ended ;;
-      1) verdict="stopped at a script step" ;;
+      1) verdict=$(sed -n 's/^tillora: .*, \(line [0-9]* ([^)]*)\): .*/stopped at \1/p' "$shots/$name.log") ;;
       *) verdict="failed, status $status" ;;
     esac
   fi
@@ -259,8 +259,8 @@ echo "peak_memory tillora --headless on a question with nine pictures and its as
   "detail and then its viewer paged through them (zoomed: a user card's portrait in the viewer, double-tapped" \
   "to its largest scale). Goal against the journey's ordinary row: peak 2x at most, processor time (user and" \
   "system) 2x or +2 s at most, whichever is larger; progressive 4:4:4 screen-sized JPEGs ${versus_goal}x the" \
-  "baseline ones' peak at most; the pictures said shown, shown in the viewer's last screenshot"
-printf '%-38s %-8s %-12s %8s %7s %7s %7s  %-30s %s\n' pictures source phone "peak MB" ratio "CPU s" ratio journey goal
+  "baseline ones' peak at most; a picture whose row says shown or NOT SHOWN must show in the viewer's last screenshot"
+printf '%-38s %-8s %-12s %8s %7s %7s %7s  %-36s %s\n' pictures source phone "peak MB" ratio "CPU s" ratio journey goal
 for kind in "${kinds[@]}"; do
   for source in "${sources[@]}"; do
     for phone in "${phones[@]}"; do
@@ -277,10 +277,10 @@ for kind in "${kinds[@]}"; do
         awk "BEGIN { exit !($other > $versus_goal) }" && missed+=" baseline"
       fi
       [[ ${ended[$kind/$at]} == *"NOT SHOWN"* ]] && missed+=" shown"
-      printf '%-38s %-8s %-12s %8d %6.2fx %7.1f %6.2fx  %-30s %s%s\n' "${about[$kind]}" "$source" "$phone" \
+      printf '%-38s %-8s %-12s %8d %6.2fx %7.1f %6.2fx  %-36s %s%s\n' "${about[$kind]}" "$source" "$phone" \
         $((kb / 1024)) "$peak_ratio" "$seconds_used" "$cpu_ratio" "${ended[$kind/$at]}" \
         "$([ -z "$missed" ] && echo met || echo "missed:$missed")" "$note"
     done
   done
 done
-echo "peak_memory screenshots (detail and viewer) and consoles of each launch: $shots"
+echo "peak_memory screenshots (detail, viewer, zoomed) and consoles of each launch: $shots"
