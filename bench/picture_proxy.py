@@ -1,19 +1,24 @@
 """Stands between the app and the demo service for peak_memory.sh: everything passes through, except
-that every picture of one question, and its asker's avatar, is the given picture file. The avatar's
-addresses in that question's record are turned into addresses of the question's pictures, so the
-asker's avatar elsewhere stays as it is. Addresses the service writes in its answers are turned to
-point here. Usage: picture_proxy.py PORT SERVICE_PORT QUESTION_ID PICTURE_FILE"""
+that every picture of one question, and its asker's avatar, is the given picture file; or else one
+user's full-size portrait (the one the user card's viewer opens, not the thumbnail the card shows).
+The avatar's addresses in that question's record are turned into addresses of the question's
+pictures, so the asker's avatar elsewhere stays as it is. Addresses the service writes in its answers
+are turned to point here.
+Usage: picture_proxy.py PORT SERVICE_PORT PICTURE_FILE question QUESTION_ID | portrait USER_ID"""
 import http.server
 import json
 import sys
 import urllib.error
 import urllib.request
 
-port, service_port, question, picture_file = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3], sys.argv[4]
+port, service_port = int(sys.argv[1]), int(sys.argv[2])
+picture_file, what, which = sys.argv[3:6]
+question = which if what == "question" else None
 with open(picture_file, "rb") as file:
     picture = file.read()
 picture_type = "image/png" if picture.startswith(b"\x89PNG") else "image/jpeg"
-picture_path = "/img/q%s_" % question
+# Every address that starts so is the picture.
+picture_path = "/img/q%s_" % which if question else "/img/u%s.jpg" % which
 service = ("http://127.0.0.1:%d" % service_port).encode()
 here = ("http://127.0.0.1:%d" % port).encode()
 
