@@ -54,31 +54,6 @@ int exifOrientation(std::span<const std::uint8_t> bytes)
     return value;
 }
 
-// Beyond the budget: decoded at the largest of the codec's scales within it, a little below the
-// budget's size at worst, so that nothing larger than the answer is held on the way. Only where even
-// the codec's eighth is larger is it brought down the rest of the way.
-std::optional<Image> decodeJPEG(std::span<const std::uint8_t> bytes, ImageOrientation orientation, std::int64_t budget)
-{
-    JpegDecompressor jpeg(bytes);
-    int w = 0, h = 0;
-    if (!jpeg.readSize(w, h))
-        return std::nullopt;
-    const auto target = sizeWithin(w, h, budget);
-    if (!target)
-        return std::nullopt;
-    const auto [targetWidth, targetHeight] = *target;
-    const std::optional<tjscalingfactor> within = largestScaleWithin(w, h, targetWidth, targetHeight);
-    const tjscalingfactor f = within.value_or(tjscalingfactor{1, 8});
-    const int scaledWidth = TJSCALED(w, f), scaledHeight = TJSCALED(h, f);
-    const int shownWidth = within ? scaledWidth : targetWidth;
-    Image decoded(scaledWidth, scaledHeight, double(shownWidth) / w, orientation);
-    if (!jpeg.decodeInto(decoded.data(), f, scaledWidth, scaledHeight))
-        return std::nullopt;
-    if (within)
-        return decoded;
-    return decoded.resized({double(targetWidth), double(targetHeight)});
-}
-
 std::optional<Image> decodePNG(std::span<const std::uint8_t> bytes, std::int64_t budget)
 {
     png_image png;
@@ -172,7 +147,7 @@ std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes, const He
 {
     switch (header.format) {
     case Header::Format::jpeg:
-        return decodeJPEG(bytes, header.orientation, pixelBudget);
+        return decodeJPEGWithin(bytes, header.orientation, pixelBudget);
     case Header::Format::png:
         return decodePNG(bytes, pixelBudget);
     case Header::Format::none:

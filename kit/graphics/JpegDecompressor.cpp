@@ -2,6 +2,8 @@
 
 #include "kit/graphics/Image.h"
 
+#include <vector>
+
 namespace kit {
 namespace {
 
@@ -56,13 +58,8 @@ std::int64_t JpegDecompressor::coefficientBytes() const
     return bytes;
 }
 
-bool JpegDecompressor::decodeInto(std::uint8_t* rgba, tjscalingfactor scale, int width, int height)
+bool JpegDecompressor::start(tjscalingfactor scale, int width, int height)
 {
-    int storedWidth = 0, storedHeight = 0;
-    if (!headerRead_ && !readSize(storedWidth, storedHeight))
-        return false;
-    if (setjmp(failure_.back)) // after readSize, whose own jump target is gone once it returns
-        return false;
     info_.out_color_space = JCS_EXT_RGBA;
     info_.scale_num = unsigned(scale.num);
     info_.scale_denom = unsigned(scale.denom);
@@ -70,10 +67,38 @@ bool JpegDecompressor::decodeInto(std::uint8_t* rgba, tjscalingfactor scale, int
     if (int(info_.output_width) != width || int(info_.output_height) != height)
         return false;
     jpeg_start_decompress(&info_);
+    return true;
+}
+
+bool JpegDecompressor::decodeInto(std::uint8_t* rgba, tjscalingfactor scale, int width, int height)
+{
+    int storedWidth = 0, storedHeight = 0;
+    if (!headerRead_ && !readSize(storedWidth, storedHeight))
+        return false;
+    if (setjmp(failure_.back) || !start(scale, width, height)) // readSize's own jump target is gone
+        return false;
     const std::size_t stride = std::size_t(width) * 4;
     while (info_.output_scanline < info_.output_height) {
         JSAMPROW row = rgba + stride * info_.output_scanline;
         jpeg_read_scanlines(&info_, &row, 1);
+    }
+    jpeg_finish_decompress(&info_);
+    return true;
+}
+
+bool JpegDecompressor::decodeRows(
+    tjscalingfactor scale, int width, int height, const std::function<void(const std::uint8_t* rgba)>& take)
+{
+    int storedWidth = 0, storedHeight = 0;
+    if (!headerRead_ && !readSize(storedWidth, storedHeight))
+        return false;
+    std::vector<std::uint8_t> room(std::size_t(width) * 4);
+    if (setjmp(failure_.back) || !start(scale, width, height))
+        return false;
+    while (info_.output_scanline < info_.output_height) {
+        JSAMPROW row = room.data();
+        jpeg_read_scanlines(&info_, &row, 1);
+        take(room.data());
     }
     jpeg_finish_decompress(&info_);
     return true;
@@ -101,21 +126,6 @@ std::optional<tjscalingfactor> smallestScaleCovering(int width, int height, doub
         if (f.num >= f.denom || scaled(width, f) < needWidth || scaled(height, f) < needHeight)
             continue;
         if (!best || scaled(width, f) < scaled(width, *best))
-            best = f;
-    }
-    return best;
-}
-
-std::optional<tjscalingfactor> largestScaleWithin(int width, int height, int maxWidth, int maxHeight)
-{
-    int count = 0;
-    const tjscalingfactor* factors = tjGetScalingFactors(&count);
-    std::optional<tjscalingfactor> best;
-    for (int i = 0; factors && i < count; ++i) {
-        const tjscalingfactor f = factors[i];
-        if (TJSCALED(width, f) > maxWidth || TJSCALED(height, f) > maxHeight)
-            continue;
-        if (!best || TJSCALED(width, f) > TJSCALED(width, (*best)))
             best = f;
     }
     return best;

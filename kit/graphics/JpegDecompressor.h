@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <csetjmp>
+#include <functional>
 #include <jpeglib.h>
 #include <optional>
 #include <span>
@@ -33,6 +34,9 @@ public:
     // RGBA rows at one of the codec's scales of the stored picture, into room for exactly
     // width x height pixels, the size that scale gives.
     bool decodeInto(std::uint8_t* rgba, tjscalingfactor scale, int width, int height);
+    // As decodeInto, handing over one RGBA row at a time, top first, so the picture is never whole.
+    bool decodeRows(
+        tjscalingfactor scale, int width, int height, const std::function<void(const std::uint8_t* rgba)>& take);
 
 private:
     struct Failure {
@@ -40,6 +44,8 @@ private:
         std::jmp_buf back;
     };
 
+    // After readSize, inside the caller's setjmp: starts decoding at that scale if it gives that size.
+    bool start(tjscalingfactor scale, int width, int height);
     [[noreturn]] static void jumpBack(j_common_ptr info);
     static void stopAfterTooManyScans(j_common_ptr info);
 
@@ -52,8 +58,5 @@ private:
 // The smallest of the codec's reduced scales that keeps at least need pixels each way; none when
 // only full size does.
 std::optional<tjscalingfactor> smallestScaleCovering(int width, int height, double needWidth, double needHeight);
-
-// The largest of the codec's scales, full size included, that fits within maxWidth x maxHeight.
-std::optional<tjscalingfactor> largestScaleWithin(int width, int height, int maxWidth, int maxHeight);
 
 } // namespace kit

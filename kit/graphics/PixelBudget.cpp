@@ -1,5 +1,7 @@
 #include "kit/graphics/PixelBudget.h"
 
+#include "kit/graphics/JpegDecompressor.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -242,6 +244,30 @@ std::optional<Image> decodePNGWithin(std::span<const std::uint8_t> bytes, std::i
         return std::nullopt;
     for (int y = 0; y < gridHeight; ++y)
         shrink.add(&grid[std::size_t(y) * gridWidth * 4]);
+    return image;
+}
+
+std::optional<Image> decodeJPEGWithin(
+    std::span<const std::uint8_t> bytes, ImageOrientation orientation, std::int64_t budget)
+{
+    JpegDecompressor jpeg(bytes);
+    int width = 0, height = 0;
+    if (!jpeg.readSize(width, height))
+        return std::nullopt;
+    const auto size = sizeWithin(width, height, budget);
+    if (!size)
+        return std::nullopt;
+    const auto [targetWidth, targetHeight] = *size;
+    const tjscalingfactor scale =
+        smallestScaleCovering(width, height, targetWidth, targetHeight).value_or(tjscalingfactor{1, 1});
+    const int scaledWidth = TJSCALED(width, scale), scaledHeight = TJSCALED(height, scale);
+    Image image(targetWidth, targetHeight, double(targetWidth) / width, orientation);
+    if (scaledWidth == targetWidth && scaledHeight == targetHeight)
+        return jpeg.decodeInto(image.data(), scale, scaledWidth, scaledHeight) ? std::optional(std::move(image))
+                                                                               : std::nullopt;
+    RowShrinker shrink(scaledWidth, scaledHeight, image);
+    if (!jpeg.decodeRows(scale, scaledWidth, scaledHeight, [&](const std::uint8_t* row) { shrink.add(row); }))
+        return std::nullopt;
     return image;
 }
 

@@ -50,7 +50,7 @@ void put16(std::vector<std::uint8_t>& out, int value)
 
 } // namespace
 
-std::vector<std::uint8_t> gradientJPEG(int width, int height, Scans scans)
+std::vector<std::uint8_t> gradientJPEG(int width, int height, Scans scans, Sampling sampling)
 {
     jpeg_compress_struct info{};
     Failure failure{};
@@ -73,7 +73,10 @@ std::vector<std::uint8_t> gradientJPEG(int width, int height, Scans scans)
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 85, TRUE);
-    jpeg_simple_progression(&info);
+    if (sampling == Sampling::s444)
+        info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
+    if (scans != Scans::Baseline)
+        jpeg_simple_progression(&info);
     if (scans == Scans::EveryBitApart) {
         info.scan_info = script.data();
         info.num_scans = int(script.size());
