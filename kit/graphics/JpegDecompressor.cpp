@@ -7,11 +7,8 @@
 namespace kit {
 namespace {
 
-// Bounds on what the decoder itself holds. A progressive or multi-scan picture keeps every
-// coefficient until its last scan, whatever scale it is decoded at: 6 bytes a pixel at most. 48 MB is
-// a 16 MP phone photo in 4:2:0 (46 MB) or a 12 MP one in 4:2:2 (47 MB); only one or two pictures
-// beyond the screen's budget are decoded at once, so this is the most it adds to a screen's peak.
-constexpr long maxDecoderBytes = 48L << 20;
+// Beyond its coefficients the decoder holds a few rows of the picture's width and its tables.
+constexpr long ownBytes = 4L << 20;
 // libjpeg's own progression has ten scans, encoders that tune theirs a couple of dozen; each scan
 // goes over the whole picture again.
 constexpr int maxScans = 64;
@@ -25,7 +22,7 @@ JpegDecompressor::JpegDecompressor(std::span<const std::uint8_t> bytes, Source s
     failure_.manager.output_message = [](j_common_ptr) {};
     jpeg_create_decompress(&info_);
     if (source == Source::outside) {
-        info_.mem->max_memory_to_use = maxDecoderBytes;
+        info_.mem->max_memory_to_use = maxCoefficientBytes + ownBytes;
         progress_.progress_monitor = stopAfterTooManyScans;
         info_.progress = &progress_;
     }
@@ -60,7 +57,9 @@ std::int64_t JpegDecompressor::coefficientBytes() const
 
 bool JpegDecompressor::start(tjscalingfactor scale, int width, int height)
 {
-    info_.out_color_space = JCS_EXT_RGBA;
+    // libjpeg turns YCCK into CMYK, but CMYK into nothing else: that is done here, a row at a time.
+    inks_ = info_.jpeg_color_space == JCS_CMYK || info_.jpeg_color_space == JCS_YCCK;
+    info_.out_color_space = inks_ ? JCS_CMYK : JCS_EXT_RGBA;
     info_.scale_num = unsigned(scale.num);
     info_.scale_denom = unsigned(scale.denom);
     jpeg_calc_output_dimensions(&info_);
@@ -80,7 +79,7 @@ bool JpegDecompressor::decodeInto(std::uint8_t* rgba, tjscalingfactor scale, int
     const std::size_t stride = std::size_t(width) * 4;
     while (info_.output_scanline < info_.output_height) {
         JSAMPROW row = rgba + stride * info_.output_scanline;
-        jpeg_read_scanlines(&info_, &row, 1);
+        readRow(row);
     }
     jpeg_finish_decompress(&info_);
     return true;
@@ -96,12 +95,26 @@ bool JpegDecompressor::decodeRows(
     if (setjmp(failure_.back) || !start(scale, width, height))
         return false;
     while (info_.output_scanline < info_.output_height) {
-        JSAMPROW row = room.data();
-        jpeg_read_scanlines(&info_, &row, 1);
+        readRow(room.data());
         take(room.data());
     }
     jpeg_finish_decompress(&info_);
     return true;
+}
+
+void JpegDecompressor::readRow(std::uint8_t* rgba)
+{
+    jpeg_read_scanlines(&info_, &rgba, 1);
+    if (!inks_)
+        return;
+    // As browsers show them: the inks as Adobe's tools store them, inverted (255 is no ink), each
+    // colour what its ink and black leave of the light.
+    for (std::uint8_t* pixel = rgba; pixel < rgba + std::size_t(info_.output_width) * 4; pixel += 4) {
+        const unsigned black = pixel[3];
+        for (int c = 0; c < 3; ++c)
+            pixel[c] = std::uint8_t((pixel[c] * black + 127) / 255);
+        pixel[3] = 255;
+    }
 }
 
 void JpegDecompressor::jumpBack(j_common_ptr info)

@@ -20,6 +20,11 @@ public:
     // are not, as the phone's own viewer would show them.
     enum class Source { outside, own };
 
+    // What a picture from outside may take in coefficients, which a progressive or multi-scan one
+    // keeps until its last scan whatever scale it is decoded at: a 12 MP photo as image editors save
+    // it (4:4:4, 70 MiB) or a 24 MP camera's (4:2:0, 69 MiB).
+    static constexpr std::int64_t maxCoefficientBytes = 72LL << 20;
+
     explicit JpegDecompressor(std::span<const std::uint8_t> bytes, Source source = Source::outside);
     ~JpegDecompressor();
     JpegDecompressor(const JpegDecompressor&) = delete;
@@ -46,6 +51,8 @@ private:
 
     // After readSize, inside the caller's setjmp: starts decoding at that scale if it gives that size.
     bool start(tjscalingfactor scale, int width, int height);
+    // One row of the output into room for its RGBA pixels.
+    void readRow(std::uint8_t* rgba);
     [[noreturn]] static void jumpBack(j_common_ptr info);
     static void stopAfterTooManyScans(j_common_ptr info);
 
@@ -53,6 +60,7 @@ private:
     Failure failure_{};
     jpeg_progress_mgr progress_{};
     bool headerRead_ = false;
+    bool inks_ = false; // CMYK or YCCK
 };
 
 // The smallest of the codec's reduced scales that keeps at least need pixels each way; none when
