@@ -1,6 +1,6 @@
 // JPEG decoded through libjpeg (JpegDecompressor: its memory limit and progress hook) and encoded
-// through TurboJPEG, EXIF orientation through libexif; PNG through libpng: its simple API, and its
-// full one for the fast PNG.
+// through TurboJPEG, EXIF orientation through libexif; PNG decoded row by row (PixelBudget) and
+// encoded through libpng's simple API, and its full one for the fast PNG.
 #include "kit/graphics/Image.h"
 
 #include "kit/graphics/FastPNG.h"
@@ -52,30 +52,6 @@ int exifOrientation(std::span<const std::uint8_t> bytes)
         value = exif_get_short(entry->data, exif_data_get_byte_order(exif));
     exif_data_unref(exif);
     return value;
-}
-
-std::optional<Image> decodePNG(std::span<const std::uint8_t> bytes, std::int64_t budget)
-{
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
-        return std::nullopt;
-    if (!sizeAllowed(png.width, png.height) || !sizeWithin(int(png.width), int(png.height), budget)) {
-        png_image_free(&png);
-        return std::nullopt;
-    }
-    if (std::int64_t(png.width) * png.height > budget) {
-        png_image_free(&png);
-        return decodePNGWithin(bytes, budget);
-    }
-    png.format = PNG_FORMAT_RGBA;
-    Image image(static_cast<int>(png.width), static_cast<int>(png.height));
-    if (!png_image_finish_read(&png, nullptr, image.data(), 0, nullptr)) {
-        png_image_free(&png);
-        return std::nullopt;
-    }
-    return image;
 }
 
 } // namespace
@@ -151,7 +127,9 @@ std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes, const He
             return std::nullopt;
         return decodeJPEGWithin(bytes, header.orientation, pixelBudget);
     case Header::Format::png:
-        return decodePNG(bytes, pixelBudget);
+        if (!sizeAllowed(header.width, header.height))
+            return std::nullopt;
+        return decodePNGWithin(bytes, pixelBudget);
     case Header::Format::none:
         break;
     }

@@ -4,6 +4,7 @@
 #include "kit/graphics/Image.h"
 #include "tests/support/HostileJpegs.h"
 #include "tests/support/HostilePictures.h"
+#include "tests/support/OverlongPNG.h"
 
 #include <gtest/gtest.h>
 
@@ -154,4 +155,35 @@ TEST(ImageDecodeBound, ThePhonesOwnPhotoIsNotHeldToTheBoundOfPicturesFromOutside
     const kit::Pixel middle = smaller->pixel(smaller->pixelWidth() / 2, smaller->pixelHeight() / 2);
     EXPECT_NEAR(middle.red, 127, 8);
     EXPECT_NEAR(middle.green, 127, 8);
+}
+
+TEST(ImageDecodeBound, APNGIsReadNoFurtherThanItsLastRow)
+{
+    using tillora::test::AfterRows;
+    const kit::Pixel green{20, 160, 40, 255};
+    struct Case {
+        const char* what;
+        bool interlaced;
+        std::int64_t budget; // the picture is 64 x 48, 3072 pixels
+    };
+    const Case cases[] = {
+        {"whole", false, kit::Image::maxPixels},
+        {"beyond its budget", false, 1000},
+        {"interlaced, whole", true, kit::Image::maxPixels},
+        {"interlaced, beyond its budget", true, 1000},
+        {"interlaced, from its first pass alone", true, 48},
+    };
+    for (const Case& c : cases) {
+        // A damaged last chunk shows that nothing so far after the rows was read; the zeros alone, as a
+        // hostile file would carry gigabytes of them, that the picture still shows.
+        for (const AfterRows after : {AfterRows::damagedChunk, AfterRows::zeros}) {
+            SCOPED_TRACE(testing::Message() << c.what << (after == AfterRows::zeros ? ", zeros" : ", damaged"));
+            const std::optional<kit::Image> image =
+                kit::Image::decode(tillora::test::overlongPNG(64, 48, green, c.interlaced, 64, after), c.budget);
+            ASSERT_TRUE(image);
+            EXPECT_LE(std::int64_t(image->pixelWidth()) * image->pixelHeight(), c.budget);
+            EXPECT_NEAR(image->size().width, 64, 1 / image->scale());
+            EXPECT_EQ(image->pixel(image->pixelWidth() - 1, image->pixelHeight() - 1), green);
+        }
+    }
 }
