@@ -1,13 +1,13 @@
 // JPEG decoded through libjpeg (JpegDecompressor: its memory limit and progress hook) and encoded
-// through TurboJPEG, EXIF orientation through libexif; PNG decoded row by row (PixelBudget) and
-// encoded through libpng's simple API, and its full one for the fast PNG.
+// through TurboJPEG, its EXIF orientation by a reader of that tag alone (ExifOrientation); PNG decoded
+// row by row (PixelBudget) and encoded through libpng's simple API, and its full one for the fast PNG.
 #include "kit/graphics/Image.h"
 
+#include "kit/graphics/ExifOrientation.h"
 #include "kit/graphics/FastPNG.h"
 #include "kit/graphics/JpegDecompressor.h"
 #include "kit/graphics/PixelBudget.h"
 
-#include <libexif/exif-data.h>
 #include <png.h>
 
 #include <algorithm>
@@ -39,19 +39,6 @@ void giveToSink(png_structp png, png_bytep bytes, std::size_t count)
 bool sizeAllowed(std::int64_t w, std::int64_t h)
 {
     return w > 0 && h > 0 && w * h <= Image::maxPixels;
-}
-
-int exifOrientation(std::span<const std::uint8_t> bytes)
-{
-    ExifData* exif = exif_data_new_from_data(bytes.data(), static_cast<unsigned int>(bytes.size()));
-    if (!exif)
-        return 1;
-    int value = 1;
-    if (ExifEntry* entry = exif_content_get_entry(exif->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION);
-        entry && entry->format == EXIF_FORMAT_SHORT && entry->components >= 1 && entry->size >= 2)
-        value = exif_get_short(entry->data, exif_data_get_byte_order(exif));
-    exif_data_unref(exif);
-    return value;
 }
 
 } // namespace
@@ -144,14 +131,14 @@ struct Image::Encoded {
 
 std::optional<Image> Image::decodeWhenUsed(std::vector<std::uint8_t> bytes)
 {
-    if (!isJPEG(bytes))
-        return decode(bytes);
-    int w = 0, h = 0;
-    if (!JpegDecompressor(bytes).readSize(w, h))
-        return std::nullopt;
-    Image image(0, 0, 1, orientationFromExif(exifOrientation(bytes)));
-    image.width_ = w;
-    image.height_ = h;
+    const Header header = readHeader(bytes);
+    if (header.format != Header::Format::jpeg)
+        return decode(bytes, header, maxPixels);
+    Image image(0, 0, 1, header.orientation);
+    // As stored: the header's size is upright.
+    const bool sideways = isSideways(header.orientation);
+    image.width_ = int(sideways ? header.height : header.width);
+    image.height_ = int(sideways ? header.width : header.height);
     image.encoded_ = std::make_shared<Encoded>();
     image.encoded_->bytes = std::move(bytes);
     return image;
