@@ -46,11 +46,12 @@ public:
     // JPEG (with its EXIF orientation) or PNG; none for anything else or damaged data.
     static std::optional<Image> decode(std::span<const std::uint8_t> bytes);
     // As decode, with at most `pixelBudget` pixels: a larger picture is scaled down evenly as it is
-    // read (a JPEG at the largest of the codec's scales within the budget, a PNG row by row or from
-    // the interlaced passes it needs), never held whole. Its scale shrinks by the same factor, so its
-    // size in points stays within a pixel of the original. None for a shape no view can show (see
-    // sizeWithin), and for a progressive or multi-scan JPEG whose coefficients alone would take more
-    // than a large phone photo's, or that has more scans than any encoder writes.
+    // read to the largest size of its shape within the budget (a JPEG from the smallest of the
+    // codec's scales that covers that size, a PNG row by row or from the interlaced passes it needs),
+    // never held whole. Its scale shrinks by the same factor, so its size in points stays within a
+    // pixel of the original. None for a shape no view can show (see sizeWithin), and for a
+    // progressive or multi-scan JPEG whose coefficients alone would take more than a 24 MP photo's,
+    // or that has more scans than any encoder writes.
     static std::optional<Image> decode(std::span<const std::uint8_t> bytes, std::int64_t pixelBudget);
     // What a picture's header says, read without decoding; its EXIF orientation is read here once.
     struct Header {

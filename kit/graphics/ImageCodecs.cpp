@@ -1,13 +1,13 @@
 // JPEG decoded through libjpeg (JpegDecompressor: its memory limit and progress hook) and encoded
-// through TurboJPEG, EXIF orientation through libexif; PNG through libpng: its simple API, and its
-// full one for the fast PNG.
+// through TurboJPEG, its EXIF orientation by a reader of that tag alone (ExifOrientation); PNG decoded
+// row by row (PixelBudget) and encoded through libpng's simple API, and its full one for the fast PNG.
 #include "kit/graphics/Image.h"
 
+#include "kit/graphics/ExifOrientation.h"
 #include "kit/graphics/FastPNG.h"
 #include "kit/graphics/JpegDecompressor.h"
 #include "kit/graphics/PixelBudget.h"
 
-#include <libexif/exif-data.h>
 #include <png.h>
 
 #include <algorithm>
@@ -39,68 +39,6 @@ void giveToSink(png_structp png, png_bytep bytes, std::size_t count)
 bool sizeAllowed(std::int64_t w, std::int64_t h)
 {
     return w > 0 && h > 0 && w * h <= Image::maxPixels;
-}
-
-int exifOrientation(std::span<const std::uint8_t> bytes)
-{
-    ExifData* exif = exif_data_new_from_data(bytes.data(), static_cast<unsigned int>(bytes.size()));
-    if (!exif)
-        return 1;
-    int value = 1;
-    if (ExifEntry* entry = exif_content_get_entry(exif->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION);
-        entry && entry->format == EXIF_FORMAT_SHORT && entry->components >= 1 && entry->size >= 2)
-        value = exif_get_short(entry->data, exif_data_get_byte_order(exif));
-    exif_data_unref(exif);
-    return value;
-}
-
-// Beyond the budget: decoded at the largest of the codec's scales within it, a little below the
-// budget's size at worst, so that nothing larger than the answer is held on the way. Only where even
-// the codec's eighth is larger is it brought down the rest of the way.
-std::optional<Image> decodeJPEG(std::span<const std::uint8_t> bytes, ImageOrientation orientation, std::int64_t budget)
-{
-    JpegDecompressor jpeg(bytes);
-    int w = 0, h = 0;
-    if (!jpeg.readSize(w, h))
-        return std::nullopt;
-    const auto target = sizeWithin(w, h, budget);
-    if (!target)
-        return std::nullopt;
-    const auto [targetWidth, targetHeight] = *target;
-    const std::optional<tjscalingfactor> within = largestScaleWithin(w, h, targetWidth, targetHeight);
-    const tjscalingfactor f = within.value_or(tjscalingfactor{1, 8});
-    const int scaledWidth = TJSCALED(w, f), scaledHeight = TJSCALED(h, f);
-    const int shownWidth = within ? scaledWidth : targetWidth;
-    Image decoded(scaledWidth, scaledHeight, double(shownWidth) / w, orientation);
-    if (!jpeg.decodeInto(decoded.data(), f, scaledWidth, scaledHeight))
-        return std::nullopt;
-    if (within)
-        return decoded;
-    return decoded.resized({double(targetWidth), double(targetHeight)});
-}
-
-std::optional<Image> decodePNG(std::span<const std::uint8_t> bytes, std::int64_t budget)
-{
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
-        return std::nullopt;
-    if (!sizeAllowed(png.width, png.height) || !sizeWithin(int(png.width), int(png.height), budget)) {
-        png_image_free(&png);
-        return std::nullopt;
-    }
-    if (std::int64_t(png.width) * png.height > budget) {
-        png_image_free(&png);
-        return decodePNGWithin(bytes, budget);
-    }
-    png.format = PNG_FORMAT_RGBA;
-    Image image(static_cast<int>(png.width), static_cast<int>(png.height));
-    if (!png_image_finish_read(&png, nullptr, image.data(), 0, nullptr)) {
-        png_image_free(&png);
-        return std::nullopt;
-    }
-    return image;
 }
 
 } // namespace
@@ -172,9 +110,13 @@ std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes, const He
 {
     switch (header.format) {
     case Header::Format::jpeg:
-        return decodeJPEG(bytes, header.orientation, pixelBudget);
+        if (header.decoderBytes > JpegDecompressor::maxCoefficientBytes)
+            return std::nullopt;
+        return decodeJPEGWithin(bytes, header.orientation, pixelBudget);
     case Header::Format::png:
-        return decodePNG(bytes, pixelBudget);
+        if (!sizeAllowed(header.width, header.height))
+            return std::nullopt;
+        return decodePNGWithin(bytes, pixelBudget);
     case Header::Format::none:
         break;
     }
@@ -189,14 +131,14 @@ struct Image::Encoded {
 
 std::optional<Image> Image::decodeWhenUsed(std::vector<std::uint8_t> bytes)
 {
-    if (!isJPEG(bytes))
-        return decode(bytes);
-    int w = 0, h = 0;
-    if (!JpegDecompressor(bytes).readSize(w, h))
-        return std::nullopt;
-    Image image(0, 0, 1, orientationFromExif(exifOrientation(bytes)));
-    image.width_ = w;
-    image.height_ = h;
+    const Header header = readHeader(bytes);
+    if (header.format != Header::Format::jpeg)
+        return decode(bytes, header, maxPixels);
+    Image image(0, 0, 1, header.orientation);
+    // As stored: the header's size is upright.
+    const bool sideways = isSideways(header.orientation);
+    image.width_ = int(sideways ? header.height : header.width);
+    image.height_ = int(sideways ? header.width : header.height);
     image.encoded_ = std::make_shared<Encoded>();
     image.encoded_->bytes = std::move(bytes);
     return image;

@@ -2,14 +2,13 @@
 
 #include "kit/graphics/Image.h"
 
+#include <vector>
+
 namespace kit {
 namespace {
 
-// Bounds on what the decoder itself holds. A progressive or multi-scan picture keeps every
-// coefficient until its last scan, whatever scale it is decoded at: 6 bytes a pixel at most. 48 MB is
-// a 16 MP phone photo in 4:2:0 (46 MB) or a 12 MP one in 4:2:2 (47 MB); only one or two pictures
-// beyond the screen's budget are decoded at once, so this is the most it adds to a screen's peak.
-constexpr long maxDecoderBytes = 48L << 20;
+// Beyond its coefficients the decoder holds a few rows of the picture's width and its tables.
+constexpr long ownBytes = 4L << 20;
 // libjpeg's own progression has ten scans, encoders that tune theirs a couple of dozen; each scan
 // goes over the whole picture again.
 constexpr int maxScans = 64;
@@ -23,7 +22,7 @@ JpegDecompressor::JpegDecompressor(std::span<const std::uint8_t> bytes, Source s
     failure_.manager.output_message = [](j_common_ptr) {};
     jpeg_create_decompress(&info_);
     if (source == Source::outside) {
-        info_.mem->max_memory_to_use = maxDecoderBytes;
+        info_.mem->max_memory_to_use = maxCoefficientBytes + ownBytes;
         progress_.progress_monitor = stopAfterTooManyScans;
         info_.progress = &progress_;
     }
@@ -56,27 +55,66 @@ std::int64_t JpegDecompressor::coefficientBytes() const
     return bytes;
 }
 
-bool JpegDecompressor::decodeInto(std::uint8_t* rgba, tjscalingfactor scale, int width, int height)
+bool JpegDecompressor::start(tjscalingfactor scale, int width, int height)
 {
-    int storedWidth = 0, storedHeight = 0;
-    if (!headerRead_ && !readSize(storedWidth, storedHeight))
-        return false;
-    if (setjmp(failure_.back)) // after readSize, whose own jump target is gone once it returns
-        return false;
-    info_.out_color_space = JCS_EXT_RGBA;
+    // libjpeg turns YCCK into CMYK, but CMYK into nothing else: that is done here, a row at a time.
+    inks_ = info_.jpeg_color_space == JCS_CMYK || info_.jpeg_color_space == JCS_YCCK;
+    info_.out_color_space = inks_ ? JCS_CMYK : JCS_EXT_RGBA;
     info_.scale_num = unsigned(scale.num);
     info_.scale_denom = unsigned(scale.denom);
     jpeg_calc_output_dimensions(&info_);
     if (int(info_.output_width) != width || int(info_.output_height) != height)
         return false;
     jpeg_start_decompress(&info_);
+    return true;
+}
+
+bool JpegDecompressor::decodeInto(std::uint8_t* rgba, tjscalingfactor scale, int width, int height)
+{
+    int storedWidth = 0, storedHeight = 0;
+    if (!headerRead_ && !readSize(storedWidth, storedHeight))
+        return false;
+    if (setjmp(failure_.back) || !start(scale, width, height)) // readSize's own jump target is gone
+        return false;
     const std::size_t stride = std::size_t(width) * 4;
     while (info_.output_scanline < info_.output_height) {
         JSAMPROW row = rgba + stride * info_.output_scanline;
-        jpeg_read_scanlines(&info_, &row, 1);
+        readRow(row);
     }
     jpeg_finish_decompress(&info_);
     return true;
+}
+
+bool JpegDecompressor::decodeRows(
+    tjscalingfactor scale, int width, int height, const std::function<void(const std::uint8_t* rgba)>& take)
+{
+    int storedWidth = 0, storedHeight = 0;
+    if (!headerRead_ && !readSize(storedWidth, storedHeight))
+        return false;
+    std::vector<std::uint8_t> room(std::size_t(width) * 4);
+    if (setjmp(failure_.back) || !start(scale, width, height))
+        return false;
+    while (info_.output_scanline < info_.output_height) {
+        readRow(room.data());
+        take(room.data());
+    }
+    jpeg_finish_decompress(&info_);
+    return true;
+}
+
+void JpegDecompressor::readRow(std::uint8_t* rgba)
+{
+    jpeg_read_scanlines(&info_, &rgba, 1);
+    if (!inks_)
+        return;
+    // As browsers show them: the inks as Adobe's tools store them, inverted (255 is no ink), each
+    // colour what its ink and black leave of the light.
+    for (std::uint8_t* pixel = rgba; pixel < rgba + std::size_t(info_.output_width) * 4; pixel += 4) {
+        const unsigned black = pixel[3];
+        for (int c = 0; c < 3; ++c)
+            pixel[c] = std::uint8_t((pixel[c] * black + 127) / 255);
+        pixel[3] = 255;
+    }
 }
 
 void JpegDecompressor::jumpBack(j_common_ptr info)
@@ -101,21 +139,6 @@ std::optional<tjscalingfactor> smallestScaleCovering(int width, int height, doub
         if (f.num >= f.denom || scaled(width, f) < needWidth || scaled(height, f) < needHeight)
             continue;
         if (!best || scaled(width, f) < scaled(width, *best))
-            best = f;
-    }
-    return best;
-}
-
-std::optional<tjscalingfactor> largestScaleWithin(int width, int height, int maxWidth, int maxHeight)
-{
-    int count = 0;
-    const tjscalingfactor* factors = tjGetScalingFactors(&count);
-    std::optional<tjscalingfactor> best;
-    for (int i = 0; factors && i < count; ++i) {
-        const tjscalingfactor f = factors[i];
-        if (TJSCALED(width, f) > maxWidth || TJSCALED(height, f) > maxHeight)
-            continue;
-        if (!best || TJSCALED(width, f) > TJSCALED(width, (*best)))
             best = f;
     }
     return best;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <csetjmp>
+#include <functional>
 #include <jpeglib.h>
 #include <optional>
 #include <span>
@@ -19,6 +20,11 @@ public:
     // are not, as the phone's own viewer would show them.
     enum class Source { outside, own };
 
+    // What a picture from outside may take in coefficients, which a progressive or multi-scan one
+    // keeps until its last scan whatever scale it is decoded at: a 12 MP photo as image editors save
+    // it (4:4:4, 70 MiB) or a 24 MP camera's (4:2:0, 69 MiB).
+    static constexpr std::int64_t maxCoefficientBytes = 72LL << 20;
+
     explicit JpegDecompressor(std::span<const std::uint8_t> bytes, Source source = Source::outside);
     ~JpegDecompressor();
     JpegDecompressor(const JpegDecompressor&) = delete;
@@ -33,6 +39,9 @@ public:
     // RGBA rows at one of the codec's scales of the stored picture, into room for exactly
     // width x height pixels, the size that scale gives.
     bool decodeInto(std::uint8_t* rgba, tjscalingfactor scale, int width, int height);
+    // As decodeInto, handing over one RGBA row at a time, top first, so the picture is never whole.
+    bool decodeRows(
+        tjscalingfactor scale, int width, int height, const std::function<void(const std::uint8_t* rgba)>& take);
 
 private:
     struct Failure {
@@ -40,6 +49,10 @@ private:
         std::jmp_buf back;
     };
 
+    // After readSize, inside the caller's setjmp: starts decoding at that scale if it gives that size.
+    bool start(tjscalingfactor scale, int width, int height);
+    // One row of the output into room for its RGBA pixels.
+    void readRow(std::uint8_t* rgba);
     [[noreturn]] static void jumpBack(j_common_ptr info);
     static void stopAfterTooManyScans(j_common_ptr info);
 
@@ -47,13 +60,11 @@ private:
     Failure failure_{};
     jpeg_progress_mgr progress_{};
     bool headerRead_ = false;
+    bool inks_ = false; // CMYK or YCCK
 };
 
 // The smallest of the codec's reduced scales that keeps at least need pixels each way; none when
 // only full size does.
 std::optional<tjscalingfactor> smallestScaleCovering(int width, int height, double needWidth, double needHeight);
-
-// The largest of the codec's scales, full size included, that fits within maxWidth x maxHeight.
-std::optional<tjscalingfactor> largestScaleWithin(int width, int height, int maxWidth, int maxHeight);
 
 } // namespace kit

@@ -1,5 +1,7 @@
 #include "kit/graphics/PixelBudget.h"
 
+#include "kit/graphics/JpegDecompressor.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -7,6 +9,8 @@
 #include <csetjmp>
 #include <cstring>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace kit {
@@ -15,15 +19,35 @@ namespace {
 struct Source {
     std::span<const std::uint8_t> bytes;
     std::size_t at = 0;
+    // Where libpng stood as the last row wanted began. Once it has moved on, the row is whole and
+    // libpng would go on inflating whatever image data follows, however much: it is stopped there.
+    std::optional<std::pair<png_uint_32, png_byte>> lastRowAt;
+    bool rowsDone = false;
 };
 
 void readFromMemory(png_structp png, png_bytep out, std::size_t count)
 {
     auto* source = static_cast<Source*>(png_get_io_ptr(png));
+    if (source->lastRowAt &&
+        *source->lastRowAt != std::pair{png_get_current_row_number(png), png_get_current_pass_number(png)}) {
+        source->rowsDone = true;
+        png_error(png, "the rows are read");
+    }
     if (source->bytes.size() - source->at < count)
         png_error(png, "the PNG ends early");
     std::memcpy(out, source->bytes.data() + source->at, count);
     source->at += count;
+}
+
+// libpng's errors jump back to the reader without a word; its warnings (a damaged ancillary chunk)
+// are of no use to anyone here.
+[[noreturn]] void stop(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void ignore(png_structp, png_const_charp)
+{
 }
 
 // libpng's full interface, which hands over one row at a time, each as 8-bit RGBA.
@@ -31,7 +55,7 @@ class PNGRowReader {
 public:
     explicit PNGRowReader(std::span<const std::uint8_t> bytes)
         : source_{bytes},
-          png_(png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr)),
+          png_(png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &stop, &ignore)),
           info_(png_ ? png_create_info_struct(png_) : nullptr)
     {
     }
@@ -61,18 +85,29 @@ public:
     bool interlaced() const { return interlaced_; }
 
     // The rows of Adam7's first `passes` passes in turn, top first in each, a pass's row holding only
-    // that pass's pixels; the picture's own rows when it is not interlaced. False when the data is
-    // damaged.
+    // that pass's pixels; the picture's own rows when it is not interlaced. Nothing after the last of
+    // them is read. False when the data is damaged.
     bool readRows(int passes, const std::function<void(int pass, int y, const std::uint8_t* rgba)>& take)
     {
         row_.resize(std::size_t(width_) * 4);
-        if (setjmp(png_jmpbuf(png_)))
-            return false;
+        std::vector<std::pair<int, int>> plan; // each pass's number and rows
         for (int pass = 0; pass < (interlaced_ ? passes : 1); ++pass) {
             // libpng skips the passes a small picture leaves empty.
             const int columns = interlaced_ ? int(PNG_PASS_COLS(png_uint_32(width_), pass)) : width_;
             const int rows = columns == 0 ? 0 : interlaced_ ? int(PNG_PASS_ROWS(png_uint_32(height_), pass)) : height_;
+            if (rows > 0)
+                plan.emplace_back(pass, rows);
+        }
+        if (setjmp(png_jmpbuf(png_))) {
+            // Stopped after the last row, which libpng had put in place by then.
+            if (source_.rowsDone)
+                take(plan.back().first, plan.back().second - 1, row_.data());
+            return source_.rowsDone;
+        }
+        for (const auto& [pass, rows] : plan) {
             for (int y = 0; y < rows; ++y) {
+                if (pass == plan.back().first && y == rows - 1)
+                    source_.lastRowAt = {png_get_current_row_number(png_), png_get_current_pass_number(png_)};
                 png_read_row(png_, row_.data(), nullptr);
                 take(pass, y, row_.data());
             }
@@ -224,24 +259,58 @@ std::optional<Image> decodePNGWithin(std::span<const std::uint8_t> bytes, std::i
     Image image(width, height, double(width) / png.width());
     RowShrinker shrink(gridWidth, gridHeight, image);
     if (!png.interlaced() || step == 8) {
-        // Rows in order: the picture's own, or its first pass's, which is the picture at an eighth.
-        if (!png.readRows(1, [&](int, int, const std::uint8_t* row) { shrink.add(row); }))
+        // Rows in order: the picture's own, or its first pass's, which is the picture at an eighth;
+        // as they are when they are within the target.
+        const std::size_t stride = std::size_t(width) * 4;
+        const bool read = png.readRows(1, [&](int, int y, const std::uint8_t* row) {
+            if (gridWithin)
+                std::memcpy(image.data() + stride * std::size_t(y), row, stride);
+            else
+                shrink.add(row);
+        });
+        if (!read)
             return std::nullopt;
         return image;
     }
     // Each pass fills in between the ones before, so the pixels wait in a grid of at most twice the
-    // target's pixels.
-    std::vector<std::uint8_t> grid(std::size_t(gridWidth) * std::size_t(gridHeight) * 4);
+    // target's pixels: the picture itself when the grid is within the target.
+    std::vector<std::uint8_t> room(gridWithin ? 0 : std::size_t(gridWidth) * std::size_t(gridHeight) * 4);
+    std::uint8_t* grid = gridWithin ? image.data() : room.data();
     const bool read = png.readRows(passesFor(step), [&](int pass, int y, const std::uint8_t* row) {
         const auto columns = PNG_PASS_COLS(png_uint_32(png.width()), pass);
-        std::uint8_t* out = &grid[std::size_t(PNG_ROW_FROM_PASS_ROW(png_uint_32(y), pass) / step) * gridWidth * 4];
+        std::uint8_t* out = grid + std::size_t(PNG_ROW_FROM_PASS_ROW(png_uint_32(y), pass) / step) * gridWidth * 4;
         for (png_uint_32 x = 0; x < columns; ++x)
             std::memcpy(out + PNG_COL_FROM_PASS_COL(x, pass) / step * 4, row + std::size_t(x) * 4, 4);
     });
     if (!read)
         return std::nullopt;
-    for (int y = 0; y < gridHeight; ++y)
-        shrink.add(&grid[std::size_t(y) * gridWidth * 4]);
+    if (!gridWithin)
+        for (int y = 0; y < gridHeight; ++y)
+            shrink.add(grid + std::size_t(y) * gridWidth * 4);
+    return image;
+}
+
+std::optional<Image> decodeJPEGWithin(
+    std::span<const std::uint8_t> bytes, ImageOrientation orientation, std::int64_t budget)
+{
+    JpegDecompressor jpeg(bytes);
+    int width = 0, height = 0;
+    if (!jpeg.readSize(width, height))
+        return std::nullopt;
+    const auto size = sizeWithin(width, height, budget);
+    if (!size)
+        return std::nullopt;
+    const auto [targetWidth, targetHeight] = *size;
+    const tjscalingfactor scale =
+        smallestScaleCovering(width, height, targetWidth, targetHeight).value_or(tjscalingfactor{1, 1});
+    const int scaledWidth = TJSCALED(width, scale), scaledHeight = TJSCALED(height, scale);
+    Image image(targetWidth, targetHeight, double(targetWidth) / width, orientation);
+    if (scaledWidth == targetWidth && scaledHeight == targetHeight)
+        return jpeg.decodeInto(image.data(), scale, scaledWidth, scaledHeight) ? std::optional(std::move(image))
+                                                                               : std::nullopt;
+    RowShrinker shrink(scaledWidth, scaledHeight, image);
+    if (!jpeg.decodeRows(scale, scaledWidth, scaledHeight, [&](const std::uint8_t* row) { shrink.add(row); }))
+        return std::nullopt;
     return image;
 }
 

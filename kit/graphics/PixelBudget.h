@@ -1,6 +1,6 @@
 #pragma once
-// Decoding within a pixel budget: the size a picture is brought down to, and a PNG read row by row
-// and averaged down as it goes, so that a picture larger than its budget is never whole in memory.
+// Decoding within a pixel budget: the size a picture is brought down to, and its rows averaged down
+// as they come, so that a picture larger than its budget is never whole in memory.
 #include "kit/graphics/Image.h"
 
 #include <cstdint>
@@ -22,5 +22,11 @@ std::optional<std::pair<int, int>> sizeWithin(int width, int height, std::int64_
 // the width. An interlaced one is read only as far as the passes that hold enough of it. None when it
 // cannot be read or shown.
 std::optional<Image> decodePNGWithin(std::span<const std::uint8_t> bytes, std::int64_t budget);
+
+// The JPEG at sizeWithin its budget: decoded at the smallest of the codec's scales that covers that
+// size, each pixel then the average of those it covers, so that it is never shown smaller than the
+// budget allows. None when it cannot be read or shown.
+std::optional<Image> decodeJPEGWithin(
+    std::span<const std::uint8_t> bytes, ImageOrientation orientation, std::int64_t budget);
 
 } // namespace kit

@@ -27,7 +27,10 @@ std::int64_t PictureBudget::pixelsFor(std::int64_t width, std::int64_t height) c
     // Fitted: the side that meets the screen's first takes the screen's length, the other its share.
     const double fit = std::min({1.0, double(screenWidth_) / double(width), double(screenHeight_) / double(height)});
     const double shown = std::round(double(width) * fit) * std::round(double(height) * fit);
-    return std::max(floor, std::int64_t(shown));
+    const double fill = std::min(1.0, double(screenWidth_) / 3 / double(std::min(width, height)));
+    const double tile = std::min(std::round(double(width) * fill) * std::round(double(height) * fill),
+        double(screenWidth_) * double(screenHeight_));
+    return std::max({floor, std::int64_t(shown), std::int64_t(tile)});
 }
 
 } // namespace kit

@@ -8,6 +8,9 @@ namespace kit {
 // the picture viewer shows it, and never below a megapixel, so that a photo as phones send it (960
 // pixels along) keeps every pixel on the smallest screen. A square picture on a tall screen is held
 // at the screen's width squared, not at the screen's area: the viewer could never show the rest.
+// A square tile (a grid's picture, a thumbnail, an avatar) fills itself with the picture's shorter
+// side, whatever its length: that side keeps a third of the screen's width, more than any tile is
+// wide, within the screen's pixels.
 class PictureBudget {
 public:
     static constexpr std::int64_t floor = 1 << 20;

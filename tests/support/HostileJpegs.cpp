@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstdlib>
+#include <functional>
 #include <stdexcept>
 
 namespace tillora::test {
@@ -48,9 +51,9 @@ void put16(std::vector<std::uint8_t>& out, int value)
     out.push_back(std::uint8_t(value));
 }
 
-} // namespace
-
-std::vector<std::uint8_t> gradientJPEG(int width, int height, Scans scans)
+// A picture compressed a row at a time: `setUp` chooses after libjpeg's defaults, `fill` writes row y.
+std::vector<std::uint8_t> compress(int width, int height, int components, J_COLOR_SPACE space,
+    const std::function<void(jpeg_compress_struct&)>& setUp, const std::function<void(int y, JSAMPLE* row)>& fill)
 {
     jpeg_compress_struct info{};
     Failure failure{};
@@ -58,8 +61,7 @@ std::vector<std::uint8_t> gradientJPEG(int width, int height, Scans scans)
     failure.manager.error_exit = jumpBack;
     unsigned char* bytes = nullptr;
     unsigned long size = 0;
-    std::vector<jpeg_scan_info> script = everyBitApart(3);
-    std::vector<JSAMPLE> row(std::size_t(width) * 3);
+    std::vector<JSAMPLE> row(std::size_t(width) * std::size_t(components));
     if (setjmp(failure.back)) {
         jpeg_destroy_compress(&info);
         std::free(bytes);
@@ -69,23 +71,13 @@ std::vector<std::uint8_t> gradientJPEG(int width, int height, Scans scans)
     jpeg_mem_dest(&info, &bytes, &size);
     info.image_width = JDIMENSION(width);
     info.image_height = JDIMENSION(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
+    info.input_components = components;
+    info.in_color_space = space;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 85, TRUE);
-    jpeg_simple_progression(&info);
-    if (scans == Scans::EveryBitApart) {
-        info.scan_info = script.data();
-        info.num_scans = int(script.size());
-    }
+    setUp(info);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
-        const int y = int(info.next_scanline);
-        for (int x = 0; x < width; ++x) {
-            row[std::size_t(x) * 3] = JSAMPLE(x * 255 / width);
-            row[std::size_t(x) * 3 + 1] = JSAMPLE(y * 255 / height);
-            row[std::size_t(x) * 3 + 2] = 90;
-        }
+        fill(int(info.next_scanline), row.data());
         JSAMPROW rows[] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);
     }
@@ -94,6 +86,44 @@ std::vector<std::uint8_t> gradientJPEG(int width, int height, Scans scans)
     std::vector<std::uint8_t> out(bytes, bytes + size);
     std::free(bytes);
     return out;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> gradientJPEG(int width, int height, Scans scans, Sampling sampling)
+{
+    std::vector<jpeg_scan_info> script = everyBitApart(3);
+    const auto setUp = [&](jpeg_compress_struct& info) {
+        jpeg_set_quality(&info, 85, TRUE);
+        if (sampling == Sampling::s444)
+            info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
+        if (scans != Scans::Baseline)
+            jpeg_simple_progression(&info);
+        if (scans == Scans::EveryBitApart) {
+            info.scan_info = script.data();
+            info.num_scans = int(script.size());
+        }
+    };
+    return compress(width, height, 3, JCS_RGB, setUp, [&](int y, JSAMPLE* row) {
+        for (int x = 0; x < width; ++x, row += 3) {
+            row[0] = JSAMPLE(x * 255 / width);
+            row[1] = JSAMPLE(y * 255 / height);
+            row[2] = 90;
+        }
+    });
+}
+
+std::vector<std::uint8_t> inkJPEG(int width, int height, std::array<std::uint8_t, 4> stored, bool ycck)
+{
+    const auto setUp = [&](jpeg_compress_struct& info) {
+        jpeg_set_colorspace(&info, ycck ? JCS_YCCK : JCS_CMYK);
+        info.write_Adobe_marker = TRUE;
+        jpeg_set_quality(&info, 95, TRUE);
+    };
+    return compress(width, height, 4, JCS_CMYK, setUp, [&](int, JSAMPLE* row) {
+        for (int x = 0; x < width; ++x, row += 4)
+            std::copy(stored.begin(), stored.end(), row);
+    });
 }
 
 std::vector<std::uint8_t> greyProgressiveJPEG(int width, int height)

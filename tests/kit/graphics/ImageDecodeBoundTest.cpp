@@ -4,6 +4,7 @@
 #include "kit/graphics/Image.h"
 #include "tests/support/HostileJpegs.h"
 #include "tests/support/HostilePictures.h"
+#include "tests/support/OverlongPNG.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,9 @@
 
 using tillora::test::gradientJPEG;
 using tillora::test::greyProgressiveJPEG;
+using tillora::test::inkJPEG;
 using tillora::test::quartersPNG;
+using tillora::test::Sampling;
 using tillora::test::Scans;
 
 namespace {
@@ -82,16 +85,105 @@ TEST(ImageDecodeBound, APhonesProgressivePhotoStillShows)
     EXPECT_NEAR(middle.green, 127, 8);
 }
 
+TEST(ImageDecodeBound, OrdinaryPicturesShowWithinTheBudgetAndWhole)
+{
+    // The gradient's middle; CMYK stored inverted as Adobe's tools keep it: each colour is what its
+    // ink and black leave of the light (200 x 180 / 255 = 141).
+    const kit::Pixel middle{127, 127, 90, 255}, grey{128, 128, 128, 255}, inks{141, 71, 35, 255};
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        int width, height;
+        std::optional<kit::Pixel> shows; // none: refused
+    };
+    const Case cases[] = {
+        {"a 12 MP progressive photo in 4:4:4, as image editors save it (70 MiB of coefficients)",
+            gradientJPEG(4032, 3024, Scans::Progressive, Sampling::s444), 4032, 3024, middle},
+        {"a 24 MP progressive photo in 4:2:0 (69 MiB)", gradientJPEG(6000, 4000, Scans::Progressive), 6000, 4000,
+            middle},
+        {"progressive 4:4:4 at the bound (71.8 MiB)", greyProgressiveJPEG(4096, 3064), 4096, 3064, grey},
+        {"progressive 4:4:4 just beyond it (72.4 MiB)", greyProgressiveJPEG(4096, 3088), 4096, 3088, std::nullopt},
+        {"CMYK", inkJPEG(64, 48, {200, 100, 50, 180}, false), 64, 48, inks},
+        {"YCCK", inkJPEG(64, 48, {200, 100, 50, 180}, true), 64, 48, inks},
+    };
+    for (const Case& c : cases) {
+        for (const std::int64_t pixels : {budget, kit::Image::maxPixels}) {
+            SCOPED_TRACE(testing::Message() << c.what << (pixels == budget ? ", within the budget" : ", whole"));
+            const std::optional<kit::Image> image = kit::Image::decode(c.bytes, pixels);
+            if (!c.shows) {
+                EXPECT_FALSE(image);
+                continue;
+            }
+            ASSERT_TRUE(image);
+            EXPECT_LE(std::int64_t(image->pixelWidth()) * image->pixelHeight(), pixels);
+            EXPECT_NEAR(image->size().width, c.width, 1 / image->scale());
+            EXPECT_NEAR(image->size().height, c.height, 1 / image->scale());
+            const kit::Pixel shown = image->pixel(image->pixelWidth() / 2, image->pixelHeight() / 2);
+            EXPECT_NEAR(shown.red, c.shows->red, 8);
+            EXPECT_NEAR(shown.green, c.shows->green, 8);
+            EXPECT_NEAR(shown.blue, c.shows->blue, 8);
+            EXPECT_EQ(shown.alpha, 255);
+        }
+    }
+}
+
+TEST(ImageDecodeBound, APhonesOwnCMYKPhotoShowsItsColours)
+{
+    for (const bool ycck : {false, true}) {
+        SCOPED_TRACE(ycck ? "YCCK" : "CMYK");
+        const std::optional<kit::Image> photo = kit::Image::decodeWhenUsed(inkJPEG(64, 48, {255, 0, 0, 255}, ycck));
+        ASSERT_TRUE(photo);
+        const kit::Pixel shown = photo->pixel(32, 24);
+        EXPECT_NEAR(shown.red, 255, 8);
+        EXPECT_NEAR(shown.green, 0, 8);
+        EXPECT_NEAR(shown.blue, 0, 8);
+        EXPECT_EQ(shown.alpha, 255);
+    }
+}
+
 TEST(ImageDecodeBound, ThePhonesOwnPhotoIsNotHeldToTheBoundOfPicturesFromOutside)
 {
-    // 20 MP progressive: its coefficients (60 MB) are past the bound for downloads, yet it is the
+    // 30 MP progressive: its coefficients (88 MB) are past the bound for downloads, yet it is the
     // user's own photo, picked from the album.
-    const std::optional<kit::Image> photo = kit::Image::decodeWhenUsed(gradientJPEG(5184, 3888, Scans::Progressive));
+    const std::vector<std::uint8_t> bytes = gradientJPEG(6400, 4800, Scans::Progressive);
+    ASSERT_FALSE(kit::Image::decode(bytes, budget));
+    const std::optional<kit::Image> photo = kit::Image::decodeWhenUsed(bytes);
     ASSERT_TRUE(photo);
-    const std::optional<kit::Image> smaller = photo->decodedAtLeast({648, 486});
+    const std::optional<kit::Image> smaller = photo->decodedAtLeast({800, 600});
     ASSERT_TRUE(smaller);
-    EXPECT_EQ(smaller->pixelWidth(), 648);
+    EXPECT_EQ(smaller->pixelWidth(), 800);
     const kit::Pixel middle = smaller->pixel(smaller->pixelWidth() / 2, smaller->pixelHeight() / 2);
     EXPECT_NEAR(middle.red, 127, 8);
     EXPECT_NEAR(middle.green, 127, 8);
+}
+
+TEST(ImageDecodeBound, APNGIsReadNoFurtherThanItsLastRow)
+{
+    using tillora::test::AfterRows;
+    const kit::Pixel green{20, 160, 40, 255};
+    struct Case {
+        const char* what;
+        bool interlaced;
+        std::int64_t budget; // the picture is 64 x 48, 3072 pixels
+    };
+    const Case cases[] = {
+        {"whole", false, kit::Image::maxPixels},
+        {"beyond its budget", false, 1000},
+        {"interlaced, whole", true, kit::Image::maxPixels},
+        {"interlaced, beyond its budget", true, 1000},
+        {"interlaced, from its first pass alone", true, 48},
+    };
+    for (const Case& c : cases) {
+        // A damaged last chunk shows that nothing so far after the rows was read; the zeros alone, as a
+        // hostile file would carry gigabytes of them, that the picture still shows.
+        for (const AfterRows after : {AfterRows::damagedChunk, AfterRows::zeros}) {
+            SCOPED_TRACE(testing::Message() << c.what << (after == AfterRows::zeros ? ", zeros" : ", damaged"));
+            const std::optional<kit::Image> image =
+                kit::Image::decode(tillora::test::overlongPNG(64, 48, green, c.interlaced, 64, after), c.budget);
+            ASSERT_TRUE(image);
+            EXPECT_LE(std::int64_t(image->pixelWidth()) * image->pixelHeight(), c.budget);
+            EXPECT_NEAR(image->size().width, 64, 1 / image->scale());
+            EXPECT_EQ(image->pixel(image->pixelWidth() - 1, image->pixelHeight() - 1), green);
+        }
+    }
 }

@@ -254,7 +254,7 @@ TEST(DiskCache, ItsFolderIndexAndPicturesAreTheOwnersAlone)
 }
 
 // On an iPhone 6 Plus (1242 x 2208 pixels), from the iPhone 4's (640 x 960) up.
-TEST(PictureBudget, IsWhatTheScreenShowsOfThePictureFittedWithinItAndAtLeastAMegapixel)
+TEST(PictureBudget, IsWhatTheViewerOrATileShowsOfThePictureAndAtLeastAMegapixel)
 {
     struct Case {
         const char* what;
@@ -270,6 +270,8 @@ TEST(PictureBudget, IsWhatTheScreenShowsOfThePictureFittedWithinItAndAtLeastAMeg
         {"within the screen: the floor holds it whole", 1242, 2208, 960, 720, kit::PictureBudget::floor},
         {"small screen: the floor", 640, 960, 8000, 8000, kit::PictureBudget::floor},
         {"unknown size: the floor", 1242, 2208, 0, 0, kit::PictureBudget::floor},
+        {"a long notice: a tile keeps a third of the screen's width across", 1242, 2208, 1080, 16000, 414 * 6133},
+        {"longer still: the screen's pixels at most", 1242, 2208, 1080, 100000, 1242 * 2208},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -312,8 +314,8 @@ TEST(ImageCache, DecodesAPictureFromDiskNoLargerThanTheScreenShowsIt)
 TEST(ImageCache, ReckonsASidewaysPhotosBudgetFromTheShapeItShowsAt)
 {
     // Stored 2000 x 1500 and turned by its EXIF tag, it shows 1500 x 2000: on an iPhone 6 Plus it may
-    // fill the screen's width (1242 x 1656), so the codec takes its 6/8 scale, 1500 x 1125 as stored.
-    // Reckoned from the stored shape (1242 x 932) it would take 4/8, and show 750 pixels across.
+    // fill the screen's width (1242 x 1656), so it is decoded 1656 x 1242 as stored. Reckoned from the
+    // stored shape (1242 x 932) it would show 931 pixels across.
     const kit::PictureBudget iPhone6Plus(1242, 2208);
     const std::string key = "http://127.0.0.1/pic/sideways.jpg";
     const std::vector<std::uint8_t> jpeg =
@@ -329,6 +331,6 @@ TEST(ImageCache, ReckonsASidewaysPhotosBudgetFromTheShapeItShowsAt)
     Answer fromDisk = query(fresh, key);
     ASSERT_TRUE(fromDisk.image);
     EXPECT_TRUE(kit::isSideways(fromDisk.image->orientation()));
-    EXPECT_EQ(fromDisk.image->pixelWidth(), 1500);
-    EXPECT_EQ(fromDisk.image->pixelHeight(), 1125);
+    EXPECT_EQ(fromDisk.image->pixelWidth(), 1656);
+    EXPECT_EQ(fromDisk.image->pixelHeight(), 1242);
 }
