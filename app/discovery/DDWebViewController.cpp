@@ -12,10 +12,12 @@
 #include "kit/foundation/URL.h"
 #include "kit/net/HttpClient.h"
 #include "kit/ui/constraints/ConstraintMaker.h"
+#include "kit/web/WebEngine.h"
 #include "kit/web/WebView.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -25,12 +27,14 @@ std::string originOf(const std::string& address)
     return url ? url->origin() : std::string();
 }
 
-// The service's own pages, and the page the screen was opened with (an activity may be hosted
-// anywhere): a page the view was led to elsewhere (a link, a redirect) commands nothing.
-bool isTrustedOrigin(const std::string& origin, const std::string& opened)
+// The service's own pages, and the activity's (it may be hosted anywhere): the page the screen was
+// opened with and the one its first load ended at after the server's redirects. A page the view was
+// led to afterwards (a link, a script, a meta refresh, a later load) commands nothing.
+bool isTrustedOrigin(const std::string& origin, const std::string& opened, const std::string& landed)
 {
     return !origin.empty() &&
-        (origin == opened || origin == originOf(DDSettings::webBaseURL()) || origin == originOf(DDSettings::baseURL()));
+        (origin == opened || origin == landed || origin == originOf(DDSettings::webBaseURL()) ||
+            origin == originOf(DDSettings::baseURL()));
 }
 
 // A page may send without end; the log tells of refused messages once in this many seconds at most.
@@ -53,13 +57,15 @@ void DDWebViewController::viewDidLoad()
     kit::makeConstraints(*webView_, [&](kit::ConstraintMaker& make) { make.edges().equalTo(root); });
 
     webView_->setLoadHandler(kit::bindWeak(this, [](DDWebViewController& self, kit::WebLoadEvent event) {
+        if (event == kit::WebLoadEvent::Committed)
+            self.firstPageCommitted();
         if (event == kit::WebLoadEvent::Finished)
             self.webViewDidFinishLoad();
     }));
     webView_->setFailureHandler(kit::weakCallback(this, &DDWebViewController::didFailLoadWithError));
     webView_->setMessageHandler(kit::bindWeak(this,
         [](DDWebViewController& self, const kit::Value& data, const std::string& origin, kit::WebView::Reply reply) {
-            if (!isTrustedOrigin(origin, self.openedOrigin_)) {
+            if (!isTrustedOrigin(origin, self.openedOrigin_, self.landedOrigin_)) {
                 self.refuseMessageFrom(origin);
                 return;
             }
@@ -73,16 +79,30 @@ void DDWebViewController::viewDidLoad()
         return;
     }
     openedOrigin_ = address->origin();
+    awaitingFirstPage_ = true;
     webView_->loadRequest(*address);
+}
+
+void DDWebViewController::firstPageCommitted()
+{
+    if (!std::exchange(awaitingFirstPage_, false))
+        return;
+    // Only the server's redirects come before the first page shows; whatever leads the view on
+    // comes after it.
+    const std::string address = webView_->currentURL();
+    if (kit::web::isWebAddress(address))
+        landedOrigin_ = originOf(address);
 }
 
 void DDWebViewController::webViewDidFinishLoad()
 {
+    awaitingFirstPage_ = false;
     showLoading(false);
 }
 
 void DDWebViewController::didFailLoadWithError(const kit::Error& error)
 {
+    awaitingFirstPage_ = false;
     showLoading(false);
     // A load that was stopped or that another took over is no failure the user needs to hear of.
     if (error.domain == kit::kURLErrorDomain && error.code == kit::kWebLoadCancelled)

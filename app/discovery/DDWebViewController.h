@@ -2,8 +2,9 @@
 // The in-app web page: one address full size in the kit's web view, with the page bridge. Every
 // page message passes through handelJSBridgeWithData, which subclasses replace (the shop) or keep
 // (the activity page). Messages are taken only from the service's own pages (the origins of its web
-// and service addresses) and from the origin of the address the screen was opened with, whatever
-// page the view has come to show; others are ignored, and said so in the log at most once a minute.
+// and service addresses), from the origin of the address the screen was opened with, and from the
+// origin its first load ended at after the server's redirects, whatever page the view has come to
+// show; others are ignored, and said so in the log at most once a minute.
 // The loading state shows until the first load ends, however it ends; a failure shows its tip, a
 // load stopped or replaced by another shows nothing. Main thread only.
 #include "app/Library/Base/DDBaseViewController.h"
@@ -56,6 +57,7 @@ protected:
     }
 
 private:
+    void firstPageCommitted();
     void webViewDidFinishLoad();
     void didFailLoadWithError(const kit::Error& error);
     void refuseMessageFrom(const std::string& origin);
@@ -63,8 +65,12 @@ private:
     std::string titleStr_;
     std::string url_;
     std::shared_ptr<kit::WebView> webView_;
-    // Where the screen was opened: its page's messages are heard, wherever it is hosted.
+    // Where the screen was opened, and where its first load showed its page: their pages' messages
+    // are heard, wherever they are hosted.
     std::string openedOrigin_;
+    std::string landedOrigin_;
+    // From the first request until its page commits or the load ends.
+    bool awaitingFirstPage_ = false;
     // Refused messages since the last line that told of them, and when the next line may be written.
     int refused_ = 0;
     double nextRefusalLine_ = 0;

@@ -163,37 +163,64 @@ location = ')" + site.baseURL() + R"(/back';"></iframe></body></html>)"));
     EXPECT_FALSE(stack->isNavigationBarHidden());
 }
 
-// An activity hosted on another host than the service's shares from its own page. A page the view
-// was led to from there (by a redirect or by the page) cannot: its share comes first, and the
-// activity's page it then goes back to shares after it, so only the activity's sheet may show.
-TEST_F(WebPageTest, TheActivityPageSharesFromTheHostItWasOpenedOnAndNotFromWhereItWasLed)
+// An activity hosted on another host than the service's shares from its own page, and from the page
+// where the server's redirects of its first load end. A page the view is led to afterwards cannot:
+// its share comes first, and the activity's page it then goes back to shares after it.
+TEST_F(WebPageTest, TheActivityPageSharesFromWhereItsFirstLoadEndsAndNotFromWhereItIsLedAfter)
 {
     tillora::test::FakeService host;
     tillora::test::FakeService stranger;
     const std::string elsewhere = "http://localhost:" + std::to_string(host.port());
+    const std::string led = stranger.baseURL() + "/led";
     const auto share = [](const std::string& t) {
         return "<html><body><script>tillora.postMessage('tillor://share?t=" + t + "');</script>";
+    };
+    const auto redirectTo = [](const std::string& location) {
+        auto made = answer("", 302);
+        made.headers.emplace_back("Location", location);
+        return made;
     };
     host.answer("/activity", answer(share("activity") + "</body></html>"));
     stranger.answer(
         "/led", answer(share("led") + "<script>location = '" + elsewhere + "/activity';</script></body></html>"));
-    auto redirect = answer("", 302);
-    redirect.headers.emplace_back("Location", stranger.baseURL() + "/led");
-    host.answer("/redirected", redirect);
+    host.answer("/redirected", redirectTo(led));
+    host.answer("/twice", redirectTo(elsewhere + "/redirected"));
+    host.answer("/script", answer("<html><body><script>location.href = '" + led + "';</script></body></html>"));
+    host.answer("/link",
+        answer("<html><body><a id=\"away\" href=\"" + led +
+            "\">away</a><script>document.getElementById('away').click();</script></body></html>"));
     host.answer(
-        "/leads", answer("<html><body><script>location = '" + stranger.baseURL() + "/led';</script></body></html>"));
-    for (const char* path : {"/activity", "/redirected", "/leads"}) {
-        SCOPED_TRACE(path);
+        "/refresh", answer("<html><head><meta http-equiv=\"refresh\" content=\"0; url=" + led + "\"></head></html>"));
+    // A later load that the server sends on is no first load.
+    host.answer("/laterRedirected",
+        answer("<html><body><script>location.href = '" + elsewhere + "/redirected';</script></body></html>"));
+    struct Case {
+        std::string path;
+        std::multiset<std::string> shared;
+    } cases[] = {
+        {"/activity", {"activity"}},
+        {"/redirected", {"led", "activity"}},
+        {"/twice", {"led", "activity"}},
+        {"/script", {"activity"}},
+        {"/link", {"activity"}},
+        {"/refresh", {"activity"}},
+        {"/laterRedirected", {"activity"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
         auto activity = std::make_shared<TLHomeActivityModel>();
-        activity->url = elsewhere + path;
+        activity->url = elsewhere + c.path;
         auto screen = push(DDActivityWebViewController::initWithActivityModel(activity));
-        ASSERT_TRUE(waitFor([&] { return !sheets().empty(); }));
+        const auto shared = [&] {
+            std::multiset<std::string> contents;
+            for (const auto& sheet : sheets())
+                contents.insert(sheet->content());
+            return contents;
+        };
+        ASSERT_TRUE(waitFor([&] { return shared().contains("activity"); }));
         kit::testing::runUntilIdle();
         settle();
-        std::vector<std::string> contents;
-        for (const auto& sheet : sheets())
-            contents.push_back(sheet->content());
-        EXPECT_EQ(contents, std::vector<std::string>{"activity"});
+        EXPECT_EQ(shared(), c.shared);
         for (const auto& sheet : sheets())
             sheet->removeFromSuperview();
         stack->popViewController(false);

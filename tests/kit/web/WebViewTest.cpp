@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <webkit2/webkit2.h>
 
 #include <algorithm>
 #include <atomic>
@@ -39,6 +40,33 @@ struct Received {
     kit::Value data;
     std::string origin;
 };
+
+// Runs the tests that `filter` names in a fresh run of this program, where no page has opened yet,
+// with the environment less the variables named in `unset` and plus `set` ("NAME=value"). Answers
+// whether they passed; their report is in the output.
+bool passesInAFreshRun(
+    const std::string& filter, const std::vector<std::string>& unset, const std::vector<std::string>& set)
+{
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string_view text(*entry);
+        const auto named = [&](const std::string& name) { return text.starts_with(name + "="); };
+        if (!text.starts_with("GTEST_") && std::none_of(unset.begin(), unset.end(), named))
+            environment.emplace_back(text);
+    }
+    environment.insert(environment.end(), set.begin(), set.end());
+    std::vector<char*> envp;
+    for (auto& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string program = "/proc/self/exe", only = "--gtest_filter=" + filter;
+    char* argv[] = {program.data(), only.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+        return false;
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 // A web view filling a shown window, recording what it reports.
 class WebViewTest : public ::testing::Test {
@@ -329,11 +357,70 @@ onload = function () {
 };</script></body></html>)";
 }
 
+// A scheme of the test's own, as an application installed on the machine gives the engine (the
+// engine refuses weixin: by itself, knowing no such application): its page tells its parent it ran.
+constexpr const char* kAppScheme = "test-app";
+int appPagesServed = 0;
+
+void serveAppPage(WebKitURISchemeRequest* request, gpointer)
+{
+    ++appPagesServed;
+    static const std::string page = "<html><script>parent.postMessage('ran app', '*');</script></html>";
+    GInputStream* stream = g_memory_input_stream_new_from_data(page.data(), gssize(page.size()), nullptr);
+    webkit_uri_scheme_request_finish(request, stream, gint64(page.size()), "text/html");
+    g_object_unref(stream);
+}
+
+// The engine's one context, found through the window of a page it shows.
+WebKitWebContext* engineContext()
+{
+    WebKitWebContext* found = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* at = windows; at && !found; at = at->next)
+        if (GtkWidget* child = gtk_bin_get_child(GTK_BIN(at->data)); child && WEBKIT_IS_WEB_VIEW(child))
+            found = webkit_web_view_get_context(WEBKIT_WEB_VIEW(child));
+    g_list_free(windows);
+    return found;
+}
+
+// Whether a page of the engine without the app's rule runs the scheme's page in a frame: else a
+// row refusing it would show nothing of the rule.
+bool engineRunsTheAppSchemeInAFrame(WebKitWebContext* context)
+{
+    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, nullptr));
+    webkit_settings_set_hardware_acceleration_policy(
+        webkit_web_view_get_settings(view), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    GtkWidget* window = gtk_offscreen_window_new();
+    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+    gtk_widget_show_all(window);
+    const std::string page = std::string("<html><iframe src='") + kAppScheme +
+        "://page'></iframe><script>addEventListener('message', function (e) { document.title = e.data; "
+        "});</script></html>";
+    webkit_web_view_load_html(view, page.c_str(), "http://127.0.0.1/");
+    const bool ran = kit::testing::runUntil([&] {
+        const gchar* title = webkit_web_view_get_title(view);
+        return title && std::string_view(title) == "ran app";
+    });
+    gtk_widget_destroy(window);
+    return ran;
+}
+
 // A page's frames run what the page makes itself (data:, blob:, about:) and go to the web; none
 // reaches the machine's own files or another application, and a frame refused leaves the page
-// loaded as it was.
+// loaded as it was. The engine keeps a scheme given to it for the process, so this runs in a fresh
+// run of this program.
 TEST_F(WebViewTest, FramesRunThePagesOwnDocumentsAndNothingOfTheMachine)
 {
+    if (!std::getenv("TILLORA_FRAMES_TEST")) {
+        EXPECT_TRUE(passesInAFreshRun("WebViewTest.FramesRunThePagesOwnDocumentsAndNothingOfTheMachine",
+            {"TILLORA_FRAMES_TEST"}, {"TILLORA_FRAMES_TEST=1"}));
+        return;
+    }
+    WebKitWebContext* context = engineContext();
+    ASSERT_TRUE(context);
+    webkit_web_context_register_uri_scheme(context, kAppScheme, serveAppPage, nullptr, nullptr);
+    ASSERT_TRUE(engineRunsTheAppSchemeInAFrame(context));
+    const std::string app = std::string(kAppScheme) + "://page";
     service.answer("/probe", answer("<html>probe</html>"));
     service.answer("/framed", answer("<html><script>parent.postMessage('ran web', '*');</script></html>"));
     const auto running = [](const std::string& kind) {
@@ -351,6 +438,8 @@ TEST_F(WebViewTest, FramesRunThePagesOwnDocumentsAndNothingOfTheMachine)
         {"'file:///etc/hostname'", "at about:blank"},
         {"'resource:///org/webkit/inspector/UserInterface/CodeMirror.css'", "at about:blank"},
         {"'weixin://dl/chat'", "at about:blank"},
+        // The engine would run this one: the app's own rule refuses it.
+        {"'" + app + "'", "at about:blank"},
     };
     int page = 0;
     for (const Case& c : cases) {
@@ -361,9 +450,19 @@ TEST_F(WebViewTest, FramesRunThePagesOwnDocumentsAndNothingOfTheMachine)
         service.answer("/page", answer(pageWithFrame(source)));
         events.clear();
         failures.clear();
+        const int served = appPagesServed;
         load(service.baseURL() + "/page" + search);
-        ASSERT_TRUE(waitFor([&] { return !failures.empty() || (finished() && web->title() == title); }))
-            << web->title();
+        // Until the page says what its frame did. A frame may tell it ran after the probe has found
+        // it not gone yet, so that word ends the wait only where the row expects it.
+        ASSERT_TRUE(waitFor([&] {
+            const std::string& said = web->title();
+            const bool settled = said.starts_with("ran ") || (said.starts_with("at ") && said != "at about:blank");
+            return !failures.empty() || (finished() && (said == title || settled));
+        })) << web->title();
+        EXPECT_EQ(web->title(), title);
+        // Asked for before the probe, whose word comes after: had the app let the frame go, the
+        // engine would have asked for the scheme's page by now.
+        EXPECT_EQ(appPagesServed, served);
         EXPECT_EQ(web->currentURL(), service.baseURL() + "/page" + search);
         EXPECT_EQ(std::count(events.begin(), events.end(), kit::WebLoadEvent::Started), 1);
         EXPECT_TRUE(failures.empty());
@@ -459,33 +558,6 @@ TEST_F(WebViewTest, APageIsDrawnAtThePhonesScaleWithNoScrollBar)
         page->removeFromSuperview();
     }
     kit::Screen::main().selectDevice(device);
-}
-
-// Runs the tests that `filter` names in a fresh run of this program, where no page has opened yet,
-// with the environment less the variables named in `unset` and plus `set` ("NAME=value"). Answers
-// whether they passed; their report is in the output.
-bool passesInAFreshRun(
-    const std::string& filter, const std::vector<std::string>& unset, const std::vector<std::string>& set)
-{
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string_view text(*entry);
-        const auto named = [&](const std::string& name) { return text.starts_with(name + "="); };
-        if (!text.starts_with("GTEST_") && std::none_of(unset.begin(), unset.end(), named))
-            environment.emplace_back(text);
-    }
-    environment.insert(environment.end(), set.begin(), set.end());
-    std::vector<char*> envp;
-    for (auto& entry : environment)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::string program = "/proc/self/exe", only = "--gtest_filter=" + filter;
-    char* argv[] = {program.data(), only.data(), nullptr};
-    pid_t child = 0;
-    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
-        return false;
-    int status = 0;
-    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // A fresh run of this program finds the engine's switches in its environment before any page
