@@ -17,7 +17,7 @@ bool runUntil(const std::function<bool()>& done)
 
 double guardSeconds()
 {
-    return TILLORA_TEST_GUARD_SECONDS;
+    return TILLORA_TEST_WAIT_SECONDS;
 }
 
 void advance(double seconds)

@@ -12,9 +12,10 @@ namespace kit::testing {
 // Runs posted work, due timers and pending layout until nothing more is ready.
 void runUntilIdle();
 // Runs the main loop until done() holds, waiting for work of other threads and the network: answers
-// done(). It gives up only after the suite's own guard (ctest's time-out for a whole program), so a
-// busy machine under the sanitizers is slow, never failed. It never moves a manual clock: what only
-// that clock brings about needs advance(), and a wait for it would run into the guard.
+// done(). It gives up only after the suite's wait guard, far beyond what a busy machine under the
+// sanitizers takes and far below ctest's time-out for the whole program, so that a wait that never
+// comes true fails where the caller checks it. It never moves a manual clock: what only that clock
+// brings about needs advance(), and a wait for it would run into the guard.
 bool runUntil(const std::function<bool()>& done);
 // The guard's time, in seconds, for waits of a test's own (a future, a condition variable).
 double guardSeconds();

@@ -10,7 +10,7 @@
 
 namespace tillora::test {
 
-const double kExchangeGuardSeconds = TILLORA_TEST_GUARD_SECONDS;
+const double kExchangeGuardSeconds = TILLORA_TEST_WAIT_SECONDS;
 
 namespace {
 

@@ -20,8 +20,9 @@ struct Response;
 
 namespace tillora::test {
 
-// How long a test waits for a real exchange before giving up: the suite's own guard on the whole
-// program, so that a busy machine never fails a wait that would have ended (never a timing).
+// How long a test waits for a real exchange before giving up: the suite's wait guard (as
+// kit::testing::guardSeconds()), far beyond a busy machine's slowest exchange (never a timing) and
+// far below the program's time-out, so that a hang fails on the line that waited.
 extern const double kExchangeGuardSeconds;
 
 struct FakeAnswer {

@@ -25,6 +25,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class ScreenFixture : public ::testing::Test {
 protected:
@@ -43,7 +44,7 @@ protected:
 
     // Runs the loop until `done` (a failed check naming `what` past the exchange guard), then its
     // queued turns.
-    static void waitFor(const std::function<bool()>& done, const char* what)
+    static void waitFor(const std::function<bool()>& done, std::string_view what)
     {
         EXPECT_TRUE(kit::RunLoop::main().runUntil(done, tillora::test::kExchangeGuardSeconds)) << what;
         kit::testing::runUntilIdle();

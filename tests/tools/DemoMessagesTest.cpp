@@ -3,6 +3,7 @@
 
 #include "app/people/Message/TLMessageModel.h"
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -63,6 +64,42 @@ TEST_F(DemoMessagesTest, DeletingAndClearingAreKeptPerUser)
     EXPECT_TRUE(page(0).empty());
     signIn("13800001001", "tillora1001");
     EXPECT_EQ(page(0).size(), 11u);
+}
+
+// Nothing has happened yet to a user who has just joined, however they joined; the seed's users
+// still have theirs.
+TEST_F(DemoMessagesTest, ANewUserStartsWithAnEmptyInbox)
+{
+    const std::string qqInfo = kit::Value{{"access_token", kSeedQQToken}, {"nickname", "老张"}}.dump();
+    struct Case {
+        const char* how;
+        std::function<kit::Value()> join; // the answer that signs the new user in
+    };
+    const Case cases[] = {
+        {"registered",
+            [&] {
+                payload("/sms/code", {{"phone", "13700007001"}});
+                return payload("/user/submit/reg",
+                    {{"phone", "13700007001"}, {"code", service.lastSmsCode("13700007001").value_or("")},
+                        {"pwd", "tillora7001"}});
+            }},
+        {"signed in with WeChat",
+            [&] {
+                return payload("/user/sns/weixin", {{"code", kSeedWeChatCode}});
+            }},
+        {"signed in with QQ",
+            [&] {
+                return payload("/user/sns/qq", {{"userip", kSeedQQOpenId}, {"info", qqInfo}});
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        const kit::Value joined = c.join();
+        ASSERT_EQ(payload("/entrance")["userinfo"]["id"], joined["userinfo"]["id"]);
+        EXPECT_TRUE(page(0).empty());
+    }
+    signIn("13800001001", "tillora1001");
+    EXPECT_EQ(page(0).size(), 12u);
 }
 
 TEST_F(DemoMessagesTest, NobodySignedInIsRefused)

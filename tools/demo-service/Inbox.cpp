@@ -49,12 +49,14 @@ Inbox::Inbox(const Seed& seed)
         subjects_.push_back(
             {question.id, question.content, question.asker, answers.empty() ? 0 : answers.front()->replier});
     }
+    for (const auto& user : seed.users)
+        seeded_.insert(user.id);
 }
 
 std::vector<kit::Value>& Inbox::messagesOf(std::int64_t viewer)
 {
     auto [inbox, made] = inboxes_.try_emplace(viewer);
-    if (!made || subjects_.empty())
+    if (!made || subjects_.empty() || !seeded_.contains(viewer))
         return inbox->second;
     // The viewer's own questions first, then those with an answer.
     std::vector<const Subject*> ordered;

@@ -1,11 +1,13 @@
 #pragma once
-// The signed-in users' messages: on a user's first look, one message of every kind about the
-// seed's questions (the user's own first); the list in pages, and deleting one or all of them.
+// The signed-in users' messages: on a seeded user's first look, one message of every kind about the
+// seed's questions (the user's own first); a user who joined since has none, as nothing has happened
+// to them yet. The list in pages, and deleting one or all of them.
 #include "tools/demo-service/Store.h"
 
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,7 @@ private:
 
     std::mutex mutex_;
     std::vector<Subject> subjects_;
+    std::set<std::int64_t> seeded_;
     std::map<std::int64_t, std::vector<kit::Value>> inboxes_;
     std::int64_t lastId_ = 0;
 };

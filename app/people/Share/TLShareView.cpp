@@ -1,6 +1,7 @@
 #include "app/people/Share/TLShareView.h"
 
 #include "app/Library/Category/NSString+Additions.h"
+#include "app/Library/Category/UIButton+TouchArea.h"
 #include "app/Library/Category/UIColor+Hex.h"
 #include "app/Library/Category/UIFont+customFontOfSize.h"
 #include "kit/foundation/BindWeak.h"
@@ -14,6 +15,8 @@ namespace {
 
 constexpr double kIconSize = 50;
 constexpr double kTargetsTop = 20;
+constexpr double kNameGap = 6;
+constexpr double kNameHeight = 18;
 constexpr double kCancelHeight = 46;
 constexpr double kPanelHeight = 170;
 
@@ -42,10 +45,12 @@ public:
     {
         const double width = bounds().width();
         const double slot = width / double(targets.size());
+        const double side = (slot - kIconSize) / 2;
         for (std::size_t i = 0; i < targets.size(); ++i) {
-            const double left = slot * double(i) + (slot - kIconSize) / 2;
-            targets[i]->setFrame({left, kTargetsTop, kIconSize, kIconSize});
-            names[i]->setFrame({slot * double(i), kTargetsTop + kIconSize + 6, slot, 18});
+            targets[i]->setFrame({slot * double(i) + side, kTargetsTop, kIconSize, kIconSize});
+            // The name hangs below the icon, inside its button, and takes touches as the icon does.
+            names[i]->setFrame({-side, kIconSize + kNameGap, slot, kNameHeight});
+            UIButton::setHitTestEdgeInsets(*targets[i], {0, -side, -(kNameGap + kNameHeight), -side});
         }
         cancel->setFrame({0, bounds().height() - kCancelHeight, width, kCancelHeight});
     }
@@ -87,8 +92,8 @@ void TLShareView::buildPanel()
         name->setFont(UIFont::customFontOfSize(12));
         name->setTextColor(UIColor::dd_textColorA());
         name->setTextAlignment(kit::TextAlignment::Center);
+        button->addSubview(name);
         panel->addSubview(button);
-        panel->addSubview(name);
         panel->targets.push_back(button);
         panel->names.push_back(name);
     }

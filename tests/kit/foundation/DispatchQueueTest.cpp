@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -61,18 +63,23 @@ TEST(DispatchQueue, ReleasingTheLastReferenceFromItsOwnTaskStillRunsWhatIsQueued
 TEST(DispatchQueue, GlobalPoolRunsTasksConcurrently)
 {
     // Two tasks that each wait for the other can only finish if the pool runs them side by side.
-    std::mutex mutex;
-    std::condition_variable arrived;
-    int waiting = 0;
-    std::atomic<int> finished = 0;
+    // What they share outlives the test, should one still wait when it gives up.
+    struct Meeting {
+        std::mutex mutex;
+        std::condition_variable arrived;
+        int waiting = 0;
+        std::atomic<int> finished = 0;
+    };
+    auto meeting = std::make_shared<Meeting>();
     for (int i = 0; i < 2; ++i) {
-        kit::DispatchQueue::global().async([&] {
-            std::unique_lock lock(mutex);
-            ++waiting;
-            arrived.notify_all();
-            if (arrived.wait_for(lock, std::chrono::seconds(10), [&] { return waiting == 2; }))
-                ++finished;
+        kit::DispatchQueue::global().async([meeting] {
+            std::unique_lock lock(meeting->mutex);
+            ++meeting->waiting;
+            meeting->arrived.notify_all();
+            if (meeting->arrived.wait_for(lock, std::chrono::duration<double>(kit::testing::guardSeconds()),
+                    [&] { return meeting->waiting == 2; }))
+                ++meeting->finished;
         });
     }
-    EXPECT_TRUE(kit::RunLoop::main().runUntil([&] { return finished == 2; }, 15));
+    EXPECT_TRUE(kit::testing::runUntil([&] { return meeting->finished == 2; }));
 }

@@ -3,6 +3,7 @@
 #include "kit/foundation/InFlight.h"
 #include "kit/foundation/RunLoop.h"
 #include "kit/graphics/Image.h"
+#include "kit/testing/Loop.h"
 #include "kit/ui/controls/Label.h"
 #include "kit/ui/IncomingURL.h"
 #include "kit/ui/controllers/NavigationController.h"
@@ -23,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <thread>
 
 namespace kit::sim {
@@ -249,7 +251,8 @@ TEST_F(Player, WaitForInRealTimeLetsWorkFromOtherThreadsComeBack)
             view->addSubview(answer);
         });
     });
-    EXPECT_EQ(play(parseScript("waitfor Answered"), Waiting::AlsoRealTime), "");
+    const std::string script = "waitfor Answered " + std::to_string(kit::testing::guardSeconds());
+    EXPECT_EQ(play(parseScript(script), Waiting::AlsoRealTime), "");
     service.join();
 }
 

@@ -76,13 +76,13 @@ TEST(Simulator, HeadlessDrawsTheFirstFrameOnlyWhenAskedAndSaysWhenItWasDrawn)
             argv.push_back(argument.data());
         int draws = 0;
         std::shared_ptr<Window> window;
-        testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStdout();
         const int status = runSimulator(int(argv.size()), argv.data(), [&] {
             window = std::make_shared<Window>();
             window->addSubview(std::make_shared<Drawn>(draws));
             window->makeKeyAndVisible();
         });
-        const std::string printed = testing::internal::GetCapturedStdout();
+        const std::string printed = ::testing::internal::GetCapturedStdout();
         EXPECT_EQ(status, 0);
         EXPECT_EQ(draws, asked ? 1 : 0);
         if (asked)

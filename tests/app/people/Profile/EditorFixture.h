@@ -74,10 +74,12 @@ protected:
     void waitForUpdates(std::size_t count)
     {
         ASSERT_TRUE(kit::RunLoop::main().runUntil(
-            [&] { return service.answered(kUpdate) >= count; }, tillora::test::kExchangeGuardSeconds));
+            [&] { return service.answered(kUpdate) >= count; }, tillora::test::kExchangeGuardSeconds))
+            << "update " << count << " answered";
         ASSERT_TRUE(kit::RunLoop::main().runUntil(
             [&] { return overlay().isVisible() && overlay().mark() != kit::StatusOverlay::Mark::Spinner; },
-            tillora::test::kExchangeGuardSeconds));
+            tillora::test::kExchangeGuardSeconds))
+            << "the editor's tip on update " << count;
         settle();
     }
 

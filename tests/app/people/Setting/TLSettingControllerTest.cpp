@@ -67,7 +67,8 @@ protected:
         auto& overlay = kit::StatusOverlay::shared();
         EXPECT_TRUE(kit::RunLoop::main().runUntil(
             [&] { return overlay.isVisible() == visible && (!visible || overlay.mark() == mark); },
-            tillora::test::kExchangeGuardSeconds));
+            tillora::test::kExchangeGuardSeconds))
+            << "the overlay " << (visible ? "shown" : "gone") << ", showing " << overlay.text();
     }
 
     tillora::test::AppService service;

@@ -6,6 +6,7 @@
 #include "tests/support/ScreenFixture.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace sharesheet {
@@ -97,6 +98,29 @@ TEST_F(ShareSheetTest, EachTargetGetsItsRecord)
         EXPECT_EQ(record.type, c.type);
         settle();
         EXPECT_EQ(sheet->superview(), nullptr) << "a success closes the sheet";
+    }
+}
+
+// A target's name under its icon is part of its button: a finger on the name shares there too.
+TEST_F(ShareSheetTest, ATapOnATargetsNameSharesToIt)
+{
+    const std::pair<const char*, SharePlatform> cases[] = {
+        {"微信好友", SharePlatform::WechatSession},
+        {"朋友圈", SharePlatform::WechatTimeline},
+        {"新浪微博", SharePlatform::SinaWeibo},
+        {"QQ好友", SharePlatform::QQFriend},
+        {"QQ空间", SharePlatform::QZone},
+    };
+    for (const auto& [name, target] : cases) {
+        SCOPED_TRACE(name);
+        shared.clear();
+        auto sheet = open("叶子发黄", "玉米怎么了", "http://web.example/q?id=7", std::monostate{});
+        auto label = kit::testing::findViewByText(*sheet, name);
+        ASSERT_TRUE(label);
+        kit::testing::tap(*label);
+        ASSERT_EQ(shared.size(), 1u);
+        EXPECT_EQ(shared[0].target, target);
+        settle();
     }
 }
 

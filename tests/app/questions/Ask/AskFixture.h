@@ -118,12 +118,6 @@ protected:
 
     static void pressSubmit(TLAskController& form) { kit::testing::tap(*form.submitButton()); }
 
-    template <class Predicate> static void waitFor(Predicate done)
-    {
-        EXPECT_TRUE(kit::RunLoop::main().runUntil(done, tillora::test::kExchangeGuardSeconds));
-        kit::testing::runUntilIdle();
-    }
-
     std::size_t requestsTo(const std::string& path) const
     {
         const auto all = service.requests();

@@ -35,9 +35,9 @@ TEST_F(PhotoUploadTest, KeysGatherInTheOrderTheUploadsComplete)
     for (std::size_t photoIndex : {2u, 0u, 1u}) {
         const std::size_t before = upload->answered();
         service.releasePut(keyOf(photos[photoIndex]));
-        waitFor([&] { return upload->answered() == before + 1; });
+        waitFor([&] { return upload->answered() == before + 1; }, "the released photo's upload");
     }
-    waitFor([&] { return result.has_value(); });
+    waitFor([&] { return result.has_value(); }, "the uploads' result");
     EXPECT_EQ(result->keys, (std::vector<std::string>{keyOf(photos[2]), keyOf(photos[0]), keyOf(photos[1])}));
     EXPECT_EQ(result->failed, 0u);
 }
@@ -49,7 +49,7 @@ TEST_F(PhotoUploadTest, FailuresAreCountedAndTheRestStillGather)
     service.setPutStatus(keyOf(photos[2]), 403);
     std::optional<DDAskPhotoUpload::Result> result;
     auto upload = DDAskPhotoUpload::start(photos, [&](const DDAskPhotoUpload::Result& r) { result = r; });
-    waitFor([&] { return result.has_value(); });
+    waitFor([&] { return result.has_value(); }, "the uploads' result");
     EXPECT_EQ(result->keys, (std::vector<std::string>{keyOf(photos[1])}));
     EXPECT_EQ(result->failed, 2u);
 }

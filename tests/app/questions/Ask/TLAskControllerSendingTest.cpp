@@ -72,7 +72,7 @@ TEST_F(AskSendingTest, TitleOnlyQuestionSendsEmptyTextsAndBareKeys)
     auto form = open();
     typeTitle(*form, "  叶子发黄怎么办 \n");
     pressSubmit(*form);
-    waitFor([&] { return requestsTo(TLAskController::createPath) == 1; });
+    waitFor([&] { return requestsTo(TLAskController::createPath) == 1; }, "the question sent");
     auto sent = service.lastRequest(TLAskController::createPath);
     EXPECT_EQ(sent->field("content"), "叶子发黄怎么办");
     const auto parts = sentParts();
@@ -87,7 +87,7 @@ TEST_F(AskSendingTest, SuccessKeepsSubmitOffUntilTheFormHasGone)
     auto form = open();
     typeTitle(*form, "番茄裂果");
     pressSubmit(*form);
-    waitFor([&] { return overlay().mark() == kit::StatusOverlay::Mark::Success; });
+    waitFor([&] { return overlay().mark() == kit::StatusOverlay::Mark::Success; }, "the success mark");
     EXPECT_EQ(overlay().text(), "提问成功");
     EXPECT_TRUE(form->hasSubmit());
     EXPECT_FALSE(form->submitButton()->isEnabled());
@@ -112,7 +112,7 @@ TEST_F(AskSendingTest, FailedCreateShowsWhyAndLetsTheUserRetry)
     auto form = open();
     typeTitle(*form, "玉米叶斑");
     pressSubmit(*form);
-    waitFor([&] { return form->submitButton()->isEnabled(); });
+    waitFor([&] { return form->submitButton()->isEnabled(); }, "the submit button back");
     EXPECT_EQ(overlay().mark(), kit::StatusOverlay::Mark::Error);
     EXPECT_EQ(overlay().text(), "服务器忙");
     EXPECT_TRUE(base->presentedViewController());
@@ -120,7 +120,7 @@ TEST_F(AskSendingTest, FailedCreateShowsWhyAndLetsTheUserRetry)
 
     service.answerJSON(TLAskController::createPath, R"({"errNo":0})");
     pressSubmit(*form);
-    waitFor([&] { return form->hasSubmit(); });
+    waitFor([&] { return form->hasSubmit(); }, "the form's submit");
     EXPECT_EQ(requestsTo(TLAskController::createPath), 2u);
 }
 
@@ -135,7 +135,7 @@ TEST_F(AskSendingTest, ThreePhotosGoToTheStoreThenAsTheirKeys)
     pressSubmit(*form);
     EXPECT_FALSE(form->submitButton()->isEnabled());
     EXPECT_TRUE(overlay().isVisible()) << "the spinner while uploading";
-    waitFor([&] { return form->hasSubmit(); });
+    waitFor([&] { return form->hasSubmit(); }, "the form's submit");
 
     auto keys = rowKeys(*form);
     for (const auto& key : keys)
@@ -155,7 +155,7 @@ TEST_F(AskSendingTest, FailedUploadSaysHowManyAndCreatesNothing)
     service.setPutStatus(keys[1], 403);
     typeTitle(*form, "一张传不上去");
     pressSubmit(*form);
-    waitFor([&] { return form->submitButton()->isEnabled(); });
+    waitFor([&] { return form->submitButton()->isEnabled(); }, "the submit button back");
     EXPECT_EQ(overlay().mark(), kit::StatusOverlay::Mark::Error);
     EXPECT_EQ(overlay().text(), "1张图片上传失败，请重新提交");
     EXPECT_EQ(requestsTo(TLAskController::createPath), 0u);
@@ -164,7 +164,7 @@ TEST_F(AskSendingTest, FailedUploadSaysHowManyAndCreatesNothing)
 
     service.setPutStatus(keys[1], 200);
     pressSubmit(*form);
-    waitFor([&] { return form->hasSubmit(); });
+    waitFor([&] { return form->hasSubmit(); }, "the form's submit");
     auto pics = kit::Value::parse(*service.lastRequest(TLAskController::createPath)->field("pics"));
     EXPECT_EQ(pics.size(), 3u);
 }
@@ -179,7 +179,7 @@ TEST_F(AskSendingTest, OnlyThePhotosTheFormShowsAreSent)
     pick(*form, {1}); // unpicked: the row is empty again
     ASSERT_TRUE(form->imageContainerView()->images().empty());
     pressSubmit(*form);
-    waitFor([&] { return form->hasSubmit(); });
+    waitFor([&] { return form->hasSubmit(); }, "the form's submit");
     const auto parts = sentParts();
     EXPECT_NE(std::find(parts.begin(), parts.end(), "pics"), parts.end()) << "no photos, no keys";
 }
@@ -255,7 +255,7 @@ TEST_F(AskSendingTest, CancelWhileSendingLetsTheQuestionGoToItsEnd)
         service.hold(held);
         typeTitle(*form, "取消了还在发");
         pressSubmit(*form);
-        waitFor([&] { return requestsTo(held) == heldBefore + 1; });
+        waitFor([&] { return requestsTo(held) == heldBefore + 1; }, "the held request");
         form->submit(); // a second "提交" while it is out, however it is asked
         form->cancel();
         settle();
@@ -266,7 +266,7 @@ TEST_F(AskSendingTest, CancelWhileSendingLetsTheQuestionGoToItsEnd)
             DDUserManager::sharedInstance().logout();
 
         service.release(held);
-        waitFor([&] { return overlay().isVisible() && overlay().text() == c.shown; });
+        waitFor([&] { return overlay().isVisible() && overlay().text() == c.shown; }, "the answer's tip");
         settle();
         EXPECT_EQ(requestsTo(TLAskController::createPath), createsBefore + 1);
         EXPECT_TRUE(gone.expired()) << "the sending has ended, and with it the form";
@@ -292,7 +292,7 @@ TEST_F(AskSendingTest, AFormOpenedWhileAnotherStillSendsKeepsItsOwnPicks)
     service.hold(held);
     typeTitle(*sending, "取消了还在上传");
     pressSubmit(*sending);
-    waitFor([&] { return requestsTo(held) == heldBefore + 1; });
+    waitFor([&] { return requestsTo(held) == heldBefore + 1; }, "the held request");
     sending->cancel();
     settle();
     std::weak_ptr<TLAskController> gone = sending;
@@ -304,7 +304,7 @@ TEST_F(AskSendingTest, AFormOpenedWhileAnotherStillSendsKeepsItsOwnPicks)
     ASSERT_EQ(form->imageContainerView()->imageViewArr().size(), 1u);
 
     service.release(held);
-    waitFor([&] { return gone.expired(); });
+    waitFor([&] { return gone.expired(); }, "the form gone");
     settle();
     EXPECT_TRUE(tileMarked(*form)) << "the ended form's grid cleared only its own marks";
     pick(*form, {1});
@@ -335,7 +335,7 @@ TEST_F(AskSendingTest, UnsentQuestionIsRestoredIntoTheFields)
     EXPECT_EQ(form->cropField()->text(), "");
     EXPECT_EQ(form->locationLabel()->currentTitle(), TLAskController::locationTitle) << "the line is not restored";
     pressSubmit(*form);
-    waitFor([&] { return form->hasSubmit(); });
+    waitFor([&] { return form->hasSubmit(); }, "the form's submit");
     auto sent = service.lastRequest(TLAskController::createPath);
     EXPECT_EQ(sent->field("content"), "旧问题");
     EXPECT_EQ(sent->field("lat"), "34.75") << "the old position goes with it";
@@ -394,7 +394,7 @@ TEST_F(AskSendingTest, PhotosStillBeingFittedGoWithTheQuestion)
         EXPECT_EQ(uploads(), putsBefore);
 
         library->release();
-        waitFor([&] { return form->hasSubmit(); });
+        waitFor([&] { return form->hasSubmit(); }, "the form's submit");
         const auto pics = service.lastRequest(TLAskController::createPath)->field("pics").value_or("");
         EXPECT_EQ(pics.empty() ? 0u : kit::Value::parse(pics).size(), c.sent) << "every photo picked";
         EXPECT_EQ(uploads(), putsBefore + c.sent);

@@ -69,19 +69,11 @@ public: // tables of cases open screens from lambdas
         auto screen = Screen::initWithQid("77", "2");
         stack->pushViewController(screen, false);
         kit::testing::runUntilIdle();
-        EXPECT_TRUE(kit::RunLoop::main().runUntil(
-            [&] { return !screen->showLoading(); }, tillora::test::kExchangeGuardSeconds));
-        kit::testing::runUntilIdle();
+        waitFor([&] { return !screen->showLoading(); }, "the screen's load");
         return screen;
     }
 
 protected:
-    template <class Predicate> static void waitFor(Predicate done)
-    {
-        EXPECT_TRUE(kit::RunLoop::main().runUntil(done, tillora::test::kExchangeGuardSeconds));
-        kit::testing::runUntilIdle();
-    }
-
     size_t requestsTo(const std::string& path) const
     {
         size_t count = 0;

@@ -195,7 +195,7 @@ TEST_F(ChatScreenTest, ScreenPoppedBeforeTheLoadAnswersIsSimplyGone)
         gone = screen;
         stack->pushViewController(screen, false);
         kit::testing::runUntilIdle();
-        waitFor([&] { return requestsTo("/question/chatn") == 1; });
+        waitFor([&] { return requestsTo("/question/chatn") == 1; }, "the chat's load");
         stack->popViewController(false);
     }
     kit::testing::runUntilIdle();

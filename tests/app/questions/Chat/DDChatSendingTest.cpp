@@ -98,7 +98,7 @@ TEST_F(ChatSendingTest, TextGoesTrimmedAndShowsAtOnceOnTheRightWithASpinner)
     EXPECT_EQ(screen->inputBar()->text(), "");
     EXPECT_FALSE(screen->inputBar()->sendButton().isEnabled());
 
-    waitFor([&] { return requestsTo("/question/submit/sendchatmsg") == 1; });
+    waitFor([&] { return requestsTo("/question/submit/sendchatmsg") == 1; }, "the message sent");
     auto sent = service.lastRequest("/question/submit/sendchatmsg");
     EXPECT_EQ(sent->field("qid"), "77");
     EXPECT_EQ(sent->field("ruid"), "2");
@@ -112,7 +112,7 @@ TEST_F(ChatSendingTest, AnsweredSendStopsTheSpinnerAndAnEmptyPressAsksForText)
     auto screen = open<DDChatResponderController>();
     typeAndSend(*screen, "浇水少一些");
     auto row = lastRow(*screen);
-    waitFor([&] { return !row->sending; });
+    waitFor([&] { return !row->sending; }, "the row sent");
     EXPECT_FALSE(row->sendFailed);
     EXPECT_FALSE(lastRowView(*screen)->indicator().isAnimating());
     EXPECT_TRUE(lastRowView(*screen)->failedMark().isHidden());
@@ -145,7 +145,7 @@ TEST_F(ChatSendingTest, FailedTextIsMarkedAndComesBackToTheBarUnlessNewTextIsThe
         kit::testing::typeText(c.typedMeanwhile);
         service.release("/question/submit/sendchatmsg");
         auto row = lastRow(*screen);
-        waitFor([&] { return !row->sending; });
+        waitFor([&] { return !row->sending; }, "the row sent");
         EXPECT_TRUE(row->sendFailed);
         auto view = lastRowView(*screen);
         EXPECT_FALSE(view->indicator().isAnimating());
@@ -215,7 +215,8 @@ TEST_F(ChatSendingTest, SignedOutSendWaitsForSignInWithTheTextKeptAndSendOff)
         settle();
         EXPECT_EQ(screen->inputBar()->text(), c.barAfterSend);
         EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 3);
-        waitFor([&] { return requestsTo("/question/submit/sendchatmsg") == sentBefore + 1 && send.isEnabled(); });
+        waitFor([&] { return requestsTo("/question/submit/sendchatmsg") == sentBefore + 1 && send.isEnabled(); },
+            "the send and the button back");
         EXPECT_EQ(service.lastRequest("/question/submit/sendchatmsg")->field("content"), "请问");
         stack->popToRootViewController(false);
         settle();
@@ -257,7 +258,7 @@ TEST_F(ChatSendingTest, SignedOutSendGoesAfterSignInEvenWhenTheScreenHasGone)
         EXPECT_TRUE(gone.expired()) << "the waiting message does not keep the screen";
         signIn(1);
         DDUserManager::sharedInstance().callLoginFinishBLock();
-        waitFor([&] { return requestsTo(path) == sentBefore + 1; });
+        waitFor([&] { return requestsTo(path) == sentBefore + 1; }, "the send after signing in");
         auto sent = service.lastRequest(path);
         ASSERT_TRUE(sent);
         EXPECT_EQ(sent->field(c.field), c.value);
@@ -277,7 +278,7 @@ TEST_F(ChatSendingTest, TextSentWhileAnotherIsOutGoesNextInItsOwnRow)
     auto& rows = screen->model()->tableData;
     const auto before = rows.size();
     typeAndSend(*screen, "第一条");
-    waitFor([&] { return requestsTo(path) == 1; });
+    waitFor([&] { return requestsTo(path) == 1; }, "the first send");
     typeAndSend(*screen, "第二条");
     EXPECT_EQ(screen->inputBar()->text(), "");
     ASSERT_EQ(rows.size(), before + 2) << "each message in its own row";
@@ -290,10 +291,10 @@ TEST_F(ChatSendingTest, TextSentWhileAnotherIsOutGoesNextInItsOwnRow)
     EXPECT_EQ(requestsTo(path), 1u) << "the second waits for the first";
 
     service.release(path);
-    waitFor([&] { return !first->sending && requestsTo(path) == 2; });
+    waitFor([&] { return !first->sending && requestsTo(path) == 2; }, "the first row sent, the second's send");
     EXPECT_TRUE(second->sending);
     service.release(path);
-    waitFor([&] { return !second->sending; });
+    waitFor([&] { return !second->sending; }, "the second row sent");
     const auto sent = service.requests(path);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].field("content"), "第一条");
@@ -323,7 +324,7 @@ TEST_F(ChatSendingTest, PictureGoesToTheStoreThenAsItsKey)
     EXPECT_EQ(view->imgBtn().imageView()->frame(), view->imgBtn().bounds()) << "a small picture still fills it";
 
     service.releasePut(key);
-    waitFor([&] { return !row->sending; });
+    waitFor([&] { return !row->sending; }, "the picture's row sent");
     EXPECT_TRUE(service.object(DDSettings::ossBucket(), key));
     auto sent = service.lastRequest("/question/submit/sendchatmsg");
     ASSERT_TRUE(sent);
@@ -378,7 +379,7 @@ TEST_F(ChatSendingTest, PictureChosenWhileAnotherIsOutGetsItsOwnRowAndBothGoOnce
         EXPECT_TRUE(secondRow->sending);
 
         c.release(c);
-        waitFor([&] { return !firstRow->sending && !secondRow->sending; });
+        waitFor([&] { return !firstRow->sending && !secondRow->sending; }, "both rows sent");
         EXPECT_FALSE(firstRow->sendFailed);
         EXPECT_FALSE(secondRow->sendFailed);
         const auto sent = service.requests(sendPath);
@@ -439,7 +440,7 @@ TEST_F(ChatSendingTest, TextSentWhileAPictureIsOutGoesAfterIt)
         const auto sentBefore = service.requests(sendPath).size();
         const auto heldBefore = service.requests(c.heldAt).size();
         screen->postImg(c.image);
-        waitFor([&] { return service.requests(c.heldAt).size() == heldBefore + 1; });
+        waitFor([&] { return service.requests(c.heldAt).size() == heldBefore + 1; }, "the held request");
         const auto sentWhileHeld = service.requests(sendPath).size();
         typeAndSend(*screen, "看这张");
         kit::testing::advance(1);
@@ -451,7 +452,7 @@ TEST_F(ChatSendingTest, TextSentWhileAPictureIsOutGoesAfterIt)
         EXPECT_EQ(textRow->content, "看这张");
 
         c.release();
-        waitFor([&] { return !pictureRow->sending && !textRow->sending; });
+        waitFor([&] { return !pictureRow->sending && !textRow->sending; }, "both rows sent");
         EXPECT_EQ(pictureRow->sendFailed, c.refused);
         EXPECT_EQ(rowView(*screen, int(rowsBefore))->failedMark().isHidden(), !c.refused);
         EXPECT_FALSE(textRow->sendFailed);
@@ -471,7 +472,7 @@ TEST_F(ChatSendingTest, FailedUploadStopsTheSpinnerAndSaysSo)
     auto screen = open<DDChatAskerController>();
     screen->postImg(picture());
     auto row = lastRow(*screen);
-    waitFor([&] { return !row->sending; });
+    waitFor([&] { return !row->sending; }, "the picture's row sent");
     EXPECT_TRUE(row->sendFailed);
     EXPECT_FALSE(lastRowView(*screen)->indicator().isAnimating());
     EXPECT_EQ(overlayText(), "图片上传失败");
@@ -512,18 +513,19 @@ TEST_F(ChatSendingTest, MessageUnderWayAtThePopRunsToItsEnd)
             auto screen = open<DDChatAskerController>();
             gone = screen;
             c.send(*screen);
-            waitFor([&] { return requestsTo(c.path) == 1; });
+            waitFor([&] { return requestsTo(c.path) == 1; }, "the send");
             stack->popViewController(false);
         }
         EXPECT_TRUE(gone.expired()) << "nothing under way keeps the screen";
         // The picture's key goes once the picture is up, what waited behind it goes next, and the
         // answer is still told.
         service.release(c.path);
-        waitFor([&] { return service.answered("/question/submit/sendchatmsg") == sentBefore + c.carried.size(); });
+        waitFor([&] { return service.answered("/question/submit/sendchatmsg") == sentBefore + c.carried.size(); },
+            "every send answered");
         kit::testing::runUntilIdle();
         EXPECT_EQ(messagesAfter(sentBefore), c.carried) << "each once, in the order sent";
         if (c.shown) {
-            waitFor([&] { return kit::StatusOverlay::shared().isVisible(); });
+            waitFor([&] { return kit::StatusOverlay::shared().isVisible(); }, "the tip");
             EXPECT_EQ(overlayText(), c.shown);
         }
         kit::testing::advance(6);
