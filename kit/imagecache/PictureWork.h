@@ -28,7 +28,7 @@ public:
     private:
         friend class PictureWork;
         struct Held;
-        explicit Grant(std::shared_ptr<Held> held) : held_(std::move(held)) { }
+        explicit Grant(std::shared_ptr<Held> held) : held_(std::move(held)) {}
         std::shared_ptr<Held> held_;
     };
     // Runs once the bytes are held: at once within the ask when they fit and nothing waits, else on

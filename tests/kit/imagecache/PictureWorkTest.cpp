@@ -118,8 +118,7 @@ TEST(PictureWork, ADecodeCostsItsDecodersMemoryItsPixelsAndALargerFirstPictureBe
             5 * budget * 4},
         {"a PNG beyond its budget averages its rows down", {Format::png, 8000, 8000}, true, budget * 4},
         {"bytes that are whole and no picture", {}, true, 0},
-        {"a header beyond the first bytes is priced at the most",
-            {}, false, (48LL << 20) + 5 * budget * 4},
+        {"a header beyond the first bytes is priced at the most", {}, false, (48LL << 20) + 5 * budget * 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
