@@ -242,8 +242,8 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
                         auto data = reinterpret_cast<const std::uint8_t*>(shared->data());
                         if (std::optional<Image> decoded = Image::decode({data, shared->size()}, header, pixels))
                             image = std::make_shared<const Image>(std::move(*decoded));
-                        grant.keep(
-                            std::int64_t(shared->size())); // the decoder's memory is free; the body waits for the disk
+                        // The decoder's memory is free; the body is held until the disk has it.
+                        grant.keep(std::int64_t(shared->size()));
                         RunLoop::main().post(
                             [deliver, image, shared, grant] { deliver(image, std::move(*shared), grant); });
                     };

@@ -205,7 +205,8 @@ std::int64_t decodeCost(const Image::Header& header, std::int64_t pixelBudget, b
         return wholeBytes ? 0 : largestDecoderBytes + (1 + largerFirst) * pixelBudget * bytesPerPixel;
     const std::int64_t pixels = header.width * header.height;
     const std::int64_t target = std::min(pixels, pixelBudget);
-    std::int64_t cost = header.decoderBytes + target * bytesPerPixel;
+    // The decoder refuses a picture whose coefficients would take more, before it holds them.
+    std::int64_t cost = std::min(header.decoderBytes, largestDecoderBytes) + target * bytesPerPixel;
     if (pixels > pixelBudget && header.format == Image::Header::Format::jpeg)
         cost += largerFirst * target * bytesPerPixel;
     return cost;

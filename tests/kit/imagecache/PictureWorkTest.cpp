@@ -114,6 +114,8 @@ TEST(PictureWork, ADecodeCostsItsDecodersMemoryItsPixelsAndALargerFirstPictureBe
         {"a photo within its budget", {Format::jpeg, 960, 720}, true, 960 * 720 * 4},
         {"a progressive photo keeps its coefficients", {Format::jpeg, 1242, 1104, {}, 8'000'000}, true,
             8'000'000 + 1242 * 1104 * 4},
+        {"coefficients past what the decoder takes are refused, not held", {Format::jpeg, 8000, 8000, {}, 200 << 20},
+            true, (48LL << 20) + 5 * budget * 4},
         {"a JPEG beyond its budget is first decoded up to four times larger", {Format::jpeg, 8000, 8000}, true,
             5 * budget * 4},
         {"a PNG beyond its budget averages its rows down", {Format::png, 8000, 8000}, true, budget * 4},
