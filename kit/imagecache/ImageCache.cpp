@@ -22,7 +22,9 @@ struct DiskCopy : std::enable_shared_from_this<DiskCopy> {
     PictureBudget budget;
     std::string key;
     std::function<void(ImagePtr)> answer;
-    Cancellable asking;
+    // Apart, as each is set on its own thread: the rest is asked on the disk's queue, maybe before
+    // the main loop has the header's token back.
+    Cancellable askingHeader, askingRest;
     std::int64_t length = 0; // of the copy, when its header was read
 
     DiskCopy(std::shared_ptr<DiskCache> disk, std::weak_ptr<DispatchQueue> io, PictureWork& work, PictureBudget budget,
@@ -55,7 +57,7 @@ struct DiskCopy : std::enable_shared_from_this<DiskCopy> {
         length = whole ? std::int64_t(first->size()) : disk->size(key);
         const std::int64_t cost = length + decodeCost(read, budget.pixelsFor(read.width, read.height), whole);
         // The first bytes' room is held until the rest is granted.
-        asking = work.ask(cost, [self = shared_from_this(), header](PictureWork::Grant grant) {
+        askingRest = work.ask(cost, [self = shared_from_this(), header](PictureWork::Grant grant) {
             self->onQueue(&DiskCopy::decode, std::move(grant));
         });
     }
@@ -125,7 +127,7 @@ void ImageCache::queryDiskCache(const std::string& key, Query completion)
                     completion(image, image ? ImageCacheType::Disk : ImageCacheType::None);
             });
         });
-    copy->asking =
+    copy->askingHeader =
         work_.askHeader([copy](PictureWork::Grant header) { copy->onQueue(&DiskCopy::readHeader, std::move(header)); });
 }
 
