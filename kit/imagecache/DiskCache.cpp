@@ -119,7 +119,7 @@ std::string DiskCache::fileNameFor(const std::string& key)
     return md5Hex(key);
 }
 
-std::optional<std::string> DiskCache::read(const std::string& key)
+std::optional<std::string> DiskCache::read(const std::string& key, std::size_t limit)
 {
     if (!contains(key))
         return std::nullopt;
@@ -128,10 +128,24 @@ std::optional<std::string> DiskCache::read(const std::string& key)
         remove(key);
         return std::nullopt;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    if (limit == SIZE_MAX) {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } else {
+        bytes.resize(limit);
+        in.read(bytes.data(), static_cast<std::streamsize>(limit));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+    }
     Statement touch(db_, "UPDATE images SET last_access = ? WHERE key = ?");
     touch.bind(1, accessTime()).bind(2, key).run();
     return bytes;
+}
+
+std::int64_t DiskCache::size(const std::string& key)
+{
+    std::error_code missing;
+    const auto length = std::filesystem::file_size(folder_ / fileNameFor(key), missing);
+    return missing ? 0 : static_cast<std::int64_t>(length);
 }
 
 bool DiskCache::contains(const std::string& key)

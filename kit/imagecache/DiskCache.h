@@ -4,6 +4,7 @@
 // Past the size limit the least recently used files go. One thread at a time; the folder and index
 // are made by the first use.
 #include <cstdint>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,8 +21,11 @@ public:
     DiskCache(const DiskCache&) = delete;
     DiskCache& operator=(const DiskCache&) = delete;
 
-    // The stored bytes; counts as a use. None when missing (an entry whose file is gone is dropped).
-    std::optional<std::string> read(const std::string& key);
+    // The stored bytes, at most `limit` of them; counts as a use. None when missing (an entry whose
+    // file is gone is dropped).
+    std::optional<std::string> read(const std::string& key, std::size_t limit = SIZE_MAX);
+    // The stored file's length; 0 when missing.
+    std::int64_t size(const std::string& key);
     bool contains(const std::string& key);
     // Bytes larger than the whole limit are not kept.
     void write(const std::string& key, std::string_view bytes);

@@ -4,6 +4,7 @@
 // main loop. Main loop only.
 #include "kit/graphics/Image.h"
 #include "kit/imagecache/PictureBudget.h"
+#include "kit/imagecache/PictureWork.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -28,7 +29,8 @@ public:
     static ImageCache& shared();
 
     explicit ImageCache(std::filesystem::path folder, std::int64_t memoryCostLimit = defaultMemoryCostLimit,
-        std::int64_t diskSizeLimit = defaultDiskSizeLimit, PictureBudget budget = PictureBudget::ofScreen());
+        std::int64_t diskSizeLimit = defaultDiskSizeLimit, PictureBudget budget = PictureBudget::ofScreen(),
+        PictureWork& work = PictureWork::shared());
     // Finishes the disk work asked for before it returns.
     ~ImageCache();
     ImageCache(const ImageCache&) = delete;
@@ -36,11 +38,13 @@ public:
 
     // Pictures read from the disk, and the loader's downloads, are decoded within it (Image::decode).
     const PictureBudget& budget() const { return budget_; }
+    // What reading a disk copy holds, and the loader's downloads, are counted in it; it must outlive the cache.
+    PictureWork& work() const { return work_; }
 
     ImagePtr imageFromMemoryCache(const std::string& key);
     // Memory first, then disk; answers in a later turn of the main loop with the picture (none when
     // neither has it, or the disk copy is not a picture) and where it was found. A disk hit is kept
-    // in memory too.
+    // in memory too. The disk copy is read and decoded once the work account has room for it.
     using Query = std::function<void(ImagePtr, ImageCacheType)>;
     void queryDiskCache(const std::string& key, Query completion);
     // Waits for the disk work asked for before, so a store just made is seen.
@@ -48,14 +52,17 @@ public:
 
     // Into memory at once; onto disk in the background as PNG.
     void storeImage(ImagePtr image, const std::string& key, bool toDisk);
-    // The same, keeping on disk the bytes as they came (a download), not a re-encoding.
-    void storeImage(ImagePtr image, std::string bytes, const std::string& key, bool toDisk);
+    // The same, keeping on disk the bytes as they came (a download), not a re-encoding; the grant
+    // that holds them goes once they are written.
+    void storeImage(
+        ImagePtr image, std::string bytes, const std::string& key, bool toDisk, PictureWork::Grant held = {});
     void removeImage(const std::string& key);
     void clearMemory();
     void clearDisk();
 
 private:
     PictureBudget budget_;
+    PictureWork& work_;
     std::shared_ptr<MemoryCache> memory_;
     std::shared_ptr<DiskCache> disk_; // touched only on io_
     std::shared_ptr<DispatchQueue> io_; // last, so it finishes before the rest goes

@@ -6,6 +6,7 @@
 #include "kit/foundation/RunLoop.h"
 #include "kit/foundation/SharedState.h"
 #include "kit/foundation/URL.h"
+#include "kit/imagecache/PictureDownload.h"
 #include "kit/net/HttpClient.h"
 
 #include <algorithm>
@@ -44,16 +45,6 @@ bool blamesTheAddress(const Error& error)
     return error.domain != kURLErrorDomain || error.code == -1000;
 }
 
-// Decoding a picture beyond the budget holds several times what it shows, so those take one lane
-// of their own, one at a time (the disk cache decodes its own one at a time too). A lane that never
-// waits on anything: a picture behind it only starts later, and the global queue stays free.
-DispatchQueue& largeDecodes()
-{
-    // Deliberately leaked, as the global queue: it lives for the process.
-    static auto* lane = new std::shared_ptr<DispatchQueue>(DispatchQueue::serial("kit.imageloader.large"));
-    return **lane;
-}
-
 } // namespace
 
 struct ImageLoader::State : std::enable_shared_from_this<State> {
@@ -70,6 +61,8 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
         bool lowPriority = true;
         Phase phase = Phase::Querying;
         Cancellable download;
+        // What the download and decode hold in the cache's work account; dropping it gives them back.
+        std::shared_ptr<PictureDownload> held;
         InFlight inFlight; // until the last step holding the operation lets it go
     };
     using OperationPtr = std::shared_ptr<Operation>;
@@ -191,14 +184,21 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
     {
         ++downloading;
         operation->phase = Phase::Downloading;
+        operation->held = std::make_shared<PictureDownload>(cache.work(), cache.budget(), maximumPictureBytes);
         operation->download = http.get(operation->url,
             bindWeak(this,
                 [operation](State& self, HttpResponse response, const std::optional<Error>& error) {
                     self.downloaded(operation, std::move(response.body), error);
                 }),
-            bindWeak(this, [operation](State& self, std::int64_t received, std::int64_t expected) {
-                self.progressed(operation, received, expected);
-            }));
+            bindWeak(this,
+                [operation](State& self, std::int64_t received, std::int64_t expected) {
+                    self.progressed(operation, received, expected);
+                }),
+            [held = std::weak_ptr(operation->held)](
+                std::string_view body, std::size_t piece, std::int64_t expected, const std::function<void()>& resume) {
+                auto download = held.lock();
+                return download && download->mayTake(body, piece, expected, resume); // none: it was dropped
+            });
     }
 
     void progressed(const OperationPtr& operation, std::int64_t received, std::int64_t expected)
@@ -217,45 +217,51 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
         --downloading;
         startWaiting();
         if (error) {
+            operation->held.reset();
             if (blamesTheAddress(*error))
                 failed.insert(operation->url);
             finish(operation, nullptr, error, ImageCacheType::None);
             return;
         }
         operation->phase = Phase::Decoding;
-        auto deliver = bindWeak(this, [operation](State& self, const ImagePtr& image, std::string body) {
-            self.decoded(operation, image, std::move(body));
-        });
-        // The header is read off the main thread too.
-        DispatchQueue::global().async([deliver, budget = cache.budget(), body = std::move(body)]() mutable {
-            const std::span<const std::uint8_t> data{reinterpret_cast<const std::uint8_t*>(body.data()), body.size()};
+        auto deliver =
+            bindWeak(this, [operation](State& self, const ImagePtr& image, std::string body, PictureWork::Grant held) {
+                self.decoded(operation, image, std::move(body), std::move(held));
+            });
+        // The header is read off the main thread too; the decode starts once the account holds its cost.
+        auto shared = std::make_shared<std::string>(std::move(body));
+        DispatchQueue::global().async([deliver, held = operation->held, budget = cache.budget(), shared] {
+            const std::span<const std::uint8_t> data{
+                reinterpret_cast<const std::uint8_t*>(shared->data()), shared->size()};
             const Image::Header header = Image::readHeader(data);
             const std::int64_t pixels = budget.pixelsFor(header.width, header.height);
-            const bool large = header.width * header.height > pixels;
-            auto decode = [deliver, header, pixels, body = std::move(body)]() mutable {
-                ImagePtr image;
-                auto data = reinterpret_cast<const std::uint8_t*>(body.data());
-                if (std::optional<Image> decoded = Image::decode({data, body.size()}, header, pixels))
-                    image = std::make_shared<const Image>(std::move(*decoded));
-                RunLoop::main().post(
-                    [deliver, image, body = std::move(body)]() mutable { deliver(image, std::move(body)); });
-            };
-            if (large)
-                largeDecodes().async(std::move(decode));
-            else
-                decode();
+            held->whenWhole(
+                std::int64_t(shared->size()), header, [deliver, header, pixels, shared](PictureWork::Grant grant) {
+                    auto decode = [deliver, header, pixels, shared, grant]() mutable {
+                        ImagePtr image;
+                        auto data = reinterpret_cast<const std::uint8_t*>(shared->data());
+                        if (std::optional<Image> decoded = Image::decode({data, shared->size()}, header, pixels))
+                            image = std::make_shared<const Image>(std::move(*decoded));
+                        // The decoder's memory is free; the body is held until the disk has it.
+                        grant.keep(std::int64_t(shared->size()));
+                        RunLoop::main().post(
+                            [deliver, image, shared, grant] { deliver(image, std::move(*shared), grant); });
+                    };
+                    DispatchQueue::global().async(std::move(decode));
+                });
         });
     }
 
-    void decoded(const OperationPtr& operation, const ImagePtr& image, std::string body)
+    void decoded(const OperationPtr& operation, const ImagePtr& image, std::string body, PictureWork::Grant held)
     {
+        operation->held.reset();
         if (!image) {
             failed.insert(operation->url);
             finish(operation, nullptr, notAPictureError(), ImageCacheType::None);
             return;
         }
         failed.erase(operation->url);
-        cache.storeImage(image, std::move(body), operation->url, true);
+        cache.storeImage(image, std::move(body), operation->url, true, std::move(held));
         finish(operation, image, std::nullopt, ImageCacheType::None);
     }
 
@@ -274,6 +280,7 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
         if (!operation->tokens.empty())
             return;
         operations.erase(found);
+        operation->held.reset(); // an ask still waiting goes, and what it held
         if (operation->phase == Phase::Waiting) {
             std::erase(waiting, operation);
         } else if (operation->phase == Phase::Downloading) {

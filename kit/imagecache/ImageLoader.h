@@ -2,7 +2,9 @@
 // Loads pictures by address: from the cache when it has them, else by a GET through kit/net, then
 // keeps them in the cache. Loads of one address at the same time share one download. An address
 // whose download failed (a bad status, bytes that are no picture) is not tried again unless asked.
-// Progress and completions come on the main loop, always in a later turn than the call. Main loop only.
+// Progress and completions come on the main loop, always in a later turn than the call. A download and
+// its decode hold their bytes in the cache's PictureWork: the download pauses until they are granted.
+// Main loop only.
 #include "kit/foundation/Cancellable.h"
 #include "kit/foundation/Error.h"
 #include "kit/graphics/Image.h"

@@ -178,7 +178,19 @@ struct Pending {
     Transfers* road = nullptr;
     std::atomic<Transfers::Id> transfer{0};
     std::atomic<bool> done = false;
+    std::atomic<bool> resumeWhenStarted = false; // a resume before start answered the transfer's id
     InFlight inFlight;
+
+    void resume()
+    {
+        if (Transfers::Id id = transfer.load()) {
+            road->resume(id);
+            return;
+        }
+        resumeWhenStarted = true;
+        if (Transfers::Id id = transfer.load(); id && resumeWhenStarted.exchange(false))
+            road->resume(id);
+    }
 
     // Only the winner ends the in-flight mark, so it ends once.
     bool finish()
@@ -240,15 +252,16 @@ Cancellable HttpClient::post(const std::string& url, FormBody form, Completion c
     return send(std::move(transfer), true, std::move(completion), {});
 }
 
-Cancellable HttpClient::get(const std::string& url, Completion completion, Progress progress) const
+Cancellable HttpClient::get(const std::string& url, Completion completion, Progress progress, BodyGate gate) const
 {
     Transfer transfer;
     transfer.method = "GET";
     transfer.url = url;
-    return send(std::move(transfer), false, std::move(completion), std::move(progress));
+    return send(std::move(transfer), false, std::move(completion), std::move(progress), std::move(gate));
 }
 
-Cancellable HttpClient::send(Transfer transfer, bool parseJson, Completion completion, Progress progress) const
+Cancellable HttpClient::send(
+    Transfer transfer, bool parseJson, Completion completion, Progress progress, BodyGate gate) const
 {
     transfer.headers.insert(transfer.headers.begin(), headers_.begin(), headers_.end());
     transfer.maxBodyBytes = maximumBodyBytes_;
@@ -279,6 +292,15 @@ Cancellable HttpClient::send(Transfer transfer, bool parseJson, Completion compl
             });
         };
     }
+    if (gate) {
+        transfer.mayTake = [pending, gate = std::move(gate),
+                               resume = std::function<void()>([weak = std::weak_ptr(pending)] {
+                                   if (auto alive = weak.lock())
+                                       alive->resume();
+                               })](std::string_view body, std::size_t piece, std::int64_t expected) {
+            return gate(body, piece, expected, resume);
+        };
+    }
 
     auto acceptable = acceptableContentTypes_;
     pending->transfer =
@@ -302,6 +324,8 @@ Cancellable HttpClient::send(Transfer transfer, bool parseJson, Completion compl
             else
                 RunLoop::main().post(std::move(deliver));
         });
+    if (pending->resumeWhenStarted.exchange(false))
+        pending->road->resume(pending->transfer.load());
     return Cancellable(pending, bindWeak(pending, [](Pending& cancelled) {
         if (!cancelled.finish())
             return;

@@ -48,6 +48,11 @@ public:
     using Completion = std::function<void(HttpResponse, const std::optional<Error>&)>;
     // Body bytes received so far and expected in all (-1 while the length is unknown).
     using Progress = std::function<void(std::int64_t received, std::int64_t expected)>;
+    // Asked on the transfer's thread before each piece of the body is taken: the body so far, the
+    // piece's size and the length announced (-1 while unknown). Answering false pauses the download,
+    // the piece untaken, until the resume it was handed is called (from any thread).
+    using BodyGate = std::function<bool(
+        std::string_view body, std::size_t piece, std::int64_t expected, const std::function<void()>& resume)>;
 
     HttpClient();
 
@@ -66,10 +71,12 @@ public:
     [[nodiscard]] Cancellable post(const std::string& url, const Value& parameters, Completion completion) const;
     [[nodiscard]] Cancellable post(const std::string& url, FormBody form, Completion completion) const;
     // GETs the address with the store's cookies; the body is handed over as it came, never parsed.
-    [[nodiscard]] Cancellable get(const std::string& url, Completion completion, Progress progress = {}) const;
+    [[nodiscard]] Cancellable get(
+        const std::string& url, Completion completion, Progress progress = {}, BodyGate gate = {}) const;
 
 private:
-    Cancellable send(Transfer transfer, bool parseJson, Completion completion, Progress progress) const;
+    Cancellable send(
+        Transfer transfer, bool parseJson, Completion completion, Progress progress, BodyGate gate = {}) const;
 
     double timeout_ = 60;
     std::int64_t maximumBodyBytes_ = kDefaultMaximumBodyBytes;

@@ -47,6 +47,11 @@ void LoopTransfers::cancel(Id id)
     queue_->cancel(id);
 }
 
+void LoopTransfers::resume(Id id)
+{
+    queue_->resume(id);
+}
+
 void LoopTransfers::takeRequestsOnTheLoop()
 {
     if (RunLoop::main().isCurrentThread())

@@ -20,6 +20,7 @@ public:
 
     Id start(Transfer transfer, Completion completion) override;
     void cancel(Id id) override;
+    void resume(Id id) override;
 
 private:
     LoopTransfers();

@@ -24,6 +24,10 @@ struct Transfer {
     std::function<void(std::uint64_t sent, std::uint64_t total)> progress;
     // Bytes of the body received so far and expected (-1 while unknown), on the driver's thread.
     std::function<void(std::int64_t received, std::int64_t expected)> downloadProgress;
+    // Asked on the driver's thread before each piece of the body is taken, with the body so far, the
+    // piece's size and the length announced (-1 while unknown): false leaves the piece untaken and
+    // pauses the transfer until resume.
+    std::function<bool(std::string_view body, std::size_t piece, std::int64_t expected)> mayTake;
 };
 
 struct TransferResult {
@@ -49,6 +53,8 @@ public:
     virtual Id start(Transfer transfer, Completion completion) = 0;
     // Drops the transfer; its completion is not called. Unknown or finished ids are ignored.
     virtual void cancel(Id id) = 0;
+    // Goes on with a transfer its mayTake paused. Safe from any thread; unknown ids are ignored.
+    virtual void resume(Id id) = 0;
 };
 
 } // namespace kit

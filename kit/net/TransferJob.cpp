@@ -28,12 +28,13 @@ size_t onBody(char* data, size_t size, size_t count, void* self)
         job->bodyTooLong = true;
         return 0;
     }
+    curl_off_t expected = -1;
+    curl_easy_getinfo(job->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
+    if (job->transfer.mayTake && !job->transfer.mayTake(job->result.body, size * count, expected))
+        return CURL_WRITEFUNC_PAUSE; // curl hands the same piece again once resumed
     job->result.body.append(data, size * count);
-    if (job->transfer.downloadProgress) {
-        curl_off_t expected = -1;
-        curl_easy_getinfo(job->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
+    if (job->transfer.downloadProgress)
         job->transfer.downloadProgress(static_cast<std::int64_t>(job->result.body.size()), expected);
-    }
     return size * count;
 }
 

@@ -48,14 +48,24 @@ void TransferQueue::cancel(Id id)
     wake_();
 }
 
+void TransferQueue::resume(Id id)
+{
+    {
+        std::lock_guard lock(mutex_);
+        toResume_.push_back(id);
+    }
+    wake_();
+}
+
 void TransferQueue::takeRequests()
 {
     std::vector<std::pair<Id, std::unique_ptr<TransferJob>>> starting;
-    std::vector<Id> cancelling;
+    std::vector<Id> cancelling, resuming;
     {
         std::lock_guard lock(mutex_);
         starting.swap(toStart_);
         cancelling.swap(toCancel_);
+        resuming.swap(toResume_);
     }
     for (auto& [id, job] : starting) {
         job->prepare();
@@ -68,6 +78,12 @@ void TransferQueue::takeRequests()
             continue;
         curl_multi_remove_handle(multi_, it->second->easy);
         running_.erase(it);
+    }
+    // Resumed after the starts: one resumed as soon as it started may not be in running_ before.
+    for (Id id : resuming) {
+        auto it = running_.find(id);
+        if (it != running_.end())
+            curl_easy_pause(it->second->easy, CURLPAUSE_CONT); // may take the waiting piece right here
     }
 }
 

@@ -28,10 +28,11 @@ public:
     // Any thread.
     Id start(Transfer transfer, Transfers::Completion completion);
     void cancel(Id id);
+    void resume(Id id);
 
     // The driver's thread only, from here on.
     void* multi() const { return multi_; }
-    // Adds the started transfers to the multi handle and drops the cancelled ones.
+    // Adds the started transfers to the multi handle, drops the cancelled ones and resumes the paused.
     void takeRequests();
     // Completes the transfers curl reports done.
     void completeFinished();
@@ -44,6 +45,7 @@ private:
     std::mutex mutex_;
     std::vector<std::pair<Id, std::unique_ptr<TransferJob>>> toStart_;
     std::vector<Id> toCancel_;
+    std::vector<Id> toResume_;
     Id nextId_ = 1;
 };
 

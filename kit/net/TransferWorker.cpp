@@ -26,6 +26,11 @@ void TransferWorker::cancel(Id id)
     queue_.cancel(id);
 }
 
+void TransferWorker::resume(Id id)
+{
+    queue_.resume(id);
+}
+
 void TransferWorker::loop()
 {
     while (!stopping_) {

@@ -17,6 +17,7 @@ public:
 
     Id start(Transfer transfer, Completion completion) override;
     void cancel(Id id) override;
+    void resume(Id id) override;
 
 private:
     void loop();

@@ -332,3 +332,117 @@ TEST_F(ImageLoaderTest, ALoaderGoneMidDownloadCallsNobody)
     kit::RunLoop::main().runUntilIdle();
     EXPECT_FALSE(outcome.done);
 }
+
+TEST_F(ImageLoaderTest, LargeBodiesAtOnceStayWithinTheWorkBoundFromTheNetworkAndFromDisk)
+{
+    constexpr std::int64_t headerBytes = 32 * 1024;
+    constexpr std::int64_t headerRoom = kit::PictureWork::headerSlots * headerBytes;
+    struct Picture {
+        int width, height, count;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Picture> pictures;
+        std::int64_t workBytes; // besides the headers' room
+        FakeAnswer::Mode mode = FakeAnswer::Mode::Normal;
+    };
+    // A 500 x 500 noisy JPEG is about 400 KB, and 1 MB decoded.
+    const Case cases[] = {
+        {"six at once, room for two", {{500, 500, 6}}, 3'000'000},
+        {"one larger than the bound runs alone", {{200, 200, 3}, {900, 900, 1}, {200, 200, 3}}, 1'500'000},
+        {"bodies of unknown length", {{300, 300, 3}}, 26'000'000, FakeAnswer::Mode::Chunked},
+    };
+    int serial = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Expected {
+            std::string url;
+            int width;
+            std::int64_t cost, costFromDisk;
+        };
+        std::vector<Expected> expected;
+        for (const Picture& p : c.pictures) {
+            for (int i = 0; i < p.count; ++i) {
+                const std::string path = "/noise-" + std::to_string(serial++) + ".jpg";
+                FakeAnswer answer = picture(noisyJpeg(p.width, p.height), "image/jpeg");
+                answer.mode = c.mode;
+                // A body of unknown length is held as the longest a picture may be until it has all come.
+                const std::int64_t pixels = std::int64_t(p.width) * p.height * 4, bytes = answer.body.size();
+                const std::int64_t announced = c.mode == FakeAnswer::Mode::Chunked ? 20 << 20 : bytes;
+                expected.push_back({service.baseURL() + path, p.width, announced + pixels, bytes + pixels});
+                service.answer(path, answer);
+            }
+        }
+        const std::int64_t bound = c.workBytes + headerRoom;
+        for (const bool fromDisk : {false, true}) {
+            SCOPED_TRACE(fromDisk ? "from disk" : "from the network");
+            std::int64_t largest = 0;
+            for (const Expected& e : expected)
+                largest = std::max(largest, fromDisk ? e.costFromDisk : e.cost);
+            // Within the bound, or alone with no other work beside it but first bytes.
+            const std::int64_t most = std::max(bound, largest + headerRoom);
+            kit::PictureWork work(bound, headerBytes);
+            kit::ImageCache cache(folder, kit::ImageCache::defaultMemoryCostLimit,
+                kit::ImageCache::defaultDiskSizeLimit, kit::PictureBudget::ofScreen(), work);
+            kit::ImageLoader loader(cache);
+            std::vector<Outcome> outcomes(expected.size());
+            std::vector<kit::Cancellable> loads;
+            for (size_t i = 0; i < expected.size(); ++i)
+                loads.push_back(loader.load(expected[i].url, kit::ImageLoadOptions::None, {}, recordInto(outcomes[i])));
+            ASSERT_TRUE(waitFor([&] {
+                return std::all_of(outcomes.begin(), outcomes.end(), [](const Outcome& o) { return o.done; });
+            }));
+            for (size_t i = 0; i < expected.size(); ++i) {
+                ASSERT_TRUE(outcomes[i].image) << expected[i].url;
+                EXPECT_EQ(outcomes[i].image->pixelWidth(), expected[i].width);
+                EXPECT_EQ(outcomes[i].from, fromDisk ? kit::ImageCacheType::Disk : kit::ImageCacheType::None);
+            }
+            EXPECT_TRUE(cache.diskImageExists(expected.back().url)); // every write is done
+            EXPECT_LE(work.peak(), most);
+            EXPECT_GE(work.peak(), largest);
+            EXPECT_EQ(work.held(), 0);
+        }
+    }
+}
+
+TEST_F(ImageLoaderTest, ADownloadWaitsAtItsFirstBytesForRoomAndACancelledOneGivesItsPlaceBack)
+{
+    constexpr std::int64_t headerBytes = 64 * 1024;
+    const std::string body = noisyJpeg(500, 500);
+    service.answer("/waits.jpg", picture(body, "image/jpeg"));
+    service.answer("/cancelled.jpg", picture(body, "image/jpeg"));
+    kit::PictureWork work(4'000'000 + kit::PictureWork::headerSlots * headerBytes, headerBytes);
+    kit::ImageCache cache(folder, kit::ImageCache::defaultMemoryCostLimit, kit::ImageCache::defaultDiskSizeLimit,
+        kit::PictureBudget::ofScreen(), work);
+    kit::ImageLoader loader(cache);
+
+    // Other work holds nearly all of the bound.
+    kit::PictureWork::Grant other;
+    kit::Cancellable otherAsk = work.ask(3'500'000, [&](kit::PictureWork::Grant grant) { other = std::move(grant); });
+    ASSERT_TRUE(other);
+
+    Outcome cancelled, waits;
+    kit::Cancellable cancelledLoad = loader.load(service.baseURL() + "/cancelled.jpg", kit::ImageLoadOptions::None,
+        progressInto(cancelled), recordInto(cancelled));
+    kit::Cancellable waitsLoad = loader.load(
+        service.baseURL() + "/waits.jpg", kit::ImageLoadOptions::None, progressInto(waits), recordInto(waits));
+    // Pieces are at most 16 KiB: past this, the next one would pass the first bytes' room.
+    auto atItsFirstBytes = [&](const Outcome& outcome) {
+        return !outcome.progress.empty() && outcome.progress.back().first > headerBytes - 16 * 1024;
+    };
+    ASSERT_TRUE(waitFor([&] { return atItsFirstBytes(cancelled) && atItsFirstBytes(waits); }));
+    kit::RunLoop::main().runUntilIdle();
+    EXPECT_LE(cancelled.progress.back().first, headerBytes);
+    EXPECT_LE(waits.progress.back().first, headerBytes);
+    EXPECT_EQ(work.held(), 3'500'000 + 2 * headerBytes);
+
+    cancelledLoad.cancel(); // it asked first; the other takes its place
+    EXPECT_EQ(work.held(), 3'500'000 + headerBytes);
+    other = {};
+    ASSERT_TRUE(waitFor([&] { return waits.done; }));
+    ASSERT_TRUE(waits.image);
+    EXPECT_EQ(waits.progress.back().first, std::int64_t(body.size()));
+    EXPECT_FALSE(cancelled.done);
+    EXPECT_TRUE(cache.diskImageExists(service.baseURL() + "/waits.jpg"));
+    EXPECT_EQ(work.held(), 0);
+}

@@ -34,7 +34,7 @@ inline std::string jpegOf(Pixel colour, int width = 8, int height = 6)
 }
 
 // Noise does not compress: a PNG this size is about width * height * 4 bytes, many network reads.
-inline std::string noisyPng(int width, int height)
+inline Image noise(int width, int height)
 {
     Image image(width, height);
     unsigned seed = 12345;
@@ -44,7 +44,18 @@ inline std::string noisyPng(int width, int height)
             image.setPixel(
                 x, y, Pixel{std::uint8_t(seed >> 24), std::uint8_t(seed >> 16), std::uint8_t(seed >> 8), 255});
         }
-    return asText(image.encodePNG());
+    return image;
+}
+
+inline std::string noisyPng(int width, int height)
+{
+    return asText(noise(width, height).encodePNG());
+}
+
+// About width * height * 1.5 bytes at this quality.
+inline std::string noisyJpeg(int width, int height)
+{
+    return asText(noise(width, height).encodeJPEG(0.95));
 }
 
 // JPEG is lossy: near enough to the colour it was made of.

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <thread>
+#include <utility>
 
 using tillora::test::answer;
 using tillora::test::FakeAnswer;
@@ -354,6 +356,68 @@ TEST(HttpClient, GetsRawBytesWithProgressAsTheyArrive)
             }
         }
         EXPECT_EQ(reports.back().first, std::int64_t(bytes.size()));
+    }
+}
+
+TEST(HttpClient, AGatedDownloadPausesAtItsAllowanceAndResumesWithNoByteLost)
+{
+    FakeService service;
+    std::string bytes(600 * 1024, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 13);
+    FakeAnswer known = answer(bytes, 200, "image/png");
+    FakeAnswer chunked = known;
+    chunked.mode = FakeAnswer::Mode::Chunked;
+    service.answer("/known.png", known);
+    service.answer("/chunked.png", chunked);
+
+    struct Case {
+        const char* path;
+        bool withProgress; // on the transfer worker, else on the main loop's transfers
+    };
+    for (const Case& c : {Case{"/known.png", true}, Case{"/chunked.png", true}, Case{"/known.png", false}}) {
+        SCOPED_TRACE(std::string(c.path) + (c.withProgress ? " with progress" : ""));
+        constexpr std::int64_t step = 128 * 1024;
+        std::mutex mutex;
+        std::int64_t allowance = step, largest = 0;
+        std::function<void()> resume;
+        int pauses = 0;
+        kit::HttpClient::BodyGate gate = [&](std::string_view body, std::size_t piece, std::int64_t,
+                                             const std::function<void()>& resumeIt) {
+            std::lock_guard lock(mutex);
+            largest = std::max<std::int64_t>(largest, std::int64_t(body.size()));
+            if (std::int64_t(body.size() + piece) <= allowance)
+                return true;
+            resume = resumeIt;
+            return false;
+        };
+        Outcome outcome;
+        kit::HttpClient client;
+        auto request = client.get(service.baseURL() + c.path, recordInto(outcome),
+            c.withProgress ? kit::HttpClient::Progress([](std::int64_t, std::int64_t) {}) : kit::HttpClient::Progress(),
+            gate);
+        auto paused = [&] {
+            std::lock_guard lock(mutex);
+            return bool(resume);
+        };
+        while (!outcome.done) {
+            ASSERT_TRUE(kit::RunLoop::main().runUntil(
+                [&] { return outcome.done || paused(); }, tillora::test::kExchangeGuardSeconds));
+            std::function<void()> next;
+            {
+                std::lock_guard lock(mutex);
+                if (!resume)
+                    continue;
+                EXPECT_LE(largest, allowance);
+                ++pauses;
+                allowance += step;
+                next = std::exchange(resume, nullptr);
+            }
+            next(); // from the main thread, not the transfer's
+        }
+        ASSERT_FALSE(outcome.error) << outcome.error->description;
+        EXPECT_EQ(outcome.response.body, bytes);
+        EXPECT_EQ(pauses, 4); // at 128, 256, 384 and 512 KiB
     }
 }
 
