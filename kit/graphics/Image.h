@@ -34,6 +34,10 @@ class Image {
 public:
     // Pictures larger than this are refused when decoding, so a hostile file cannot claim gigabytes.
     static constexpr std::int64_t maxPixels = 64LL * 1024 * 1024;
+    // What a picture from outside may take in coefficients, which a progressive or multi-scan JPEG
+    // keeps until its last scan whatever scale it is decoded at: a 12 MP photo as image editors save
+    // it (4:4:4, 70 MiB) or a 24 MP camera's (4:2:0, 69 MiB). Larger ones are refused.
+    static constexpr std::int64_t maxDecoderBytes = 72LL << 20;
 
     Image() = default;
     // Transparent pixels; negative sizes count as 0, a scale that is not above 0 as 1.

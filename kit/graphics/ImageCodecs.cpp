@@ -110,7 +110,7 @@ std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes, const He
 {
     switch (header.format) {
     case Header::Format::jpeg:
-        if (header.decoderBytes > JpegDecompressor::maxCoefficientBytes)
+        if (header.decoderBytes > Image::maxDecoderBytes)
             return std::nullopt;
         return decodeJPEGWithin(bytes, header.orientation, pixelBudget);
     case Header::Format::png:

@@ -22,7 +22,7 @@ JpegDecompressor::JpegDecompressor(std::span<const std::uint8_t> bytes, Source s
     failure_.manager.output_message = [](j_common_ptr) {};
     jpeg_create_decompress(&info_);
     if (source == Source::outside) {
-        info_.mem->max_memory_to_use = maxCoefficientBytes + ownBytes;
+        info_.mem->max_memory_to_use = Image::maxDecoderBytes + ownBytes;
         progress_.progress_monitor = stopAfterTooManyScans;
         info_.progress = &progress_;
     }

@@ -20,11 +20,6 @@ public:
     // are not, as the phone's own viewer would show them.
     enum class Source { outside, own };
 
-    // What a picture from outside may take in coefficients, which a progressive or multi-scan one
-    // keeps until its last scan whatever scale it is decoded at: a 12 MP photo as image editors save
-    // it (4:4:4, 70 MiB) or a 24 MP camera's (4:2:0, 69 MiB).
-    static constexpr std::int64_t maxCoefficientBytes = 72LL << 20;
-
     explicit JpegDecompressor(std::span<const std::uint8_t> bytes, Source source = Source::outside);
     ~JpegDecompressor();
     JpegDecompressor(const JpegDecompressor&) = delete;

@@ -9,13 +9,6 @@
 #include <vector>
 
 namespace kit {
-namespace {
-
-// What the JPEG decoder keeps at most for a progressive picture's coefficients; it refuses more.
-constexpr std::int64_t largestDecoderBytes = 48LL << 20;
-
-} // namespace
-
 struct PictureWork::State : std::enable_shared_from_this<State> {
     using Id = std::uint64_t;
     struct Waiter {
@@ -199,17 +192,13 @@ std::int64_t PictureWork::peak() const
 std::int64_t decodeCost(const Image::Header& header, std::int64_t pixelBudget, bool wholeBytes)
 {
     constexpr std::int64_t bytesPerPixel = 4;
-    // Beyond its budget a JPEG is first decoded at the codec's smallest scale covering the target.
-    constexpr std::int64_t largerFirst = 4;
     if (header.format == Image::Header::Format::none)
-        return wholeBytes ? 0 : largestDecoderBytes + (1 + largerFirst) * pixelBudget * bytesPerPixel;
+        return wholeBytes ? 0 : Image::maxDecoderBytes + pixelBudget * bytesPerPixel;
     const std::int64_t pixels = header.width * header.height;
     const std::int64_t target = std::min(pixels, pixelBudget);
-    // The decoder refuses a picture whose coefficients would take more, before it holds them.
-    std::int64_t cost = std::min(header.decoderBytes, largestDecoderBytes) + target * bytesPerPixel;
-    if (pixels > pixelBudget && header.format == Image::Header::Format::jpeg)
-        cost += largerFirst * target * bytesPerPixel;
-    return cost;
+    // The decoder refuses a picture whose coefficients would take more, before it holds them. Beyond
+    // its budget a picture is averaged down row by row as it is decoded, never held larger whole.
+    return std::min(header.decoderBytes, Image::maxDecoderBytes) + target * bytesPerPixel;
 }
 
 } // namespace kit

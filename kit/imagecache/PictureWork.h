@@ -68,9 +68,8 @@ private:
 };
 
 // What decoding a picture of that header within that many pixels holds besides its bytes: the
-// decoder's own memory, the pixels it makes, and for a JPEG beyond the budget the larger picture the
-// codec makes first (at most four times the target). Nothing for bytes that are whole and no picture;
-// as much as any picture may take when the header did not fit in the first bytes read.
+// decoder's own memory and the pixels it makes. Nothing for bytes that are whole and no picture; as
+// much as any picture may take when the header did not fit in the first bytes read.
 std::int64_t decodeCost(const Image::Header& header, std::int64_t pixelBudget, bool wholeBytes);
 
 } // namespace kit

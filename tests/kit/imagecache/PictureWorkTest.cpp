@@ -100,7 +100,7 @@ TEST(PictureWork, FirstBytesWaitOnlyForTheirOwnRoom)
     EXPECT_EQ(headers.back().bytes(), 10);
 }
 
-TEST(PictureWork, ADecodeCostsItsDecodersMemoryItsPixelsAndALargerFirstPictureBeyondItsBudget)
+TEST(PictureWork, ADecodeCostsItsDecodersMemoryAndItsPixels)
 {
     using Format = kit::Image::Header::Format;
     constexpr std::int64_t budget = 2'000'000;
@@ -115,12 +115,11 @@ TEST(PictureWork, ADecodeCostsItsDecodersMemoryItsPixelsAndALargerFirstPictureBe
         {"a progressive photo keeps its coefficients", {Format::jpeg, 1242, 1104, {}, 8'000'000}, true,
             8'000'000 + 1242 * 1104 * 4},
         {"coefficients past what the decoder takes are refused, not held", {Format::jpeg, 8000, 8000, {}, 200 << 20},
-            true, (48LL << 20) + 5 * budget * 4},
-        {"a JPEG beyond its budget is first decoded up to four times larger", {Format::jpeg, 8000, 8000}, true,
-            5 * budget * 4},
+            true, kit::Image::maxDecoderBytes + budget * 4},
+        {"a JPEG beyond its budget averages its rows down", {Format::jpeg, 8000, 8000}, true, budget * 4},
         {"a PNG beyond its budget averages its rows down", {Format::png, 8000, 8000}, true, budget * 4},
         {"bytes that are whole and no picture", {}, true, 0},
-        {"a header beyond the first bytes is priced at the most", {}, false, (48LL << 20) + 5 * budget * 4},
+        {"a header beyond the first bytes is priced at the most", {}, false, kit::Image::maxDecoderBytes + budget * 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
