@@ -2,6 +2,9 @@
 
 #include "kit/graphics/Image.h"
 
+#include <cstring>
+#include <vector>
+
 namespace kit {
 namespace {
 
@@ -76,6 +79,38 @@ bool JpegDecompressor::decodeInto(std::uint8_t* rgba, tjscalingfactor scale, int
         jpeg_read_scanlines(&info_, &row, 1);
     }
     jpeg_finish_decompress(&info_);
+    return true;
+}
+
+bool JpegDecompressor::decodePartInto(std::uint8_t* rgba, tjscalingfactor scale, int x, int y, int width, int height)
+{
+    int storedWidth = 0, storedHeight = 0;
+    if (!headerRead_ && !readSize(storedWidth, storedHeight))
+        return false;
+    std::vector<std::uint8_t> row; // made before the jump target, so that a jump back still frees it
+    if (setjmp(failure_.back))
+        return false;
+    info_.out_color_space = JCS_EXT_RGBA;
+    info_.scale_num = unsigned(scale.num);
+    info_.scale_denom = unsigned(scale.denom);
+    jpeg_calc_output_dimensions(&info_);
+    if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > int(info_.output_width) ||
+        y + height > int(info_.output_height))
+        return false;
+    jpeg_start_decompress(&info_);
+    // The crop starts at a block's edge left of x and may run on past the part's right edge.
+    JDIMENSION left = JDIMENSION(x), columns = JDIMENSION(width);
+    jpeg_crop_scanline(&info_, &left, &columns);
+    row.resize(std::size_t(columns) * 4);
+    if (y > 0)
+        jpeg_skip_scanlines(&info_, JDIMENSION(y));
+    const std::size_t stride = std::size_t(width) * 4;
+    for (int r = 0; r < height; ++r) {
+        JSAMPROW out = row.data();
+        jpeg_read_scanlines(&info_, &out, 1);
+        std::memcpy(rgba + stride * std::size_t(r), row.data() + std::size_t(x - int(left)) * 4, stride);
+    }
+    jpeg_abort_decompress(&info_);
     return true;
 }
 

@@ -33,6 +33,10 @@ public:
     // RGBA rows at one of the codec's scales of the stored picture, into room for exactly
     // width x height pixels, the size that scale gives.
     bool decodeInto(std::uint8_t* rgba, tjscalingfactor scale, int width, int height);
+    // As decodeInto, only the columns and rows [x, x + width) x [y, y + height) of the picture at
+    // that scale: the rows above are skipped, those below never read, and only the columns of the
+    // part (to the codec's block edges) are decoded.
+    bool decodePartInto(std::uint8_t* rgba, tjscalingfactor scale, int x, int y, int width, int height);
 
 private:
     struct Failure {
