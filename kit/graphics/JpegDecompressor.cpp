@@ -2,6 +2,7 @@
 
 #include "kit/graphics/Image.h"
 
+#include <cstring>
 #include <vector>
 
 namespace kit {
@@ -99,6 +100,33 @@ bool JpegDecompressor::decodeRows(
         take(room.data());
     }
     jpeg_finish_decompress(&info_);
+    return true;
+}
+
+bool JpegDecompressor::decodePartInto(std::uint8_t* rgba, tjscalingfactor scale, int x, int y, int width, int height)
+{
+    int storedWidth = 0, storedHeight = 0;
+    if (!headerRead_ && !readSize(storedWidth, storedHeight))
+        return false;
+    const int scaledWidth = TJSCALED(int(info_.image_width), scale);
+    const int scaledHeight = TJSCALED(int(info_.image_height), scale);
+    if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > scaledWidth || y + height > scaledHeight)
+        return false;
+    std::vector<std::uint8_t> row; // made before the jump target, so that a jump back still frees it
+    if (setjmp(failure_.back) || !start(scale, scaledWidth, scaledHeight))
+        return false;
+    // The crop starts at a block's edge left of x and may run on past the part's right edge.
+    JDIMENSION left = JDIMENSION(x), columns = JDIMENSION(width);
+    jpeg_crop_scanline(&info_, &left, &columns);
+    row.resize(std::size_t(columns) * 4);
+    if (y > 0)
+        jpeg_skip_scanlines(&info_, JDIMENSION(y));
+    const std::size_t stride = std::size_t(width) * 4;
+    for (int r = 0; r < height; ++r) {
+        readRow(row.data());
+        std::memcpy(rgba + stride * std::size_t(r), row.data() + std::size_t(x - int(left)) * 4, stride);
+    }
+    jpeg_abort_decompress(&info_);
     return true;
 }
 

@@ -37,6 +37,10 @@ public:
     // As decodeInto, handing over one RGBA row at a time, top first, so the picture is never whole.
     bool decodeRows(
         tjscalingfactor scale, int width, int height, const std::function<void(const std::uint8_t* rgba)>& take);
+    // As decodeInto, only the columns and rows [x, x + width) x [y, y + height) of the picture at
+    // that scale: the rows above are skipped, those below never read, and only the columns of the
+    // part (to the codec's block edges) are decoded.
+    bool decodePartInto(std::uint8_t* rgba, tjscalingfactor scale, int x, int y, int width, int height);
 
 private:
     struct Failure {

@@ -115,6 +115,21 @@ public:
         return true;
     }
 
+    // The first `count` rows of a picture that is not interlaced, top first; the rest stay unread.
+    bool readFirstRows(int count, const std::function<void(int y, const std::uint8_t* rgba)>& take)
+    {
+        row_.resize(std::size_t(width_) * 4);
+        if (interlaced_ || count > height_)
+            return false;
+        if (setjmp(png_jmpbuf(png_)))
+            return false;
+        for (int y = 0; y < count; ++y) {
+            png_read_row(png_, row_.data(), nullptr);
+            take(y, row_.data());
+        }
+        return true;
+    }
+
 private:
     Source source_;
     png_structp png_;
@@ -310,6 +325,25 @@ std::optional<Image> decodeJPEGWithin(
                                                                                : std::nullopt;
     RowShrinker shrink(scaledWidth, scaledHeight, image);
     if (!jpeg.decodeRows(scale, scaledWidth, scaledHeight, [&](const std::uint8_t* row) { shrink.add(row); }))
+        return std::nullopt;
+    return image;
+}
+
+std::optional<Image> decodePNGPart(
+    std::span<const std::uint8_t> bytes, int x, int y, int width, int height, int targetWidth, int targetHeight)
+{
+    PNGRowReader png(bytes);
+    if (!png.readHeader() || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > png.width() ||
+        y + height > png.height() || targetWidth <= 0 || targetHeight <= 0 || targetWidth > width ||
+        targetHeight > height)
+        return std::nullopt;
+    Image image(targetWidth, targetHeight);
+    RowShrinker shrink(width, height, image);
+    const bool read = png.readFirstRows(y + height, [&](int row, const std::uint8_t* rgba) {
+        if (row >= y)
+            shrink.add(rgba + std::size_t(x) * 4);
+    });
+    if (!read)
         return std::nullopt;
     return image;
 }

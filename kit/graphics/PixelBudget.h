@@ -29,4 +29,11 @@ std::optional<Image> decodePNGWithin(std::span<const std::uint8_t> bytes, std::i
 std::optional<Image> decodeJPEGWithin(
     std::span<const std::uint8_t> bytes, ImageOrientation orientation, std::int64_t budget);
 
+// The columns and rows [x, x + width) x [y, y + height) of a PNG at targetWidth x targetHeight (no
+// larger than the part), each pixel the average of those it covers: only the part's columns are
+// kept, and the picture is read no further than the part's last row. None for an interlaced PNG,
+// whose passes each run over the whole picture, a part outside it, or data that does not read.
+std::optional<Image> decodePNGPart(
+    std::span<const std::uint8_t> bytes, int x, int y, int width, int height, int targetWidth, int targetHeight);
+
 } // namespace kit

@@ -131,6 +131,19 @@ void ImageCache::queryDiskCache(const std::string& key, Query completion)
         work_.askHeader([copy](PictureWork::Grant header) { copy->onQueue(&DiskCopy::readHeader, std::move(header)); });
 }
 
+void ImageCache::queryDiskData(const std::string& key, DataQuery completion)
+{
+    io_->async([disk = disk_, key, completion = std::move(completion)] {
+        std::shared_ptr<const std::string> data;
+        if (std::optional<std::string> bytes = disk->read(key))
+            data = std::make_shared<const std::string>(std::move(*bytes));
+        RunLoop::main().post([data, completion] {
+            if (completion)
+                completion(data);
+        });
+    });
+}
+
 bool ImageCache::diskImageExists(const std::string& key)
 {
     std::promise<bool> answer;

@@ -47,6 +47,10 @@ public:
     // in memory too. The disk copy is read and decoded once the work account has room for it.
     using Query = std::function<void(ImagePtr, ImageCacheType)>;
     void queryDiskCache(const std::string& key, Query completion);
+    // The bytes on disk for the key as they were stored (a download's as they came), read off the
+    // main loop; answers in a later turn of the main loop, with none when the disk has none.
+    using DataQuery = std::function<void(std::shared_ptr<const std::string>)>;
+    void queryDiskData(const std::string& key, DataQuery completion);
     // Waits for the disk work asked for before, so a store just made is seen.
     bool diskImageExists(const std::string& key);
 

@@ -75,6 +75,7 @@ void ZDBrowserPageView::present(const kit::ImagePtr& image, bool animated)
 {
     loading_.reset();
     imageView_->setImage(image);
+    sharpZoom().setPicture(imageView_, image, address_);
     const kit::Rect fit = ZDFittedRect(image->size(), bounds().size);
     setZoomLimits(image->size(), fit.width());
     if (!animated) {
@@ -139,6 +140,7 @@ void ZDBrowserPageView::cancel()
 {
     loading_.reset();
     progressView_->setHidden(true);
+    sharpZoom().stop();
     kit::View& startView = *phtotModel_->startView;
     const kit::Rect home = startView.convertRect(startView.bounds(), this);
     setDisableCenterImageView(true);

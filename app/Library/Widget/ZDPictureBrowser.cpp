@@ -112,6 +112,7 @@ void ZDPictureBrowser::showResultImage(kit::ImagePtr image)
 {
     disPlayedImage_ = image;
     imageView_->setImage(image);
+    scrollView_->sharpZoom().setPicture(imageView_, image, url_);
     const kit::Rect fit = ZDFittedRect(image->size(), scrollView_->bounds().size);
     scrollView_->setZoomLimits(image->size(), fit.width());
     kit::View::animate(
@@ -177,6 +178,7 @@ void ZDPictureBrowser::doubleTap(kit::GestureRecognizer& tap)
 void ZDPictureBrowser::close()
 {
     progressView_->setHidden(true);
+    scrollView_->sharpZoom().stop();
     auto start = startView_.lock();
     const kit::Rect home = start ? start->convertRect(start->bounds(), zoomView_.get()) : imageView_->frame();
     scrollView_->setDisableCenterImageView(true);

@@ -35,6 +35,12 @@ void ZDZoomImageScrollVIew::setZoomLimits(kit::Size picture, double fittedWidth)
     setMinimumZoomScale(e > 1 ? 1 : e);
 }
 
+void ZDZoomImageScrollVIew::scrollViewDidEndDragging(kit::ScrollView&, bool willDecelerate)
+{
+    if (!willDecelerate)
+        sharpZoom_.update(*this);
+}
+
 void ZDZoomImageScrollVIew::layoutSubviews()
 {
     if (disableCenterImageView_)

@@ -1,6 +1,7 @@
 #pragma once
 // A scroll view that zooms one view of its own and keeps it centred while it is smaller than the
 // bounds. The picture viewers show their picture in one.
+#include "app/Library/Widget/SharpZoom.h"
 #include "kit/ui/lists/ScrollView.h"
 
 #include <memory>
@@ -20,7 +21,14 @@ public:
     // than its own size (2 at least), down to where it is no larger than it is itself.
     void setZoomLimits(kit::Size picture, double fittedWidth);
 
+    // Its picture's own detail, once a zoom or a scroll has ended.
+    SharpZoom& sharpZoom() { return sharpZoom_; }
+
     kit::View* viewForZoomingInScrollView(kit::ScrollView&) override { return zoomView(); }
+    void scrollViewDidEndZooming(kit::ScrollView&, kit::View*, double) override { sharpZoom_.update(*this); }
+    void scrollViewDidEndDragging(kit::ScrollView&, bool willDecelerate) override;
+    void scrollViewDidEndDecelerating(kit::ScrollView&) override { sharpZoom_.update(*this); }
+    void scrollViewDidEndScrollingAnimation(kit::ScrollView&) override { sharpZoom_.update(*this); }
     void layoutSubviews() override;
 
 protected:
@@ -31,6 +39,7 @@ protected:
 private:
     std::weak_ptr<kit::View> zoomView_;
     bool disableCenterImageView_ = false;
+    SharpZoom sharpZoom_;
 };
 
 // The largest rectangle of the picture's proportions inside an area at the origin, centred in it.

@@ -7,6 +7,7 @@
 #include "app/people/UserCard/DDNormalUserCardController.h"
 #include "app/questions/Detail/DDQbController.h"
 #include "kit/ui/controllers/BarButtonItem.h"
+#include "kit/ui/controls/TextField.h"
 #include "kit/ui/lists/PullToRefreshView.h"
 #include "tests/app/questions/List/ListFixture.h"
 
