@@ -244,8 +244,10 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
                             image = std::make_shared<const Image>(std::move(*decoded));
                         // The decoder's memory is free; the body is held until the disk has it.
                         grant.keep(std::int64_t(shared->size()));
-                        RunLoop::main().post(
-                            [deliver, image, shared, grant] { deliver(image, std::move(*shared), grant); });
+                        // Moved along, so no copy stays with this task until its thread drops it.
+                        RunLoop::main().post([deliver, image, shared, grant = std::move(grant)] {
+                            deliver(image, std::move(*shared), grant);
+                        });
                     };
                     DispatchQueue::global().async(std::move(decode));
                 });
