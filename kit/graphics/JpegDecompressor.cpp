@@ -22,6 +22,8 @@ JpegDecompressor::JpegDecompressor(std::span<const std::uint8_t> bytes, Source s
     failure_.manager.error_exit = jumpBack;
     failure_.manager.output_message = [](j_common_ptr) {};
     jpeg_create_decompress(&info_);
+    info_.client_data = &coefficients_;
+    coefficients_.install(info_);
     if (source == Source::outside) {
         info_.mem->max_memory_to_use = Image::maxDecoderBytes + ownBytes;
         progress_.progress_monitor = stopAfterTooManyScans;

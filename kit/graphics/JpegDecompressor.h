@@ -1,6 +1,8 @@
 #pragma once
 // One libjpeg decompressor for the length of a call, and the codec's scales: shared by the picture
 // decoders of this folder, not part of the kit's interface.
+#include "kit/graphics/JpegCoefficientMemory.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <csetjmp>
@@ -56,6 +58,7 @@ private:
     static void stopAfterTooManyScans(j_common_ptr info);
 
     jpeg_decompress_struct info_{};
+    JpegCoefficientMemory coefficients_;
     Failure failure_{};
     jpeg_progress_mgr progress_{};
     bool headerRead_ = false;

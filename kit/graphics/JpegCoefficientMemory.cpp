@@ -1,0 +1,124 @@
+#include "kit/graphics/JpegCoefficientMemory.h"
+
+#include <cstdint>
+#include <jerror.h>
+#include <sys/mman.h>
+
+// libjpeg leaves the type of its virtual arrays to the memory manager; this one is ours.
+struct jvirt_barray_control {
+    JDIMENSION blocksPerRow = 0, rows = 0;
+    void* pages = nullptr; // mapped at realize, the whole array
+    std::size_t bytes = 0;
+    std::vector<JBLOCKROW> rowStarts;
+};
+
+namespace kit {
+namespace {
+
+constexpr std::size_t largePage = std::size_t(2) << 20;
+
+// Zeroed pages of at least that many bytes, at a large page's edge so that every page can be large.
+void* mapZeroed(std::size_t bytes, std::size_t& mapped)
+{
+    mapped = (bytes + largePage - 1) / largePage * largePage;
+    const std::size_t room = mapped + largePage;
+    void* start = mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (start == MAP_FAILED)
+        return nullptr;
+    const auto at = reinterpret_cast<std::uintptr_t>(start);
+    const std::uintptr_t aligned = (at + largePage - 1) / largePage * largePage;
+    if (aligned > at)
+        munmap(start, aligned - at);
+    if (const std::uintptr_t end = at + room; end > aligned + mapped)
+        munmap(reinterpret_cast<void*>(aligned + mapped), end - aligned - mapped);
+    madvise(reinterpret_cast<void*>(aligned), mapped, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(aligned);
+}
+
+} // namespace
+
+void JpegCoefficientMemory::install(jpeg_decompress_struct& info)
+{
+    jpeg_memory_mgr& manager = *info.mem;
+    libjpegRealize_ = manager.realize_virt_arrays;
+    libjpegFreePool_ = manager.free_pool;
+    manager.request_virt_barray = request;
+    manager.realize_virt_arrays = realize;
+    manager.access_virt_barray = access;
+    manager.free_pool = freePool;
+}
+
+JpegCoefficientMemory::JpegCoefficientMemory() = default;
+
+JpegCoefficientMemory::~JpegCoefficientMemory()
+{
+    release();
+}
+
+JpegCoefficientMemory& JpegCoefficientMemory::of(j_common_ptr info)
+{
+    return *static_cast<JpegCoefficientMemory*>(info->client_data);
+}
+
+jvirt_barray_ptr JpegCoefficientMemory::request(
+    j_common_ptr info, int pool, boolean, JDIMENSION blocksPerRow, JDIMENSION rows, JDIMENSION)
+{
+    // Only the picture's own pool: its arrays go when the picture is done. Fresh pages are zero, so
+    // an array asked to start cleared already is.
+    if (pool != JPOOL_IMAGE)
+        ERREXIT1(info, JERR_BAD_POOL_ID, pool);
+    auto& arrays = of(info).arrays_;
+    arrays.push_back(std::make_unique<jvirt_barray_control>());
+    arrays.back()->blocksPerRow = blocksPerRow;
+    arrays.back()->rows = rows;
+    return arrays.back().get();
+}
+
+void JpegCoefficientMemory::realize(j_common_ptr info)
+{
+    JpegCoefficientMemory& self = of(info);
+    self.libjpegRealize_(info); // the arrays of samples, which libjpeg still keeps
+    std::size_t total = 0;
+    for (const auto& array : self.arrays_)
+        total += std::size_t(array->blocksPerRow) * array->rows * sizeof(JBLOCK);
+    if (info->mem->max_memory_to_use > 0 && total > std::size_t(info->mem->max_memory_to_use))
+        ERREXIT(info, JERR_NO_BACKING_STORE); // as libjpeg refuses what it cannot hold
+    for (const auto& array : self.arrays_) {
+        if (array->pages)
+            continue;
+        const std::size_t rowBytes = std::size_t(array->blocksPerRow) * sizeof(JBLOCK);
+        array->pages = mapZeroed(rowBytes * array->rows, array->bytes);
+        if (!array->pages)
+            ERREXIT1(info, JERR_OUT_OF_MEMORY, 4);
+        array->rowStarts.resize(array->rows);
+        for (JDIMENSION row = 0; row < array->rows; ++row)
+            array->rowStarts[row] = reinterpret_cast<JBLOCKROW>(static_cast<char*>(array->pages) + rowBytes * row);
+    }
+}
+
+JBLOCKARRAY JpegCoefficientMemory::access(
+    j_common_ptr info, jvirt_barray_ptr array, JDIMENSION startRow, JDIMENSION rows, boolean)
+{
+    if (!array->pages || startRow + rows > array->rows)
+        ERREXIT(info, JERR_BAD_VIRTUAL_ACCESS);
+    return array->rowStarts.data() + startRow;
+}
+
+void JpegCoefficientMemory::freePool(j_common_ptr info, int pool)
+{
+    JpegCoefficientMemory& self = of(info);
+    if (pool == JPOOL_IMAGE)
+        self.release();
+    self.libjpegFreePool_(info, pool);
+}
+
+void JpegCoefficientMemory::release()
+{
+    for (const auto& array : arrays_) {
+        if (array->pages)
+            munmap(array->pages, array->bytes);
+    }
+    arrays_.clear();
+}
+
+} // namespace kit
