@@ -38,6 +38,11 @@ public:
     // keeps until its last scan whatever scale it is decoded at: a 12 MP photo as image editors save
     // it (4:4:4, 70 MiB) or a 24 MP camera's (4:2:0, 69 MiB). Larger ones are refused.
     static constexpr std::int64_t maxDecoderBytes = 72LL << 20;
+    // What a PNG's image data may inflate to, as far as it is read: all of it, or an interlaced one's
+    // passes that hold enough. Inflating is a PNG's work, and this much costs about what decoding the
+    // largest photo above does (a 24 MP camera's, progressive): a PNG that would take more is refused,
+    // a 6000 x 4000 one in 8-bit RGBA shows.
+    static constexpr std::int64_t maxInflatedBytes = 96LL << 20;
 
     Image() = default;
     // Transparent pixels; negative sizes count as 0, a scale that is not above 0 as 1.

@@ -68,7 +68,11 @@ public:
         if (!info_ || setjmp(png_jmpbuf(png_)))
             return false;
         png_set_read_fn(png_, &source_, &readFromMemory);
+        // The image data's checksum comes after its last row, where reading stops: summing every
+        // byte inflated for it is time lost.
+        png_set_option(png_, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
         png_read_info(png_, info_);
+        pixelBits_ = int(png_get_bit_depth(png_, info_)) * int(png_get_channels(png_, info_));
         png_set_expand(png_);
         png_set_strip_16(png_);
         png_set_gray_to_rgb(png_);
@@ -83,6 +87,20 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     bool interlaced() const { return interlaced_; }
+
+    // What the image data inflates to as far as readRows reads it with that many passes: each row's
+    // bytes as stored, and its filter's byte.
+    std::int64_t inflatedBytes(int passes) const
+    {
+        std::int64_t bytes = 0;
+        for (int pass = 0; pass < (interlaced_ ? passes : 1); ++pass) {
+            const std::int64_t columns = interlaced_ ? PNG_PASS_COLS(png_uint_32(width_), pass) : width_;
+            const std::int64_t rows = interlaced_ ? PNG_PASS_ROWS(png_uint_32(height_), pass) : height_;
+            if (columns > 0)
+                bytes += rows * (1 + (columns * pixelBits_ + 7) / 8);
+        }
+        return bytes;
+    }
 
     // The rows of Adam7's first `passes` passes in turn, top first in each, a pass's row holding only
     // that pass's pixels; the picture's own rows when it is not interlaced. Nothing after the last of
@@ -136,6 +154,7 @@ private:
     png_infop info_;
     int width_ = 0;
     int height_ = 0;
+    int pixelBits_ = 0; // as stored
     bool interlaced_ = false;
     std::vector<std::uint8_t> row_;
 };
@@ -269,6 +288,8 @@ std::optional<Image> decodePNGWithin(std::span<const std::uint8_t> bytes, std::i
         png.interlaced() ? finestStepNear(png.width(), png.height(), std::int64_t(size->first) * size->second) : 1;
     const int gridWidth = shrunk(png.width(), step), gridHeight = shrunk(png.height(), step);
     // A pass that falls short of the target is shown as it is, a little below the budget.
+    if (png.inflatedBytes(png.interlaced() ? passesFor(step) : 1) > Image::maxInflatedBytes)
+        return std::nullopt;
     const bool gridWithin = gridWidth <= size->first && gridHeight <= size->second;
     const int width = gridWithin ? gridWidth : size->first, height = gridWithin ? gridHeight : size->second;
     Image image(width, height, double(width) / png.width());

@@ -53,8 +53,10 @@ TEST(ImageDecodeBound, HostilePicturesAreRefusedOrDecodedWithinTheBudget)
         // Cheap to hold, but each scan goes over the whole picture again.
         {"a small JPEG in two thousand scans", gradientJPEG(64, 64, Scans::EveryBitApart), 0},
         {"an ordinary progressive photo", ordinary, 960},
-        // PNGs are read a row at a time, or from the interlaced passes they need.
-        {"an 8000 x 8000 PNG", quartersPNG(8000, 8000, quarters), 8000},
+        // PNGs are read a row at a time, or from the interlaced passes they need; one whose rows
+        // would all inflate to more than a 24 MP photo's is refused, as its work is theirs.
+        {"a 6000 x 4000 PNG", quartersPNG(6000, 4000, quarters), 6000},
+        {"an 8000 x 8000 PNG", quartersPNG(8000, 8000, quarters), 0},
         {"an interlaced 8000 x 8000 PNG", quartersPNG(8000, 8000, quarters, true), 8000},
         {"a 1,000,000 x 64 PNG", quartersPNG(1000000, 64, quarters), 0},
     };

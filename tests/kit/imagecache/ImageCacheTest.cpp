@@ -286,7 +286,7 @@ TEST(ImageCache, DecodesAPictureFromDiskNoLargerThanTheScreenShowsIt)
     struct Case {
         int width, height;
     };
-    const Case cases[] = {{8000, 8000}, {3000, 4000}, {4000, 3000}, {2000, 8000}};
+    const Case cases[] = {{5000, 5000}, {3000, 4000}, {4000, 3000}, {2000, 8000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
         const std::string key = "http://127.0.0.1/pic/" + std::to_string(c.width) + "x" + std::to_string(c.height);

@@ -131,9 +131,10 @@ TEST_F(ImageLoaderTest, AHugePictureIsDecodedForTheScreenFromTheNetworkAndFromDi
         int width, height;
         bool interlaced;
     };
-    // The 8000 x 8000 ones are a few hundred kilobytes that claim 256 MB decoded.
+    // A few hundred kilobytes each that claim 96 MB and 256 MB decoded; the interlaced one is read
+    // only as far as its first pass.
     const Case cases[] = {
-        {"/huge.png", 8000, 8000, false},
+        {"/huge.png", 6000, 4000, false},
         {"/huge-interlaced.png", 8000, 8000, true},
         {"/photo-interlaced.png", 1280, 960, true},
     };
