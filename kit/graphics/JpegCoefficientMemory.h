@@ -22,8 +22,8 @@ public:
     JpegCoefficientMemory& operator=(const JpegCoefficientMemory&) = delete;
 
 private:
-    static jvirt_barray_ptr request(j_common_ptr info, int pool, boolean preZero, JDIMENSION blocksPerRow,
-        JDIMENSION rows, JDIMENSION maxAccess);
+    static jvirt_barray_ptr request(
+        j_common_ptr info, int pool, boolean preZero, JDIMENSION blocksPerRow, JDIMENSION rows, JDIMENSION maxAccess);
     static void realize(j_common_ptr info);
     static JBLOCKARRAY access(
         j_common_ptr info, jvirt_barray_ptr array, JDIMENSION startRow, JDIMENSION rows, boolean writable);
