@@ -35,7 +35,10 @@ public:
     // the thread that gave bytes back. Keep it short: hand the work to where it runs.
     using Granted = std::function<void(Grant)>;
 
-    static constexpr std::int64_t defaultBound = 64LL << 20;
+    // Room for several ordinary photos side by side (a few megabytes each), but for only one
+    // picture's worth of long bodies or a progressive decoder at a time: a 20 MiB body or a
+    // screen-sized decoder's coefficients is most of it.
+    static constexpr std::int64_t defaultBound = 32LL << 20;
     static constexpr std::int64_t defaultHeaderBytes = 256LL << 10;
     // Pictures whose first bytes may be held at once: more than the loader downloads side by side,
     // and one for the disk cache.
