@@ -59,6 +59,21 @@ Outcome get(const kit::HttpClient& client, const std::string& url)
     return outcome;
 }
 
+// A picture's worth of patterned bytes, served at /known.png with its length and at /chunked.png
+// without one.
+std::string serveBytesBothWays(FakeService& service, std::size_t size, int stride)
+{
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * stride);
+    FakeAnswer known = answer(bytes, 200, "image/png");
+    FakeAnswer chunked = known;
+    chunked.mode = FakeAnswer::Mode::Chunked;
+    service.answer("/known.png", known);
+    service.answer("/chunked.png", chunked);
+    return bytes;
+}
+
 } // namespace
 
 TEST(HttpClient, PostsTheFormWithHeadersAndCookiesAndParsesJson)
@@ -321,14 +336,7 @@ TEST(HttpClient, DefaultHeaderTexts)
 TEST(HttpClient, GetsRawBytesWithProgressAsTheyArrive)
 {
     FakeService service;
-    std::string bytes(200 * 1024, '\0');
-    for (size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<char>(i * 7);
-    FakeAnswer known = answer(bytes, 200, "image/png");
-    FakeAnswer chunked = known;
-    chunked.mode = FakeAnswer::Mode::Chunked;
-    service.answer("/known.png", known);
-    service.answer("/chunked.png", chunked);
+    const std::string bytes = serveBytesBothWays(service, 200 * 1024, 7);
 
     struct Case {
         const char* path;
@@ -362,14 +370,7 @@ TEST(HttpClient, GetsRawBytesWithProgressAsTheyArrive)
 TEST(HttpClient, AGatedDownloadPausesAtItsAllowanceAndResumesWithNoByteLost)
 {
     FakeService service;
-    std::string bytes(600 * 1024, '\0');
-    for (size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<char>(i * 13);
-    FakeAnswer known = answer(bytes, 200, "image/png");
-    FakeAnswer chunked = known;
-    chunked.mode = FakeAnswer::Mode::Chunked;
-    service.answer("/known.png", known);
-    service.answer("/chunked.png", chunked);
+    const std::string bytes = serveBytesBothWays(service, 600 * 1024, 13);
 
     struct Case {
         const char* path;
