@@ -1,5 +1,7 @@
 #include "kit/graphics/JpegCoefficientMemory.h"
 
+#include "kit/foundation/LargePages.h"
+
 #include <cstdint>
 #include <jerror.h>
 #include <sys/mman.h>
@@ -15,23 +17,21 @@ struct jvirt_barray_control {
 namespace kit {
 namespace {
 
-constexpr std::size_t largePage = std::size_t(2) << 20;
-
 // Zeroed pages of at least that many bytes, at a large page's edge so that every page can be large.
 void* mapZeroed(std::size_t bytes, std::size_t& mapped)
 {
-    mapped = (bytes + largePage - 1) / largePage * largePage;
-    const std::size_t room = mapped + largePage;
+    mapped = (bytes + largePageBytes - 1) / largePageBytes * largePageBytes;
+    const std::size_t room = mapped + largePageBytes;
     void* start = mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (start == MAP_FAILED)
         return nullptr;
     const auto at = reinterpret_cast<std::uintptr_t>(start);
-    const std::uintptr_t aligned = (at + largePage - 1) / largePage * largePage;
+    const std::uintptr_t aligned = (at + largePageBytes - 1) / largePageBytes * largePageBytes;
     if (aligned > at)
         munmap(start, aligned - at);
     if (const std::uintptr_t end = at + room; end > aligned + mapped)
         munmap(reinterpret_cast<void*>(aligned + mapped), end - aligned - mapped);
-    madvise(reinterpret_cast<void*>(aligned), mapped, MADV_HUGEPAGE);
+    adviseLargePages(reinterpret_cast<void*>(aligned), mapped);
     return reinterpret_cast<void*>(aligned);
 }
 

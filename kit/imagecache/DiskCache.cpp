@@ -1,5 +1,6 @@
 #include "kit/imagecache/DiskCache.h"
 
+#include "kit/foundation/LargePages.h"
 #include "kit/foundation/Log.h"
 #include "kit/foundation/Paths.h"
 #include "kit/net/Digest.h"
@@ -132,6 +133,8 @@ std::optional<std::string> DiskCache::read(const std::string& key, std::size_t l
     if (limit == SIZE_MAX) {
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     } else {
+        bytes.reserve(limit);
+        adviseLargePages(bytes.data(), limit);
         bytes.resize(limit);
         in.read(bytes.data(), static_cast<std::streamsize>(limit));
         bytes.resize(static_cast<std::size_t>(in.gcount()));

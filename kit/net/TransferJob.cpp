@@ -1,6 +1,7 @@
 #include "kit/net/TransferJob.h"
 
 #include "kit/foundation/AsciiCase.h"
+#include "kit/foundation/LargePages.h"
 
 #include <openssl/crypto.h>
 
@@ -19,6 +20,8 @@ std::string trimmed(std::string_view text)
     return std::string(text.substr(begin, end - begin + 1));
 }
 
+constexpr std::size_t reservedPast = std::size_t(1) << 20;
+
 size_t onBody(char* data, size_t size, size_t count, void* self)
 {
     auto* job = static_cast<TransferJob*>(self);
@@ -32,7 +35,15 @@ size_t onBody(char* data, size_t size, size_t count, void* self)
     curl_easy_getinfo(job->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
     if (job->transfer.mayTake && !job->transfer.mayTake(job->result.body, size * count, expected))
         return CURL_WRITEFUNC_PAUSE; // curl hands the same piece again once resumed
-    job->result.body.append(data, size * count);
+    std::string& body = job->result.body;
+    // A long body of announced length, within a limit, takes its room once instead of doubling (and
+    // copying) its way there. Only past its first megabyte: a gated download (a picture) holds its
+    // whole grant by then.
+    if (body.size() >= reservedPast && limit > 0 && expected > std::int64_t(body.capacity()) && expected <= limit) {
+        body.reserve(std::size_t(expected));
+        adviseLargePages(body.data() + body.size(), body.capacity() - body.size());
+    }
+    body.append(data, size * count);
     if (job->transfer.downloadProgress)
         job->transfer.downloadProgress(static_cast<std::int64_t>(job->result.body.size()), expected);
     return size * count;

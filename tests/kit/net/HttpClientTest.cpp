@@ -336,7 +336,8 @@ TEST(HttpClient, DefaultHeaderTexts)
 TEST(HttpClient, GetsRawBytesWithProgressAsTheyArrive)
 {
     FakeService service;
-    const std::string bytes = serveBytesBothWays(service, 200 * 1024, 7);
+    // Past a megabyte, where a body of announced length takes its whole room at once.
+    const std::string bytes = serveBytesBothWays(service, 3 * 1024 * 1024, 7);
 
     struct Case {
         const char* path;
@@ -356,7 +357,7 @@ TEST(HttpClient, GetsRawBytesWithProgressAsTheyArrive)
         EXPECT_FALSE(outcome.response.json);
         EXPECT_EQ(service.lastRequest(c.path)->method, "GET");
 
-        ASSERT_GE(reports.size(), 2u); // 200 KiB never arrive in one piece
+        ASSERT_GE(reports.size(), 2u); // 3 MiB never arrive in one piece
         for (size_t i = 0; i < reports.size(); ++i) {
             EXPECT_EQ(reports[i].second, c.expected);
             if (i > 0) {
