@@ -44,9 +44,9 @@ Image::Image(int pixelWidth, int pixelHeight, double scale, ImageOrientation ori
     pixels_.assign(std::size_t(width_) * std::size_t(height_) * 4, 0);
 }
 
-Image Image::unfilled(int pixelWidth, int pixelHeight, double scale)
+Image Image::unfilled(int pixelWidth, int pixelHeight, double scale, ImageOrientation orientation)
 {
-    Image image(0, 0, scale);
+    Image image(0, 0, scale, orientation);
     if (pixelWidth > 0 && pixelHeight > 0) {
         image.width_ = pixelWidth;
         image.height_ = pixelHeight;

@@ -50,7 +50,8 @@ public:
 
     // As the constructor, with the pixels left as the memory held them: for code that writes every
     // one at once, where clearing a screen's megabytes first is time lost.
-    static Image unfilled(int pixelWidth, int pixelHeight, double scale = 1);
+    static Image unfilled(
+        int pixelWidth, int pixelHeight, double scale = 1, ImageOrientation orientation = ImageOrientation::Up);
 
     // JPEG (with its EXIF orientation) or PNG; none for anything else or damaged data.
     static std::optional<Image> decode(std::span<const std::uint8_t> bytes);

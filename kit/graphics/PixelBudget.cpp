@@ -340,7 +340,8 @@ std::optional<Image> decodeJPEGWithin(
     const tjscalingfactor scale =
         smallestScaleCovering(width, height, targetWidth, targetHeight).value_or(tjscalingfactor{1, 1});
     const int scaledWidth = TJSCALED(width, scale), scaledHeight = TJSCALED(height, scale);
-    Image image(targetWidth, targetHeight, double(targetWidth) / width, orientation);
+    // Every row is written, or the picture dropped: a cut-off file's missing rows come out grey.
+    Image image = Image::unfilled(targetWidth, targetHeight, double(targetWidth) / width, orientation);
     if (scaledWidth == targetWidth && scaledHeight == targetHeight)
         return jpeg.decodeInto(image.data(), scale, scaledWidth, scaledHeight) ? std::optional(std::move(image))
                                                                                : std::nullopt;

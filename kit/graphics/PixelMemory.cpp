@@ -1,5 +1,7 @@
 #include "kit/graphics/PixelMemory.h"
 
+#include "kit/foundation/LargePages.h"
+
 #include <algorithm>
 #include <mutex>
 #include <new>
@@ -56,7 +58,9 @@ void* take(std::size_t bytes)
             return memory;
         }
     }
-    return ::operator new(bytes);
+    void* block = ::operator new(bytes);
+    adviseLargePages(block, bytes); // about to be written whole
+    return block;
 }
 
 void give(void* block, std::size_t bytes)

@@ -332,6 +332,30 @@ TEST(Image, DecodesWithinAPixelBudgetWithoutHoldingThePictureWhole)
     }
 }
 
+TEST(Image, ACutOffJPEGShowsItsLostRowsGreyNotWhatTheMemoryHeldBefore)
+{
+    // A megabyte's picture: its memory is kept when it goes and handed to the next of its size.
+    constexpr int side = 1024;
+    const kit::Image stored = paint(side, side, [](int, int) { return blue; });
+    std::vector<std::uint8_t> cut = stored.encodeJPEG(0.9);
+    cut.resize(cut.size() / 3);
+    const kit::Pixel grey{128, 128, 128, 255};
+    struct Case {
+        const char* what;
+        std::int64_t budget;
+    };
+    for (const Case& c : {Case{"at the stored size", side * side}, Case{"brought down after decoding", 600 * 600}}) {
+        SCOPED_TRACE(c.what);
+        const int shown = c.budget == side * side ? side : 600;
+        paint(shown, shown, [](int, int) { return red; }); // gone at once, its memory kept
+        const auto decoded = kit::Image::decode(cut, c.budget);
+        ASSERT_TRUE(decoded);
+        ASSERT_EQ(decoded->pixelWidth(), shown);
+        EXPECT_TRUE(near(decoded->pixel(0, 0), blue));
+        EXPECT_TRUE(near(decoded->pixel(shown - 1, shown - 1), grey));
+    }
+}
+
 TEST(Image, DecodesInterlacedPNGsOfEveryKindWithinABudgetAsTheSamePictureWithoutInterlacing)
 {
     using tillora::test::PNGKind;
