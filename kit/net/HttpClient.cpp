@@ -171,7 +171,7 @@ Outcome evaluate(TransferResult result, const std::set<std::string>& acceptable,
 }
 
 // One request's state: whichever of answer, time-out and cancel comes first wins.
-struct Pending {
+struct Pending : std::enable_shared_from_this<Pending> {
     HttpClient::Completion completion;
     HttpClient::Progress progress;
     RunLoop::TimerId timer = 0;
@@ -180,9 +180,48 @@ struct Pending {
     std::atomic<bool> done = false;
     std::atomic<bool> resumeWhenStarted = false; // a resume before start answered the transfer's id
     InFlight inFlight;
+    // Time spent held by the body gate is the app's own waiting, not the network's: the time-out
+    // counts only the time the transfer may run. Set where the request is sent, then on the main loop
+    // only, but for `resumes`.
+    double timeLeft = 0, runningSince = 0;
+    bool held = false;
+    std::atomic<std::uint64_t> resumes = 0;
+
+    void startTimer(double seconds)
+    {
+        RunLoop& main = RunLoop::main();
+        timeLeft = seconds;
+        runningSince = main.now();
+        timer = main.schedule(seconds, [self = shared_from_this()] {
+            if (!self->finish())
+                return;
+            self->road->cancel(self->transfer.load());
+            if (self->completion)
+                self->completion(HttpResponse{}, timeoutError());
+        });
+    }
+
+    // After the gate held the body back, when no resume has come since `seenResumes` was read.
+    void heldBack(std::uint64_t seenResumes)
+    {
+        RunLoop::main().post([self = shared_from_this(), seenResumes] {
+            if (self->done || self->held || self->resumes.load() != seenResumes)
+                return;
+            self->held = true;
+            RunLoop::main().cancel(self->timer);
+            self->timeLeft -= RunLoop::main().now() - self->runningSince;
+        });
+    }
 
     void resume()
     {
+        ++resumes;
+        RunLoop::main().post([self = shared_from_this()] {
+            if (self->done || !self->held)
+                return;
+            self->held = false;
+            self->startTimer(self->timeLeft);
+        });
         if (Transfers::Id id = transfer.load()) {
             road->resume(id);
             return;
@@ -276,14 +315,7 @@ Cancellable HttpClient::send(
     pending->completion = std::move(completion);
     pending->progress = std::move(progress);
     pending->road = &transfersFor(bool(pending->progress));
-    RunLoop& main = RunLoop::main();
-    pending->timer = main.schedule(timeout_, [pending] {
-        if (!pending->finish())
-            return;
-        pending->road->cancel(pending->transfer.load());
-        if (pending->completion)
-            pending->completion(HttpResponse{}, timeoutError());
-    });
+    pending->startTimer(timeout_);
     if (pending->progress) {
         transfer.downloadProgress = [pending](std::int64_t received, std::int64_t expected) {
             RunLoop::main().post([pending, received, expected] {
@@ -298,7 +330,11 @@ Cancellable HttpClient::send(
                                    if (auto alive = weak.lock())
                                        alive->resume();
                                })](std::string_view body, std::size_t piece, std::int64_t expected) {
-            return gate(body, piece, expected, resume);
+            const std::uint64_t seenResumes = pending->resumes.load();
+            if (gate(body, piece, expected, resume))
+                return true;
+            pending->heldBack(seenResumes);
+            return false;
         };
     }
 

@@ -268,12 +268,16 @@ void FakeService::respond(const httplib::Request& req, httplib::Response& res)
     res.status = answer.status;
     for (const auto& [name, value] : answer.headers)
         res.set_header(name, value);
-    if (answer.mode == FakeAnswer::Mode::CutOff) {
+    if (answer.mode == FakeAnswer::Mode::CutOff || answer.mode == FakeAnswer::Mode::Stalls) {
         auto body = std::make_shared<std::string>(answer.body);
-        res.set_content_provider(body->size(), answer.contentType, [body](size_t, size_t, httplib::DataSink& sink) {
-            sink.write(body->data(), body->size() / 2);
-            return false;
-        });
+        const bool stalls = answer.mode == FakeAnswer::Mode::Stalls;
+        res.set_content_provider(
+            body->size(), answer.contentType, [this, body, stalls](size_t, size_t, httplib::DataSink& sink) {
+                sink.write(body->data(), body->size() / 2);
+                if (stalls)
+                    waitUntilStopping();
+                return false;
+            });
         return;
     }
     if (answer.mode == FakeAnswer::Mode::Chunked) {

@@ -30,6 +30,7 @@ struct FakeAnswer {
         Normal,
         NeverAnswer, // holds the request until the service stops
         CutOff, // announces the whole body, sends half of it, then closes the connection
+        Stalls, // announces the whole body, sends half of it, then sends nothing until the service stops
         Chunked, // sends the body in pieces without announcing its length
     };
     std::string body;

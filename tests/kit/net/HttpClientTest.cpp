@@ -423,6 +423,57 @@ TEST(HttpClient, AGatedDownloadPausesAtItsAllowanceAndResumesWithNoByteLost)
     }
 }
 
+TEST(HttpClient, TheTimeOutCountsOnlyTheTimeAGatedDownloadMayRun)
+{
+    auto& loop = kit::RunLoop::main();
+    loop.useManualClock(1'700'000'000);
+    FakeService service;
+    FakeAnswer stalls = answer(std::string(600 * 1024, 'x'), 200, "image/png");
+    stalls.mode = FakeAnswer::Mode::Stalls; // 300 KiB, then nothing
+    service.answer("/stalls.png", stalls);
+
+    std::mutex mutex;
+    std::int64_t allowance = 128 * 1024, seen = 0;
+    std::function<void()> resume;
+    kit::HttpClient::BodyGate gate = [&](std::string_view body, std::size_t piece, std::int64_t,
+                                         const std::function<void()>& resumeIt) {
+        std::lock_guard lock(mutex);
+        if (std::int64_t(body.size() + piece) > allowance) {
+            resume = resumeIt;
+            return false;
+        }
+        seen = std::int64_t(body.size() + piece);
+        return true;
+    };
+    Outcome outcome;
+    auto request = kit::HttpClient().get(service.baseURL() + "/stalls.png", recordInto(outcome), {}, gate);
+    auto locked = [&](auto read) {
+        std::lock_guard lock(mutex);
+        return read();
+    };
+    ASSERT_TRUE(
+        loop.runUntil([&] { return locked([&] { return bool(resume); }); }, tillora::test::kExchangeGuardSeconds));
+    loop.runUntilIdle(); // the transfer runs on the main loop (no progress): its hold is posted by now
+    loop.advance(100); // held by the app, past the 60 s time-out
+    EXPECT_FALSE(outcome.done) << "time spent held counted toward the time-out";
+
+    std::function<void()> next = locked([&] {
+        allowance = 1 << 30;
+        return std::exchange(resume, nullptr);
+    });
+    next();
+    ASSERT_TRUE(loop.runUntil(
+        [&] { return locked([&] { return seen == 300 * 1024; }); }, tillora::test::kExchangeGuardSeconds));
+    loop.runUntilIdle();
+    // Running again, the transfer stalls: the whole time-out runs from here.
+    loop.advance(59.5);
+    EXPECT_FALSE(outcome.done);
+    loop.advance(0.5);
+    ASSERT_TRUE(outcome.done);
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->code, -1001);
+}
+
 TEST(HttpClient, ACancelledOrDroppedRequestNeverCallsBack)
 {
     auto& loop = kit::RunLoop::main();
