@@ -228,6 +228,9 @@ TEST_F(AppLinksTest, WeChatAppAnswerComesBackThroughTheAppsEntry)
     login->actionViewDidSelectWeixinBtn(*TLThirdPartActionView::initWithFrame({}));
     ASSERT_TRUE(waitFor([&] { return !sentCodes().empty(); }));
     EXPECT_FALSE(sentCodes()[0].empty());
+    // The sign-in it sends runs to its end: waited for here, or it signs someone in during a later test.
+    ASSERT_TRUE(waitFor([] { return DDUserManager::sharedInstance().hasLogin(); }));
+    EXPECT_EQ(DDUserManager::sharedInstance().user()->name, "李四");
 }
 
 // Whatever tab shows, the message list takes the payload: "mt" 0 shows the message dot, others hide it.
