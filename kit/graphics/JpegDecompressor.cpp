@@ -68,6 +68,7 @@ bool JpegDecompressor::start(tjscalingfactor scale, int width, int height)
     jpeg_calc_output_dimensions(&info_);
     if (int(info_.output_width) != width || int(info_.output_height) != height)
         return false;
+    skippedScans_.install(info_);
     jpeg_start_decompress(&info_);
     return true;
 }

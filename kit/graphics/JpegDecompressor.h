@@ -2,6 +2,7 @@
 // One libjpeg decompressor for the length of a call, and the codec's scales: shared by the picture
 // decoders of this folder, not part of the kit's interface.
 #include "kit/graphics/JpegCoefficientMemory.h"
+#include "kit/graphics/JpegSkippedScans.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -59,6 +60,7 @@ private:
 
     jpeg_decompress_struct info_{};
     JpegCoefficientMemory coefficients_;
+    JpegSkippedScans skippedScans_;
     Failure failure_{};
     jpeg_progress_mgr progress_{};
     bool headerRead_ = false;

@@ -88,9 +88,9 @@ std::vector<std::uint8_t> compress(int width, int height, int components, J_COLO
     return out;
 }
 
-} // namespace
-
-std::vector<std::uint8_t> gradientJPEG(int width, int height, Scans scans, Sampling sampling)
+// An RGB picture as cameras and editors save it, at the sampling, laid out in those scans.
+std::vector<std::uint8_t> colourJPEG(
+    int width, int height, Scans scans, Sampling sampling, const std::function<void(int y, JSAMPLE* row)>& fill)
 {
     std::vector<jpeg_scan_info> script = everyBitApart(3);
     const auto setUp = [&](jpeg_compress_struct& info) {
@@ -104,11 +104,29 @@ std::vector<std::uint8_t> gradientJPEG(int width, int height, Scans scans, Sampl
             info.num_scans = int(script.size());
         }
     };
-    return compress(width, height, 3, JCS_RGB, setUp, [&](int y, JSAMPLE* row) {
+    return compress(width, height, 3, JCS_RGB, setUp, fill);
+}
+
+} // namespace
+
+std::vector<std::uint8_t> gradientJPEG(int width, int height, Scans scans, Sampling sampling)
+{
+    return colourJPEG(width, height, scans, sampling, [&](int y, JSAMPLE* row) {
         for (int x = 0; x < width; ++x, row += 3) {
             row[0] = JSAMPLE(x * 255 / width);
             row[1] = JSAMPLE(y * 255 / height);
             row[2] = 90;
+        }
+    });
+}
+
+std::vector<std::uint8_t> stripedJPEG(int width, int height, Scans scans, Sampling sampling)
+{
+    return colourJPEG(width, height, scans, sampling, [&](int y, JSAMPLE* row) {
+        for (int x = 0; x < width; ++x, row += 3) {
+            row[0] = (x / 3) % 2 ? 230 : 20;
+            row[1] = (y / 5) % 2 ? 200 : 40;
+            row[2] = ((x + y) / 4) % 2 ? 180 : 60;
         }
     });
 }

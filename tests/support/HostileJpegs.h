@@ -20,6 +20,10 @@ enum class Sampling { s420, s444 };
 // A soft gradient, red from left to right and green from top to bottom; compressed a row at a time.
 std::vector<std::uint8_t> gradientJPEG(int width, int height, Scans scans, Sampling sampling = Sampling::s420);
 
+// Colour stripes a few pixels wide, across and down: every block of every component has detail
+// beyond its average. Saved baseline and progressive, the same coefficients.
+std::vector<std::uint8_t> stripedJPEG(int width, int height, Scans scans, Sampling sampling = Sampling::s420);
+
 // Four inks, as print and layout tools write them, every pixel the same: `stored` as the file keeps
 // it, inverted as Adobe's tools keep it (255 is no ink), with Adobe's marker; as YCCK when asked.
 std::vector<std::uint8_t> inkJPEG(int width, int height, std::array<std::uint8_t, 4> stored, bool ycck);
