@@ -13,6 +13,12 @@
 namespace kit {
 namespace {
 
+// A newline never stands in an address, so no other key is a tile's.
+std::string memoryKey(const std::string& key, PictureFit fit)
+{
+    return fit == PictureFit::Tile ? key + "\ntile" : key;
+}
+
 // One query's disk copy: its first bytes tell what reading and decoding the whole holds, and each
 // step waits for its room off the disk's queue, so a large copy never holds up the disk work behind it.
 struct DiskCopy : std::enable_shared_from_this<DiskCopy> {
@@ -20,6 +26,7 @@ struct DiskCopy : std::enable_shared_from_this<DiskCopy> {
     std::weak_ptr<DispatchQueue> io; // once the cache is gone, nothing more is read
     PictureWork& work;
     PictureBudget budget;
+    PictureFit fit;
     std::string key;
     std::function<void(ImagePtr)> answer;
     // Apart, as each is set on its own thread: the rest is asked on the disk's queue, maybe before
@@ -28,11 +35,12 @@ struct DiskCopy : std::enable_shared_from_this<DiskCopy> {
     std::int64_t length = 0; // of the copy, when its header was read
 
     DiskCopy(std::shared_ptr<DiskCache> disk, std::weak_ptr<DispatchQueue> io, PictureWork& work, PictureBudget budget,
-        std::string key, std::function<void(ImagePtr)> answer)
+        PictureFit fit, std::string key, std::function<void(ImagePtr)> answer)
         : disk(std::move(disk)),
           io(std::move(io)),
           work(work),
           budget(budget),
+          fit(fit),
           key(std::move(key)),
           answer(std::move(answer))
     {
@@ -55,7 +63,7 @@ struct DiskCopy : std::enable_shared_from_this<DiskCopy> {
         const bool whole = std::int64_t(first->size()) < header.bytes();
         const Image::Header read = Image::readHeader(asBytes(*first));
         length = whole ? std::int64_t(first->size()) : disk->size(key);
-        const std::int64_t cost = length + decodeCost(read, budget.pixelsFor(read.width, read.height), whole);
+        const std::int64_t cost = length + decodeCost(read, budget.pixelsFor(read.width, read.height, fit), whole);
         // The first bytes' room is held until the rest is granted.
         askingRest = work.ask(cost, [self = shared_from_this(), header](PictureWork::Grant grant) {
             self->onQueue(&DiskCopy::decode, std::move(grant));
@@ -70,7 +78,7 @@ struct DiskCopy : std::enable_shared_from_this<DiskCopy> {
         if (bytes && std::int64_t(bytes->size()) <= length) {
             const Image::Header header = Image::readHeader(asBytes(*bytes));
             if (std::optional<Image> decoded =
-                    Image::decode(asBytes(*bytes), header, budget.pixelsFor(header.width, header.height)))
+                    Image::decode(asBytes(*bytes), header, budget.pixelsFor(header.width, header.height, fit)))
                 image = std::make_shared<const Image>(std::move(*decoded));
             else
                 disk->remove(key); // not a picture: no use keeping it
@@ -104,25 +112,28 @@ ImageCache::ImageCache(std::filesystem::path folder, std::int64_t memoryCostLimi
 
 ImageCache::~ImageCache() = default;
 
-ImagePtr ImageCache::imageFromMemoryCache(const std::string& key)
+ImagePtr ImageCache::imageFromMemoryCache(const std::string& key, PictureFit fit)
 {
-    return memory_->find(key);
+    ImagePtr image = memory_->find(key);
+    if (!image && fit == PictureFit::Tile)
+        image = memory_->find(memoryKey(key, fit));
+    return image;
 }
 
-void ImageCache::queryDiskCache(const std::string& key, Query completion)
+void ImageCache::queryDiskCache(const std::string& key, Query completion, PictureFit fit)
 {
-    if (ImagePtr image = memory_->find(key)) {
+    if (ImagePtr image = imageFromMemoryCache(key, fit)) {
         RunLoop::main().post([completion = std::move(completion), image] {
             if (completion)
                 completion(image, ImageCacheType::Memory);
         });
         return;
     }
-    auto copy = std::make_shared<DiskCopy>(
-        disk_, io_, work_, budget_, key, [memory = memory_, key, completion = std::move(completion)](ImagePtr image) {
-            RunLoop::main().post([memory, key, image, completion] {
+    auto copy = std::make_shared<DiskCopy>(disk_, io_, work_, budget_, fit, key,
+        [memory = memory_, shownAs = memoryKey(key, fit), completion = std::move(completion)](ImagePtr image) {
+            RunLoop::main().post([memory, shownAs, image, completion] {
                 if (image)
-                    memory->insert(key, image);
+                    memory->insert(shownAs, image);
                 if (completion)
                     completion(image, image ? ImageCacheType::Disk : ImageCacheType::None);
             });
@@ -165,18 +176,19 @@ void ImageCache::storeImage(ImagePtr image, const std::string& key, bool toDisk)
 }
 
 void ImageCache::storeImage(
-    ImagePtr image, std::string bytes, const std::string& key, bool toDisk, PictureWork::Grant held)
+    ImagePtr image, std::string bytes, const std::string& key, bool toDisk, PictureWork::Grant held, PictureFit fit)
 {
     if (!image)
         return;
-    memory_->insert(key, image);
+    memory_->insert(memoryKey(key, fit), image);
     if (toDisk)
         io_->async([disk = disk_, bytes = std::move(bytes), key, held] { disk->write(key, bytes); });
 }
 
 void ImageCache::removeImage(const std::string& key)
 {
-    memory_->remove(key);
+    for (PictureFit fit : {PictureFit::Screen, PictureFit::Tile})
+        memory_->remove(memoryKey(key, fit));
     io_->async([disk = disk_, key] { disk->remove(key); });
 }
 

@@ -41,12 +41,13 @@ public:
     // What reading a disk copy holds, and the loader's downloads, are counted in it; it must outlive the cache.
     PictureWork& work() const { return work_; }
 
-    ImagePtr imageFromMemoryCache(const std::string& key);
+    // Memory holds a picture for each place it was decoded for; a tile takes the viewer's too.
+    ImagePtr imageFromMemoryCache(const std::string& key, PictureFit fit = PictureFit::Screen);
     // Memory first, then disk; answers in a later turn of the main loop with the picture (none when
     // neither has it, or the disk copy is not a picture) and where it was found. A disk hit is kept
-    // in memory too. The disk copy is read and decoded once the work account has room for it.
+    // in memory too. The disk copy is read and decoded for the place once the work account has room for it.
     using Query = std::function<void(ImagePtr, ImageCacheType)>;
-    void queryDiskCache(const std::string& key, Query completion);
+    void queryDiskCache(const std::string& key, Query completion, PictureFit fit = PictureFit::Screen);
     // The bytes on disk for the key as they were stored (a download's as they came), read off the
     // main loop; answers in a later turn of the main loop, with none when the disk has none.
     using DataQuery = std::function<void(std::shared_ptr<const std::string>)>;
@@ -57,9 +58,10 @@ public:
     // Into memory at once; onto disk in the background as PNG.
     void storeImage(ImagePtr image, const std::string& key, bool toDisk);
     // The same, keeping on disk the bytes as they came (a download), not a re-encoding; the grant
-    // that holds them goes once they are written.
-    void storeImage(
-        ImagePtr image, std::string bytes, const std::string& key, bool toDisk, PictureWork::Grant held = {});
+    // that holds them goes once they are written. In memory, as the picture for the place it was decoded for.
+    void storeImage(ImagePtr image, std::string bytes, const std::string& key, bool toDisk,
+        PictureWork::Grant held = {}, PictureFit fit = PictureFit::Screen);
+    // From memory for every place, and from disk.
     void removeImage(const std::string& key);
     void clearMemory();
     void clearDisk();

@@ -51,12 +51,14 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
     using Token = std::uint64_t;
     struct Consumer {
         std::string url;
+        PictureFit fit; // of the operation it waits on
         Progress progress;
         Completion completion;
     };
     enum class Phase { Querying, Waiting, Downloading, Decoding };
     struct Operation {
         std::string url;
+        PictureFit fit;
         std::vector<Token> tokens;
         bool lowPriority = true;
         Phase phase = Phase::Querying;
@@ -72,7 +74,7 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
     HttpClient http;
     Token nextToken = 1;
     std::map<Token, Consumer> consumers;
-    std::map<std::string, OperationPtr> operations; // by address
+    std::map<std::pair<std::string, PictureFit>, OperationPtr> operations; // by address and place
     std::deque<OperationPtr> waiting;
     int downloading = 0;
     std::set<std::string> failed;
@@ -93,35 +95,45 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
 
     bool isCurrent(const OperationPtr& operation) const
     {
-        auto it = operations.find(operation->url);
+        auto it = operations.find({operation->url, operation->fit});
         return it != operations.end() && it->second == operation;
     }
 
     Token load(const std::string& url, unsigned options, Progress progress, Completion completion)
     {
         Token token = nextToken++;
-        consumers[token] = Consumer{url, std::move(progress), std::move(completion)};
+        const PictureFit fit = options & ImageLoadOptions::Tile ? PictureFit::Tile : PictureFit::Screen;
+        Consumer& consumer = consumers[token] = Consumer{url, fit, std::move(progress), std::move(completion)};
         if (url.empty() || !URL::parse(url))
             return answerLater(token, nullptr, invalidAddressError(), ImageCacheType::None);
         if (!(options & ImageLoadOptions::RetryFailed) && failed.contains(url))
             return answerLater(token, nullptr, failedBeforeError(), ImageCacheType::None);
-        if (ImagePtr image = cache.imageFromMemoryCache(url))
+        if (ImagePtr image = cache.imageFromMemoryCache(url, fit))
             return answerLater(token, image, std::nullopt, ImageCacheType::Memory);
 
         bool lowPriority = options & ImageLoadOptions::LowPriority;
-        if (auto it = operations.find(url); it != operations.end()) {
+        // A tile is as well served by the viewer's picture on its way.
+        auto it = operations.find({url, PictureFit::Screen});
+        if (it == operations.end())
+            it = operations.find({url, fit});
+        if (it != operations.end()) {
+            consumer.fit = it->second->fit;
             it->second->tokens.push_back(token);
             it->second->lowPriority = it->second->lowPriority && lowPriority;
             return token;
         }
         auto operation = std::make_shared<Operation>();
         operation->url = url;
+        operation->fit = fit;
         operation->tokens.push_back(token);
         operation->lowPriority = lowPriority;
-        operations[url] = operation;
-        cache.queryDiskCache(url, bindWeak(this, [operation](State& self, ImagePtr image, ImageCacheType from) {
-            self.queried(operation, std::move(image), from);
-        }));
+        operations[{url, fit}] = operation;
+        cache.queryDiskCache(url,
+            bindWeak(this,
+                [operation](State& self, ImagePtr image, ImageCacheType from) {
+                    self.queried(operation, std::move(image), from);
+                }),
+            fit);
         return token;
     }
 
@@ -149,7 +161,7 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
     {
         if (!isCurrent(operation))
             return;
-        operations.erase(operation->url); // before the completions, which may load the address anew
+        operations.erase({operation->url, operation->fit}); // before the completions, which may load the address anew
         for (Token token : operation->tokens)
             answer(token, image, error, from);
     }
@@ -184,7 +196,8 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
     {
         ++downloading;
         operation->phase = Phase::Downloading;
-        operation->held = std::make_shared<PictureDownload>(cache.work(), cache.budget(), maximumPictureBytes);
+        operation->held =
+            std::make_shared<PictureDownload>(cache.work(), cache.budget(), operation->fit, maximumPictureBytes);
         operation->download = http.get(operation->url,
             bindWeak(this,
                 [operation](State& self, HttpResponse response, const std::optional<Error>& error) {
@@ -230,11 +243,11 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
             });
         // The header is read off the main thread too; the decode starts once the account holds its cost.
         auto shared = std::make_shared<std::string>(std::move(body));
-        DispatchQueue::global().async([deliver, held = operation->held, budget = cache.budget(), shared] {
+        DispatchQueue::global().async([deliver, held = operation->held, shared] {
             const std::span<const std::uint8_t> data{
                 reinterpret_cast<const std::uint8_t*>(shared->data()), shared->size()};
             const Image::Header header = Image::readHeader(data);
-            const std::int64_t pixels = budget.pixelsFor(header.width, header.height);
+            const std::int64_t pixels = held->pixelsFor(header);
             held->whenWhole(
                 std::int64_t(shared->size()), header, [deliver, header, pixels, shared](PictureWork::Grant grant) {
                     auto decode = [deliver, header, pixels, shared, grant]() mutable {
@@ -263,7 +276,7 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
             return;
         }
         failed.erase(operation->url);
-        cache.storeImage(image, std::move(body), operation->url, true, std::move(held));
+        cache.storeImage(image, std::move(body), operation->url, true, std::move(held), operation->fit);
         finish(operation, image, std::nullopt, ImageCacheType::None);
     }
 
@@ -272,9 +285,8 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
         auto it = consumers.find(token);
         if (it == consumers.end())
             return;
-        std::string url = it->second.url;
+        auto found = operations.find({it->second.url, it->second.fit});
         consumers.erase(it);
-        auto found = operations.find(url);
         if (found == operations.end())
             return;
         OperationPtr operation = found->second;
@@ -317,7 +329,8 @@ Cancellable ImageLoader::load(const std::string& url, unsigned options, Progress
 
 bool ImageLoader::isLoading(const std::string& url) const
 {
-    return state_->operations.contains(url);
+    return state_->operations.contains({url, PictureFit::Screen}) ||
+        state_->operations.contains({url, PictureFit::Tile});
 }
 
 } // namespace kit

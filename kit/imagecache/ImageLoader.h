@@ -1,10 +1,11 @@
 #pragma once
 // Loads pictures by address: from the cache when it has them, else by a GET through kit/net, then
-// keeps them in the cache. Loads of one address at the same time share one download. An address
-// whose download failed (a bad status, bytes that are no picture) is not tried again unless asked.
-// Progress and completions come on the main loop, always in a later turn than the call. A download and
-// its decode hold their bytes in the cache's PictureWork: the download pauses until they are granted.
-// Main loop only.
+// keeps them in the cache. Loads of one address at the same time share one download, but for a
+// viewer's load that comes while a tile's is under way: the tile's picture is too small for it. An
+// address whose download failed (a bad status, bytes that are no picture) is not tried again unless
+// asked. Progress and completions come on the main loop, always in a later turn than the call. A
+// download and its decode hold their bytes in the cache's PictureWork: the download pauses until
+// they are granted. Main loop only.
 #include "kit/foundation/Cancellable.h"
 #include "kit/foundation/Error.h"
 #include "kit/graphics/Image.h"
@@ -24,6 +25,7 @@ struct ImageLoadOptions {
         None = 0,
         RetryFailed = 1 << 0, // try an address again even though it failed before
         LowPriority = 1 << 1, // wait behind the other downloads for a free slot
+        Tile = 1 << 2, // shown no longer than a third of the screen's width: decoded for that, not the viewer
     };
 };
 

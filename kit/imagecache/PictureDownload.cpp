@@ -4,9 +4,14 @@
 
 namespace kit {
 
-PictureDownload::PictureDownload(PictureWork& work, PictureBudget budget, std::int64_t maximumBodyBytes)
-    : work_(work), budget_(budget), maximumBodyBytes_(maximumBodyBytes)
+PictureDownload::PictureDownload(PictureWork& work, PictureBudget budget, PictureFit fit, std::int64_t maximumBodyBytes)
+    : work_(work), budget_(budget), fit_(fit), maximumBodyBytes_(maximumBodyBytes)
 {
+}
+
+std::int64_t PictureDownload::pixelsFor(const Image::Header& header) const
+{
+    return budget_.pixelsFor(header.width, header.height, fit_);
 }
 
 PictureDownload::~PictureDownload() = default;
@@ -31,7 +36,7 @@ bool PictureDownload::mayTake(
             const Image::Header header =
                 Image::readHeader({reinterpret_cast<const std::uint8_t*>(body.data()), body.size()});
             const std::int64_t length = std::max(needed, expected >= 0 ? expected : maximumBodyBytes_);
-            bytes = length + decodeCost(header, budget_.pixelsFor(header.width, header.height), false);
+            bytes = length + decodeCost(header, pixelsFor(header), false);
         }
     }
     ask(bytes, forHeader);
@@ -41,7 +46,7 @@ bool PictureDownload::mayTake(
 
 void PictureDownload::whenWhole(std::int64_t bodyBytes, const Image::Header& header, PictureWork::Granted granted)
 {
-    const std::int64_t needed = bodyBytes + decodeCost(header, budget_.pixelsFor(header.width, header.height), true);
+    const std::int64_t needed = bodyBytes + decodeCost(header, pixelsFor(header), true);
     PictureWork::Grant whole;
     {
         std::lock_guard lock(mutex_);

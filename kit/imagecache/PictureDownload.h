@@ -16,8 +16,12 @@ namespace kit {
 
 class PictureDownload : public std::enable_shared_from_this<PictureDownload> {
 public:
-    // A body of unknown length is taken to be as long as maximumBodyBytes, the most the client reads.
-    PictureDownload(PictureWork& work, PictureBudget budget, std::int64_t maximumBodyBytes);
+    // Decoded for the place the picture is shown; a body of unknown length is taken to be as long as
+    // maximumBodyBytes, the most the client reads.
+    PictureDownload(PictureWork& work, PictureBudget budget, PictureFit fit, std::int64_t maximumBodyBytes);
+
+    // The pixels the picture of that header is decoded within.
+    std::int64_t pixelsFor(const Image::Header& header) const;
     ~PictureDownload();
     PictureDownload(const PictureDownload&) = delete;
     PictureDownload& operator=(const PictureDownload&) = delete;
@@ -35,6 +39,7 @@ private:
 
     PictureWork& work_;
     PictureBudget budget_;
+    PictureFit fit_;
     std::int64_t maximumBodyBytes_;
 
     std::mutex mutex_;

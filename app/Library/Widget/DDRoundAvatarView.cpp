@@ -60,7 +60,8 @@ void DDRoundAvatarView::setAvatarWithUrl(const std::string& url)
         return;
     if (url.empty())
         button->setImage(UIImage::dd_defaultAvatar(), kit::ControlState::Normal);
-    kit::setImageWithURL(*button, url, kit::ControlState::Normal, UIImage::dd_defaultAvatar());
+    kit::setImageWithURL(
+        *button, url, kit::ControlState::Normal, UIImage::dd_defaultAvatar(), kit::ImageLoadOptions::Tile);
 }
 
 void DDRoundAvatarView::setUid(const kit::Value& uid)

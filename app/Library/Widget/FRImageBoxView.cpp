@@ -40,7 +40,9 @@ void FRImageBoxView::setImgModelArray(std::vector<std::shared_ptr<FRImageItemMod
             imgBtns_.push_back(makeTile(int(i)));
         kit::ImageView& tile = *imgBtns_[i];
         auto thumb = NSString::converToURL(imgModelArray_[i]->thumbUrl);
-        kit::setImageWithURL(tile, thumb ? thumb->string() : std::string());
+        // One picture alone is shown larger than a tile.
+        kit::setImageWithURL(tile, thumb ? thumb->string() : std::string(), nullptr,
+            imgModelArray_.size() > 1 ? kit::ImageLoadOptions::Tile : kit::ImageLoadOptions::None);
         addSubview(imgBtns_[i]);
         placeTile(tile, i);
     }

@@ -60,7 +60,7 @@ void DDCropDetailCell::setCropModel(const std::shared_ptr<DDCrop>& crop)
     auto picture = cropImageView();
     const auto address = crop ? NSString::converToURL(crop->picThumb) : std::nullopt;
     if (address && !crop->picThumb.empty())
-        kit::setImageWithURL(*picture, address->string(), UIImage::dd_placeHolderImg());
+        kit::setImageWithURL(*picture, address->string(), UIImage::dd_placeHolderImg(), kit::ImageLoadOptions::Tile);
     else {
         kit::cancelCurrentImageLoad(*picture);
         picture->setImage(UIImage::dd_placeHolderImg());

@@ -64,5 +64,5 @@ void DDActivityHeaderView::setEvent(const TLHomeActivityModel& event)
         return;
     if (auto thumb = NSString::converToURL(event.picThumbs.front()))
         // The grey stays while the picture loads and when it cannot be had.
-        kit::setImageWithURL(*pictureView_, thumb->string(), UIImage::dd_placeHolderImg());
+        kit::setImageWithURL(*pictureView_, thumb->string(), UIImage::dd_placeHolderImg(), kit::ImageLoadOptions::Tile);
 }

@@ -211,7 +211,8 @@ void TLMineController::showUser(const std::shared_ptr<DDUser>& user)
             picture->setImage(user->avatarImg);
         } else {
             auto address = NSString::converToURL(user->portraitThumb);
-            kit::setImageWithURL(*picture, address ? address->string() : std::string(), UIImage::dd_placeHolderImg());
+            kit::setImageWithURL(*picture, address ? address->string() : std::string(), UIImage::dd_placeHolderImg(),
+                kit::ImageLoadOptions::Tile);
         }
     }
     if (auto name = nameLabel_.lock())

@@ -174,7 +174,8 @@ void DDMineEditInfoController::setUpViews()
             avatar->setImage(user->avatarImg);
         } else {
             auto address = NSString::converToURL(user->portraitThumb);
-            kit::setImageWithURL(*avatar, address ? address->string() : std::string(), UIImage::dd_placeHolderImg());
+            kit::setImageWithURL(*avatar, address ? address->string() : std::string(), UIImage::dd_placeHolderImg(),
+                kit::ImageLoadOptions::Tile);
         }
     }
     const std::pair<std::weak_ptr<kit::Label>, std::string> texts[] = {

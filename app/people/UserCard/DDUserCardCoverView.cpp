@@ -142,7 +142,8 @@ void DDUserCardCoverView::setUser(const std::shared_ptr<DDUser>& user)
             avatar->setImage(shown.avatarImg);
         } else {
             auto address = NSString::converToURL(shown.portraitThumb);
-            kit::setImageWithURL(*avatar, address ? address->string() : std::string(), UIImage::dd_defaultAvatar());
+            kit::setImageWithURL(*avatar, address ? address->string() : std::string(), UIImage::dd_defaultAvatar(),
+                kit::ImageLoadOptions::Tile);
         }
     }
     if (auto name = nameLabel_.lock())

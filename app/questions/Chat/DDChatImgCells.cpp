@@ -29,8 +29,8 @@ template <class Side> void DDChatImgCellOn<Side>::fillContentWithModel(const std
         return;
     // A picture sent from here has no address yet: it stands as the placeholder of no load, which
     // also stops an older row's load from landing on this reused button.
-    kit::setImageWithURL(
-        *imgBtn_, model->image ? std::string() : model->imgUrl, kit::ControlState::Normal, model->image);
+    kit::setImageWithURL(*imgBtn_, model->image ? std::string() : model->imgUrl, kit::ControlState::Normal,
+        model->image, kit::ImageLoadOptions::Tile);
 }
 
 template <class Side> void DDChatImgCellOn<Side>::showBigImg()

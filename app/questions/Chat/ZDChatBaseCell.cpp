@@ -85,7 +85,7 @@ void ZDChatBaseCell::fillContentWithModel(const std::shared_ptr<DDChatCellModel>
         avatarBtn_->setImage(UIImage::dd_defaultGrayAvatar(), kit::ControlState::Normal);
     else
         kit::setImageWithURL(*avatarBtn_, NSString::dd_smallImgUrl(model->avatar), kit::ControlState::Normal,
-            UIImage::dd_defaultGrayAvatar());
+            UIImage::dd_defaultGrayAvatar(), kit::ImageLoadOptions::Tile);
 }
 
 void ZDChatBaseCell::avatarAction()

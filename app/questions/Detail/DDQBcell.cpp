@@ -280,7 +280,7 @@ void DDQBcell::setModel(const std::shared_ptr<TLReplyModel>& model)
     auto picture = qImageView_.lock();
     const auto thumb = model->picThumbs.empty() ? std::nullopt : NSString::converToURL(model->picThumbs.front());
     if (thumb) {
-        kit::setImageWithURL(*picture, thumb->string(), placeHolderImage());
+        kit::setImageWithURL(*picture, thumb->string(), placeHolderImage(), kit::ImageLoadOptions::Tile);
         imageTopCs_->offset(verticalSpace);
     } else {
         kit::cancelCurrentImageLoad(*picture);

@@ -109,7 +109,7 @@ void TLHomeCardCell::showThumbnail(
     auto picture = imageBtn();
     const auto thumb = picThumbs.empty() ? std::nullopt : NSString::converToURL(picThumbs.front());
     if (thumb) {
-        kit::setImageWithURL(*picture, thumb->string(), placeholder);
+        kit::setImageWithURL(*picture, thumb->string(), placeholder, kit::ImageLoadOptions::Tile);
     } else {
         kit::cancelCurrentImageLoad(*picture);
         picture->setImage(withoutThumbnail);

@@ -259,6 +259,8 @@ TEST(PictureBudget, IsWhatTheViewerOrATileShowsOfThePictureAndAtLeastAMegapixel)
     struct Case {
         const char* what;
         std::int64_t screenWidth, screenHeight, width, height, pixels;
+        kit::PictureFit fit = kit::PictureFit::Screen;
+        double scale = 3;
     };
     const Case cases[] = {
         {"square, on a tall screen: its width squared", 1242, 2208, 8000, 8000, 1242 * 1242},
@@ -270,19 +272,26 @@ TEST(PictureBudget, IsWhatTheViewerOrATileShowsOfThePictureAndAtLeastAMegapixel)
         {"within the screen: the floor holds it whole", 1242, 2208, 960, 720, kit::PictureBudget::floor},
         {"small screen: the floor", 640, 960, 8000, 8000, kit::PictureBudget::floor},
         {"unknown size: the floor", 1242, 2208, 0, 0, kit::PictureBudget::floor},
-        {"a long notice: a tile keeps a third of the screen's width across", 1242, 2208, 1080, 16000, 414 * 6133},
+        {"a long notice: a tile keeps a third of the screen's width across", 1242, 2208, 1080, 16000, 414 * 6134},
         {"longer still: the screen's pixels at most", 1242, 2208, 1080, 100000, 1242 * 2208},
+        {"a tile alone: its 100 points, below the floor", 1242, 2208, 4032, 3024, 400 * 300, kit::PictureFit::Tile},
+        {"a tile of a long notice: its width fills 100 points", 1242, 2208, 1080, 16000, 300 * 4445,
+            kit::PictureFit::Tile},
+        {"a tile on a smaller screen", 640, 960, 4032, 3024, 267 * 200, kit::PictureFit::Tile, 2},
+        {"a tile of a small picture: the picture", 640, 960, 100, 80, 100 * 80, kit::PictureFit::Tile, 2},
+        {"a tile of unknown size: the floor", 640, 960, 0, 0, kit::PictureBudget::floor, kit::PictureFit::Tile, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(kit::PictureBudget(c.screenWidth, c.screenHeight).pixelsFor(c.width, c.height), c.pixels);
+        EXPECT_EQ(
+            kit::PictureBudget(c.screenWidth, c.screenHeight, c.scale).pixelsFor(c.width, c.height, c.fit), c.pixels);
     }
 }
 
 TEST(ImageCache, DecodesAPictureFromDiskNoLargerThanTheScreenShowsIt)
 {
     using tillora::test::quartersPNG;
-    const kit::PictureBudget iPhone6Plus(1242, 2208);
+    const kit::PictureBudget iPhone6Plus(1242, 2208, 3);
     struct Case {
         int width, height;
     };
@@ -316,7 +325,7 @@ TEST(ImageCache, ReckonsASidewaysPhotosBudgetFromTheShapeItShowsAt)
     // Stored 2000 x 1500 and turned by its EXIF tag, it shows 1500 x 2000: on an iPhone 6 Plus it may
     // fill the screen's width (1242 x 1656), so it is decoded 1656 x 1242 as stored. Reckoned from the
     // stored shape (1242 x 932) it would show 931 pixels across.
-    const kit::PictureBudget iPhone6Plus(1242, 2208);
+    const kit::PictureBudget iPhone6Plus(1242, 2208, 3);
     const std::string key = "http://127.0.0.1/pic/sideways.jpg";
     const std::vector<std::uint8_t> jpeg =
         tillora::test::withExifOrientation(solid(red, 2000, 1500).encodeJPEG(0.9), 6);

@@ -170,6 +170,70 @@ TEST_F(ImageLoaderTest, AHugePictureIsDecodedForTheScreenFromTheNetworkAndFromDi
     }
 }
 
+// A tile holds only what it shows; the viewer of the same address gets its own, larger picture; a
+// tile takes the viewer's when memory has it, or when the viewer's is on its way.
+TEST_F(ImageLoaderTest, ATileIsDecodedForTheTileAndTheViewerOfItsAddressForTheScreen)
+{
+    constexpr int width = 4000, height = 3000;
+    service.answer("/photo.png", picture(asText(quartersPNG(width, height, {red, blue, red, blue}))));
+    const std::string url = service.baseURL() + "/photo.png";
+    const kit::PictureBudget budget = kit::PictureBudget::ofScreen();
+    const kit::Screen& screen = kit::Screen::main();
+    const double screenPixels = screen.bounds().width() * screen.scale();
+    auto expectForTile = [&](const kit::ImagePtr& image) {
+        ASSERT_TRUE(image);
+        EXPECT_LE(std::int64_t(image->pixelWidth()) * image->pixelHeight(),
+            budget.pixelsFor(width, height, kit::PictureFit::Tile));
+        // Its shorter side fills the largest tile the app shows, 100 points.
+        EXPECT_GE(image->pixelHeight(), 100 * screen.scale());
+        EXPECT_LT(image->pixelWidth(), screenPixels);
+        EXPECT_EQ(image->pixel(image->pixelWidth() - 1, image->pixelHeight() - 1), blue);
+    };
+    auto expectForScreen = [&](const kit::ImagePtr& image) {
+        ASSERT_TRUE(image);
+        EXPECT_GE(image->pixelWidth(), screenPixels);
+    };
+    {
+        kit::ImageCache cache(folder);
+        kit::ImageLoader loader(cache);
+        Outcome tile = load(loader, url, kit::ImageLoadOptions::Tile);
+        EXPECT_EQ(tile.from, kit::ImageCacheType::None);
+        expectForTile(tile.image);
+
+        Outcome viewer = load(loader, url);
+        EXPECT_EQ(viewer.from, kit::ImageCacheType::Disk);
+        expectForScreen(viewer.image);
+
+        Outcome tileAgain = load(loader, url, kit::ImageLoadOptions::Tile);
+        EXPECT_EQ(tileAgain.from, kit::ImageCacheType::Memory);
+        EXPECT_EQ(tileAgain.image, viewer.image);
+    }
+    kit::ImageCache fresh(folder);
+    kit::ImageLoader freshLoader(fresh);
+    Outcome tileFromDisk = load(freshLoader, url, kit::ImageLoadOptions::Tile);
+    EXPECT_EQ(tileFromDisk.from, kit::ImageCacheType::Disk);
+    expectForTile(tileFromDisk.image);
+
+    // At the same time, in either order: the viewer's is never the tile's smaller picture.
+    for (bool viewerFirst : {true, false}) {
+        SCOPED_TRACE(viewerFirst ? "the viewer's load first" : "the tile's load first");
+        fresh.clearMemory();
+        Outcome viewer, tile;
+        std::vector<kit::Cancellable> loading;
+        for (bool forViewer : {viewerFirst, !viewerFirst})
+            loading.push_back(
+                freshLoader.load(url, forViewer ? kit::ImageLoadOptions::None : kit::ImageLoadOptions::Tile, {},
+                    recordInto(forViewer ? viewer : tile)));
+        ASSERT_TRUE(waitFor([&] { return viewer.done && tile.done; }));
+        expectForScreen(viewer.image);
+        if (viewerFirst)
+            EXPECT_EQ(tile.image, viewer.image);
+        else
+            expectForTile(tile.image);
+    }
+    EXPECT_EQ(requestsFor(service, "/photo.png"), 1u);
+}
+
 TEST_F(ImageLoaderTest, ReportsProgressWithTheExpectedLengthOrMinusOne)
 {
     std::string big = noisyPng(200, 200);

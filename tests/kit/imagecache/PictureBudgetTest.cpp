@@ -1,5 +1,6 @@
 // A picture from outside, decoded within its budget, has at least the pixels of each place that
-// shows it: the viewer (fitted within the screen) and a square tile it fills (aspect-fill).
+// shows it: the viewer (fitted within the screen) and a square tile it fills (aspect-fill); decoded
+// for a tile alone, the tile's.
 #include "kit/imagecache/PictureBudget.h"
 
 #include "kit/graphics/Image.h"
@@ -92,20 +93,29 @@ TEST(PictureBudget, DecodesAPictureAtLeastAsLargeAsTheViewerAndATileShowIt)
             SCOPED_TRACE(testing::Message()
                 << picture.width << " x " << picture.height << " (" << (picture.bytes[0] == 0xFF ? "JPEG" : "PNG")
                 << ") on the " << phone.name);
-            const kit::PictureBudget budget(phone.width * phone.scale, phone.height * phone.scale);
+            const kit::PictureBudget budget(phone.width * phone.scale, phone.height * phone.scale, phone.scale);
             const kit::Image::Header header = kit::Image::readHeader(picture.bytes);
-            const std::optional<kit::Image> decoded =
-                kit::Image::decode(picture.bytes, header, budget.pixelsFor(header.width, header.height));
-            ASSERT_TRUE(decoded);
-            for (const auto& [place, shown] : {std::pair{"viewer", inViewer(phone, picture.width, picture.height)},
-                     std::pair{"tile", inTile(phone, picture.width, picture.height)}}) {
-                EXPECT_GE(decoded->pixelWidth(), std::floor(shown.width)) << place;
-                EXPECT_GE(decoded->pixelHeight(), std::floor(shown.height)) << place;
+            const Shown viewer = inViewer(phone, picture.width, picture.height);
+            const Shown tile = inTile(phone, picture.width, picture.height);
+            struct Fit {
+                kit::PictureFit fit;
+                std::vector<std::pair<const char*, Shown>> places;
+            };
+            // Decoded for the screen, the picture serves the viewer and a tile; decoded for a tile, the tile.
+            for (const Fit& fit : {Fit{kit::PictureFit::Screen, {{"viewer", viewer}, {"tile", tile}}},
+                     Fit{kit::PictureFit::Tile, {{"tile only", tile}}}}) {
+                const std::optional<kit::Image> decoded =
+                    kit::Image::decode(picture.bytes, header, budget.pixelsFor(header.width, header.height, fit.fit));
+                ASSERT_TRUE(decoded);
+                for (const auto& [place, shown] : fit.places) {
+                    EXPECT_GE(decoded->pixelWidth(), std::floor(shown.width)) << place;
+                    EXPECT_GE(decoded->pixelHeight(), std::floor(shown.height)) << place;
+                }
+                // Never more than the screen's pixels.
+                EXPECT_LE(std::int64_t(decoded->pixelWidth()) * decoded->pixelHeight(),
+                    std::max<std::int64_t>(kit::PictureBudget::floor,
+                        std::int64_t(phone.width) * phone.height * phone.scale * phone.scale));
             }
-            // Never more than the screen's pixels.
-            EXPECT_LE(std::int64_t(decoded->pixelWidth()) * decoded->pixelHeight(),
-                std::max<std::int64_t>(
-                    kit::PictureBudget::floor, std::int64_t(phone.width) * phone.height * phone.scale * phone.scale));
         }
     }
 }

@@ -118,9 +118,10 @@ TEST_F(PlaceAndAvatarTest, APortraitLandingAfterThePickedAvatarLeavesThePickedOn
     savePhoto("field.png", 800, 800);
     signIn({{"portraitThumb", portrait}});
     open();
-    // Another load of the portrait shares its download, so the download runs on until it lands.
+    // Another load of the portrait for a tile, as the editor's, shares its download, so the download
+    // runs on until it lands.
     bool landed = false;
-    kit::Cancellable other = kit::ImageLoader::shared().load(portrait, kit::ImageLoadOptions::None, {},
+    kit::Cancellable other = kit::ImageLoader::shared().load(portrait, kit::ImageLoadOptions::Tile, {},
         [&](kit::ImagePtr, const std::optional<kit::Error>&, kit::ImageCacheType, const std::string&) {
             landed = true;
         });
