@@ -80,9 +80,9 @@ bool JpegSkippedScans::keepRangesFrom(const jpeg_decompress_struct& info, std::s
             break; // cut off: the decoder makes what it can of the rest
         const std::size_t length = std::size_t(p[2]) << 8 | p[3];
         if (code == markerStartOfScan && length >= 6 && std::size_t(end - p) >= 2 + length) {
-            const int components = p[4];
-            const std::uint8_t* spectralStart = p + 5 + 2 * components;
-            if (components == 1 && spectralStart < p + 2 + length && *spectralStart > 0 &&
+            // Ns, then Ns pairs of component id and tables, then Ss.
+            const std::size_t components = p[4], spectralStart = 5 + 2 * components;
+            if (components == 1 && 2 + length > spectralStart && p[spectralStart] > 0 &&
                 decodedFromDCAlone(info, p[5])) {
                 keep(kept, p);
                 skipping = skippedAny = true;
