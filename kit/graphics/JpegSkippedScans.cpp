@@ -39,7 +39,11 @@ const std::uint8_t* nextMarker(const std::uint8_t* from, const std::uint8_t* end
 
 void JpegSkippedScans::install(jpeg_decompress_struct& info)
 {
-    if (!info.progressive_mode || !info.src)
+    const jpeg_component_info* components = info.comp_info;
+    const bool anyFromDCAlone = std::any_of(components, components + info.num_components,
+        [](const jpeg_component_info& component) { return component.DCT_scaled_size == 1; });
+    // Only then is there a scan to skip: the stream is not read through for nothing.
+    if (!info.progressive_mode || !info.src || !anyFromDCAlone)
         return;
     if (!keepRangesFrom(info, {info.src->next_input_byte, info.src->bytes_in_buffer}))
         return;
