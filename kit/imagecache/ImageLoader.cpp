@@ -55,7 +55,7 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
         Progress progress;
         Completion completion;
     };
-    enum class Phase { Querying, Waiting, Downloading, Decoding };
+    enum class Phase { Following, Querying, Waiting, Downloading, Decoding };
     struct Operation {
         std::string url;
         PictureFit fit;
@@ -66,6 +66,8 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
         // What the download and decode hold in the cache's work account; dropping it gives them back.
         std::shared_ptr<PictureDownload> held;
         InFlight inFlight; // until the last step holding the operation lets it go
+        // Viewers' loads of the address waiting for this tile's download, to decode its copy on disk.
+        std::vector<std::shared_ptr<Operation>> followers;
     };
     using OperationPtr = std::shared_ptr<Operation>;
 
@@ -112,14 +114,14 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
             return answerLater(token, image, std::nullopt, ImageCacheType::Memory);
 
         bool lowPriority = options & ImageLoadOptions::LowPriority;
-        // A tile is as well served by the viewer's picture on its way.
-        auto it = operations.find({url, PictureFit::Screen});
-        if (it == operations.end())
-            it = operations.find({url, fit});
-        if (it != operations.end()) {
-            consumer.fit = it->second->fit;
-            it->second->tokens.push_back(token);
-            it->second->lowPriority = it->second->lowPriority && lowPriority;
+        const auto screen = operations.find({url, PictureFit::Screen});
+        const auto tile = operations.find({url, PictureFit::Tile});
+        // A tile is as well served by the viewer's picture on its way, unless its own is too.
+        const auto joined = fit == PictureFit::Tile && tile != operations.end() ? tile : screen;
+        if (joined != operations.end()) {
+            consumer.fit = joined->second->fit;
+            joined->second->tokens.push_back(token);
+            joined->second->lowPriority = joined->second->lowPriority && lowPriority;
             return token;
         }
         auto operation = std::make_shared<Operation>();
@@ -128,13 +130,41 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
         operation->tokens.push_back(token);
         operation->lowPriority = lowPriority;
         operations[{url, fit}] = operation;
-        cache.queryDiskCache(url,
+        if (tile != operations.end()) {
+            // The viewer's picture comes from the bytes the tile's download leaves on disk: the
+            // address is not downloaded twice at once.
+            operation->phase = Phase::Following;
+            tile->second->followers.push_back(operation);
+            tile->second->lowPriority = tile->second->lowPriority && lowPriority;
+            return token;
+        }
+        query(operation);
+        return token;
+    }
+
+    void query(const OperationPtr& operation)
+    {
+        operation->phase = Phase::Querying;
+        cache.queryDiskCache(operation->url,
             bindWeak(this,
                 [operation](State& self, ImagePtr image, ImageCacheType from) {
                     self.queried(operation, std::move(image), from);
                 }),
-            fit);
-        return token;
+            operation->fit);
+    }
+
+    // A download that failed fails its followers too; else they look in the cache again.
+    void startFollowers(const OperationPtr& operation, const std::optional<Error>& error)
+    {
+        std::vector<OperationPtr> followers = std::move(operation->followers);
+        for (const OperationPtr& follower : followers) {
+            if (!isCurrent(follower))
+                continue;
+            if (error)
+                finish(follower, nullptr, error, ImageCacheType::None);
+            else
+                query(follower);
+        }
     }
 
     Token answerLater(Token token, ImagePtr image, std::optional<Error> error, ImageCacheType from)
@@ -164,6 +194,7 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
         operations.erase({operation->url, operation->fit}); // before the completions, which may load the address anew
         for (Token token : operation->tokens)
             answer(token, image, error, from);
+        startFollowers(operation, error);
     }
 
     void queried(const OperationPtr& operation, ImagePtr image, ImageCacheType from)
@@ -294,6 +325,7 @@ struct ImageLoader::State : std::enable_shared_from_this<State> {
         if (!operation->tokens.empty())
             return;
         operations.erase(found);
+        startFollowers(operation, std::nullopt); // they download the address themselves
         operation->held.reset(); // an ask still waiting goes, and what it held
         if (operation->phase == Phase::Waiting) {
             std::erase(waiting, operation);

@@ -1,7 +1,8 @@
 #pragma once
 // Loads pictures by address: from the cache when it has them, else by a GET through kit/net, then
-// keeps them in the cache. Loads of one address at the same time share one download, but for a
-// viewer's load that comes while a tile's is under way: the tile's picture is too small for it. An
+// keeps them in the cache. Loads of one address at the same time share one download. A viewer's load
+// that comes while a tile's is under way waits for it, then decodes the copy on disk for the screen:
+// the tile's picture is too small for it, and a tile's load fails the viewer's with it. An
 // address whose download failed (a bad status, bytes that are no picture) is not tried again unless
 // asked. Progress and completions come on the main loop, always in a later turn than the call. A
 // download and its decode hold their bytes in the cache's PictureWork: the download pauses until

@@ -234,6 +234,63 @@ TEST_F(ImageLoaderTest, ATileIsDecodedForTheTileAndTheViewerOfItsAddressForTheSc
     EXPECT_EQ(requestsFor(service, "/photo.png"), 1u);
 }
 
+// A farmer taps a tile while it is still coming: the viewer takes the same download, decoded again
+// for the screen, whatever becomes of the tile's load.
+TEST_F(ImageLoaderTest, AViewerOpenedWhileItsTileDownloadsTakesTheSameDownload)
+{
+    enum class Tile { answers, fails, isCancelled };
+    const struct {
+        const char* path;
+        Tile tile;
+        std::size_t requests; // of the address in all
+    } cases[] = {
+        {"/answers.png", Tile::answers, 1}, {"/fails.png", Tile::fails, 1},
+        {"/cancelled.png", Tile::isCancelled, 2}, // the viewer downloads it itself
+    };
+    constexpr int width = 4000, height = 3000;
+    const double screenPixels = kit::Screen::main().bounds().width() * kit::Screen::main().scale();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        service.answer(c.path,
+            c.tile == Tile::fails ? FakeAnswer{"gone", 404}
+                                  : picture(asText(quartersPNG(width, height, {red, blue, red, blue}))));
+        service.hold(c.path);
+        const std::string url = service.baseURL() + c.path;
+        kit::ImageCache cache(folder);
+        kit::ImageLoader loader(cache);
+
+        Outcome tile, viewer;
+        kit::Cancellable tileLoad = loader.load(url, kit::ImageLoadOptions::Tile, {}, recordInto(tile));
+        ASSERT_TRUE(waitFor([&] { return service.lastRequest(c.path).has_value(); }));
+        kit::Cancellable viewerLoad = loader.load(url, kit::ImageLoadOptions::None, {}, recordInto(viewer));
+        if (c.tile == Tile::isCancelled) {
+            tileLoad.cancel();
+            ASSERT_TRUE(waitFor([&] { return requestsFor(service, c.path) == 2; }));
+            service.release(c.path);
+        }
+        service.release(c.path);
+        ASSERT_TRUE(waitFor([&] { return viewer.done; }));
+        kit::RunLoop::main().runUntilIdle();
+
+        EXPECT_EQ(requestsFor(service, c.path), c.requests);
+        if (c.tile == Tile::fails) {
+            EXPECT_TRUE(tile.done);
+            EXPECT_FALSE(viewer.image);
+            ASSERT_TRUE(viewer.error);
+            EXPECT_EQ(viewer.error, tile.error);
+            continue;
+        }
+        ASSERT_TRUE(viewer.image);
+        EXPECT_GE(viewer.image->pixelWidth(), screenPixels);
+        EXPECT_EQ(tile.done, c.tile == Tile::answers);
+        if (c.tile == Tile::answers) {
+            ASSERT_TRUE(tile.image);
+            EXPECT_LT(tile.image->pixelWidth(), screenPixels);
+            EXPECT_EQ(viewer.from, kit::ImageCacheType::Disk);
+        }
+    }
+}
+
 TEST_F(ImageLoaderTest, ReportsProgressWithTheExpectedLengthOrMinusOne)
 {
     std::string big = noisyPng(200, 200);
