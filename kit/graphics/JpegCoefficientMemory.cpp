@@ -2,16 +2,24 @@
 
 #include "kit/foundation/LargePages.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <jerror.h>
 #include <sys/mman.h>
 
 // libjpeg leaves the type of its virtual arrays to the memory manager; this one is ours.
 struct jvirt_barray_control {
-    JDIMENSION blocksPerRow = 0, rows = 0;
+    JDIMENSION blocksPerRow = 0, rows = 0, maxAccess = 0;
     void* pages = nullptr; // mapped at realize, the whole array
     std::size_t bytes = 0;
     std::vector<JBLOCKROW> rowStarts;
+    // Or, for a component whose blocks show their DC alone: each block's DC, and the rows libjpeg
+    // last asked for, whole.
+    std::vector<JCOEF> dcs;
+    std::vector<JCOEF> window;
+    std::vector<JBLOCKROW> windowRows;
+    JDIMENSION windowStart = 0, windowCount = 0;
+    bool windowWritten = false;
 };
 
 namespace kit {
@@ -33,6 +41,32 @@ void* mapZeroed(std::size_t bytes, std::size_t& mapped)
         munmap(reinterpret_cast<void*>(aligned + mapped), end - aligned - mapped);
     adviseLargePages(reinterpret_cast<void*>(aligned), mapped);
     return reinterpret_cast<void*>(aligned);
+}
+
+void keepDCsOnly(jvirt_barray_control& array)
+{
+    const JDIMENSION windowRows = std::min(array.maxAccess, array.rows);
+    array.dcs.assign(std::size_t(array.blocksPerRow) * array.rows, 0);
+    array.window.assign(std::size_t(array.blocksPerRow) * windowRows * DCTSIZE2, 0);
+    array.windowRows.resize(windowRows);
+    for (JDIMENSION row = 0; row < windowRows; ++row)
+        array.windowRows[row] =
+            reinterpret_cast<JBLOCKROW>(array.window.data() + std::size_t(array.blocksPerRow) * DCTSIZE2 * row);
+}
+
+// The window's rows of blocks brought to the DCs, or the DCs to the window's rows.
+void moveDCs(jvirt_barray_control& array, bool toWindow)
+{
+    for (JDIMENSION row = 0; row < array.windowCount; ++row) {
+        JCOEF* dc = array.dcs.data() + std::size_t(array.windowStart + row) * array.blocksPerRow;
+        JBLOCKROW blocks = array.windowRows[row];
+        for (JDIMENSION block = 0; block < array.blocksPerRow; ++block) {
+            if (toWindow)
+                blocks[block][0] = dc[block];
+            else
+                dc[block] = blocks[block][0];
+        }
+    }
 }
 
 } // namespace
@@ -61,7 +95,7 @@ JpegCoefficientMemory& JpegCoefficientMemory::of(j_common_ptr info)
 }
 
 jvirt_barray_ptr JpegCoefficientMemory::request(
-    j_common_ptr info, int pool, boolean, JDIMENSION blocksPerRow, JDIMENSION rows, JDIMENSION)
+    j_common_ptr info, int pool, boolean, JDIMENSION blocksPerRow, JDIMENSION rows, JDIMENSION maxAccess)
 {
     // Only the picture's own pool: its arrays go when the picture is done. Fresh pages are zero, so
     // an array asked to start cleared already is.
@@ -71,6 +105,7 @@ jvirt_barray_ptr JpegCoefficientMemory::request(
     arrays.push_back(std::make_unique<jvirt_barray_control>());
     arrays.back()->blocksPerRow = blocksPerRow;
     arrays.back()->rows = rows;
+    arrays.back()->maxAccess = maxAccess;
     return arrays.back().get();
 }
 
@@ -83,9 +118,18 @@ void JpegCoefficientMemory::realize(j_common_ptr info)
         total += std::size_t(array->blocksPerRow) * array->rows * sizeof(JBLOCK);
     if (info->mem->max_memory_to_use > 0 && total > std::size_t(info->mem->max_memory_to_use))
         ERREXIT(info, JERR_NO_BACKING_STORE); // as libjpeg refuses what it cannot hold
-    for (const auto& array : self.arrays_) {
-        if (array->pages)
+    // libjpeg asks for one array per component, in order. At an eighth, the IDCT reads a block's DC
+    // and nothing else.
+    const auto* decompress = info->is_decompressor ? reinterpret_cast<j_decompress_ptr>(info) : nullptr;
+    const bool byComponent = decompress && self.arrays_.size() == std::size_t(decompress->num_components);
+    for (std::size_t c = 0; c < self.arrays_.size(); ++c) {
+        const auto& array = self.arrays_[c];
+        if (array->pages || !array->dcs.empty())
             continue;
+        if (byComponent && decompress->comp_info[c].DCT_scaled_size == 1) {
+            keepDCsOnly(*array);
+            continue;
+        }
         const std::size_t rowBytes = std::size_t(array->blocksPerRow) * sizeof(JBLOCK);
         array->pages = mapZeroed(rowBytes * array->rows, array->bytes);
         if (!array->pages)
@@ -97,11 +141,24 @@ void JpegCoefficientMemory::realize(j_common_ptr info)
 }
 
 JBLOCKARRAY JpegCoefficientMemory::access(
-    j_common_ptr info, jvirt_barray_ptr array, JDIMENSION startRow, JDIMENSION rows, boolean)
+    j_common_ptr info, jvirt_barray_ptr array, JDIMENSION startRow, JDIMENSION rows, boolean writable)
 {
-    if (!array->pages || startRow + rows > array->rows)
+    if (startRow + rows > array->rows)
         ERREXIT(info, JERR_BAD_VIRTUAL_ACCESS);
-    return array->rowStarts.data() + startRow;
+    if (array->pages)
+        return array->rowStarts.data() + startRow;
+    if (array->dcs.empty() || rows > array->windowRows.size())
+        ERREXIT(info, JERR_BAD_VIRTUAL_ACCESS);
+    if (startRow < array->windowStart || startRow + rows > array->windowStart + array->windowCount) {
+        if (array->windowWritten)
+            moveDCs(*array, false);
+        array->windowStart = startRow;
+        array->windowCount = rows;
+        moveDCs(*array, true);
+        array->windowWritten = false;
+    }
+    array->windowWritten = array->windowWritten || writable;
+    return array->windowRows.data() + (startRow - array->windowStart);
 }
 
 void JpegCoefficientMemory::freePool(j_common_ptr info, int pool)

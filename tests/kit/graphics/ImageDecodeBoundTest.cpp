@@ -10,7 +10,9 @@
 
 #include <array>
 #include <cstdint>
+#include <fstream>
 #include <optional>
+#include <string>
 #include <vector>
 
 using tillora::test::gradientJPEG;
@@ -85,6 +87,33 @@ TEST(ImageDecodeBound, APhonesProgressivePhotoStillShows)
     const kit::Pixel middle = image->pixel(image->pixelWidth() / 2, image->pixelHeight() / 2);
     EXPECT_NEAR(middle.red, 127, 8);
     EXPECT_NEAR(middle.green, 127, 8);
+}
+
+// The process's resident kilobytes by that line of its status ("VmRSS:" now, "VmHWM:" the most).
+std::int64_t residentKB(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(field))
+            return std::stoll(line.substr(field.size()));
+    }
+    ADD_FAILURE() << "no " << field << " in /proc/self/status";
+    return 0;
+}
+
+TEST(ImageDecodeBound, APhotoDecodedAtAnEighthHoldsItsBlocksDCsNotAllItsCoefficients)
+{
+    // A tile of a 12 MP progressive photo in 4:4:4, whose coefficients take 73 MB.
+    const std::vector<std::uint8_t> photo = gradientJPEG(4032, 3024, Scans::Progressive, Sampling::s444);
+    std::ofstream peak("/proc/self/clear_refs");
+    ASSERT_TRUE(peak << "5" << std::flush); // the most resident, from now
+    const std::int64_t before = residentKB("VmRSS:");
+    const std::optional<kit::Image> tile = kit::Image::decode(photo, 504 * 378);
+    const std::int64_t grown = residentKB("VmHWM:") - before;
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->pixelWidth(), 504);
+    EXPECT_NEAR(tile->pixel(252, 189).red, 127, 8);
+    EXPECT_LT(grown, 24 << 10) << "kB";
 }
 
 TEST(ImageDecodeBound, OrdinaryPicturesShowWithinTheBudgetAndWhole)
