@@ -73,6 +73,7 @@ public:
         // What the decoder holds for the whole picture besides the rows it hands out: a progressive or
         // multi-scan JPEG's coefficients, which it keeps until its last scan; 0 where it streams.
         std::int64_t decoderBytes = 0;
+        bool interlaced = false; // a PNG stored in Adam7's passes
     };
     static Header readHeader(std::span<const std::uint8_t> bytes);
     // As decode within a budget, with the header already read from these bytes.

@@ -97,6 +97,7 @@ Image::Header Image::readHeader(std::span<const std::uint8_t> bytes)
         header.format = Header::Format::png;
         header.width = at(16);
         header.height = at(20);
+        header.interlaced = bytes.size() > 28 && bytes[28] != 0;
     }
     return header;
 }

@@ -21,8 +21,9 @@ struct ImageRegion {
 // a JPEG's codec scales that gives at least `pixels` (width and height as shown), brought down to
 // them; never more than the picture's own pixels (a PNG is read at full size and averaged down).
 // Only the region's rows and columns are held, and the data is read no further than its last row.
-// A JPEG is held to the same decoder bounds as Image::decode. None for a region outside the picture,
-// an interlaced PNG, data that does not read, or a picture those bounds refuse.
+// A JPEG is held to the same decoder bounds as Image::decode, an interlaced PNG's passes to the same
+// bound on what its data inflates to. None for a region outside the picture, data that does not read,
+// or a picture those bounds refuse.
 std::optional<ImageRegion> decodeRegion(
     std::span<const std::uint8_t> bytes, const Image::Header& header, const Rect& region, Size pixels);
 

@@ -351,6 +351,53 @@ std::optional<Image> decodeJPEGWithin(
     return image;
 }
 
+InterlacedGrid interlacedPartGrid(int x, int y, int width, int height, int targetWidth, int targetHeight)
+{
+    InterlacedGrid grid{};
+    for (int step = 8; step >= 1; step /= 2) {
+        grid = {step, x / step, y / step, 0, 0};
+        grid.width = (x + width - 1) / step - grid.left + 1;
+        grid.height = (y + height - 1) / step - grid.top + 1;
+        if (grid.width >= targetWidth && grid.height >= targetHeight)
+            break;
+    }
+    return grid;
+}
+
+namespace {
+
+// The grid's pixels from the passes that hold them, brought down into the image. Each grid pixel
+// stands for the step x step pixels from it, so the part's edges go to the step's: less than one of
+// the target's pixels.
+bool readInterlacedPart(PNGRowReader& png, int x, int y, int width, int height, Image& image)
+{
+    const InterlacedGrid grid = interlacedPartGrid(x, y, width, height, image.pixelWidth(), image.pixelHeight());
+    const int passes = passesFor(grid.step);
+    if (png.inflatedBytes(passes) > Image::maxInflatedBytes)
+        return false;
+    std::vector<std::uint8_t> pixels(std::size_t(grid.width) * std::size_t(grid.height) * 4);
+    const bool read = png.readRows(passes, [&](int pass, int passRow, const std::uint8_t* row) {
+        const int gridRow = int(PNG_ROW_FROM_PASS_ROW(png_uint_32(passRow), pass)) / grid.step - grid.top;
+        if (gridRow < 0 || gridRow >= grid.height)
+            return;
+        std::uint8_t* out = pixels.data() + std::size_t(gridRow) * std::size_t(grid.width) * 4;
+        const auto columns = PNG_PASS_COLS(png_uint_32(png.width()), pass);
+        for (png_uint_32 column = 0; column < columns; ++column) {
+            const int gridColumn = int(PNG_COL_FROM_PASS_COL(column, pass)) / grid.step - grid.left;
+            if (gridColumn >= 0 && gridColumn < grid.width)
+                std::memcpy(out + std::size_t(gridColumn) * 4, row + std::size_t(column) * 4, 4);
+        }
+    });
+    if (!read)
+        return false;
+    RowShrinker shrink(grid.width, grid.height, image);
+    for (int row = 0; row < grid.height; ++row)
+        shrink.add(pixels.data() + std::size_t(row) * std::size_t(grid.width) * 4);
+    return true;
+}
+
+} // namespace
+
 std::optional<Image> decodePNGPart(
     std::span<const std::uint8_t> bytes, int x, int y, int width, int height, int targetWidth, int targetHeight)
 {
@@ -360,6 +407,8 @@ std::optional<Image> decodePNGPart(
         targetHeight > height)
         return std::nullopt;
     Image image(targetWidth, targetHeight);
+    if (png.interlaced())
+        return readInterlacedPart(png, x, y, width, height, image) ? std::optional(std::move(image)) : std::nullopt;
     RowShrinker shrink(width, height, image);
     const bool read = png.readFirstRows(y + height, [&](int row, const std::uint8_t* rgba) {
         if (row >= y)

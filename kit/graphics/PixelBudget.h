@@ -31,9 +31,18 @@ std::optional<Image> decodeJPEGWithin(
 
 // The columns and rows [x, x + width) x [y, y + height) of a PNG at targetWidth x targetHeight (no
 // larger than the part), each pixel the average of those it covers: only the part's columns are
-// kept, and the picture is read no further than the part's last row. None for an interlaced PNG,
-// whose passes each run over the whole picture, a part outside it, or data that does not read.
+// kept, and the picture is read no further than the part's last row. An interlaced one's passes each
+// run over the whole picture: it is read through the passes that hold at least the target's pixels
+// each way, and only the part's pixels of them are kept (interlacedPartGrid). None for a part outside
+// the picture, or data that does not read.
 std::optional<Image> decodePNGPart(
     std::span<const std::uint8_t> bytes, int x, int y, int width, int height, int targetWidth, int targetHeight);
+
+// The pixels an interlaced PNG's part waits in between passes, for decodePNGPart: every step-th of
+// the part's rows and columns, the coarsest step that keeps at least the target's each way.
+struct InterlacedGrid {
+    int step, left, top, width, height; // left and top in steps from the picture's edges
+};
+InterlacedGrid interlacedPartGrid(int x, int y, int width, int height, int targetWidth, int targetHeight);
 
 } // namespace kit

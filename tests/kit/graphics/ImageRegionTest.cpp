@@ -1,10 +1,12 @@
 #include "kit/graphics/ImageRegion.h"
 
 #include "tests/support/ExifJpeg.h"
+#include "tests/support/HostilePictures.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <png.h>
 
 namespace image_region_test {
 
@@ -18,20 +20,29 @@ kit::Image gradient(int width, int height)
     return image;
 }
 
+enum class Kind { png, interlacedPNG, jpeg };
+
+std::vector<std::uint8_t> encoded(const kit::Image& image, Kind kind, int exif = 1)
+{
+    if (kind == Kind::interlacedPNG)
+        return tillora::test::drawnPNG(image.pixelWidth(), image.pixelHeight(), {PNG_COLOR_TYPE_RGB, 8, true},
+            [&](int x, int y) { return image.pixel(x, y); });
+    return kind == Kind::png ? image.encodePNG() : tillora::test::withExifOrientation(image.encodeJPEG(1), exif);
+}
+
 TEST(ImageRegion, APartShowsThePixelsTheWholePictureShowsThereAsShown)
 {
     struct Case {
         const char* what;
-        bool png;
+        Kind kind;
         int exif;
     };
-    const Case cases[] = {{"PNG", true, 1}, {"JPEG", false, 1}, {"JPEG half round", false, 3},
-        {"JPEG turned right", false, 6}, {"JPEG turned left", false, 8}};
+    const Case cases[] = {{"PNG", Kind::png, 1}, {"interlaced PNG", Kind::interlacedPNG, 1}, {"JPEG", Kind::jpeg, 1},
+        {"JPEG half round", Kind::jpeg, 3}, {"JPEG turned right", Kind::jpeg, 6}, {"JPEG turned left", Kind::jpeg, 8}};
     const kit::Image stored = gradient(240, 160);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<std::uint8_t> bytes =
-            c.png ? stored.encodePNG() : tillora::test::withExifOrientation(stored.encodeJPEG(1), c.exif);
+        const std::vector<std::uint8_t> bytes = encoded(stored, c.kind, c.exif);
         const kit::Image::Header header = kit::Image::readHeader(bytes);
         const kit::Image whole = kit::Image::decode(bytes)->redrawnUpright();
         const kit::Rect region{40, 24, 48, 32};
@@ -54,9 +65,9 @@ TEST(ImageRegion, APartShowsThePixelsTheWholePictureShowsThereAsShown)
 TEST(ImageRegion, AskedForFewerPixelsItIsBroughtDownButNeverBelowThem)
 {
     const kit::Image stored = gradient(800, 600);
-    for (const bool png : {false, true}) {
-        SCOPED_TRACE(png ? "PNG" : "JPEG");
-        const std::vector<std::uint8_t> bytes = png ? stored.encodePNG() : stored.encodeJPEG(0.9);
+    for (const Kind kind : {Kind::jpeg, Kind::png, Kind::interlacedPNG}) {
+        SCOPED_TRACE(int(kind));
+        const std::vector<std::uint8_t> bytes = encoded(stored, kind);
         const kit::Image::Header header = kit::Image::readHeader(bytes);
         const std::optional<kit::ImageRegion> part = kit::decodeRegion(bytes, header, {200, 100, 400, 300}, {100, 75});
         ASSERT_TRUE(part);
@@ -65,6 +76,9 @@ TEST(ImageRegion, AskedForFewerPixelsItIsBroughtDownButNeverBelowThem)
         EXPECT_LE(part->image.pixelWidth(), 101);
         EXPECT_LE(part->image.pixelHeight(), 76);
         EXPECT_EQ(part->covered, (kit::Rect{200, 100, 400, 300}));
+        const kit::Pixel middle = part->image.pixel(part->image.pixelWidth() / 2, part->image.pixelHeight() / 2);
+        EXPECT_NEAR(middle.red, stored.pixel(400, 250).red, 4);
+        EXPECT_NEAR(middle.green, stored.pixel(400, 250).green, 4);
         EXPECT_FALSE(kit::decodeRegion(bytes, header, {900, 100, 50, 50}, {50, 50})) << "outside the picture";
     }
 }

@@ -10,8 +10,10 @@
 #include "kit/ui/Screen.h"
 #include "tests/app/Library/Widget/ViewerTesting.h"
 #include "tests/support/ExifJpeg.h"
+#include "tests/support/HostilePictures.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 using viewer_testing::waitFor;
 
@@ -34,6 +36,7 @@ struct Case {
     const char* what;
     bool png;
     int exif; // the stored pixels are turned so that the tag turns them back
+    bool interlaced = false;
 };
 
 std::string pictureBytes(const Case& c)
@@ -48,6 +51,9 @@ std::string pictureBytes(const Case& c)
             const int uy = c.exif == 6 ? x : c.exif == 3 ? h - 1 - y : y;
             stored.setPixel(x, y, shownAt(ux, uy));
         }
+    if (c.interlaced)
+        return kit::test::asText(tillora::test::drawnPNG(
+            w, h, {PNG_COLOR_TYPE_RGB, 8, true}, [&](int x, int y) { return stored.pixel(x, y); }));
     if (c.png)
         return kit::test::asText(stored.encodePNG(kit::Image::PNGEffort::Fastest));
     return kit::test::asText(tillora::test::withExifOrientation(stored.encodeJPEG(1), c.exif));
@@ -58,6 +64,7 @@ const Case cases[] = {
     {"JPEG turned half round", false, 3},
     {"JPEG turned right", false, 6},
     {"PNG", true, 1},
+    {"interlaced PNG", true, 1, true},
 };
 
 // What the window shows along its middle row: left of the middle the checkerboard's own pixels,
