@@ -10,14 +10,12 @@
 // libjpeg leaves the type of its virtual arrays to the memory manager; this one is ours.
 struct jvirt_barray_control {
     JDIMENSION blocksPerRow = 0, rows = 0, maxAccess = 0;
-    void* pages = nullptr; // mapped at realize, the whole array
+    void* pages = nullptr; // mapped at realize, and unmapped with the picture
     std::size_t bytes = 0;
-    std::vector<JBLOCKROW> rowStarts;
-    // Or, for a component whose blocks show their DC alone: each block's DC, and the rows libjpeg
-    // last asked for, whole.
-    std::vector<JCOEF> dcs;
-    std::vector<JCOEF> window;
-    std::vector<JBLOCKROW> windowRows;
+    std::vector<JBLOCKROW> rowStarts; // of the whole array; of the window when only the DCs are kept
+    // For a component whose blocks show their DC alone: each block's DC, at the start of the pages,
+    // and after them the window, the rows libjpeg last asked for, whole.
+    JCOEF* dcs = nullptr;
     JDIMENSION windowStart = 0, windowCount = 0;
     bool windowWritten = false;
 };
@@ -43,23 +41,32 @@ void* mapZeroed(std::size_t bytes, std::size_t& mapped)
     return reinterpret_cast<void*>(aligned);
 }
 
-void keepDCsOnly(jvirt_barray_control& array)
+// Pages of their own here too, so that they go back with the picture rather than stay with the
+// decoding thread's heap.
+bool keepDCsOnly(jvirt_barray_control& array)
 {
+    const std::size_t rowBytes = std::size_t(array.blocksPerRow) * sizeof(JBLOCK);
+    const std::size_t dcBytes = std::size_t(array.blocksPerRow) * array.rows * sizeof(JCOEF);
+    const std::size_t windowAt = (dcBytes + alignof(JBLOCK) - 1) / alignof(JBLOCK) * alignof(JBLOCK);
     const JDIMENSION windowRows = std::min(array.maxAccess, array.rows);
-    array.dcs.assign(std::size_t(array.blocksPerRow) * array.rows, 0);
-    array.window.assign(std::size_t(array.blocksPerRow) * windowRows * DCTSIZE2, 0);
-    array.windowRows.resize(windowRows);
+    array.bytes = windowAt + rowBytes * windowRows;
+    void* pages = mmap(nullptr, array.bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED)
+        return false;
+    array.pages = pages;
+    array.dcs = static_cast<JCOEF*>(pages);
+    array.rowStarts.resize(windowRows);
     for (JDIMENSION row = 0; row < windowRows; ++row)
-        array.windowRows[row] =
-            reinterpret_cast<JBLOCKROW>(array.window.data() + std::size_t(array.blocksPerRow) * DCTSIZE2 * row);
+        array.rowStarts[row] = reinterpret_cast<JBLOCKROW>(static_cast<char*>(pages) + windowAt + rowBytes * row);
+    return true;
 }
 
 // The window's rows of blocks brought to the DCs, or the DCs to the window's rows.
 void moveDCs(jvirt_barray_control& array, bool toWindow)
 {
     for (JDIMENSION row = 0; row < array.windowCount; ++row) {
-        JCOEF* dc = array.dcs.data() + std::size_t(array.windowStart + row) * array.blocksPerRow;
-        JBLOCKROW blocks = array.windowRows[row];
+        JCOEF* dc = array.dcs + std::size_t(array.windowStart + row) * array.blocksPerRow;
+        JBLOCKROW blocks = array.rowStarts[row];
         for (JDIMENSION block = 0; block < array.blocksPerRow; ++block) {
             if (toWindow)
                 blocks[block][0] = dc[block];
@@ -124,10 +131,11 @@ void JpegCoefficientMemory::realize(j_common_ptr info)
     const bool byComponent = decompress && self.arrays_.size() == std::size_t(decompress->num_components);
     for (std::size_t c = 0; c < self.arrays_.size(); ++c) {
         const auto& array = self.arrays_[c];
-        if (array->pages || !array->dcs.empty())
+        if (array->pages)
             continue;
         if (byComponent && decompress->comp_info[c].DCT_scaled_size == 1) {
-            keepDCsOnly(*array);
+            if (!keepDCsOnly(*array))
+                ERREXIT1(info, JERR_OUT_OF_MEMORY, 4);
             continue;
         }
         const std::size_t rowBytes = std::size_t(array->blocksPerRow) * sizeof(JBLOCK);
@@ -143,11 +151,11 @@ void JpegCoefficientMemory::realize(j_common_ptr info)
 JBLOCKARRAY JpegCoefficientMemory::access(
     j_common_ptr info, jvirt_barray_ptr array, JDIMENSION startRow, JDIMENSION rows, boolean writable)
 {
-    if (startRow + rows > array->rows)
+    if (!array->pages || startRow + rows > array->rows)
         ERREXIT(info, JERR_BAD_VIRTUAL_ACCESS);
-    if (array->pages)
+    if (!array->dcs)
         return array->rowStarts.data() + startRow;
-    if (array->dcs.empty() || rows > array->windowRows.size())
+    if (rows > array->rowStarts.size())
         ERREXIT(info, JERR_BAD_VIRTUAL_ACCESS);
     if (startRow < array->windowStart || startRow + rows > array->windowStart + array->windowCount) {
         if (array->windowWritten)
@@ -158,7 +166,7 @@ JBLOCKARRAY JpegCoefficientMemory::access(
         array->windowWritten = false;
     }
     array->windowWritten = array->windowWritten || writable;
-    return array->windowRows.data() + (startRow - array->windowStart);
+    return array->rowStarts.data() + (startRow - array->windowStart);
 }
 
 void JpegCoefficientMemory::freePool(j_common_ptr info, int pool)
