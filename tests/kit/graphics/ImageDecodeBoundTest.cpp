@@ -105,8 +105,10 @@ TEST(ImageDecodeBound, APhotoDecodedAtAnEighthHoldsItsBlocksDCsNotAllItsCoeffici
 {
     // A tile of a 12 MP progressive photo in 4:4:4, whose coefficients take 73 MB.
     const std::vector<std::uint8_t> photo = gradientJPEG(4032, 3024, Scans::Progressive, Sampling::s444);
+    // The most resident, from now: a kernel that keeps processes from resetting it has nothing to measure.
     std::ofstream peak("/proc/self/clear_refs");
-    ASSERT_TRUE(peak << "5" << std::flush); // the most resident, from now
+    if (!(peak << "5" << std::flush))
+        GTEST_SKIP() << "this kernel does not let a process reset its peak resident memory";
     const std::int64_t before = residentKB("VmRSS:");
     const std::optional<kit::Image> tile = kit::Image::decode(photo, 504 * 378);
     const std::int64_t grown = residentKB("VmHWM:") - before;
