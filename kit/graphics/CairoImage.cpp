@@ -12,14 +12,19 @@ static_assert(std::endian::native == std::endian::little);
 
 cairo_surface_t* createSurface(const Image& image)
 {
-    const int w = image.pixelWidth(), h = image.pixelHeight();
+    return createSurface(image, 0, image.pixelHeight());
+}
+
+cairo_surface_t* createSurface(const Image& image, int firstRow, int rows)
+{
+    const int w = image.pixelWidth(), h = rows;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
         return surface;
     cairo_surface_flush(surface);
     unsigned char* base = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
-    const std::uint8_t* pixels = image.rgba().data();
+    const std::uint8_t* pixels = image.rgba().data() + std::ptrdiff_t(firstRow) * w * 4;
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(base + std::ptrdiff_t(y) * stride);
         const std::uint8_t* src = pixels + std::ptrdiff_t(y) * w * 4;

@@ -10,6 +10,8 @@ namespace kit::cairo {
 
 // A new image surface with the stored pixels (orientation is not applied); the caller destroys it.
 cairo_surface_t* createSurface(const Image& image);
+// The same of the stored rows [firstRow, firstRow + rows) alone.
+cairo_surface_t* createSurface(const Image& image, int firstRow, int rows);
 // One row of a surface, `width` premultiplied ARGB32 words, as straight RGBA into `rgba`.
 void straightRow(const std::uint32_t* row, int width, std::uint8_t* rgba);
 // The surface's pixels as an upright image of the given scale.

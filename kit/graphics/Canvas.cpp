@@ -322,6 +322,49 @@ bool Canvas::paintPlainPart(const Image& image, const Rect& from, const Rect& to
     return true;
 }
 
+void Canvas::paintPicture(const Image& image, const Rect& to, double opacity)
+{
+    const int width = image.pixelWidth(), height = image.pixelHeight();
+    const double s = image.scale();
+    const std::optional<cairo_matrix_t> m = uprightMatrix(cr_);
+    // Device rows a picture row takes, and the picture rows smoothing reads round a device row.
+    const double rowScale = m ? m->yy * to.height() / height : 0;
+    const int reach = rowScale > 0 ? static_cast<int>(std::min(std::ceil(1 / rowScale), 1e6)) + 2 : 0;
+    const int bandRows = std::max(int(pictureBandBytes / (std::size_t(width) * 4)), 4 * reach);
+    if (rowScale <= 0 || height <= bandRows) {
+        cairo_surface_t* source = cairo::createSurface(image);
+        paintImagePart(source, s, Rect{0, 0, width / s, height / s}, to, opacity);
+        cairo_surface_destroy(source);
+        return;
+    }
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    double clipLeft, clipTop, clipRight, clipBottom;
+    cairo_clip_extents(cr_, &clipLeft, &clipTop, &clipRight, &clipBottom);
+    const auto userRow = [&](int row) { return to.minY() + to.height() * row / height; };
+    // Bands meet on whole device rows, so each device pixel is painted by one band alone, from
+    // picture rows that reach past it as far as the smoothing reads: as though painted whole.
+    const auto deviceRow = [&](int row) { return std::floor(m->yy * userRow(row) + m->y0 + 0.5); };
+    for (int first = 0; first < height; first += bandRows) {
+        const int last = std::min(height, first + bandRows);
+        const double top = first == 0 ? clipTop : std::max(clipTop, deviceRow(first));
+        const double bottom = last == height ? clipBottom : std::min(clipBottom, deviceRow(last));
+        if (bottom <= top)
+            continue;
+        const int readFirst = std::max(0, first - reach), readEnd = std::min(height, last + reach);
+        cairo_surface_t* band = cairo::createSurface(image, readFirst, readEnd - readFirst);
+        cairo_save(cr_);
+        cairo_rectangle(cr_, clipLeft, top, clipRight - clipLeft, bottom - top);
+        cairo_clip(cr_);
+        cairo_set_matrix(cr_, &*m);
+        paintImagePart(band, s, Rect{0, 0, width / s, (readEnd - readFirst) / s},
+            Rect{to.minX(), userRow(readFirst), to.width(), userRow(readEnd) - userRow(readFirst)}, opacity);
+        cairo_restore(cr_);
+        cairo_surface_destroy(band);
+    }
+    cairo_restore(cr_);
+}
+
 void Canvas::drawImage(const Image& image, const Rect& given, double opacity)
 {
     if (image.isEmpty() || given.isEmpty() || opacity <= 0 || outsideBand(given))
@@ -329,9 +372,14 @@ void Canvas::drawImage(const Image& image, const Rect& given, double opacity)
     if (image.orientation() != ImageOrientation::Up)
         return drawImage(image.redrawnUpright().resizable(image.capInsets()), given, opacity);
     const Rect rect = pixelAligned(given);
-    cairo_surface_t* source = cairo::createSurface(image);
     const Size size = image.size();
     const EdgeInsets caps = image.capInsets();
+    if (caps == EdgeInsets{}) {
+        if (!paintPlainPart(image, Rect{0, 0, size.width, size.height}, rect, opacity))
+            paintPicture(image, rect, opacity);
+        return;
+    }
+    cairo_surface_t* source = cairo::createSurface(image);
     // Nine parts: the caps keep their size (shrunk evenly when the rectangle is smaller than both
     // caps), the middle row and column stretch.
     auto split = [](double total, double lead, double trail, double target, double out[4], double in[4]) {

@@ -1,10 +1,13 @@
 #include "kit/graphics/Canvas.h"
 
+#include "kit/graphics/CairoImage.h"
 #include "kit/graphics/Path.h"
 #include "kit/graphics/TextBox.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -300,6 +303,78 @@ TEST(Canvas, DrawsImageUprightWithOpacity)
     EXPECT_EQ(at(canvas.image(), 5, 3), redPixel);
     EXPECT_EQ(at(canvas.image(), 5, 17), bluePixel);
     EXPECT_NEAR(at(faint.image(), 5, 3).alpha, 128, 1);
+}
+
+TEST(Canvas, ALargePictureDrawnABandOfRowsAtATimeShowsWhatCairoPaintsOfItWhole)
+{
+    // 320 x 1200 pixels of noise (1.5 MB): drawn a band of rows at a time, a band's edge shows as a
+    // seam or a gap wherever its rows do not reach as far as the smoothing reads.
+    Image picture(320, 1200, 2);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < picture.pixelHeight(); ++y)
+        for (int x = 0; x < picture.pixelWidth(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            picture.setPixel(x, y, Pixel{std::uint8_t(seed >> 24), std::uint8_t(seed >> 16), std::uint8_t(y), 255});
+        }
+    const Size screen{200, 400};
+    struct Case {
+        const char* name;
+        Point shift; // of the canvas, before drawing
+        Rect rect;
+        double opacity;
+    } cases[] = {
+        {"at its pixels, running off the bottom", {0, 0}, {0, 0, 160, 600}, 1},
+        {"shrunk off the pixel grid", {0.25, 0.5}, {10.3, 20.7, 45, 170}, 1},
+        {"shrunk a great deal", {0, 0}, {5, 5, 16, 60}, 1},
+        {"enlarged, mostly above the screen", {0, 0}, {-100, -1400, 600, 2400}, 1},
+        {"faint and shifted", {3.5, -7.25}, {0, 33.3, 150, 560}, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto draw = [&](Canvas& canvas) {
+            canvas.translate(c.shift.x, c.shift.y);
+            canvas.drawImage(picture, c.rect, c.opacity);
+        };
+        Canvas drawn(screen, 2);
+        draw(drawn);
+        // cairo painting the whole picture at once, as the canvas paints any picture's part.
+        cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 400, 800);
+        cairo_surface_t* source = cairo::createSurface(picture);
+        cairo_t* cr = cairo_create(target);
+        cairo_scale(cr, 2, 2);
+        cairo_translate(cr, c.shift.x, c.shift.y);
+        const Rect to = drawn.pixelAligned(c.rect);
+        cairo_rectangle(cr, to.minX(), to.minY(), to.width(), to.height());
+        cairo_clip(cr);
+        cairo_translate(cr, to.minX(), to.minY());
+        cairo_scale(cr, to.width() / 160, to.height() / 600);
+        cairo_scale(cr, 0.5, 0.5);
+        cairo_set_source_surface(cr, source, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_paint_with_alpha(cr, c.opacity);
+        cairo_destroy(cr);
+        const Image whole = cairo::imageFromSurface(target, 2);
+        cairo_surface_destroy(source);
+        cairo_surface_destroy(target);
+        const auto inBands = Image::decode(pngOf(screen, 2, draw));
+        ASSERT_TRUE(inBands);
+        int worst = 0, worstOfPNG = 0;
+        const Image shown = drawn.image();
+        const auto& expected = whole.rgba();
+        const auto& got = shown.rgba();
+        const auto& written = inBands->rgba();
+        ASSERT_EQ(got.size(), expected.size());
+        ASSERT_EQ(written.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            worst = std::max(worst, std::abs(int(got[i]) - int(expected[i])));
+            worstOfPNG = std::max(worstOfPNG, std::abs(int(written[i]) - int(expected[i])));
+        }
+        // A premultiplied level off is two, straight, where the picture shows at half strength.
+        const int levels = int(std::ceil(1 / c.opacity));
+        EXPECT_LE(worst, levels);
+        EXPECT_LE(worstOfPNG, levels);
+    }
 }
 
 TEST(Canvas, StretchableImageKeepsItsCapsSharp)
