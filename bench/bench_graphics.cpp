@@ -3,6 +3,7 @@
 #include "app/Library/Category/NSString+Measure.h"
 #include "app/Library/Category/UIImage+Compression.h"
 #include "app/Library/Category/UIFont+customFontOfSize.h"
+#include "kit/graphics/Canvas.h"
 #include "kit/graphics/Image.h"
 
 #include <benchmark/benchmark.h>
@@ -35,9 +36,9 @@ void BM_highlightASearchResult(benchmark::State& state)
 }
 BENCHMARK(BM_highlightASearchResult);
 
-kit::Image photo(int w, int h)
+kit::Image photo(int w, int h, double scale = 1, kit::ImageOrientation orientation = kit::ImageOrientation::Up)
 {
-    kit::Image image(w, h);
+    kit::Image image(w, h, scale, orientation);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             image.setPixel(x, y, {std::uint8_t(x), std::uint8_t(y), std::uint8_t(x ^ y), 255});
@@ -155,6 +156,19 @@ void BM_fitTwelveMegapixelDecodedTo960(benchmark::State& state)
     }
 }
 BENCHMARK(BM_fitTwelveMegapixelDecodedTo960)->Unit(benchmark::kMillisecond);
+
+// A viewer's page on the iPhone 6 Plus, drawn on its screen as each frame is: a phone photo whose
+// pixels are stored turned (argument 1) is as common as an upright one.
+void BM_drawScreenSizedPicture(benchmark::State& state)
+{
+    const bool turned = state.range(0) == 1;
+    const kit::Image page = photo(turned ? 2208 : 1242, turned ? 1242 : 2208, 3,
+        turned ? kit::ImageOrientation::Right : kit::ImageOrientation::Up);
+    kit::Canvas screen({414, 736}, 3);
+    for (auto _ : state)
+        screen.drawImage(page, {0, 0, 414, 736});
+}
+BENCHMARK(BM_drawScreenSizedPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_encodeJPEGForUpload(benchmark::State& state)
 {

@@ -30,6 +30,40 @@ cairo_matrix_t matrixOf(const Transform& t)
     return {t.a, t.b, t.c, t.d, t.tx, t.ty};
 }
 
+// From a picture's stored pixels to where they show once it is upright, both in pixels.
+cairo_matrix_t shownFromStored(ImageOrientation orientation, double width, double height)
+{
+    cairo_matrix_t m;
+    // x' = xx x + xy y + x0, y' = yx x + yy y + y0; cairo takes xx, yx, xy, yy, x0, y0.
+    switch (orientation) {
+    case ImageOrientation::Up:
+        cairo_matrix_init(&m, 1, 0, 0, 1, 0, 0);
+        break;
+    case ImageOrientation::UpMirrored:
+        cairo_matrix_init(&m, -1, 0, 0, 1, width, 0);
+        break;
+    case ImageOrientation::Down:
+        cairo_matrix_init(&m, -1, 0, 0, -1, width, height);
+        break;
+    case ImageOrientation::DownMirrored:
+        cairo_matrix_init(&m, 1, 0, 0, -1, 0, height);
+        break;
+    case ImageOrientation::LeftMirrored:
+        cairo_matrix_init(&m, 0, 1, 1, 0, 0, 0);
+        break;
+    case ImageOrientation::Right:
+        cairo_matrix_init(&m, 0, 1, -1, 0, height, 0);
+        break;
+    case ImageOrientation::RightMirrored:
+        cairo_matrix_init(&m, 0, -1, -1, 0, height, width);
+        break;
+    case ImageOrientation::Left:
+        cairo_matrix_init(&m, 0, -1, 1, 0, 0, width);
+        break;
+    }
+    return m;
+}
+
 // The canvas's matrix while it keeps rectangles upright: not turned, skewed or flattened.
 std::optional<cairo_matrix_t> uprightMatrix(cairo_t* cr)
 {
@@ -325,42 +359,65 @@ bool Canvas::paintPlainPart(const Image& image, const Rect& from, const Rect& to
 void Canvas::paintPicture(const Image& image, const Rect& to, double opacity)
 {
     const int width = image.pixelWidth(), height = image.pixelHeight();
-    const double s = image.scale();
-    const std::optional<cairo_matrix_t> m = uprightMatrix(cr_);
-    // Device rows a picture row takes, and the picture rows smoothing reads round a device row.
-    const double rowScale = m ? m->yy * to.height() / height : 0;
-    const int reach = rowScale > 0 ? static_cast<int>(std::min(std::ceil(1 / rowScale), 1e6)) + 2 : 0;
+    const bool sideways = isSideways(image.orientation());
+    cairo_save(cr_);
+    cairo_rectangle(cr_, to.minX(), to.minY(), to.width(), to.height());
+    cairo_clip(cr_);
+    cairo_translate(cr_, to.minX(), to.minY());
+    cairo_scale(cr_, to.width() / (sideways ? height : width), to.height() / (sideways ? width : height));
+    // From here on a unit is a stored pixel: the picture is turned by the canvas, not redrawn.
+    const cairo_matrix_t turn = shownFromStored(image.orientation(), width, height);
+    cairo_transform(cr_, &turn);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    // Where stored rows go on the device: down or up its rows, or along its columns when turned.
+    const bool rowsDown = m.xy == 0 && m.yx == 0 && m.yy != 0;
+    const bool rowsAcross = m.xx == 0 && m.yy == 0 && m.xy != 0;
+    const double rowStep = rowsDown ? m.yy : m.xy, rowOrigin = rowsDown ? m.y0 : m.x0;
+    // The stored rows smoothing reads round a device pixel, and the rows a band brings to cairo.
+    const int reach = static_cast<int>(std::min(std::ceil(1 / std::abs(rowStep)), 1e6)) + 2;
     const int bandRows = std::max(int(pictureBandBytes / (std::size_t(width) * 4)), 4 * reach);
-    if (rowScale <= 0 || height <= bandRows) {
-        cairo_surface_t* source = cairo::createSurface(image);
-        paintImagePart(source, s, Rect{0, 0, width / s, height / s}, to, opacity);
+    auto paintRows = [&](int first, int rows) {
+        cairo_surface_t* source = cairo::createSurface(image, first, rows);
+        cairo_set_source_surface(cr_, source, 0, first);
+        cairo_pattern_t* pattern = cairo_get_source(cr_);
+        cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+        // Padding keeps the edges from blending with transparent pixels outside the picture.
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+        cairo_paint_with_alpha(cr_, opacity);
         cairo_surface_destroy(source);
+    };
+    if ((!rowsDown && !rowsAcross) || height <= bandRows) {
+        paintRows(0, height);
+        cairo_restore(cr_);
         return;
     }
-    cairo_save(cr_);
     cairo_identity_matrix(cr_);
     double clipLeft, clipTop, clipRight, clipBottom;
     cairo_clip_extents(cr_, &clipLeft, &clipTop, &clipRight, &clipBottom);
-    const auto userRow = [&](int row) { return to.minY() + to.height() * row / height; };
-    // Bands meet on whole device rows, so each device pixel is painted by one band alone, from
-    // picture rows that reach past it as far as the smoothing reads: as though painted whole.
-    const auto deviceRow = [&](int row) { return std::floor(m->yy * userRow(row) + m->y0 + 0.5); };
+    const double clipStart = rowsDown ? clipTop : clipLeft, clipEnd = rowsDown ? clipBottom : clipRight;
+    // Bands meet on whole device pixels, so each pixel is painted by one band alone, from stored rows
+    // that reach past it as far as the smoothing reads: as though painted whole.
+    const auto edge = [&](int row) { return std::floor(rowStep * row + rowOrigin + 0.5); };
     for (int first = 0; first < height; first += bandRows) {
         const int last = std::min(height, first + bandRows);
-        const double top = first == 0 ? clipTop : std::max(clipTop, deviceRow(first));
-        const double bottom = last == height ? clipBottom : std::min(clipBottom, deviceRow(last));
-        if (bottom <= top)
+        // The picture's own first and last rows reach as far as the clip.
+        const double firstEdge = first == 0 ? -rowStep * HUGE_VAL : edge(first);
+        const double lastEdge = last == height ? rowStep * HUGE_VAL : edge(last);
+        const double start = std::max(std::min(firstEdge, lastEdge), clipStart);
+        const double end = std::min(std::max(firstEdge, lastEdge), clipEnd);
+        if (end <= start)
             continue;
         const int readFirst = std::max(0, first - reach), readEnd = std::min(height, last + reach);
-        cairo_surface_t* band = cairo::createSurface(image, readFirst, readEnd - readFirst);
         cairo_save(cr_);
-        cairo_rectangle(cr_, clipLeft, top, clipRight - clipLeft, bottom - top);
+        if (rowsDown)
+            cairo_rectangle(cr_, clipLeft, start, clipRight - clipLeft, end - start);
+        else
+            cairo_rectangle(cr_, start, clipTop, end - start, clipBottom - clipTop);
         cairo_clip(cr_);
-        cairo_set_matrix(cr_, &*m);
-        paintImagePart(band, s, Rect{0, 0, width / s, (readEnd - readFirst) / s},
-            Rect{to.minX(), userRow(readFirst), to.width(), userRow(readEnd) - userRow(readFirst)}, opacity);
+        cairo_set_matrix(cr_, &m);
+        paintRows(readFirst, readEnd - readFirst);
         cairo_restore(cr_);
-        cairo_surface_destroy(band);
     }
     cairo_restore(cr_);
 }
@@ -369,16 +426,18 @@ void Canvas::drawImage(const Image& image, const Rect& given, double opacity)
 {
     if (image.isEmpty() || given.isEmpty() || opacity <= 0 || outsideBand(given))
         return;
-    if (image.orientation() != ImageOrientation::Up)
-        return drawImage(image.redrawnUpright().resizable(image.capInsets()), given, opacity);
     const Rect rect = pixelAligned(given);
     const Size size = image.size();
     const EdgeInsets caps = image.capInsets();
     if (caps == EdgeInsets{}) {
-        if (!paintPlainPart(image, Rect{0, 0, size.width, size.height}, rect, opacity))
+        const bool plain = image.orientation() == ImageOrientation::Up &&
+            paintPlainPart(image, Rect{0, 0, size.width, size.height}, rect, opacity);
+        if (!plain)
             paintPicture(image, rect, opacity);
         return;
     }
+    if (image.orientation() != ImageOrientation::Up)
+        return drawImage(image.redrawnUpright().resizable(caps), given, opacity);
     cairo_surface_t* source = cairo::createSurface(image);
     // Nine parts: the caps keep their size (shrunk evenly when the rectangle is smaller than both
     // caps), the middle row and column stretch.

@@ -90,9 +90,9 @@ private:
     void setColor(Color color);
     void setPath(const Path& path);
     void paintImagePart(cairo_surface_t* source, double imageScale, const Rect& from, const Rect& to, double opacity);
-    // The whole picture over the rectangle. A large one is brought to cairo a band of its rows at a
-    // time, and only the bands the clip lets through: drawing a screen-sized picture then holds a
-    // megabyte of it twice, not all of it.
+    // The whole picture over the rectangle, its stored pixels turned upright by the canvas. A large
+    // one is brought to cairo a band of its rows at a time, and only the bands the clip lets through:
+    // drawing a screen-sized picture then holds a megabyte of it twice, not all of it.
     void paintPicture(const Image& image, const Rect& to, double opacity);
     static constexpr std::size_t pictureBandBytes = 1 << 20;
     // Paints a part of one opaque or empty colour as a fill; false when the part is not such.

@@ -307,39 +307,46 @@ TEST(Canvas, DrawsImageUprightWithOpacity)
 
 TEST(Canvas, ALargePictureDrawnABandOfRowsAtATimeShowsWhatCairoPaintsOfItWhole)
 {
-    // 320 x 1200 pixels of noise (1.5 MB): drawn a band of rows at a time, a band's edge shows as a
-    // seam or a gap wherever its rows do not reach as far as the smoothing reads.
-    Image picture(320, 1200, 2);
-    std::uint32_t seed = 12345;
-    for (int y = 0; y < picture.pixelHeight(); ++y)
-        for (int x = 0; x < picture.pixelWidth(); ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            picture.setPixel(x, y, Pixel{std::uint8_t(seed >> 24), std::uint8_t(seed >> 16), std::uint8_t(y), 255});
-        }
+    // 320 x 1200 stored pixels of noise (1.5 MB), drawn a band of rows at a time, turned by the canvas
+    // where stored turned: a band's edge shows as a seam or a gap wherever its rows do not reach as
+    // far as the smoothing reads, and a wrong turn shows everywhere.
     const Size screen{200, 400};
     struct Case {
         const char* name;
+        ImageOrientation orientation;
         Point shift; // of the canvas, before drawing
         Rect rect;
         double opacity;
     } cases[] = {
-        {"at its pixels, running off the bottom", {0, 0}, {0, 0, 160, 600}, 1},
-        {"shrunk off the pixel grid", {0.25, 0.5}, {10.3, 20.7, 45, 170}, 1},
-        {"shrunk a great deal", {0, 0}, {5, 5, 16, 60}, 1},
-        {"enlarged, mostly above the screen", {0, 0}, {-100, -1400, 600, 2400}, 1},
-        {"faint and shifted", {3.5, -7.25}, {0, 33.3, 150, 560}, 0.5},
+        {"at its pixels, running off the bottom", ImageOrientation::Up, {0, 0}, {0, 0, 160, 600}, 1},
+        {"shrunk off the pixel grid", ImageOrientation::Up, {0.25, 0.5}, {10.3, 20.7, 45, 170}, 1},
+        {"shrunk a great deal", ImageOrientation::Up, {0, 0}, {5, 5, 16, 60}, 1},
+        {"enlarged, mostly above the screen", ImageOrientation::Up, {0, 0}, {-100, -1400, 600, 2400}, 1},
+        {"faint and shifted", ImageOrientation::Up, {3.5, -7.25}, {0, 33.3, 150, 560}, 0.5},
+        {"turned right, shrunk", ImageOrientation::Right, {0, 0}, {0, 50.5, 187.5, 50}, 1},
+        {"turned left, enlarged past both sides", ImageOrientation::Left, {0, 0}, {-310, 20, 1200, 320}, 1},
+        {"upside down and mirrored, at its pixels", ImageOrientation::DownMirrored, {0, 0}, {20, -100, 160, 600}, 1},
+        {"turned right and mirrored, faint", ImageOrientation::RightMirrored, {0.5, 0}, {0, 100, 190, 50.7}, 0.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        Image picture(320, 1200, 2, c.orientation);
+        std::uint32_t seed = 12345;
+        for (int y = 0; y < picture.pixelHeight(); ++y)
+            for (int x = 0; x < picture.pixelWidth(); ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                picture.setPixel(x, y, Pixel{std::uint8_t(seed >> 24), std::uint8_t(seed >> 16), std::uint8_t(y), 255});
+            }
         auto draw = [&](Canvas& canvas) {
             canvas.translate(c.shift.x, c.shift.y);
             canvas.drawImage(picture, c.rect, c.opacity);
         };
         Canvas drawn(screen, 2);
         draw(drawn);
-        // cairo painting the whole picture at once, as the canvas paints any picture's part.
+        // cairo painting the whole picture, redrawn upright, at once.
+        const Image upright = picture.redrawnUpright();
         cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 400, 800);
-        cairo_surface_t* source = cairo::createSurface(picture);
+        cairo_surface_t* source = cairo::createSurface(upright);
         cairo_t* cr = cairo_create(target);
         cairo_scale(cr, 2, 2);
         cairo_translate(cr, c.shift.x, c.shift.y);
@@ -347,8 +354,7 @@ TEST(Canvas, ALargePictureDrawnABandOfRowsAtATimeShowsWhatCairoPaintsOfItWhole)
         cairo_rectangle(cr, to.minX(), to.minY(), to.width(), to.height());
         cairo_clip(cr);
         cairo_translate(cr, to.minX(), to.minY());
-        cairo_scale(cr, to.width() / 160, to.height() / 600);
-        cairo_scale(cr, 0.5, 0.5);
+        cairo_scale(cr, to.width() / upright.pixelWidth(), to.height() / upright.pixelHeight());
         cairo_set_source_surface(cr, source, 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
         cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
