@@ -255,6 +255,24 @@ int passesFor(int step)
     return step == 8 ? 1 : step == 4 ? 3 : step == 2 ? 5 : 7;
 }
 
+// The pixels of the first `passes` passes that fall on the grid, each in its place there; the grid
+// holds grid.width x grid.height pixels, a row after the other.
+bool readPassesIntoGrid(PNGRowReader& png, int passes, const InterlacedGrid& grid, std::uint8_t* pixels)
+{
+    return png.readRows(passes, [&](int pass, int passRow, const std::uint8_t* row) {
+        const int gridRow = int(PNG_ROW_FROM_PASS_ROW(png_uint_32(passRow), pass)) / grid.step - grid.top;
+        if (gridRow < 0 || gridRow >= grid.height)
+            return;
+        std::uint8_t* out = pixels + std::size_t(gridRow) * std::size_t(grid.width) * 4;
+        const auto columns = PNG_PASS_COLS(png_uint_32(png.width()), pass);
+        for (png_uint_32 column = 0; column < columns; ++column) {
+            const int gridColumn = int(PNG_COL_FROM_PASS_COL(column, pass)) / grid.step - grid.left;
+            if (gridColumn >= 0 && gridColumn < grid.width)
+                std::memcpy(out + std::size_t(gridColumn) * 4, row + std::size_t(column) * 4, 4);
+        }
+    });
+}
+
 } // namespace
 
 std::optional<std::pair<int, int>> sizeWithin(int width, int height, std::int64_t budget)
@@ -312,13 +330,7 @@ std::optional<Image> decodePNGWithin(std::span<const std::uint8_t> bytes, std::i
     // target's pixels: the picture itself when the grid is within the target.
     std::vector<std::uint8_t> room(gridWithin ? 0 : std::size_t(gridWidth) * std::size_t(gridHeight) * 4);
     std::uint8_t* grid = gridWithin ? image.data() : room.data();
-    const bool read = png.readRows(passesFor(step), [&](int pass, int y, const std::uint8_t* row) {
-        const auto columns = PNG_PASS_COLS(png_uint_32(png.width()), pass);
-        std::uint8_t* out = grid + std::size_t(PNG_ROW_FROM_PASS_ROW(png_uint_32(y), pass) / step) * gridWidth * 4;
-        for (png_uint_32 x = 0; x < columns; ++x)
-            std::memcpy(out + PNG_COL_FROM_PASS_COL(x, pass) / step * 4, row + std::size_t(x) * 4, 4);
-    });
-    if (!read)
+    if (!readPassesIntoGrid(png, passesFor(step), InterlacedGrid{step, 0, 0, gridWidth, gridHeight}, grid))
         return std::nullopt;
     if (!gridWithin)
         for (int y = 0; y < gridHeight; ++y)
@@ -376,19 +388,7 @@ bool readInterlacedPart(PNGRowReader& png, int x, int y, int width, int height, 
     if (png.inflatedBytes(passes) > Image::maxInflatedBytes)
         return false;
     std::vector<std::uint8_t> pixels(std::size_t(grid.width) * std::size_t(grid.height) * 4);
-    const bool read = png.readRows(passes, [&](int pass, int passRow, const std::uint8_t* row) {
-        const int gridRow = int(PNG_ROW_FROM_PASS_ROW(png_uint_32(passRow), pass)) / grid.step - grid.top;
-        if (gridRow < 0 || gridRow >= grid.height)
-            return;
-        std::uint8_t* out = pixels.data() + std::size_t(gridRow) * std::size_t(grid.width) * 4;
-        const auto columns = PNG_PASS_COLS(png_uint_32(png.width()), pass);
-        for (png_uint_32 column = 0; column < columns; ++column) {
-            const int gridColumn = int(PNG_COL_FROM_PASS_COL(column, pass)) / grid.step - grid.left;
-            if (gridColumn >= 0 && gridColumn < grid.width)
-                std::memcpy(out + std::size_t(gridColumn) * 4, row + std::size_t(column) * 4, 4);
-        }
-    });
-    if (!read)
+    if (!readPassesIntoGrid(png, passes, grid, pixels.data()))
         return false;
     RowShrinker shrink(grid.width, grid.height, image);
     for (int row = 0; row < grid.height; ++row)
