@@ -64,6 +64,17 @@ cairo_matrix_t shownFromStored(ImageOrientation orientation, double width, doubl
     return m;
 }
 
+// Pixels whose first row lies at `top` in user space, smoothed; padding keeps their edges from
+// blending with transparent pixels outside them.
+void paintSmoothed(cairo_t* cr, cairo_surface_t* source, double top, double opacity)
+{
+    cairo_set_source_surface(cr, source, 0, top);
+    cairo_pattern_t* pattern = cairo_get_source(cr);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_paint_with_alpha(cr, opacity);
+}
+
 // The canvas's matrix while it keeps rectangles upright: not turned, skewed or flattened.
 std::optional<cairo_matrix_t> uprightMatrix(cairo_t* cr)
 {
@@ -326,12 +337,7 @@ void Canvas::paintImagePart(
     cairo_scale(cr_, to.width() / from.width(), to.height() / from.height());
     cairo_translate(cr_, -from.minX(), -from.minY());
     cairo_scale(cr_, 1 / imageScale, 1 / imageScale);
-    cairo_set_source_surface(cr_, source, 0, 0);
-    cairo_pattern_t* pattern = cairo_get_source(cr_);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
-    // Padding keeps a part's edges from blending with transparent pixels outside the picture.
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-    cairo_paint_with_alpha(cr_, opacity);
+    paintSmoothed(cr_, source, 0, opacity);
     cairo_restore(cr_);
 }
 
@@ -379,12 +385,7 @@ void Canvas::paintPicture(const Image& image, const Rect& to, double opacity)
     const int bandRows = std::max(int(pictureBandBytes / (std::size_t(width) * 4)), 4 * reach);
     auto paintRows = [&](int first, int rows) {
         cairo_surface_t* source = cairo::createSurface(image, first, rows);
-        cairo_set_source_surface(cr_, source, 0, first);
-        cairo_pattern_t* pattern = cairo_get_source(cr_);
-        cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
-        // Padding keeps the edges from blending with transparent pixels outside the picture.
-        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-        cairo_paint_with_alpha(cr_, opacity);
+        paintSmoothed(cr_, source, first, opacity);
         cairo_surface_destroy(source);
     };
     if ((!rowsDown && !rowsAcross) || height <= bandRows) {

@@ -126,13 +126,13 @@ std::int64_t regionDecodeBytes(const Image::Header& header, const Rect& region, 
     if (!plan)
         return 0;
     const std::int64_t answer = std::int64_t(plan->targetWidth) * plan->targetHeight * 4;
-    if (header.format == Image::Header::Format::png && header.interlaced) {
-        const InterlacedGrid grid =
-            interlacedPartGrid(plan->x, plan->y, plan->width, plan->height, plan->targetWidth, plan->targetHeight);
+    if (header.format == Image::Header::Format::png) {
+        // A row of the whole picture on the way; an interlaced one's part waits in its grid between passes.
+        const InterlacedGrid grid = header.interlaced
+            ? interlacedPartGrid(plan->x, plan->y, plan->width, plan->height, plan->targetWidth, plan->targetHeight)
+            : InterlacedGrid{};
         return answer + header.width * 4 + std::int64_t(grid.width) * grid.height * 4;
     }
-    if (header.format == Image::Header::Format::png) // a row of the whole picture on the way
-        return answer + header.width * 4;
     const std::int64_t decoded = std::int64_t(plan->width) * plan->height * 4;
     const bool broughtDown = plan->targetWidth < plan->width || plan->targetHeight < plan->height;
     // The cropped row reaches a block (16 scaled pixels at most) further each way.
