@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <emmintrin.h>
 #include <jerror.h>
 #include <sys/mman.h>
 
@@ -12,12 +14,18 @@ struct jvirt_barray_control {
     JDIMENSION blocksPerRow = 0, rows = 0, maxAccess = 0;
     void* pages = nullptr; // mapped at realize, and unmapped with the picture
     std::size_t bytes = 0;
-    std::vector<JBLOCKROW> rowStarts; // of the whole array; of the window when only the DCs are kept
-    // For a component whose blocks show their DC alone: each block's DC, at the start of the pages,
-    // and after them the window, the rows libjpeg last asked for, whole.
-    JCOEF* dcs = nullptr;
+    std::vector<JBLOCKROW> rowStarts; // of the whole array; of the window when only a part is kept
+    // For a component whose scaled IDCT reads only some of each block's coefficients: those, packed
+    // a block after another at the start of the pages, and after them the window, the rows libjpeg
+    // last asked for, whole. Unless only the DCs are read (their AC scans are then stepped over), a
+    // block also keeps which of the others are not zero, as later scans that refine them must know.
+    std::uint8_t* kept = nullptr;
+    int corner = 0; // n: the n x n coefficients of a block's top left corner
+    bool keepsNonZero = false;
+    std::size_t keptBytes = 0; // a block's
     JDIMENSION windowStart = 0, windowCount = 0;
     bool windowWritten = false;
+    bool windowDCsOnly = false; // of the window's blocks, only their DCs were brought from what is kept
 };
 
 namespace kit {
@@ -41,37 +49,114 @@ void* mapZeroed(std::size_t bytes, std::size_t& mapped)
     return reinterpret_cast<void*>(aligned);
 }
 
+// How much of a block's top left corner libjpeg's IDCT at that scaled size reads, when less than the
+// whole block: the DC at an eighth, n x n at n eighths for the integer IDCTs of three, five, six and
+// seven eighths (a half and a quarter have their own, which read more); 0 for the whole block.
+int cornerRead(int scaledSize)
+{
+    return scaledSize == 1 || scaledSize == 3 || (scaledSize >= 5 && scaledSize <= 7) ? scaledSize : 0;
+}
+
 // Pages of their own here too, so that they go back with the picture rather than stay with the
 // decoding thread's heap.
-bool keepDCsOnly(jvirt_barray_control& array)
+bool keepCorner(jvirt_barray_control& array, int corner)
 {
+    array.corner = corner;
+    array.keepsNonZero = corner > 1;
+    array.keptBytes = std::size_t(corner * corner) * sizeof(JCOEF) + (array.keepsNonZero ? sizeof(std::uint64_t) : 0);
     const std::size_t rowBytes = std::size_t(array.blocksPerRow) * sizeof(JBLOCK);
-    const std::size_t dcBytes = std::size_t(array.blocksPerRow) * array.rows * sizeof(JCOEF);
-    const std::size_t windowAt = (dcBytes + alignof(JBLOCK) - 1) / alignof(JBLOCK) * alignof(JBLOCK);
+    const std::size_t keptBytes = std::size_t(array.blocksPerRow) * array.rows * array.keptBytes;
+    const std::size_t windowAt = (keptBytes + alignof(JBLOCK) - 1) / alignof(JBLOCK) * alignof(JBLOCK);
     const JDIMENSION windowRows = std::min(array.maxAccess, array.rows);
     array.bytes = windowAt + rowBytes * windowRows;
     void* pages = mmap(nullptr, array.bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (pages == MAP_FAILED)
         return false;
     array.pages = pages;
-    array.dcs = static_cast<JCOEF*>(pages);
+    array.kept = static_cast<std::uint8_t*>(pages);
     array.rowStarts.resize(windowRows);
     for (JDIMENSION row = 0; row < windowRows; ++row)
         array.rowStarts[row] = reinterpret_cast<JBLOCKROW>(static_cast<char*>(pages) + windowAt + rowBytes * row);
     return true;
 }
 
-// The window's rows of blocks brought to the DCs, or the DCs to the window's rows.
-void moveDCs(jvirt_barray_control& array, bool toWindow)
+// Which of a block's coefficients are not zero, a bit each: sixteen at a time, as this runs for
+// every block each time a scan passes (SSE2 is in every x86-64 processor).
+std::uint64_t nonZero(const JCOEF* block)
 {
+    std::uint64_t bits = 0;
+    const __m128i zero = _mm_setzero_si128();
+    for (int i = 0; i < DCTSIZE2; i += 16) {
+        const __m128i a = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i)), zero);
+        const __m128i b = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i + 8)), zero);
+        bits |= std::uint64_t(~unsigned(_mm_movemask_epi8(_mm_packs_epi16(a, b))) & 0xFFFF) << i;
+    }
+    return bits;
+}
+
+// A block of 1 where those bits are set and 0 elsewhere; four coefficients at a time, as one word.
+// Multiplied, bit i of four goes to the low bit of lane i (16 bits a lane), and no product lands
+// where another does, so nothing carries.
+void fillNonZero(JCOEF* block, std::uint64_t bits)
+{
+    constexpr std::uint64_t laneSpread = 0x0000200040008001;
+    constexpr std::uint64_t laneLowBits = 0x0001000100010001;
+    for (int word = 0; word < DCTSIZE2 / 4; ++word) {
+        const std::uint64_t lanes = ((bits >> (word * 4) & 0xF) * laneSpread) & laneLowBits;
+        std::memcpy(block + word * 4, &lanes, sizeof lanes);
+    }
+}
+
+// Where a block's kept coefficients start: after which others are not zero, when that is kept.
+std::size_t cornerAt(const jvirt_barray_control& array)
+{
+    return array.keepsNonZero ? sizeof(std::uint64_t) : 0;
+}
+
+// The window's blocks from what is kept, or only their DCs for a scan of the DCs. A coefficient not
+// kept but not zero comes back as 1: the IDCT does not read it, and a scan refining it sees it is not
+// zero, which is all it asks.
+void unpackWindow(jvirt_barray_control& array, bool dcsOnly)
+{
+    const int corner = dcsOnly ? 1 : array.corner;
     for (JDIMENSION row = 0; row < array.windowCount; ++row) {
-        JCOEF* dc = array.dcs + std::size_t(array.windowStart + row) * array.blocksPerRow;
+        const std::uint8_t* from =
+            array.kept + std::size_t(array.windowStart + row) * array.blocksPerRow * array.keptBytes;
         JBLOCKROW blocks = array.rowStarts[row];
-        for (JDIMENSION block = 0; block < array.blocksPerRow; ++block) {
-            if (toWindow)
-                blocks[block][0] = dc[block];
-            else
-                dc[block] = blocks[block][0];
+        for (JDIMENSION b = 0; b < array.blocksPerRow; ++b, from += array.keptBytes) {
+            JCOEF* block = blocks[b];
+            if (array.keepsNonZero && !dcsOnly) {
+                std::uint64_t others = 0;
+                std::memcpy(&others, from, sizeof others);
+                fillNonZero(block, others);
+            }
+            const auto* kept = reinterpret_cast<const JCOEF*>(from + cornerAt(array));
+            for (int r = 0; r < corner; ++r) {
+                for (int c = 0; c < corner; ++c)
+                    block[r * DCTSIZE + c] = kept[r * array.corner + c];
+            }
+        }
+    }
+}
+
+// What is kept of the window's blocks after libjpeg wrote to them, as unpacked.
+void packWindow(jvirt_barray_control& array, bool dcsOnly)
+{
+    const int corner = dcsOnly ? 1 : array.corner;
+    for (JDIMENSION row = 0; row < array.windowCount; ++row) {
+        std::uint8_t* to = array.kept + std::size_t(array.windowStart + row) * array.blocksPerRow * array.keptBytes;
+        JBLOCKROW blocks = array.rowStarts[row];
+        for (JDIMENSION b = 0; b < array.blocksPerRow; ++b, to += array.keptBytes) {
+            const JCOEF* block = blocks[b];
+            if (array.keepsNonZero && !dcsOnly) {
+                const std::uint64_t others = nonZero(block);
+                std::memcpy(to, &others, sizeof others);
+            }
+            auto* kept = reinterpret_cast<JCOEF*>(to + cornerAt(array));
+            for (int r = 0; r < corner; ++r) {
+                for (int c = 0; c < corner; ++c)
+                    kept[r * array.corner + c] = block[r * DCTSIZE + c];
+            }
         }
     }
 }
@@ -125,16 +210,15 @@ void JpegCoefficientMemory::realize(j_common_ptr info)
         total += std::size_t(array->blocksPerRow) * array->rows * sizeof(JBLOCK);
     if (info->mem->max_memory_to_use > 0 && total > std::size_t(info->mem->max_memory_to_use))
         ERREXIT(info, JERR_NO_BACKING_STORE); // as libjpeg refuses what it cannot hold
-    // libjpeg asks for one array per component, in order. At an eighth, the IDCT reads a block's DC
-    // and nothing else.
+    // libjpeg asks for one array per component, in order.
     const auto* decompress = info->is_decompressor ? reinterpret_cast<j_decompress_ptr>(info) : nullptr;
     const bool byComponent = decompress && self.arrays_.size() == std::size_t(decompress->num_components);
     for (std::size_t c = 0; c < self.arrays_.size(); ++c) {
         const auto& array = self.arrays_[c];
         if (array->pages)
             continue;
-        if (byComponent && decompress->comp_info[c].DCT_scaled_size == 1) {
-            if (!keepDCsOnly(*array))
+        if (const int corner = byComponent ? cornerRead(decompress->comp_info[c].DCT_scaled_size) : 0; corner > 0) {
+            if (!keepCorner(*array, corner))
                 ERREXIT1(info, JERR_OUT_OF_MEMORY, 4);
             continue;
         }
@@ -153,16 +237,21 @@ JBLOCKARRAY JpegCoefficientMemory::access(
 {
     if (!array->pages || startRow + rows > array->rows)
         ERREXIT(info, JERR_BAD_VIRTUAL_ACCESS);
-    if (!array->dcs)
+    if (!array->kept)
         return array->rowStarts.data() + startRow;
     if (rows > array->rowStarts.size())
         ERREXIT(info, JERR_BAD_VIRTUAL_ACCESS);
-    if (startRow < array->windowStart || startRow + rows > array->windowStart + array->windowCount) {
+    // A scan of the DCs (of a progressive picture) reads and writes nothing else.
+    const auto* decompress = info->is_decompressor ? reinterpret_cast<j_decompress_ptr>(info) : nullptr;
+    const bool dcScan = writable && decompress && decompress->progressive_mode && decompress->Se == 0;
+    if (startRow < array->windowStart || startRow + rows > array->windowStart + array->windowCount ||
+        (array->windowDCsOnly && !dcScan)) {
         if (array->windowWritten)
-            moveDCs(*array, false);
+            packWindow(*array, array->windowDCsOnly);
         array->windowStart = startRow;
         array->windowCount = rows;
-        moveDCs(*array, true);
+        unpackWindow(*array, dcScan);
+        array->windowDCsOnly = dcScan;
         array->windowWritten = false;
     }
     array->windowWritten = array->windowWritten || writable;

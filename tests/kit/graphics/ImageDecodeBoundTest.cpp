@@ -101,21 +101,34 @@ std::int64_t residentKB(const std::string& field)
     return 0;
 }
 
-TEST(ImageDecodeBound, APhotoDecodedAtAnEighthHoldsItsBlocksDCsNotAllItsCoefficients)
+TEST(ImageDecodeBound, APhotoDecodedSmallerHoldsWhatItsScaleReadsNotAllItsCoefficients)
 {
-    // A tile of a 12 MP progressive photo in 4:4:4, whose coefficients take 73 MB.
+    // A 12 MP progressive photo in 4:4:4, whose coefficients take 73 MB.
     const std::vector<std::uint8_t> photo = gradientJPEG(4032, 3024, Scans::Progressive, Sampling::s444);
-    // The most resident, from now: a kernel that keeps processes from resetting it has nothing to measure.
-    std::ofstream peak("/proc/self/clear_refs");
-    if (!(peak << "5" << std::flush))
-        GTEST_SKIP() << "this kernel does not let a process reset its peak resident memory";
-    const std::int64_t before = residentKB("VmRSS:");
-    const std::optional<kit::Image> tile = kit::Image::decode(photo, 504 * 378);
-    const std::int64_t grown = residentKB("VmHWM:") - before;
-    ASSERT_TRUE(tile);
-    EXPECT_EQ(tile->pixelWidth(), 504);
-    EXPECT_NEAR(tile->pixel(252, 189).red, 127, 8);
-    EXPECT_LT(grown, 24 << 10) << "kB";
+    struct Case {
+        const char* name;
+        int width; // decoded, the scale's
+        std::int64_t mostKB; // the picture's own pixels included
+    };
+    const Case cases[] = {
+        {"a tile, at an eighth: the blocks' DCs", 504, 24 << 10},
+        {"a viewer, at three eighths: each block's 3 x 3 corner and which others are not zero", 1512, 40 << 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The most resident, from now: a kernel that keeps processes from resetting it has nothing to measure.
+        std::ofstream peak("/proc/self/clear_refs");
+        if (!(peak << "5" << std::flush))
+            GTEST_SKIP() << "this kernel does not let a process reset its peak resident memory";
+        const std::int64_t before = residentKB("VmRSS:");
+        const std::int64_t height = std::int64_t(c.width) * 3 / 4;
+        const std::optional<kit::Image> image = kit::Image::decode(photo, c.width * height);
+        const std::int64_t grown = residentKB("VmHWM:") - before;
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->pixelWidth(), c.width);
+        EXPECT_NEAR(image->pixel(c.width / 2, int(height / 2)).red, 127, 8);
+        EXPECT_LT(grown, c.mostKB) << "kB";
+    }
 }
 
 TEST(ImageDecodeBound, OrdinaryPicturesShowWithinTheBudgetAndWhole)
