@@ -68,9 +68,12 @@ bool keepCorner(jvirt_barray_control& array, int corner)
     const std::size_t keptBytes = std::size_t(array.blocksPerRow) * array.rows * array.keptBytes;
     const std::size_t windowAt = (keptBytes + alignof(JBLOCK) - 1) / alignof(JBLOCK) * alignof(JBLOCK);
     const JDIMENSION windowRows = std::min(array.maxAccess, array.rows);
+    // Large pages only where the store is that large: a small picture's would be mostly unused.
     array.bytes = windowAt + rowBytes * windowRows;
-    void* pages = mmap(nullptr, array.bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (pages == MAP_FAILED)
+    void* pages = array.bytes >= largePageBytes
+        ? mapZeroed(array.bytes, array.bytes)
+        : mmap(nullptr, array.bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (!pages || pages == MAP_FAILED)
         return false;
     array.pages = pages;
     array.kept = static_cast<std::uint8_t*>(pages);
@@ -94,69 +97,83 @@ std::uint64_t nonZero(const JCOEF* block)
     return bits;
 }
 
-// A block of 1 where those bits are set and 0 elsewhere; four coefficients at a time, as one word.
-// Multiplied, bit i of four goes to the low bit of lane i (16 bits a lane), and no product lands
-// where another does, so nothing carries.
+// A block of -1 where those bits are set and 0 elsewhere, a row at a time.
 void fillNonZero(JCOEF* block, std::uint64_t bits)
 {
-    constexpr std::uint64_t laneSpread = 0x0000200040008001;
-    constexpr std::uint64_t laneLowBits = 0x0001000100010001;
-    for (int word = 0; word < DCTSIZE2 / 4; ++word) {
-        const std::uint64_t lanes = ((bits >> (word * 4) & 0xF) * laneSpread) & laneLowBits;
-        std::memcpy(block + word * 4, &lanes, sizeof lanes);
+    const __m128i bit = _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128);
+    for (int row = 0; row < DCTSIZE; ++row) {
+        const __m128i lanes = _mm_and_si128(_mm_set1_epi16(short(bits >> (row * DCTSIZE) & 0xFF)), bit);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(block + row * DCTSIZE), _mm_cmpeq_epi16(lanes, bit));
     }
 }
 
-// Where a block's kept coefficients start: after which others are not zero, when that is kept.
-std::size_t cornerAt(const jvirt_barray_control& array)
+// One row of the window's blocks from what is kept of them, n x n coefficients each, n known when
+// compiled so that the copies unroll. A coefficient not kept but not zero comes back as -1: the
+// IDCT does not read it, and a scan refining it sees it is not zero, which is all it asks.
+template <int N>
+void unpackBlocks(const jvirt_barray_control& array, const std::uint8_t* from, JBLOCKROW blocks, bool nonZeroToo)
 {
-    return array.keepsNonZero ? sizeof(std::uint64_t) : 0;
-}
-
-// The window's blocks from what is kept, or only their DCs for a scan of the DCs. A coefficient not
-// kept but not zero comes back as 1: the IDCT does not read it, and a scan refining it sees it is not
-// zero, which is all it asks.
-void unpackWindow(jvirt_barray_control& array, bool dcsOnly)
-{
-    const int corner = dcsOnly ? 1 : array.corner;
-    for (JDIMENSION row = 0; row < array.windowCount; ++row) {
-        const std::uint8_t* from =
-            array.kept + std::size_t(array.windowStart + row) * array.blocksPerRow * array.keptBytes;
-        JBLOCKROW blocks = array.rowStarts[row];
-        for (JDIMENSION b = 0; b < array.blocksPerRow; ++b, from += array.keptBytes) {
-            JCOEF* block = blocks[b];
-            if (array.keepsNonZero && !dcsOnly) {
-                std::uint64_t others = 0;
-                std::memcpy(&others, from, sizeof others);
-                fillNonZero(block, others);
-            }
-            const auto* kept = reinterpret_cast<const JCOEF*>(from + cornerAt(array));
-            for (int r = 0; r < corner; ++r) {
-                for (int c = 0; c < corner; ++c)
-                    block[r * DCTSIZE + c] = kept[r * array.corner + c];
-            }
+    const std::size_t cornerAt = array.keepsNonZero ? sizeof(std::uint64_t) : 0;
+    for (JDIMENSION b = 0; b < array.blocksPerRow; ++b, from += array.keptBytes) {
+        JCOEF* block = blocks[b];
+        if (nonZeroToo) {
+            std::uint64_t others = 0;
+            std::memcpy(&others, from, sizeof others);
+            fillNonZero(block, others);
         }
+        const std::uint8_t* corner = from + cornerAt;
+        for (int r = 0; r < N; ++r)
+            std::memcpy(block + r * DCTSIZE, corner + sizeof(JCOEF) * std::size_t(r * array.corner), sizeof(JCOEF) * N);
     }
 }
 
-// What is kept of the window's blocks after libjpeg wrote to them, as unpacked.
-void packWindow(jvirt_barray_control& array, bool dcsOnly)
+// What is kept of one row of the window's blocks after libjpeg wrote to them.
+template <int N> void packBlocks(jvirt_barray_control& array, std::uint8_t* to, JBLOCKROW blocks, bool nonZeroToo)
+{
+    const std::size_t cornerAt = array.keepsNonZero ? sizeof(std::uint64_t) : 0;
+    for (JDIMENSION b = 0; b < array.blocksPerRow; ++b, to += array.keptBytes) {
+        const JCOEF* block = blocks[b];
+        if (nonZeroToo) {
+            const std::uint64_t others = nonZero(block);
+            std::memcpy(to, &others, sizeof others);
+        }
+        std::uint8_t* corner = to + cornerAt;
+        for (int r = 0; r < N; ++r)
+            std::memcpy(corner + sizeof(JCOEF) * std::size_t(r * array.corner), block + r * DCTSIZE, sizeof(JCOEF) * N);
+    }
+}
+
+// The window's blocks from what is kept, or what is kept from them; only their DCs for a scan of the
+// DCs, which reads and writes nothing else.
+void moveWindow(jvirt_barray_control& array, bool toWindow, bool dcsOnly)
 {
     const int corner = dcsOnly ? 1 : array.corner;
+    const bool nonZeroToo = array.keepsNonZero && !dcsOnly;
     for (JDIMENSION row = 0; row < array.windowCount; ++row) {
-        std::uint8_t* to = array.kept + std::size_t(array.windowStart + row) * array.blocksPerRow * array.keptBytes;
+        std::uint8_t* kept = array.kept + std::size_t(array.windowStart + row) * array.blocksPerRow * array.keptBytes;
         JBLOCKROW blocks = array.rowStarts[row];
-        for (JDIMENSION b = 0; b < array.blocksPerRow; ++b, to += array.keptBytes) {
-            const JCOEF* block = blocks[b];
-            if (array.keepsNonZero && !dcsOnly) {
-                const std::uint64_t others = nonZero(block);
-                std::memcpy(to, &others, sizeof others);
-            }
-            auto* kept = reinterpret_cast<JCOEF*>(to + cornerAt(array));
-            for (int r = 0; r < corner; ++r) {
-                for (int c = 0; c < corner; ++c)
-                    kept[r * array.corner + c] = block[r * DCTSIZE + c];
-            }
+        auto move = [&]<int N>() {
+            if (toWindow)
+                unpackBlocks<N>(array, kept, blocks, nonZeroToo);
+            else
+                packBlocks<N>(array, kept, blocks, nonZeroToo);
+        };
+        switch (corner) {
+        case 1:
+            move.template operator()<1>();
+            break;
+        case 3:
+            move.template operator()<3>();
+            break;
+        case 5:
+            move.template operator()<5>();
+            break;
+        case 6:
+            move.template operator()<6>();
+            break;
+        default:
+            move.template operator()<7>();
+            break;
         }
     }
 }
@@ -247,10 +264,10 @@ JBLOCKARRAY JpegCoefficientMemory::access(
     if (startRow < array->windowStart || startRow + rows > array->windowStart + array->windowCount ||
         (array->windowDCsOnly && !dcScan)) {
         if (array->windowWritten)
-            packWindow(*array, array->windowDCsOnly);
+            moveWindow(*array, false, array->windowDCsOnly);
         array->windowStart = startRow;
         array->windowCount = rows;
-        unpackWindow(*array, dcScan);
+        moveWindow(*array, true, dcScan);
         array->windowDCsOnly = dcScan;
         array->windowWritten = false;
     }
