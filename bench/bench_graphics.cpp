@@ -71,19 +71,22 @@ kit::Image cameraScene(int w, int h)
 }
 
 // As a phone camera writes it: 4000 x 3000, colour at half resolution (4:2:0), quality 92.
+std::vector<std::uint8_t> compressedScene(int sampling, int flags)
+{
+    const kit::Image scene = cameraScene(4000, 3000);
+    tjhandle handle = tjInitCompress();
+    unsigned char* bytes = nullptr;
+    unsigned long size = 0;
+    tjCompress2(handle, scene.rgba().data(), 4000, 0, 3000, TJPF_RGBA, &bytes, &size, sampling, 92, flags);
+    std::vector<std::uint8_t> out(bytes, bytes + size);
+    tjFree(bytes);
+    tjDestroy(handle);
+    return out;
+}
+
 const std::vector<std::uint8_t>& twelveMegapixelJPEG()
 {
-    static const std::vector<std::uint8_t> jpeg = [] {
-        const kit::Image scene = cameraScene(4000, 3000);
-        tjhandle handle = tjInitCompress();
-        unsigned char* bytes = nullptr;
-        unsigned long size = 0;
-        tjCompress2(handle, scene.rgba().data(), 4000, 0, 3000, TJPF_RGBA, &bytes, &size, TJSAMP_420, 92, 0);
-        std::vector<std::uint8_t> out(bytes, bytes + size);
-        tjFree(bytes);
-        tjDestroy(handle);
-        return out;
-    }();
+    static const std::vector<std::uint8_t> jpeg = compressedScene(TJSAMP_420, 0);
     return jpeg;
 }
 
@@ -145,6 +148,16 @@ void BM_scaledDecodeTwelveMegapixelJPEG(benchmark::State& state)
     tjDestroy(handle);
 }
 BENCHMARK(BM_scaledDecodeTwelveMegapixelJPEG)->Unit(benchmark::kMillisecond);
+
+// The photo as image editors save it at high quality (progressive, colour not subsampled), decoded
+// for a viewer's page: at least a megapixel, so at three eighths and averaged down.
+void BM_decodeProgressiveTwelveMegapixelJPEGForTheViewer(benchmark::State& state)
+{
+    static const std::vector<std::uint8_t> jpeg = compressedScene(TJSAMP_444, TJFLAG_PROGRESSIVE);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(kit::Image::decode(jpeg, 1 << 20));
+}
+BENCHMARK(BM_decodeProgressiveTwelveMegapixelJPEGForTheViewer)->Unit(benchmark::kMillisecond);
 
 // The same photo decoded in full first: the road of pictures that no longer have their bytes.
 void BM_fitTwelveMegapixelDecodedTo960(benchmark::State& state)
