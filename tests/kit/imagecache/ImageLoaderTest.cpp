@@ -559,7 +559,8 @@ TEST_F(ImageLoaderTest, ADownloadWaitsAtItsFirstBytesForRoomAndACancelledOneGive
     EXPECT_EQ(work.held(), 3'500'000 + 2 * headerBytes);
 
     cancelledLoad.cancel(); // it asked first; the other takes its place
-    EXPECT_EQ(work.held(), 3'500'000 + headerBytes);
+    // Its room goes back once the transfer thread lets go of the piece it may still be weighing.
+    EXPECT_TRUE(waitFor([&] { return work.held() == 3'500'000 + headerBytes; })) << work.held();
     other = {};
     ASSERT_TRUE(waitFor([&] { return waits.done; }));
     ASSERT_TRUE(waits.image);
