@@ -108,8 +108,9 @@ void fillNonZero(JCOEF* block, std::uint64_t bits)
 }
 
 // One row of the window's blocks from what is kept of them, n x n coefficients each, n known when
-// compiled so that the copies unroll. A coefficient not kept but not zero comes back as -1: the
-// IDCT does not read it, and a scan refining it sees it is not zero, which is all it asks.
+// compiled so that the copies unroll (1 for the DC alone, the first of any corner). A coefficient
+// not kept but not zero comes back as -1: the IDCT does not read it, and a scan refining it sees it
+// is not zero, which is all it asks.
 template <int N>
 void unpackBlocks(const jvirt_barray_control& array, const std::uint8_t* from, JBLOCKROW blocks, bool nonZeroToo)
 {
@@ -123,7 +124,7 @@ void unpackBlocks(const jvirt_barray_control& array, const std::uint8_t* from, J
         }
         const std::uint8_t* corner = from + cornerAt;
         for (int r = 0; r < N; ++r)
-            std::memcpy(block + r * DCTSIZE, corner + sizeof(JCOEF) * std::size_t(r * array.corner), sizeof(JCOEF) * N);
+            std::memcpy(block + r * DCTSIZE, corner + sizeof(JCOEF) * std::size_t(r * N), sizeof(JCOEF) * N);
     }
 }
 
@@ -139,7 +140,7 @@ template <int N> void packBlocks(jvirt_barray_control& array, std::uint8_t* to, 
         }
         std::uint8_t* corner = to + cornerAt;
         for (int r = 0; r < N; ++r)
-            std::memcpy(corner + sizeof(JCOEF) * std::size_t(r * array.corner), block + r * DCTSIZE, sizeof(JCOEF) * N);
+            std::memcpy(corner + sizeof(JCOEF) * std::size_t(r * N), block + r * DCTSIZE, sizeof(JCOEF) * N);
     }
 }
 

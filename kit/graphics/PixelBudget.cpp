@@ -160,11 +160,15 @@ private:
 };
 
 // The sums of one target row's pixels over the source rows it covers. Colours are weighted by alpha,
-// so that transparent pixels lend no colour to their neighbours.
+// so that transparent pixels lend no colour to their neighbours; an opaque source (a JPEG's) is summed
+// as it is, which comes to the same averages for a fraction of the work.
 class RowAverager {
 public:
-    RowAverager(int sourceWidth, int targetWidth)
-        : column_(std::size_t(sourceWidth)), count_(std::size_t(targetWidth)), sums_(std::size_t(targetWidth) * 4)
+    RowAverager(int sourceWidth, int targetWidth, bool opaque)
+        : column_(std::size_t(sourceWidth)),
+          count_(std::size_t(targetWidth)),
+          sums_(std::size_t(targetWidth) * 4),
+          opaque_(opaque)
     {
         for (int x = 0; x < sourceWidth; ++x) {
             column_[std::size_t(x)] = int(std::int64_t(x) * targetWidth / sourceWidth);
@@ -174,13 +178,22 @@ public:
 
     void add(const std::uint8_t* rgba)
     {
-        for (std::size_t x = 0; x < column_.size(); ++x, rgba += 4) {
-            std::uint64_t* sum = &sums_[std::size_t(column_[x]) * 4];
-            const std::uint64_t alpha = rgba[3];
-            sum[0] += rgba[0] * alpha;
-            sum[1] += rgba[1] * alpha;
-            sum[2] += rgba[2] * alpha;
-            sum[3] += alpha;
+        if (opaque_) {
+            for (std::size_t x = 0; x < column_.size(); ++x, rgba += 4) {
+                std::uint64_t* sum = &sums_[std::size_t(column_[x]) * 4];
+                sum[0] += rgba[0];
+                sum[1] += rgba[1];
+                sum[2] += rgba[2];
+            }
+        } else {
+            for (std::size_t x = 0; x < column_.size(); ++x, rgba += 4) {
+                std::uint64_t* sum = &sums_[std::size_t(column_[x]) * 4];
+                const std::uint64_t alpha = rgba[3];
+                sum[0] += rgba[0] * alpha;
+                sum[1] += rgba[1] * alpha;
+                sum[2] += rgba[2] * alpha;
+                sum[3] += alpha;
+            }
         }
         ++rows_;
     }
@@ -191,10 +204,16 @@ public:
         for (std::size_t x = 0; x < count_.size(); ++x, out += 4) {
             std::uint64_t* sum = &sums_[x * 4];
             const std::uint64_t pixels = count_[x] * rows_;
-            const std::uint64_t alpha = sum[3];
-            for (int c = 0; c < 3; ++c)
-                out[c] = std::uint8_t(alpha ? (sum[c] + alpha / 2) / alpha : 0);
-            out[3] = std::uint8_t((alpha + pixels / 2) / pixels);
+            if (opaque_) {
+                for (int c = 0; c < 3; ++c)
+                    out[c] = std::uint8_t((sum[c] + pixels / 2) / pixels);
+                out[3] = 255;
+            } else {
+                const std::uint64_t alpha = sum[3];
+                for (int c = 0; c < 3; ++c)
+                    out[c] = std::uint8_t(alpha ? (sum[c] + alpha / 2) / alpha : 0);
+                out[3] = std::uint8_t((alpha + pixels / 2) / pixels);
+            }
             std::fill(sum, sum + 4, 0);
         }
         rows_ = 0;
@@ -204,14 +223,15 @@ private:
     std::vector<int> column_; // the target column of each source column
     std::vector<std::uint64_t> count_; // source columns per target column
     std::vector<std::uint64_t> sums_;
+    bool opaque_;
     std::uint64_t rows_ = 0;
 };
 
 // A picture of sourceWidth x sourceHeight brought down to `target`'s size as its rows come, top first.
 class RowShrinker {
 public:
-    RowShrinker(int sourceWidth, int sourceHeight, Image& target)
-        : average_(sourceWidth, target.pixelWidth()), sourceHeight_(sourceHeight), target_(target)
+    RowShrinker(int sourceWidth, int sourceHeight, Image& target, bool opaque = false)
+        : average_(sourceWidth, target.pixelWidth(), opaque), sourceHeight_(sourceHeight), target_(target)
     {
     }
 
@@ -357,7 +377,7 @@ std::optional<Image> decodeJPEGWithin(
     if (scaledWidth == targetWidth && scaledHeight == targetHeight)
         return jpeg.decodeInto(image.data(), scale, scaledWidth, scaledHeight) ? std::optional(std::move(image))
                                                                                : std::nullopt;
-    RowShrinker shrink(scaledWidth, scaledHeight, image);
+    RowShrinker shrink(scaledWidth, scaledHeight, image, /* opaque: a JPEG has no alpha */ true);
     if (!jpeg.decodeRows(scale, scaledWidth, scaledHeight, [&](const std::uint8_t* row) { shrink.add(row); }))
         return std::nullopt;
     return image;

@@ -333,6 +333,49 @@ TEST(Image, DecodesWithinAPixelBudgetWithoutHoldingThePictureWhole)
     }
 }
 
+// A JPEG beyond its budget is decoded at a codec scale a little larger and its pixels averaged down:
+// each pixel shows the colour of the place it stands for, opaque, a flat colour as it is.
+TEST(Image, AJPEGBroughtDownToItsBudgetShowsTheAverageOfWhatEachPixelCovers)
+{
+    constexpr int width = 960, height = 720;
+    const kit::Pixel flat{200, 120, 40, 255};
+    const kit::Image stored = paint(width, height, [&](int x, int y) {
+        return x < width / 2 ? kit::Pixel{std::uint8_t(x / 2), std::uint8_t(y / 3), 90, 255} : flat;
+    });
+    const std::vector<std::uint8_t> bytes = stored.encodeJPEG(1.0);
+    const auto whole = kit::Image::decode(bytes);
+    ASSERT_TRUE(whole);
+    struct Case {
+        const char* what;
+        int shownWidth, shownHeight;
+    };
+    const Case cases[] = {
+        {"from full size", 900, 675},
+        {"from six eighths", 700, 525},
+        {"from five eighths", 500, 375},
+        {"from three eighths", 300, 225},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto shown = kit::Image::decode(bytes, std::int64_t(c.shownWidth) * c.shownHeight);
+        ASSERT_TRUE(shown);
+        ASSERT_EQ(shown->pixelWidth(), c.shownWidth);
+        ASSERT_EQ(shown->pixelHeight(), c.shownHeight);
+        for (int y = 0; y < c.shownHeight; y += 7) {
+            for (int x = 0; x < c.shownWidth; x += 7) {
+                const int wholeX = (2 * x + 1) * width / (2 * c.shownWidth);
+                const int wholeY = (2 * y + 1) * height / (2 * c.shownHeight);
+                // The flat half clear of its edge, whatever a pixel covers, comes out exactly; the
+                // gradient within the few steps that the colour's subsampling moves a pixel.
+                const bool inFlat = wholeX > width / 2 + 8;
+                const kit::Pixel want = inFlat ? whole->pixel(width - 1, 0) : whole->pixel(wholeX, wholeY);
+                ASSERT_TRUE(near(shown->pixel(x, y), want, inFlat ? 0 : 6))
+                    << "at " << x << "," << y << ", the whole picture's " << wholeX << "," << wholeY;
+            }
+        }
+    }
+}
+
 TEST(Image, ACutOffJPEGShowsItsLostRowsGreyNotWhatTheMemoryHeldBefore)
 {
     // A megabyte's picture: its memory is kept when it goes and handed to the next of its size.
