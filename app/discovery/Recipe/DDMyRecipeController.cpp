@@ -44,8 +44,13 @@ void DDMyRecipeController::viewDidLoad()
 void DDMyRecipeController::viewWillAppear(bool animated)
 {
     DDTableViewController::viewWillAppear(animated);
-    // Every appearance, back from a form too, shows the service's list afresh.
-    UIScrollView::dd_beginPullToRefresh(*tableView());
+    // Every appearance, back from a form too, shows the service's list afresh. A pull still turning
+    // has a load out from before the form's change, which may bring the list as it was: a new one
+    // replaces it, and the turning pull is its.
+    if (pages_.loadingFirstPage())
+        loadMyRecipeList();
+    else
+        UIScrollView::dd_beginPullToRefresh(*tableView());
 }
 
 void DDMyRecipeController::setModel(std::shared_ptr<DDMyRecipeModel> model)

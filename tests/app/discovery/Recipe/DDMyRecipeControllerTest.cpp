@@ -158,6 +158,27 @@ TEST_F(DDMyRecipeControllerTest, ALatePageDoesNotLandOnARefreshedList)
     EXPECT_EQ(list->model()->list.size(), 2u);
 }
 
+// Back from a form (adding a recipe) while the list's first load is still out: that load was asked
+// before the form's change and may bring the list as it was, so the list asks again, and the old
+// answer does not land.
+TEST_F(DDMyRecipeControllerTest, BackFromAFormWhileALoadIsOutTheListAsksAgain)
+{
+    service.hold("/snippet/list");
+    show(stack);
+    waitForRequests("/snippet/list", 1);
+    list->presentViewController(std::make_shared<kit::ViewController>(), false);
+    kit::testing::runUntilIdle();
+
+    service.answerJSON("/snippet/list", recipePage(1, 4)); // with the form's recipe; asked from now on
+    firstPage([&] { list->presentedViewController()->dismissViewController(false); });
+    EXPECT_EQ(service.requests("/snippet/list").size(), 2u);
+    EXPECT_EQ(rowTexts(), (std::vector<std::string>{"处方1", "处方2", "处方3", "处方4"}));
+
+    service.release("/snippet/list");
+    waitFor([&] { return service.answered("/snippet/list") == 2; }, "the older answer");
+    EXPECT_EQ(rowTexts(), (std::vector<std::string>{"处方1", "处方2", "处方3", "处方4"}));
+}
+
 // Deleting ------------------------------------------------------------------------------------------
 
 TEST_F(DDMyRecipeControllerTest, SwipingDeletesARecipeAndAFailedDeleteBringsItBack)
