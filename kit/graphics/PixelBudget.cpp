@@ -206,13 +206,13 @@ public:
             const std::uint64_t pixels = count_[x] * rows_;
             if (opaque_) {
                 for (int c = 0; c < 3; ++c)
-                    out[c] = std::uint8_t((sum[c] + pixels / 2) / pixels);
+                    out[c] = rounded(sum[c], pixels);
                 out[3] = 255;
             } else {
                 const std::uint64_t alpha = sum[3];
                 for (int c = 0; c < 3; ++c)
-                    out[c] = std::uint8_t(alpha ? (sum[c] + alpha / 2) / alpha : 0);
-                out[3] = std::uint8_t((alpha + pixels / 2) / pixels);
+                    out[c] = alpha ? rounded(sum[c], alpha) : 0;
+                out[3] = rounded(alpha, pixels);
             }
             std::fill(sum, sum + 4, 0);
         }
@@ -220,6 +220,15 @@ public:
     }
 
 private:
+    // sum / count to the nearest, for an average of 8-bit values. In doubles: 64-bit integer
+    // divisions took most of the averaging's time. With the quotient below 256 and the count below
+    // 2^45, a double's rounding cannot carry it across a whole number, so truncating it gives the
+    // integer result.
+    static std::uint8_t rounded(std::uint64_t sum, std::uint64_t count)
+    {
+        return std::uint8_t(double(sum + count / 2) / double(count));
+    }
+
     std::vector<int> column_; // the target column of each source column
     std::vector<std::uint64_t> count_; // source columns per target column
     std::vector<std::uint64_t> sums_;

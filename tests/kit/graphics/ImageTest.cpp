@@ -333,6 +333,66 @@ TEST(Image, DecodesWithinAPixelBudgetWithoutHoldingThePictureWhole)
     }
 }
 
+// Brought down by a whole factor, each pixel is the mean of the block it covers, rounded to the
+// nearest as whole numbers would round it (colour weighted by alpha), however the sums fall.
+TEST(Image, APictureBroughtDownByAWholeFactorShowsEachBlocksRoundedMean)
+{
+    std::uint32_t seed = 7;
+    const auto next = [&seed] { return std::uint8_t((seed = seed * 1664525 + 1013904223) >> 24); };
+    const auto noise = [&](int w, int h) {
+        return paint(w, h, [&](int, int) { return kit::Pixel{next(), next(), next(), 255}; });
+    };
+    const kit::Image opaque = noise(300, 210), photo = noise(320, 224);
+    // Some blocks wholly transparent, some nearly, the rest anything.
+    const auto alphaAt = [&](int x) { return x < 20 ? std::uint8_t(0) : x < 60 ? std::uint8_t(next() & 1) : next(); };
+    const kit::Image seeThrough = paint(200, 140, [&](int x, int) {
+        return kit::Pixel{next(), next(), next(), alphaAt(x)};
+    });
+    const std::vector<std::uint8_t> jpeg = photo.encodeJPEG(0.9);
+    // A JPEG is decoded at its codec's eighth (40 x 28) and averaged two to one.
+    const auto jpegAtAnEighth = kit::Image::decodeWhenUsed(jpeg)->decodedAtLeast({20, 14});
+    ASSERT_TRUE(jpegAtAnEighth);
+    ASSERT_EQ(jpegAtAnEighth->pixelWidth(), 40);
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        const kit::Image& source; // the pixels that are averaged
+        int factor;
+    };
+    const Case cases[] = {
+        {"an opaque PNG, by three", opaque.encodePNG(), opaque, 3},
+        {"a PNG with alpha, by two", seeThrough.encodePNG(), seeThrough, 2},
+        {"a JPEG, by two after its codec's eighth", jpeg, *jpegAtAnEighth, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int width = c.source.pixelWidth() / c.factor, height = c.source.pixelHeight() / c.factor;
+        const auto shown = kit::Image::decode(c.bytes, std::int64_t(width) * height);
+        ASSERT_TRUE(shown);
+        ASSERT_EQ(shown->pixelWidth(), width);
+        ASSERT_EQ(shown->pixelHeight(), height);
+        const unsigned n = unsigned(c.factor * c.factor);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                unsigned alpha = 0, weighted[3] = {0, 0, 0};
+                for (int dy = 0; dy < c.factor; ++dy) {
+                    for (int dx = 0; dx < c.factor; ++dx) {
+                        const kit::Pixel p = c.source.pixel(x * c.factor + dx, y * c.factor + dy);
+                        alpha += p.alpha;
+                        weighted[0] += unsigned(p.red) * p.alpha;
+                        weighted[1] += unsigned(p.green) * p.alpha;
+                        weighted[2] += unsigned(p.blue) * p.alpha;
+                    }
+                }
+                const auto mean = [alpha](unsigned sum) { return std::uint8_t(alpha ? (sum + alpha / 2) / alpha : 0); };
+                const kit::Pixel want{
+                    mean(weighted[0]), mean(weighted[1]), mean(weighted[2]), std::uint8_t((alpha + n / 2) / n)};
+                ASSERT_EQ(shown->pixel(x, y), want) << "at " << x << "," << y;
+            }
+        }
+    }
+}
+
 // A JPEG beyond its budget is decoded at a codec scale a little larger and its pixels averaged down:
 // each pixel shows the colour of the place it stands for, opaque, a flat colour as it is.
 TEST(Image, AJPEGBroughtDownToItsBudgetShowsTheAverageOfWhatEachPixelCovers)
