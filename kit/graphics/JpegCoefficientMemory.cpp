@@ -26,6 +26,7 @@ struct jvirt_barray_control {
     JDIMENSION windowStart = 0, windowCount = 0;
     bool windowWritten = false;
     bool windowDCsOnly = false; // of the window's blocks, only their DCs were brought from what is kept
+    std::size_t released = 0; // bytes from the start of the pages given back, as the picture is read out
 };
 
 namespace kit {
@@ -179,6 +180,21 @@ void moveWindow(jvirt_barray_control& array, bool toWindow, bool dcsOnly)
     }
 }
 
+// Once every scan is in, libjpeg reads the rows out one after another and never comes back: the
+// rows before that one go back to the system as it goes, so that the picture's pixels, written
+// meanwhile, do not come on top of all its coefficients. A few pages at a time: fewer calls, and
+// little left at the end.
+void releaseRowsBefore(jvirt_barray_control& array, JDIMENSION row)
+{
+    constexpr std::size_t step = std::size_t(256) << 10;
+    const std::size_t rowBytes = std::size_t(array.blocksPerRow) * (array.kept ? array.keptBytes : sizeof(JBLOCK));
+    const std::size_t passed = std::size_t(row) * rowBytes / step * step;
+    if (passed <= array.released)
+        return;
+    madvise(static_cast<char*>(array.pages) + array.released, passed - array.released, MADV_DONTNEED);
+    array.released = passed;
+}
+
 } // namespace
 
 void JpegCoefficientMemory::install(jpeg_decompress_struct& info)
@@ -255,6 +271,9 @@ JBLOCKARRAY JpegCoefficientMemory::access(
 {
     if (!array->pages || startRow + rows > array->rows)
         ERREXIT(info, JERR_BAD_VIRTUAL_ACCESS);
+    // Only the rows read out once the picture is in are not written.
+    if (!writable)
+        releaseRowsBefore(*array, startRow);
     if (!array->kept)
         return array->rowStarts.data() + startRow;
     if (rows > array->rowStarts.size())
