@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #include <jerror.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 // libjpeg leaves the type of its virtual arrays to the memory manager; this one is ours.
 struct jvirt_barray_control {
@@ -32,10 +33,12 @@ struct jvirt_barray_control {
 namespace kit {
 namespace {
 
-// Zeroed pages of at least that many bytes, at a large page's edge so that every page can be large.
+// Zeroed pages of at least that many bytes, at a large page's edge so that every whole large page
+// in them can be one. The rest ends in small pages: a large one there would be held whole.
 void* mapZeroed(std::size_t bytes, std::size_t& mapped)
 {
-    mapped = (bytes + largePageBytes - 1) / largePageBytes * largePageBytes;
+    const auto page = std::size_t(sysconf(_SC_PAGESIZE));
+    mapped = (bytes + page - 1) / page * page;
     const std::size_t room = mapped + largePageBytes;
     void* start = mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (start == MAP_FAILED)
