@@ -22,7 +22,9 @@ struct jvirt_barray_control {
     // block also keeps which of the others are not zero, as later scans that refine them must know.
     std::uint8_t* kept = nullptr;
     int corner = 0; // n: the n x n coefficients of a block's top left corner
-    bool keepsNonZero = false;
+    bool keepsNonZero() const { return corner > 1; }
+    // Where a block's corner starts in what is kept of it: after its bits, if it keeps them.
+    std::size_t cornerAt() const { return keepsNonZero() ? sizeof(std::uint64_t) : 0; }
     std::size_t keptBytes = 0; // a block's
     JDIMENSION windowStart = 0, windowCount = 0;
     bool windowWritten = false;
@@ -66,8 +68,7 @@ int cornerRead(int scaledSize)
 bool keepCorner(jvirt_barray_control& array, int corner)
 {
     array.corner = corner;
-    array.keepsNonZero = corner > 1;
-    array.keptBytes = std::size_t(corner * corner) * sizeof(JCOEF) + (array.keepsNonZero ? sizeof(std::uint64_t) : 0);
+    array.keptBytes = std::size_t(corner * corner) * sizeof(JCOEF) + array.cornerAt();
     const std::size_t rowBytes = std::size_t(array.blocksPerRow) * sizeof(JBLOCK);
     const std::size_t keptBytes = std::size_t(array.blocksPerRow) * array.rows * array.keptBytes;
     const std::size_t windowAt = (keptBytes + alignof(JBLOCK) - 1) / alignof(JBLOCK) * alignof(JBLOCK);
@@ -118,7 +119,7 @@ void fillNonZero(JCOEF* block, std::uint64_t bits)
 template <int N>
 void unpackBlocks(const jvirt_barray_control& array, const std::uint8_t* from, JBLOCKROW blocks, bool nonZeroToo)
 {
-    const std::size_t cornerAt = array.keepsNonZero ? sizeof(std::uint64_t) : 0;
+    const std::size_t cornerAt = array.cornerAt();
     for (JDIMENSION b = 0; b < array.blocksPerRow; ++b, from += array.keptBytes) {
         JCOEF* block = blocks[b];
         if (nonZeroToo) {
@@ -135,7 +136,7 @@ void unpackBlocks(const jvirt_barray_control& array, const std::uint8_t* from, J
 // What is kept of one row of the window's blocks after libjpeg wrote to them.
 template <int N> void packBlocks(jvirt_barray_control& array, std::uint8_t* to, JBLOCKROW blocks, bool nonZeroToo)
 {
-    const std::size_t cornerAt = array.keepsNonZero ? sizeof(std::uint64_t) : 0;
+    const std::size_t cornerAt = array.cornerAt();
     for (JDIMENSION b = 0; b < array.blocksPerRow; ++b, to += array.keptBytes) {
         const JCOEF* block = blocks[b];
         if (nonZeroToo) {
@@ -153,7 +154,7 @@ template <int N> void packBlocks(jvirt_barray_control& array, std::uint8_t* to, 
 void moveWindow(jvirt_barray_control& array, bool toWindow, bool dcsOnly)
 {
     const int corner = dcsOnly ? 1 : array.corner;
-    const bool nonZeroToo = array.keepsNonZero && !dcsOnly;
+    const bool nonZeroToo = array.keepsNonZero() && !dcsOnly;
     for (JDIMENSION row = 0; row < array.windowCount; ++row) {
         std::uint8_t* kept = array.kept + std::size_t(array.windowStart + row) * array.blocksPerRow * array.keptBytes;
         JBLOCKROW blocks = array.rowStarts[row];
