@@ -522,7 +522,8 @@ TEST_F(ImageLoaderTest, LargeBodiesAtOnceStayWithinTheWorkBoundFromTheNetworkAnd
             EXPECT_TRUE(cache.diskImageExists(expected.back().url)); // every write is done
             EXPECT_LE(work.peak(), most);
             EXPECT_GE(work.peak(), largest);
-            EXPECT_EQ(work.held(), 0);
+            // Every grant comes back, once the threads that carried a picture's work drop their tasks.
+            EXPECT_TRUE(waitFor([&] { return work.held() == 0; })) << work.held();
         }
     }
 }
@@ -567,5 +568,5 @@ TEST_F(ImageLoaderTest, ADownloadWaitsAtItsFirstBytesForRoomAndACancelledOneGive
     EXPECT_EQ(waits.progress.back().first, std::int64_t(body.size()));
     EXPECT_FALSE(cancelled.done);
     EXPECT_TRUE(cache.diskImageExists(service.baseURL() + "/waits.jpg"));
-    EXPECT_EQ(work.held(), 0);
+    EXPECT_TRUE(waitFor([&] { return work.held() == 0; })) << work.held();
 }
