@@ -453,10 +453,12 @@ TEST_F(WebViewTest, FramesRunThePagesOwnDocumentsAndNothingOfTheMachine)
         const int served = appPagesServed;
         load(service.baseURL() + "/page" + search);
         // Until the page says what its frame did. A frame may tell it ran after the probe has found
-        // it not gone yet, so that word ends the wait only where the row expects it.
+        // it not gone yet, or already at its page: where the row expects the frame to tell, only a
+        // frame's word ends the wait.
         ASSERT_TRUE(waitFor([&] {
             const std::string& said = web->title();
-            const bool settled = said.starts_with("ran ") || (said.starts_with("at ") && said != "at about:blank");
+            const bool settled = said.starts_with("ran ") ||
+                (!title.starts_with("ran ") && said.starts_with("at ") && said != "at about:blank");
             return !failures.empty() || (finished() && (said == title || settled));
         })) << web->title();
         EXPECT_EQ(web->title(), title);
