@@ -218,6 +218,8 @@ TEST(ZDGroupPhotoBrowser, DownloadsWithARingThenFitsThePicture)
 {
     GroupBrowser group(1);
     group.service.answer("/p0.jpg", jpegAnswer(200, 400));
+    // Held until the ring has been seen: a picture that came sooner would leave it hidden.
+    group.service.hold("/p0.jpg");
     ZDGroupPhotoBrowser& browser = group.open(0);
     ZDBrowserPageView& page = group.page(0);
     // Moving to the middle first; the ring comes once that has ended.
@@ -228,6 +230,7 @@ TEST(ZDGroupPhotoBrowser, DownloadsWithARingThenFitsThePicture)
     kit::testing::advance(ZDBrowserPageView::animationDuration);
     EXPECT_FALSE(page.progressView().isHidden());
 
+    group.service.release("/p0.jpg");
     ASSERT_TRUE(group.waitForPicture(0));
     EXPECT_TRUE(page.progressView().isHidden());
     EXPECT_DOUBLE_EQ(page.progressView().progress(), 1);
