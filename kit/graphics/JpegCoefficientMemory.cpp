@@ -275,7 +275,7 @@ JBLOCKARRAY JpegCoefficientMemory::access(
 {
     if (!array->pages || startRow + rows > array->rows)
         ERREXIT(info, JERR_BAD_VIRTUAL_ACCESS);
-    // Only the rows read out once the picture is in are not written.
+    // libjpeg asks for rows without writing them only as it reads the finished picture out.
     if (!writable)
         releaseRowsBefore(*array, startRow);
     if (!array->kept)
