@@ -159,6 +159,15 @@ void BM_decodeProgressiveTwelveMegapixelJPEGForTheViewer(benchmark::State& state
 }
 BENCHMARK(BM_decodeProgressiveTwelveMegapixelJPEGForTheViewer)->Unit(benchmark::kMillisecond);
 
+// The same as phones save it (colour at a quarter): the colour's blocks are read at six eighths.
+void BM_decodeProgressiveSubsampledTwelveMegapixelJPEGForTheViewer(benchmark::State& state)
+{
+    static const std::vector<std::uint8_t> jpeg = compressedScene(TJSAMP_420, TJFLAG_PROGRESSIVE);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(kit::Image::decode(jpeg, 1 << 20));
+}
+BENCHMARK(BM_decodeProgressiveSubsampledTwelveMegapixelJPEGForTheViewer)->Unit(benchmark::kMillisecond);
+
 // The same photo decoded in full first: the road of pictures that no longer have their bytes.
 void BM_fitTwelveMegapixelDecodedTo960(benchmark::State& state)
 {

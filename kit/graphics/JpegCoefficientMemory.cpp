@@ -3,6 +3,7 @@
 #include "kit/foundation/LargePages.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <emmintrin.h>
@@ -10,26 +11,41 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+namespace kit {
+namespace {
+// What a window's blocks are brought from what is kept with, and what goes back from them: no
+// more than the scan at hand reads and writes, as this runs for every block each time a scan passes.
+enum class Held {
+    dcs, // a scan of the DCs reads and writes nothing else
+    corner, // the picture read out, or a scan whose coefficients all lie in the corner
+    cornerOverZeros, // a first scan of coefficients beyond the corner writes those not zero over zeros
+    cornerAndMarks, // a scan refining them reads which are not zero: -1 where so
+};
+} // namespace
+} // namespace kit
+
 // libjpeg leaves the type of its virtual arrays to the memory manager; this one is ours.
 struct jvirt_barray_control {
     JDIMENSION blocksPerRow = 0, rows = 0, maxAccess = 0;
     void* pages = nullptr; // mapped at realize, and unmapped with the picture
     std::size_t bytes = 0;
     std::vector<JBLOCKROW> rowStarts; // of the whole array; of the window when only a part is kept
-    // For a component whose scaled IDCT reads only some of each block's coefficients: those, packed
-    // a block after another at the start of the pages, and after them the window, the rows libjpeg
-    // last asked for, whole. Unless only the DCs are read (their AC scans are then stepped over), a
-    // block also keeps which of the others are not zero, as later scans that refine them must know.
-    std::uint8_t* kept = nullptr;
-    int corner = 0; // n: the n x n coefficients of a block's top left corner
+    // For a component whose scaled IDCT reads only some of each block's coefficients, the n x n of
+    // its top left corner: those, at the start of the pages, in runs of a block after another: the
+    // DCs, then (unless only the DCs are read, when their AC scans are stepped over) which of the
+    // others are not zero, as later scans that refine them must know, then the rest of the corner.
+    // Apart, so that a scan goes over only what it reads and writes. After them the window, the rows
+    // libjpeg last asked for, whole.
+    JCOEF* dcs = nullptr;
+    std::uint64_t* marks = nullptr;
+    JCOEF* rest = nullptr;
+    int corner = 0;
+    bool kept() const { return dcs != nullptr; }
     bool keepsNonZero() const { return corner > 1; }
-    // Where a block's corner starts in what is kept of it: after its bits, if it keeps them.
-    std::size_t cornerAt() const { return keepsNonZero() ? sizeof(std::uint64_t) : 0; }
-    std::size_t keptBytes = 0; // a block's
     JDIMENSION windowStart = 0, windowCount = 0;
     bool windowWritten = false;
-    bool windowDCsOnly = false; // of the window's blocks, only their DCs were brought from what is kept
-    std::size_t released = 0; // bytes from the start of the pages given back, as the picture is read out
+    kit::Held windowHolds = kit::Held::dcs; // what the window's blocks were brought from what is kept with
+    JDIMENSION releasedBefore = 0; // rows given back, as the picture is read out
 };
 
 namespace kit {
@@ -64,27 +80,34 @@ int cornerRead(int scaledSize)
 }
 
 // Pages of their own here too, so that they go back with the picture rather than stay with the
-// decoding thread's heap.
+// decoding thread's heap. Each run starts at a page, so that it can go back on its own.
 bool keepCorner(jvirt_barray_control& array, int corner)
 {
-    array.corner = corner;
-    array.keptBytes = std::size_t(corner * corner) * sizeof(JCOEF) + array.cornerAt();
+    const auto page = std::size_t(sysconf(_SC_PAGESIZE));
+    const auto pages = [page](std::size_t bytes) { return (bytes + page - 1) / page * page; };
+    const std::size_t blocks = std::size_t(array.blocksPerRow) * array.rows;
+    const std::size_t dcsBytes = pages(blocks * sizeof(JCOEF));
+    const std::size_t marksBytes = corner > 1 ? pages(blocks * sizeof(std::uint64_t)) : 0;
+    const std::size_t restBytes = pages(blocks * std::size_t(corner * corner - 1) * sizeof(JCOEF));
+    const std::size_t windowAt = dcsBytes + marksBytes + restBytes;
     const std::size_t rowBytes = std::size_t(array.blocksPerRow) * sizeof(JBLOCK);
-    const std::size_t keptBytes = std::size_t(array.blocksPerRow) * array.rows * array.keptBytes;
-    const std::size_t windowAt = (keptBytes + alignof(JBLOCK) - 1) / alignof(JBLOCK) * alignof(JBLOCK);
     const JDIMENSION windowRows = std::min(array.maxAccess, array.rows);
     // Large pages only where the store is that large: a small picture's would be mostly unused.
     array.bytes = windowAt + rowBytes * windowRows;
-    void* pages = array.bytes >= largePageBytes
+    void* start = array.bytes >= largePageBytes
         ? mapZeroed(array.bytes, array.bytes)
         : mmap(nullptr, array.bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (!pages || pages == MAP_FAILED)
+    if (!start || start == MAP_FAILED)
         return false;
-    array.pages = pages;
-    array.kept = static_cast<std::uint8_t*>(pages);
+    auto* at = static_cast<std::uint8_t*>(start);
+    array.pages = start;
+    array.corner = corner;
+    array.dcs = reinterpret_cast<JCOEF*>(at);
+    array.marks = corner > 1 ? reinterpret_cast<std::uint64_t*>(at + dcsBytes) : nullptr;
+    array.rest = reinterpret_cast<JCOEF*>(at + dcsBytes + marksBytes);
     array.rowStarts.resize(windowRows);
     for (JDIMENSION row = 0; row < windowRows; ++row)
-        array.rowStarts[row] = reinterpret_cast<JBLOCKROW>(static_cast<char*>(pages) + windowAt + rowBytes * row);
+        array.rowStarts[row] = reinterpret_cast<JBLOCKROW>(at + windowAt + rowBytes * row);
     return true;
 }
 
@@ -112,57 +135,99 @@ void fillNonZero(JCOEF* block, std::uint64_t bits)
     }
 }
 
-// One row of the window's blocks from what is kept of them, n x n coefficients each, n known when
-// compiled so that the copies unroll (1 for the DC alone, the first of any corner). A coefficient
-// not kept but not zero comes back as -1: the IDCT does not read it, and a scan refining it sees it
-// is not zero, which is all it asks.
-template <int N>
-void unpackBlocks(const jvirt_barray_control& array, const std::uint8_t* from, JBLOCKROW blocks, bool nonZeroToo)
+// The zigzag order's coefficients, a row after another in the block.
+constexpr std::array<int, DCTSIZE2> naturalOrder()
 {
-    const std::size_t cornerAt = array.cornerAt();
-    for (JDIMENSION b = 0; b < array.blocksPerRow; ++b, from += array.keptBytes) {
+    std::array<int, DCTSIZE2> order{};
+    int k = 0;
+    for (int diagonal = 0; diagonal < 2 * DCTSIZE - 1; ++diagonal) {
+        for (int i = 0; i <= diagonal; ++i) {
+            const int row = diagonal % 2 ? i : diagonal - i;
+            const int column = diagonal - row;
+            if (row < DCTSIZE && column < DCTSIZE)
+                order[std::size_t(k++)] = row * DCTSIZE + column;
+        }
+    }
+    return order;
+}
+
+// Whether any of the coefficients from..to, in zigzag order, lies outside a block's n x n corner.
+bool beyondCorner(int from, int to, int n)
+{
+    static constexpr std::array<int, DCTSIZE2> natural = naturalOrder();
+    for (int k = std::max(from, 0); k <= std::min(to, DCTSIZE2 - 1); ++k) {
+        if (natural[std::size_t(k)] / DCTSIZE >= n || natural[std::size_t(k)] % DCTSIZE >= n)
+            return true;
+    }
+    return false;
+}
+
+Held heldFor(const jvirt_barray_control& array, const jpeg_decompress_struct& info, bool writable)
+{
+    if (!writable)
+        return Held::corner;
+    if (info.progressive_mode && info.Se == 0)
+        return Held::dcs;
+    if (!array.keepsNonZero() || !beyondCorner(info.Ss, info.Se, array.corner))
+        return Held::corner;
+    return info.Ah == 0 ? Held::cornerOverZeros : Held::cornerAndMarks;
+}
+
+// One row of the window's blocks, from the block `first` on, from what is kept of them, n x n
+// coefficients each, n known when compiled so that the copies unroll (1 for the DC alone, which a
+// scan of the DCs reads alone). Outside the corner a block holds what the last rows there left,
+// zeros, or -1 for a coefficient not kept but not zero: the IDCT does not read it, and a scan
+// refining it sees it is not zero, which is all it asks.
+template <int N> void unpackBlocks(const jvirt_barray_control& array, std::size_t first, JBLOCKROW blocks, Held held)
+{
+    const JCOEF* rest = array.rest + first * (N * N - 1);
+    for (JDIMENSION b = 0; b < array.blocksPerRow; ++b, rest += N * N - 1) {
         JCOEF* block = blocks[b];
-        if (nonZeroToo) {
-            std::uint64_t others = 0;
-            std::memcpy(&others, from, sizeof others);
-            fillNonZero(block, others);
-        }
-        const std::uint8_t* corner = from + cornerAt;
-        for (int r = 0; r < N; ++r)
-            std::memcpy(block + r * DCTSIZE, corner + sizeof(JCOEF) * std::size_t(r * N), sizeof(JCOEF) * N);
+        if (held == Held::cornerOverZeros)
+            fillNonZero(block, 0);
+        else if (held == Held::cornerAndMarks)
+            fillNonZero(block, array.marks[first + b]);
+        block[0] = array.dcs[first + b];
+        if (N == 1)
+            continue;
+        std::memcpy(block + 1, rest, sizeof(JCOEF) * (N - 1));
+        for (int r = 1; r < N; ++r)
+            std::memcpy(block + r * DCTSIZE, rest + N - 1 + (r - 1) * N, sizeof(JCOEF) * N);
     }
 }
 
-// What is kept of one row of the window's blocks after libjpeg wrote to them.
-template <int N> void packBlocks(jvirt_barray_control& array, std::uint8_t* to, JBLOCKROW blocks, bool nonZeroToo)
+// What is kept of one row of the window's blocks after libjpeg wrote to them. Over zeros, the
+// coefficients a first scan left zero keep what earlier scans made of them.
+template <int N> void packBlocks(jvirt_barray_control& array, std::size_t first, JBLOCKROW blocks, Held held)
 {
-    const std::size_t cornerAt = array.cornerAt();
-    for (JDIMENSION b = 0; b < array.blocksPerRow; ++b, to += array.keptBytes) {
+    JCOEF* rest = array.rest + first * (N * N - 1);
+    for (JDIMENSION b = 0; b < array.blocksPerRow; ++b, rest += N * N - 1) {
         const JCOEF* block = blocks[b];
-        if (nonZeroToo) {
-            const std::uint64_t others = nonZero(block);
-            std::memcpy(to, &others, sizeof others);
-        }
-        std::uint8_t* corner = to + cornerAt;
-        for (int r = 0; r < N; ++r)
-            std::memcpy(corner + sizeof(JCOEF) * std::size_t(r * N), block + r * DCTSIZE, sizeof(JCOEF) * N);
+        if (held == Held::cornerOverZeros)
+            array.marks[first + b] |= nonZero(block);
+        else if (held == Held::cornerAndMarks)
+            array.marks[first + b] = nonZero(block);
+        array.dcs[first + b] = block[0];
+        if (N == 1)
+            continue;
+        std::memcpy(rest, block + 1, sizeof(JCOEF) * (N - 1));
+        for (int r = 1; r < N; ++r)
+            std::memcpy(rest + N - 1 + (r - 1) * N, block + r * DCTSIZE, sizeof(JCOEF) * N);
     }
 }
 
-// The window's blocks from what is kept, or what is kept from them; only their DCs for a scan of the
-// DCs, which reads and writes nothing else.
-void moveWindow(jvirt_barray_control& array, bool toWindow, bool dcsOnly)
+// The window's blocks from what is kept, or what is kept from them.
+void moveWindow(jvirt_barray_control& array, bool toWindow, Held held)
 {
-    const int corner = dcsOnly ? 1 : array.corner;
-    const bool nonZeroToo = array.keepsNonZero() && !dcsOnly;
+    const int corner = held == Held::dcs ? 1 : array.corner;
     for (JDIMENSION row = 0; row < array.windowCount; ++row) {
-        std::uint8_t* kept = array.kept + std::size_t(array.windowStart + row) * array.blocksPerRow * array.keptBytes;
+        const std::size_t first = std::size_t(array.windowStart + row) * array.blocksPerRow;
         JBLOCKROW blocks = array.rowStarts[row];
         auto move = [&]<int N>() {
             if (toWindow)
-                unpackBlocks<N>(array, kept, blocks, nonZeroToo);
+                unpackBlocks<N>(array, first, blocks, held);
             else
-                packBlocks<N>(array, kept, blocks, nonZeroToo);
+                packBlocks<N>(array, first, blocks, held);
         };
         switch (corner) {
         case 1:
@@ -190,13 +255,24 @@ void moveWindow(jvirt_barray_control& array, bool toWindow, bool dcsOnly)
 // little left at the end.
 void releaseRowsBefore(jvirt_barray_control& array, JDIMENSION row)
 {
-    constexpr std::size_t step = std::size_t(256) << 10;
-    const std::size_t rowBytes = std::size_t(array.blocksPerRow) * (array.kept ? array.keptBytes : sizeof(JBLOCK));
-    const std::size_t passed = std::size_t(row) * rowBytes / step * step;
-    if (passed <= array.released)
+    if (row <= array.releasedBefore)
         return;
-    madvise(static_cast<char*>(array.pages) + array.released, passed - array.released, MADV_DONTNEED);
-    array.released = passed;
+    const auto release = [&](void* run, std::size_t blockBytes) {
+        constexpr std::size_t step = std::size_t(256) << 10;
+        const std::size_t rowBytes = std::size_t(array.blocksPerRow) * blockBytes;
+        const std::size_t from = array.releasedBefore * rowBytes / step * step, to = row * rowBytes / step * step;
+        if (to > from)
+            madvise(static_cast<char*>(run) + from, to - from, MADV_DONTNEED);
+    };
+    if (!array.kept()) {
+        release(array.pages, sizeof(JBLOCK));
+    } else {
+        release(array.dcs, sizeof(JCOEF));
+        if (array.marks)
+            release(array.marks, sizeof(std::uint64_t));
+        release(array.rest, std::size_t(array.corner * array.corner - 1) * sizeof(JCOEF));
+    }
+    array.releasedBefore = row;
 }
 
 } // namespace
@@ -278,21 +354,20 @@ JBLOCKARRAY JpegCoefficientMemory::access(
     // libjpeg asks for rows without writing them only as it reads the finished picture out.
     if (!writable)
         releaseRowsBefore(*array, startRow);
-    if (!array->kept)
+    if (!array->kept())
         return array->rowStarts.data() + startRow;
     if (rows > array->rowStarts.size())
         ERREXIT(info, JERR_BAD_VIRTUAL_ACCESS);
-    // A scan of the DCs (of a progressive picture) reads and writes nothing else.
-    const auto* decompress = info->is_decompressor ? reinterpret_cast<j_decompress_ptr>(info) : nullptr;
-    const bool dcScan = writable && decompress && decompress->progressive_mode && decompress->Se == 0;
+    // Installed on decompressors only.
+    const Held held = heldFor(*array, *reinterpret_cast<j_decompress_ptr>(info), writable);
     if (startRow < array->windowStart || startRow + rows > array->windowStart + array->windowCount ||
-        (array->windowDCsOnly && !dcScan)) {
+        held != array->windowHolds) {
         if (array->windowWritten)
-            moveWindow(*array, false, array->windowDCsOnly);
+            moveWindow(*array, false, array->windowHolds);
         array->windowStart = startRow;
         array->windowCount = rows;
-        moveWindow(*array, true, dcScan);
-        array->windowDCsOnly = dcScan;
+        moveWindow(*array, true, held);
+        array->windowHolds = held;
         array->windowWritten = false;
     }
     array->windowWritten = array->windowWritten || writable;

@@ -51,6 +51,27 @@ void put16(std::vector<std::uint8_t>& out, int value)
     out.push_back(std::uint8_t(value));
 }
 
+// Each component's DC, its detail up to the ninth coefficient and then the rest, each at half
+// precision, and then all of it refined.
+std::vector<jpeg_scan_info> splitDetail(int components)
+{
+    std::vector<jpeg_scan_info> scans;
+    for (int c = 0; c < components; ++c) {
+        for (const auto [from, to, high, low] :
+            {std::array{0, 0, 0, 1}, {1, 9, 0, 1}, {10, 63, 0, 1}, std::array{1, 63, 1, 0}, {0, 0, 1, 0}}) {
+            jpeg_scan_info scan{};
+            scan.comps_in_scan = 1;
+            scan.component_index[0] = c;
+            scan.Ss = from;
+            scan.Se = to;
+            scan.Ah = high;
+            scan.Al = low;
+            scans.push_back(scan);
+        }
+    }
+    return scans;
+}
+
 // A picture compressed a row at a time: `setUp` chooses after libjpeg's defaults, `fill` writes row y.
 std::vector<std::uint8_t> compress(int width, int height, int components, J_COLOR_SPACE space,
     const std::function<void(jpeg_compress_struct&)>& setUp, const std::function<void(int y, JSAMPLE* row)>& fill)
@@ -92,14 +113,14 @@ std::vector<std::uint8_t> compress(int width, int height, int components, J_COLO
 std::vector<std::uint8_t> colourJPEG(
     int width, int height, Scans scans, Sampling sampling, const std::function<void(int y, JSAMPLE* row)>& fill)
 {
-    std::vector<jpeg_scan_info> script = everyBitApart(3);
+    std::vector<jpeg_scan_info> script = scans == Scans::EveryBitApart ? everyBitApart(3) : splitDetail(3);
     const auto setUp = [&](jpeg_compress_struct& info) {
         jpeg_set_quality(&info, 85, TRUE);
         if (sampling == Sampling::s444)
             info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
         if (scans != Scans::Baseline)
             jpeg_simple_progression(&info);
-        if (scans == Scans::EveryBitApart) {
+        if (scans == Scans::EveryBitApart || scans == Scans::SplitDetail) {
             info.scan_info = script.data();
             info.num_scans = int(script.size());
         }

@@ -10,6 +10,7 @@ namespace tillora::test {
 enum class Scans {
     Baseline, // one pass, streamed
     Progressive, // libjpeg's usual progression: ten scans
+    SplitDetail, // each component's detail first in two bands, the first reaching past a 3 x 3 corner
     EveryBitApart, // each coefficient of each component, one bit a scan: about two thousand scans
 };
 

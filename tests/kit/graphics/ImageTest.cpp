@@ -462,9 +462,10 @@ TEST(Image, ACutOffJPEGShowsItsLostRowsGreyNotWhatTheMemoryHeldBefore)
 
 // At an eighth a block's pixel is its average, so a progressive photo's detail scans are stepped over
 // where nothing reads them, and at other eighths only the coefficients read are kept between scans:
-// what shows is what the same coefficients saved baseline show, to the pixel. Subsampled colour at an
-// eighth still reads some of its detail; a cut-off file still shows. A picture one row of blocks high
-// has every scan pass over the same row.
+// what shows is what the same coefficients saved baseline show, to the pixel, in libjpeg's usual
+// progression and in one whose detail comes first in two bands. Subsampled colour at an eighth still
+// reads some of its detail; a cut-off file still shows. A picture one row of blocks high has every
+// scan pass over the same row.
 TEST(Image, AProgressiveJPEGDecodedSmallShowsWhatItsBaselineTwinShows)
 {
     using tillora::test::Sampling;
@@ -476,27 +477,30 @@ TEST(Image, AProgressiveJPEGDecodedSmallShowsWhatItsBaselineTwinShows)
     };
     for (const auto& [width, height, cutToo] : {Size{256, 192, true}, Size{256, 8, false}}) {
         for (Sampling sampling : {Sampling::s420, Sampling::s444}) {
-            SCOPED_TRACE(
-                testing::Message() << width << " x " << height << (sampling == Sampling::s420 ? " 4:2:0" : " 4:4:4"));
-            const std::vector<std::uint8_t> progressive = stripedJPEG(width, height, Scans::Progressive, sampling);
             const std::vector<std::uint8_t> baseline = stripedJPEG(width, height, Scans::Baseline, sampling);
-            for (int eighths = 1; eighths <= 8; ++eighths) {
-                SCOPED_TRACE(testing::Message() << eighths << " eighths");
-                const std::int64_t budget = std::int64_t(width * eighths / 8) * (height * eighths / 8);
-                const std::optional<kit::Image> fromScans = kit::Image::decode(progressive, budget);
-                const std::optional<kit::Image> fromBaseline = kit::Image::decode(baseline, budget);
-                ASSERT_TRUE(fromScans && fromBaseline);
-                ASSERT_EQ(fromScans->pixelWidth(), width * eighths / 8);
-                ASSERT_EQ(fromScans->pixelHeight(), fromBaseline->pixelHeight());
-                EXPECT_EQ(fromScans->rgba(), fromBaseline->rgba());
+            for (Scans scans : {Scans::Progressive, Scans::SplitDetail}) {
+                SCOPED_TRACE(testing::Message()
+                    << width << " x " << height << (sampling == Sampling::s420 ? " 4:2:0" : " 4:4:4")
+                    << (scans == Scans::Progressive ? "" : ", detail split"));
+                const std::vector<std::uint8_t> progressive = stripedJPEG(width, height, scans, sampling);
+                for (int eighths = 1; eighths <= 8; ++eighths) {
+                    SCOPED_TRACE(testing::Message() << eighths << " eighths");
+                    const std::int64_t budget = std::int64_t(width * eighths / 8) * (height * eighths / 8);
+                    const std::optional<kit::Image> fromScans = kit::Image::decode(progressive, budget);
+                    const std::optional<kit::Image> fromBaseline = kit::Image::decode(baseline, budget);
+                    ASSERT_TRUE(fromScans && fromBaseline);
+                    ASSERT_EQ(fromScans->pixelWidth(), width * eighths / 8);
+                    ASSERT_EQ(fromScans->pixelHeight(), fromBaseline->pixelHeight());
+                    EXPECT_EQ(fromScans->rgba(), fromBaseline->rgba());
+                }
+                if (!cutToo)
+                    continue;
+                for (std::size_t cutAt : {progressive.size() / 8, progressive.size() / 2, progressive.size() - 2})
+                    EXPECT_TRUE(kit::Image::decode(
+                        std::vector<std::uint8_t>(progressive.begin(), progressive.begin() + std::ptrdiff_t(cutAt)),
+                        width * height / 64))
+                        << "cut at " << cutAt;
             }
-            if (!cutToo)
-                continue;
-            for (std::size_t cutAt : {progressive.size() / 8, progressive.size() / 2, progressive.size() - 2})
-                EXPECT_TRUE(kit::Image::decode(
-                    std::vector<std::uint8_t>(progressive.begin(), progressive.begin() + std::ptrdiff_t(cutAt)),
-                    width * height / 64))
-                    << "cut at " << cutAt;
         }
     }
 }
