@@ -3,11 +3,11 @@
 #include "kit/foundation/LargePages.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <emmintrin.h>
 #include <jerror.h>
+#include <jpegint.h> // libjpeg's zigzag order
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -135,28 +135,11 @@ void fillNonZero(JCOEF* block, std::uint64_t bits)
     }
 }
 
-// The zigzag order's coefficients, a row after another in the block.
-constexpr std::array<int, DCTSIZE2> naturalOrder()
-{
-    std::array<int, DCTSIZE2> order{};
-    int k = 0;
-    for (int diagonal = 0; diagonal < 2 * DCTSIZE - 1; ++diagonal) {
-        for (int i = 0; i <= diagonal; ++i) {
-            const int row = diagonal % 2 ? i : diagonal - i;
-            const int column = diagonal - row;
-            if (row < DCTSIZE && column < DCTSIZE)
-                order[std::size_t(k++)] = row * DCTSIZE + column;
-        }
-    }
-    return order;
-}
-
 // Whether any of the coefficients from..to, in zigzag order, lies outside a block's n x n corner.
 bool beyondCorner(int from, int to, int n)
 {
-    static constexpr std::array<int, DCTSIZE2> natural = naturalOrder();
     for (int k = std::max(from, 0); k <= std::min(to, DCTSIZE2 - 1); ++k) {
-        if (natural[std::size_t(k)] / DCTSIZE >= n || natural[std::size_t(k)] % DCTSIZE >= n)
+        if (jpeg_natural_order[k] / DCTSIZE >= n || jpeg_natural_order[k] % DCTSIZE >= n)
             return true;
     }
     return false;
