@@ -110,12 +110,13 @@ std::vector<std::uint8_t> compress(int width, int height, int components, J_COLO
 }
 
 // An RGB picture as cameras and editors save it, at the sampling, laid out in those scans.
-std::vector<std::uint8_t> colourJPEG(
-    int width, int height, Scans scans, Sampling sampling, const std::function<void(int y, JSAMPLE* row)>& fill)
+std::vector<std::uint8_t> colourJPEG(int width, int height, Scans scans, Sampling sampling,
+    const std::function<void(int y, JSAMPLE* row)>& fill, int quality = 85, int restartRows = 0)
 {
     std::vector<jpeg_scan_info> script = scans == Scans::EveryBitApart ? everyBitApart(3) : splitDetail(3);
     const auto setUp = [&](jpeg_compress_struct& info) {
-        jpeg_set_quality(&info, 85, TRUE);
+        jpeg_set_quality(&info, quality, TRUE);
+        info.restart_in_rows = restartRows;
         if (sampling == Sampling::s444)
             info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
         if (scans != Scans::Baseline)
@@ -150,6 +151,23 @@ std::vector<std::uint8_t> stripedJPEG(int width, int height, Scans scans, Sampli
             row[2] = ((x + y) / 4) % 2 ? 180 : 60;
         }
     });
+}
+
+std::vector<std::uint8_t> noisyJPEG(int width, int height, Scans scans, Sampling sampling, int restartRows)
+{
+    std::uint32_t state = 12345;
+    const auto next = [&state] {
+        state = state * 1664525U + 1013904223U;
+        return JSAMPLE(state >> 24);
+    };
+    const auto fill = [&](int, JSAMPLE* row) {
+        for (int x = 0; x < width; ++x, row += 3) {
+            const bool noisy = x < width / 2;
+            for (int c = 0; c < 3; ++c)
+                row[c] = noisy ? next() : JSAMPLE(60 + 50 * c);
+        }
+    };
+    return colourJPEG(width, height, scans, sampling, fill, 95, restartRows);
 }
 
 std::vector<std::uint8_t> inkJPEG(int width, int height, std::array<std::uint8_t, 4> stored, bool ycck)

@@ -25,6 +25,11 @@ std::vector<std::uint8_t> gradientJPEG(int width, int height, Scans scans, Sampl
 // beyond its average. Saved baseline and progressive, the same coefficients.
 std::vector<std::uint8_t> stripedJPEG(int width, int height, Scans scans, Sampling sampling = Sampling::s420);
 
+// Noise on the left half, most coefficients of its blocks not zero, and one flat colour on the right,
+// whose blocks are all zero but their average; at high quality. With a restart marker every that many
+// rows of blocks, as some cameras write, when asked.
+std::vector<std::uint8_t> noisyJPEG(int width, int height, Scans scans, Sampling sampling, int restartRows = 0);
+
 // Four inks, as print and layout tools write them, every pixel the same: `stored` as the file keeps
 // it, inverted as Adobe's tools keep it (255 is no ink), with Adobe's marker; as YCCK when asked.
 std::vector<std::uint8_t> inkJPEG(int width, int height, std::array<std::uint8_t, 4> stored, bool ycck);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <turbojpeg.h>
 
 #include <array>
 #include <cmath>
@@ -503,6 +504,67 @@ TEST(Image, AProgressiveJPEGDecodedSmallShowsWhatItsBaselineTwinShows)
             }
         }
     }
+}
+
+// A progressive JPEG's coefficients kept between scans are those libjpeg's own arrays keep: whole,
+// with restart markers, or corrupt, what shows at full size and at three eighths (where only each
+// block's corner is kept) is what TurboJPEG shows of the same bytes, to the pixel; cut off, at full
+// size. (There libjpeg smooths the blocks whose detail never came with coefficients beyond the
+// corner.) Noise on half the picture brings long codes, runs of zeros past sixteen and runs of
+// all-zero blocks.
+TEST(Image, KeepsAProgressiveJPEGsCoefficientsAsLibjpegDoes)
+{
+    using tillora::test::noisyJPEG;
+    using tillora::test::Sampling;
+    using tillora::test::Scans;
+    constexpr int width = 160, height = 96;
+    const std::vector<std::uint8_t> noisy = noisyJPEG(width, height, Scans::Progressive, Sampling::s420);
+    const auto cut = [&](std::size_t size) {
+        return std::vector<std::uint8_t>(noisy.begin(), noisy.begin() + std::ptrdiff_t(size));
+    };
+    const auto corrupt = [&](std::size_t at) {
+        std::vector<std::uint8_t> bytes = noisy;
+        for (std::size_t i = at; i < at + 4; ++i)
+            bytes[i] ^= 0x5A;
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        bool cutOff = false;
+    };
+    const Case cases[] = {
+        {"whole", noisy},
+        {"4:4:4", noisyJPEG(width, height, Scans::Progressive, Sampling::s444)},
+        {"detail split", noisyJPEG(width, height, Scans::SplitDetail, Sampling::s420)},
+        {"a restart every row of blocks", noisyJPEG(width, height, Scans::Progressive, Sampling::s420, 1)},
+        {"detail split, a restart every row", noisyJPEG(width, height, Scans::SplitDetail, Sampling::s444, 1)},
+        {"corrupt early", corrupt(noisy.size() / 3)},
+        {"corrupt late", corrupt(noisy.size() * 5 / 6)},
+        {"cut in the first detail", cut(noisy.size() / 5), true},
+        {"cut in the refinements", cut(noisy.size() * 3 / 4), true},
+    };
+    tjhandle turbo = tjInitDecompress();
+    ASSERT_TRUE(turbo);
+    for (const Case& c : cases) {
+        for (int eighths : {8, 3}) {
+            if (c.cutOff && eighths < 8)
+                continue;
+            SCOPED_TRACE(testing::Message() << c.what << ", " << eighths << " eighths");
+            const int shownWidth = (width * eighths + 7) / 8, shownHeight = (height * eighths + 7) / 8;
+            std::vector<std::uint8_t> expected(std::size_t(shownWidth) * shownHeight * 4);
+            const int turboResult = tjDecompress2(
+                turbo, c.bytes.data(), c.bytes.size(), expected.data(), shownWidth, 0, shownHeight, TJPF_RGBA, 0);
+            ASSERT_TRUE(turboResult == 0 || tjGetErrorCode(turbo) == TJERR_WARNING) << tjGetErrorStr2(turbo);
+            const std::optional<kit::Image> decoded =
+                kit::Image::decode(c.bytes, std::int64_t(shownWidth) * shownHeight);
+            ASSERT_TRUE(decoded);
+            ASSERT_EQ(decoded->pixelWidth(), shownWidth);
+            const auto& rgba = decoded->rgba();
+            EXPECT_TRUE(std::equal(rgba.begin(), rgba.end(), expected.begin(), expected.end()));
+        }
+    }
+    tjDestroy(turbo);
 }
 
 TEST(Image, DecodesInterlacedPNGsOfEveryKindWithinABudgetAsTheSamePictureWithoutInterlacing)
