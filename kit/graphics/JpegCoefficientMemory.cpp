@@ -347,8 +347,12 @@ JBLOCKARRAY JpegCoefficientMemory::access(
         held != array->windowHolds) {
         if (array->windowWritten)
             moveWindow(*array, false, array->windowHolds);
+        // Reading the picture out, libjpeg's smoothing of blocks whose detail never came reads rows
+        // past those it asks for, within as many as it said it would: the window brings them all,
+        // as libjpeg's own array would have them.
+        const auto room = JDIMENSION(array->rowStarts.size());
         array->windowStart = startRow;
-        array->windowCount = rows;
+        array->windowCount = writable ? rows : std::min(startRow + room, array->rows) - startRow;
         moveWindow(*array, true, held);
         array->windowHolds = held;
         array->windowWritten = false;

@@ -507,11 +507,10 @@ TEST(Image, AProgressiveJPEGDecodedSmallShowsWhatItsBaselineTwinShows)
 }
 
 // A progressive JPEG's coefficients kept between scans are those libjpeg's own arrays keep: whole,
-// with restart markers, or corrupt, what shows at full size and at three eighths (where only each
-// block's corner is kept) is what TurboJPEG shows of the same bytes, to the pixel; cut off, at full
-// size. (There libjpeg smooths the blocks whose detail never came with coefficients beyond the
-// corner.) Noise on half the picture brings long codes, runs of zeros past sixteen and runs of
-// all-zero blocks.
+// with restart markers, corrupt or cut off, what shows at full size and at three eighths (where only
+// each block's corner is kept) is what TurboJPEG shows of the same bytes, to the pixel. Cut off,
+// libjpeg smooths the blocks whose detail never came. Noise on half the picture brings long codes,
+// runs of zeros past sixteen and runs of all-zero blocks.
 TEST(Image, KeepsAProgressiveJPEGsCoefficientsAsLibjpegDoes)
 {
     using tillora::test::noisyJPEG;
@@ -519,8 +518,9 @@ TEST(Image, KeepsAProgressiveJPEGsCoefficientsAsLibjpegDoes)
     using tillora::test::Scans;
     constexpr int width = 160, height = 96;
     const std::vector<std::uint8_t> noisy = noisyJPEG(width, height, Scans::Progressive, Sampling::s420);
-    const auto cut = [&](std::size_t size) {
-        return std::vector<std::uint8_t>(noisy.begin(), noisy.begin() + std::ptrdiff_t(size));
+    const std::vector<std::uint8_t> noisy444 = noisyJPEG(width, height, Scans::Progressive, Sampling::s444);
+    const auto cut = [](const std::vector<std::uint8_t>& bytes, std::size_t size) {
+        return std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + std::ptrdiff_t(size));
     };
     const auto corrupt = [&](std::size_t at) {
         std::vector<std::uint8_t> bytes = noisy;
@@ -531,25 +531,23 @@ TEST(Image, KeepsAProgressiveJPEGsCoefficientsAsLibjpegDoes)
     struct Case {
         const char* what;
         std::vector<std::uint8_t> bytes;
-        bool cutOff = false;
     };
     const Case cases[] = {
         {"whole", noisy},
-        {"4:4:4", noisyJPEG(width, height, Scans::Progressive, Sampling::s444)},
+        {"4:4:4", noisy444},
         {"detail split", noisyJPEG(width, height, Scans::SplitDetail, Sampling::s420)},
         {"a restart every row of blocks", noisyJPEG(width, height, Scans::Progressive, Sampling::s420, 1)},
         {"detail split, a restart every row", noisyJPEG(width, height, Scans::SplitDetail, Sampling::s444, 1)},
         {"corrupt early", corrupt(noisy.size() / 3)},
         {"corrupt late", corrupt(noisy.size() * 5 / 6)},
-        {"cut in the first detail", cut(noisy.size() / 5), true},
-        {"cut in the refinements", cut(noisy.size() * 3 / 4), true},
+        {"cut in the first detail", cut(noisy, noisy.size() / 5)},
+        {"cut in the refinements", cut(noisy, noisy.size() * 3 / 4)},
+        {"4:4:4, cut in the refinements", cut(noisy444, noisy444.size() * 2 / 3)},
     };
     tjhandle turbo = tjInitDecompress();
     ASSERT_TRUE(turbo);
     for (const Case& c : cases) {
         for (int eighths : {8, 3}) {
-            if (c.cutOff && eighths < 8)
-                continue;
             SCOPED_TRACE(testing::Message() << c.what << ", " << eighths << " eighths");
             const int shownWidth = (width * eighths + 7) / 8, shownHeight = (height * eighths + 7) / 8;
             std::vector<std::uint8_t> expected(std::size_t(shownWidth) * shownHeight * 4);
