@@ -1,6 +1,8 @@
 #include "kit/graphics/JpegCoefficientMemory.h"
 
 #include "kit/foundation/LargePages.h"
+#include "kit/graphics/JpegBlockBits.h"
+#include "kit/graphics/JpegPackedRows.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -20,6 +22,7 @@ enum class Held {
     corner, // the picture read out, or a scan whose coefficients all lie in the corner
     cornerOverZeros, // a first scan of coefficients beyond the corner writes those not zero over zeros
     cornerAndMarks, // a scan refining them reads which are not zero: -1 where so
+    whole, // a component read whole, its rows packed
 };
 } // namespace
 } // namespace kit
@@ -29,7 +32,7 @@ struct jvirt_barray_control {
     JDIMENSION blocksPerRow = 0, rows = 0, maxAccess = 0;
     void* pages = nullptr; // mapped at realize, and unmapped with the picture
     std::size_t bytes = 0;
-    std::vector<JBLOCKROW> rowStarts; // of the whole array; of the window when only a part is kept
+    std::vector<JBLOCKROW> rowStarts; // of the window: the rows libjpeg last asked for, whole
     // For a component whose scaled IDCT reads only some of each block's coefficients, the n x n of
     // its top left corner: those, at the start of the pages, in runs of a block after another: the
     // DCs, then (unless only the DCs are read, when their AC scans are stepped over) which of the
@@ -40,7 +43,9 @@ struct jvirt_barray_control {
     std::uint64_t* marks = nullptr;
     JCOEF* rest = nullptr;
     int corner = 0;
-    bool kept() const { return dcs != nullptr; }
+    // For a component read whole: its coefficients that are not zero, a row after another; the
+    // window alone in the pages.
+    std::unique_ptr<kit::JpegPackedRows> packed;
     bool keepsNonZero() const { return corner > 1; }
     JDIMENSION windowStart = 0, windowCount = 0;
     bool windowWritten = false;
@@ -111,18 +116,23 @@ bool keepCorner(jvirt_barray_control& array, int corner)
     return true;
 }
 
-// Which of a block's coefficients are not zero, a bit each: sixteen at a time, as this runs for
-// every block each time a scan passes (SSE2 is in every x86-64 processor).
-std::uint64_t nonZero(const JCOEF* block)
+// A component read whole: its rows packed, and the window whole.
+bool keepPacked(jvirt_barray_control& array)
 {
-    std::uint64_t bits = 0;
-    const __m128i zero = _mm_setzero_si128();
-    for (int i = 0; i < DCTSIZE2; i += 16) {
-        const __m128i a = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i)), zero);
-        const __m128i b = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i + 8)), zero);
-        bits |= std::uint64_t(~unsigned(_mm_movemask_epi8(_mm_packs_epi16(a, b))) & 0xFFFF) << i;
-    }
-    return bits;
+    array.packed = std::make_unique<JpegPackedRows>();
+    if (!array.packed->reserve(array.blocksPerRow, array.rows))
+        return false;
+    const std::size_t rowBytes = std::size_t(array.blocksPerRow) * sizeof(JBLOCK);
+    const JDIMENSION windowRows = std::min(array.maxAccess, array.rows);
+    array.bytes = rowBytes * windowRows;
+    void* start = mmap(nullptr, array.bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (start == MAP_FAILED)
+        return false;
+    array.pages = start;
+    array.rowStarts.resize(windowRows);
+    for (JDIMENSION row = 0; row < windowRows; ++row)
+        array.rowStarts[row] = reinterpret_cast<JBLOCKROW>(static_cast<char*>(start) + rowBytes * row);
+    return true;
 }
 
 // A block of -1 where those bits are set and 0 elsewhere, a row at a time.
@@ -147,6 +157,8 @@ bool beyondCorner(int from, int to, int n)
 
 Held heldFor(const jvirt_barray_control& array, const jpeg_decompress_struct& info, bool writable)
 {
+    if (array.packed)
+        return Held::whole;
     if (!writable)
         return Held::corner;
     if (info.progressive_mode && info.Se == 0)
@@ -187,9 +199,9 @@ template <int N> void packBlocks(jvirt_barray_control& array, std::size_t first,
     for (JDIMENSION b = 0; b < array.blocksPerRow; ++b, rest += N * N - 1) {
         const JCOEF* block = blocks[b];
         if (held == Held::cornerOverZeros)
-            array.marks[first + b] |= nonZero(block);
+            array.marks[first + b] |= nonZeroCoefficients(block);
         else if (held == Held::cornerAndMarks)
-            array.marks[first + b] = nonZero(block);
+            array.marks[first + b] = nonZeroCoefficients(block);
         array.dcs[first + b] = block[0];
         if (N == 1)
             continue;
@@ -199,9 +211,18 @@ template <int N> void packBlocks(jvirt_barray_control& array, std::size_t first,
     }
 }
 
-// The window's blocks from what is kept, or what is kept from them.
-void moveWindow(jvirt_barray_control& array, bool toWindow, Held held)
+// The window's blocks from what is kept, or what is kept from them; false when there is no room.
+bool moveWindow(jvirt_barray_control& array, bool toWindow, Held held)
 {
+    if (held == Held::whole) {
+        for (JDIMENSION row = 0; row < array.windowCount; ++row) {
+            if (toWindow)
+                array.packed->unpack(array.windowStart + row, array.rowStarts[row]);
+            else if (!array.packed->pack(array.windowStart + row, array.rowStarts[row]))
+                return false;
+        }
+        return true;
+    }
     const int corner = held == Held::dcs ? 1 : array.corner;
     for (JDIMENSION row = 0; row < array.windowCount; ++row) {
         const std::size_t first = std::size_t(array.windowStart + row) * array.blocksPerRow;
@@ -230,6 +251,7 @@ void moveWindow(jvirt_barray_control& array, bool toWindow, Held held)
             break;
         }
     }
+    return true;
 }
 
 // Once every scan is in, libjpeg reads the rows out one after another and never comes back: the
@@ -247,8 +269,8 @@ void releaseRowsBefore(jvirt_barray_control& array, JDIMENSION row)
         if (to > from)
             madvise(static_cast<char*>(run) + from, to - from, MADV_DONTNEED);
     };
-    if (!array.kept()) {
-        release(array.pages, sizeof(JBLOCK));
+    if (array.packed) {
+        array.packed->releaseBefore(row);
     } else {
         release(array.dcs, sizeof(JCOEF));
         if (array.marks)
@@ -319,13 +341,8 @@ void JpegCoefficientMemory::realize(j_common_ptr info)
                 ERREXIT1(info, JERR_OUT_OF_MEMORY, 4);
             continue;
         }
-        const std::size_t rowBytes = std::size_t(array->blocksPerRow) * sizeof(JBLOCK);
-        array->pages = mapZeroed(rowBytes * array->rows, array->bytes);
-        if (!array->pages)
+        if (!keepPacked(*array))
             ERREXIT1(info, JERR_OUT_OF_MEMORY, 4);
-        array->rowStarts.resize(array->rows);
-        for (JDIMENSION row = 0; row < array->rows; ++row)
-            array->rowStarts[row] = reinterpret_cast<JBLOCKROW>(static_cast<char*>(array->pages) + rowBytes * row);
     }
 }
 
@@ -337,16 +354,14 @@ JBLOCKARRAY JpegCoefficientMemory::access(
     // libjpeg asks for rows without writing them only as it reads the finished picture out.
     if (!writable)
         releaseRowsBefore(*array, startRow);
-    if (!array->kept())
-        return array->rowStarts.data() + startRow;
     if (rows > array->rowStarts.size())
         ERREXIT(info, JERR_BAD_VIRTUAL_ACCESS);
     // Installed on decompressors only.
     const Held held = heldFor(*array, *reinterpret_cast<j_decompress_ptr>(info), writable);
     if (startRow < array->windowStart || startRow + rows > array->windowStart + array->windowCount ||
         held != array->windowHolds) {
-        if (array->windowWritten)
-            moveWindow(*array, false, array->windowHolds);
+        if (array->windowWritten && !moveWindow(*array, false, array->windowHolds))
+            ERREXIT(info, JERR_BAD_VIRTUAL_ACCESS);
         // Reading the picture out, libjpeg's smoothing of blocks whose detail never came reads rows
         // past those it asks for, within as many as it said it would: the window brings them all,
         // as libjpeg's own array would have them.
