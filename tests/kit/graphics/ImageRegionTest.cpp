@@ -1,6 +1,7 @@
 #include "kit/graphics/ImageRegion.h"
 
 #include "tests/support/ExifJpeg.h"
+#include "tests/support/HostileJpegs.h"
 #include "tests/support/HostilePictures.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +21,12 @@ kit::Image gradient(int width, int height)
     return image;
 }
 
-enum class Kind { png, interlacedPNG, jpeg };
+enum class Kind { png, interlacedPNG, jpeg, progressiveJPEG };
 
 std::vector<std::uint8_t> encoded(const kit::Image& image, Kind kind, int exif = 1)
 {
+    if (kind == Kind::progressiveJPEG) // a gradient of its own: its scans are what is tried
+        return tillora::test::gradientJPEG(image.pixelWidth(), image.pixelHeight(), tillora::test::Scans::Progressive);
     if (kind == Kind::interlacedPNG)
         return tillora::test::drawnPNG(image.pixelWidth(), image.pixelHeight(), {PNG_COLOR_TYPE_RGB, 8, true},
             [&](int x, int y) { return image.pixel(x, y); });
@@ -38,7 +41,8 @@ TEST(ImageRegion, APartShowsThePixelsTheWholePictureShowsThereAsShown)
         int exif;
     };
     const Case cases[] = {{"PNG", Kind::png, 1}, {"interlaced PNG", Kind::interlacedPNG, 1}, {"JPEG", Kind::jpeg, 1},
-        {"JPEG half round", Kind::jpeg, 3}, {"JPEG turned right", Kind::jpeg, 6}, {"JPEG turned left", Kind::jpeg, 8}};
+        {"JPEG half round", Kind::jpeg, 3}, {"JPEG turned right", Kind::jpeg, 6}, {"JPEG turned left", Kind::jpeg, 8},
+        {"progressive JPEG", Kind::progressiveJPEG, 1}};
     const kit::Image stored = gradient(240, 160);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
