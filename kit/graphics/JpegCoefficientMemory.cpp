@@ -84,6 +84,21 @@ int cornerRead(int scaledSize)
     return scaledSize == 1 || scaledSize == 3 || (scaledSize >= 5 && scaledSize <= 7) ? scaledSize : 0;
 }
 
+// The window's bytes: as many rows as libjpeg said it would ask for at once, whole.
+std::size_t windowBytes(const jvirt_barray_control& array)
+{
+    return std::size_t(array.blocksPerRow) * sizeof(JBLOCK) * std::min(array.maxAccess, array.rows);
+}
+
+// The window's rows, from `at` on.
+void placeWindow(jvirt_barray_control& array, std::uint8_t* at)
+{
+    const std::size_t rowBytes = std::size_t(array.blocksPerRow) * sizeof(JBLOCK);
+    array.rowStarts.resize(std::min(array.maxAccess, array.rows));
+    for (std::size_t row = 0; row < array.rowStarts.size(); ++row)
+        array.rowStarts[row] = reinterpret_cast<JBLOCKROW>(at + rowBytes * row);
+}
+
 // Pages of their own here too, so that they go back with the picture rather than stay with the
 // decoding thread's heap. Each run starts at a page, so that it can go back on its own.
 bool keepCorner(jvirt_barray_control& array, int corner)
@@ -95,10 +110,8 @@ bool keepCorner(jvirt_barray_control& array, int corner)
     const std::size_t marksBytes = corner > 1 ? pages(blocks * sizeof(std::uint64_t)) : 0;
     const std::size_t restBytes = pages(blocks * std::size_t(corner * corner - 1) * sizeof(JCOEF));
     const std::size_t windowAt = dcsBytes + marksBytes + restBytes;
-    const std::size_t rowBytes = std::size_t(array.blocksPerRow) * sizeof(JBLOCK);
-    const JDIMENSION windowRows = std::min(array.maxAccess, array.rows);
     // Large pages only where the store is that large: a small picture's would be mostly unused.
-    array.bytes = windowAt + rowBytes * windowRows;
+    array.bytes = windowAt + windowBytes(array);
     void* start = array.bytes >= largePageBytes
         ? mapZeroed(array.bytes, array.bytes)
         : mmap(nullptr, array.bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -110,9 +123,7 @@ bool keepCorner(jvirt_barray_control& array, int corner)
     array.dcs = reinterpret_cast<JCOEF*>(at);
     array.marks = corner > 1 ? reinterpret_cast<std::uint64_t*>(at + dcsBytes) : nullptr;
     array.rest = reinterpret_cast<JCOEF*>(at + dcsBytes + marksBytes);
-    array.rowStarts.resize(windowRows);
-    for (JDIMENSION row = 0; row < windowRows; ++row)
-        array.rowStarts[row] = reinterpret_cast<JBLOCKROW>(at + windowAt + rowBytes * row);
+    placeWindow(array, at + windowAt);
     return true;
 }
 
@@ -122,16 +133,12 @@ bool keepPacked(jvirt_barray_control& array)
     array.packed = std::make_unique<JpegPackedRows>();
     if (!array.packed->reserve(array.blocksPerRow, array.rows))
         return false;
-    const std::size_t rowBytes = std::size_t(array.blocksPerRow) * sizeof(JBLOCK);
-    const JDIMENSION windowRows = std::min(array.maxAccess, array.rows);
-    array.bytes = rowBytes * windowRows;
+    array.bytes = windowBytes(array);
     void* start = mmap(nullptr, array.bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (start == MAP_FAILED)
         return false;
     array.pages = start;
-    array.rowStarts.resize(windowRows);
-    for (JDIMENSION row = 0; row < windowRows; ++row)
-        array.rowStarts[row] = reinterpret_cast<JBLOCKROW>(static_cast<char*>(start) + rowBytes * row);
+    placeWindow(array, static_cast<std::uint8_t*>(start));
     return true;
 }
 

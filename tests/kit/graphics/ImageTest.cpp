@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 using tillora::test::findSegment;
 using tillora::test::withExifOrientation;
@@ -544,7 +545,7 @@ TEST(Image, KeepsAProgressiveJPEGsCoefficientsAsLibjpegDoes)
         {"cut in the refinements", cut(noisy, noisy.size() * 3 / 4)},
         {"4:4:4, cut in the refinements", cut(noisy444, noisy444.size() * 2 / 3)},
     };
-    tjhandle turbo = tjInitDecompress();
+    const std::unique_ptr<void, int (*)(tjhandle)> turbo(tjInitDecompress(), tjDestroy);
     ASSERT_TRUE(turbo);
     for (const Case& c : cases) {
         for (int eighths : {8, 3}) {
@@ -552,8 +553,9 @@ TEST(Image, KeepsAProgressiveJPEGsCoefficientsAsLibjpegDoes)
             const int shownWidth = (width * eighths + 7) / 8, shownHeight = (height * eighths + 7) / 8;
             std::vector<std::uint8_t> expected(std::size_t(shownWidth) * shownHeight * 4);
             const int turboResult = tjDecompress2(
-                turbo, c.bytes.data(), c.bytes.size(), expected.data(), shownWidth, 0, shownHeight, TJPF_RGBA, 0);
-            ASSERT_TRUE(turboResult == 0 || tjGetErrorCode(turbo) == TJERR_WARNING) << tjGetErrorStr2(turbo);
+                turbo.get(), c.bytes.data(), c.bytes.size(), expected.data(), shownWidth, 0, shownHeight, TJPF_RGBA, 0);
+            ASSERT_TRUE(turboResult == 0 || tjGetErrorCode(turbo.get()) == TJERR_WARNING)
+                << tjGetErrorStr2(turbo.get());
             const std::optional<kit::Image> decoded =
                 kit::Image::decode(c.bytes, std::int64_t(shownWidth) * shownHeight);
             ASSERT_TRUE(decoded);
@@ -562,7 +564,6 @@ TEST(Image, KeepsAProgressiveJPEGsCoefficientsAsLibjpegDoes)
             EXPECT_TRUE(std::equal(rgba.begin(), rgba.end(), expected.begin(), expected.end()));
         }
     }
-    tjDestroy(turbo);
 }
 
 TEST(Image, DecodesInterlacedPNGsOfEveryKindWithinABudgetAsTheSamePictureWithoutInterlacing)

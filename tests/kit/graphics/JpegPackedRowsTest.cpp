@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace {
+namespace jpeg_packed_rows_test {
 
 // Rows a page or more each, so that giving back what a row leaves behind gives back whole pages.
 constexpr std::size_t blocksPerRow = 64, rows = 4;
@@ -29,8 +29,6 @@ bool holds(const kit::JpegPackedRows& packed, std::size_t row, int seed)
     packed.unpack(row, blocksOf(coefficients));
     return coefficients == rowOf(seed);
 }
-
-} // namespace
 
 // libjpeg writes the rows in order, scan after scan; written in another order they still keep what
 // they were given, though nothing behind them can go back then.
@@ -61,3 +59,5 @@ TEST(JpegPackedRows, KeepsEachRowWhateverTheOrderRowsAreWrittenIn)
         EXPECT_TRUE(holds(packed, row, seeds[row])) << "read out, row " << row;
     }
 }
+
+} // namespace jpeg_packed_rows_test
