@@ -22,7 +22,7 @@ enum class Held {
     corner, // the picture read out, or a scan whose coefficients all lie in the corner
     cornerOverZeros, // a first scan of coefficients beyond the corner writes those not zero over zeros
     cornerAndMarks, // a scan refining them reads which are not zero: -1 where so
-    whole, // a component read whole, its rows packed
+    whole, // a component read whole, its rows packed; its DCs apart, as a scan of the DCs reads them
 };
 } // namespace
 } // namespace kit
@@ -43,8 +43,8 @@ struct jvirt_barray_control {
     std::uint64_t* marks = nullptr;
     JCOEF* rest = nullptr;
     int corner = 0;
-    // For a component read whole: its coefficients that are not zero, a row after another; the
-    // window alone in the pages.
+    // For a component read whole: its DCs, at the start of the pages as above, and the rest of its
+    // coefficients that are not zero, a row after another, apart; after the DCs the window.
     std::unique_ptr<kit::JpegPackedRows> packed;
     bool keepsNonZero() const { return corner > 1; }
     JDIMENSION windowStart = 0, windowCount = 0;
@@ -99,16 +99,20 @@ void placeWindow(jvirt_barray_control& array, std::uint8_t* at)
         array.rowStarts[row] = reinterpret_cast<JBLOCKROW>(at + rowBytes * row);
 }
 
+std::size_t wholePages(std::size_t bytes)
+{
+    const auto page = std::size_t(sysconf(_SC_PAGESIZE));
+    return (bytes + page - 1) / page * page;
+}
+
 // Pages of their own here too, so that they go back with the picture rather than stay with the
 // decoding thread's heap. Each run starts at a page, so that it can go back on its own.
 bool keepCorner(jvirt_barray_control& array, int corner)
 {
-    const auto page = std::size_t(sysconf(_SC_PAGESIZE));
-    const auto pages = [page](std::size_t bytes) { return (bytes + page - 1) / page * page; };
     const std::size_t blocks = std::size_t(array.blocksPerRow) * array.rows;
-    const std::size_t dcsBytes = pages(blocks * sizeof(JCOEF));
-    const std::size_t marksBytes = corner > 1 ? pages(blocks * sizeof(std::uint64_t)) : 0;
-    const std::size_t restBytes = pages(blocks * std::size_t(corner * corner - 1) * sizeof(JCOEF));
+    const std::size_t dcsBytes = wholePages(blocks * sizeof(JCOEF));
+    const std::size_t marksBytes = corner > 1 ? wholePages(blocks * sizeof(std::uint64_t)) : 0;
+    const std::size_t restBytes = wholePages(blocks * std::size_t(corner * corner - 1) * sizeof(JCOEF));
     const std::size_t windowAt = dcsBytes + marksBytes + restBytes;
     // Large pages only where the store is that large: a small picture's would be mostly unused.
     array.bytes = windowAt + windowBytes(array);
@@ -127,18 +131,20 @@ bool keepCorner(jvirt_barray_control& array, int corner)
     return true;
 }
 
-// A component read whole: its rows packed, and the window whole.
+// A component read whole: its DCs, its rows packed, and the window whole.
 bool keepPacked(jvirt_barray_control& array)
 {
     array.packed = std::make_unique<JpegPackedRows>();
     if (!array.packed->reserve(array.blocksPerRow, array.rows))
         return false;
-    array.bytes = windowBytes(array);
+    const std::size_t dcsBytes = wholePages(std::size_t(array.blocksPerRow) * array.rows * sizeof(JCOEF));
+    array.bytes = dcsBytes + windowBytes(array);
     void* start = mmap(nullptr, array.bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (start == MAP_FAILED)
         return false;
     array.pages = start;
-    placeWindow(array, static_cast<std::uint8_t*>(start));
+    array.dcs = static_cast<JCOEF*>(start);
+    placeWindow(array, static_cast<std::uint8_t*>(start) + dcsBytes);
     return true;
 }
 
@@ -164,12 +170,12 @@ bool beyondCorner(int from, int to, int n)
 
 Held heldFor(const jvirt_barray_control& array, const jpeg_decompress_struct& info, bool writable)
 {
-    if (array.packed)
-        return Held::whole;
     if (!writable)
-        return Held::corner;
+        return array.packed ? Held::whole : Held::corner;
     if (info.progressive_mode && info.Se == 0)
         return Held::dcs;
+    if (array.packed)
+        return Held::whole;
     if (!array.keepsNonZero() || !beyondCorner(info.Ss, info.Se, array.corner))
         return Held::corner;
     return info.Ah == 0 ? Held::cornerOverZeros : Held::cornerAndMarks;
@@ -223,9 +229,18 @@ bool moveWindow(jvirt_barray_control& array, bool toWindow, Held held)
 {
     if (held == Held::whole) {
         for (JDIMENSION row = 0; row < array.windowCount; ++row) {
-            if (toWindow)
-                array.packed->unpack(array.windowStart + row, array.rowStarts[row]);
-            else if (!array.packed->pack(array.windowStart + row, array.rowStarts[row]))
+            const JDIMENSION at = array.windowStart + row;
+            JCOEF* dcs = array.dcs + std::size_t(at) * array.blocksPerRow;
+            JBLOCKROW blocks = array.rowStarts[row];
+            if (toWindow) {
+                array.packed->unpack(at, blocks);
+                for (JDIMENSION b = 0; b < array.blocksPerRow; ++b)
+                    blocks[b][0] = dcs[b];
+                continue;
+            }
+            for (JDIMENSION b = 0; b < array.blocksPerRow; ++b)
+                dcs[b] = blocks[b][0];
+            if (!array.packed->pack(at, blocks))
                 return false;
         }
         return true;
@@ -276,10 +291,10 @@ void releaseRowsBefore(jvirt_barray_control& array, JDIMENSION row)
         if (to > from)
             madvise(static_cast<char*>(run) + from, to - from, MADV_DONTNEED);
     };
+    release(array.dcs, sizeof(JCOEF));
     if (array.packed) {
         array.packed->releaseBefore(row);
     } else {
-        release(array.dcs, sizeof(JCOEF));
         if (array.marks)
             release(array.marks, sizeof(std::uint64_t));
         release(array.rest, std::size_t(array.corner * array.corner - 1) * sizeof(JCOEF));

@@ -73,7 +73,7 @@ bool JpegPackedRows::pack(std::size_t row, JBLOCKROW blocks)
     JCOEF* const start = run.values + run.used;
     JCOEF* values = start;
     for (std::size_t b = 0; b < blocksPerRow_; ++b) {
-        marks[b] = nonZeroCoefficients(blocks[b]);
+        marks[b] = nonZeroCoefficients(blocks[b]) & ~std::uint64_t(1); // the DC is kept apart
         for (std::uint64_t bits = marks[b]; bits; bits &= bits - 1)
             *values++ = blocks[b][std::countr_zero(bits)];
     }

@@ -1,8 +1,9 @@
 #pragma once
-// The coefficients of a component read whole, kept between a progressive JPEG's scans in as few
-// bytes as they are: which of each block's coefficients are not zero, and those alone, a row of
-// blocks after another. A photo's blocks hold about ten such of their 64, so its coefficients take a
-// fifth of libjpeg's array. Part of the coefficient store of this folder.
+// The coefficients of a component read whole but its DCs, which the caller keeps apart, kept between
+// a progressive JPEG's scans in as few bytes as they are: which of each block's coefficients are not
+// zero, and those alone, a row of blocks after another. A photo's blocks hold about ten such of
+// their 64, so its coefficients take a fifth of libjpeg's array. Part of the coefficient store of
+// this folder.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio> // jpeglib.h uses FILE
@@ -21,7 +22,7 @@ public:
     // Room for that many rows of that many blocks, every coefficient zero; false when the system
     // has none.
     bool reserve(std::size_t blocksPerRow, std::size_t rows);
-    // Row `row`'s blocks, whole.
+    // Row `row`'s blocks, their DCs zero.
     void unpack(std::size_t row, JBLOCKROW blocks) const;
     // Keeps row `row` as its blocks now are, in place of what was kept of it; false when there is no
     // room, which a scan going over the rows in order never meets.

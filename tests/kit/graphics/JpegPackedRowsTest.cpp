@@ -9,12 +9,13 @@ namespace jpeg_packed_rows_test {
 // Rows a page or more each, so that giving back what a row leaves behind gives back whole pages.
 constexpr std::size_t blocksPerRow = 64, rows = 4;
 
-// A row of blocks, a block's coefficients after another; seed 0 for all zero.
+// A row of blocks, a block's coefficients after another, the DCs zero (kept apart); seed 0 for all
+// zero.
 std::vector<JCOEF> rowOf(int seed)
 {
     std::vector<JCOEF> coefficients(blocksPerRow * DCTSIZE2);
     for (std::size_t i = 0; seed != 0 && i < coefficients.size(); ++i)
-        coefficients[i] = i % 5 == 0 ? JCOEF(0) : JCOEF(seed * 1000 + int(i % DCTSIZE2));
+        coefficients[i] = i % 5 == 0 || i % DCTSIZE2 == 0 ? JCOEF(0) : JCOEF(seed * 1000 + int(i % DCTSIZE2));
     return coefficients;
 }
 
