@@ -95,8 +95,13 @@ Image::Header Image::readHeader(std::span<const std::uint8_t> bytes)
             return std::int64_t(bytes[i]) << 24 | bytes[i + 1] << 16 | bytes[i + 2] << 8 | bytes[i + 3];
         };
         header.format = Header::Format::png;
-        header.width = at(16);
-        header.height = at(20);
+        // PNG allows at most 2^31 - 1 a side. Beyond, the header is broken, and the product of its
+        // sides would not fit in the 64 bits every caller counts pixels in: it stays 0 x 0, refused.
+        constexpr std::int64_t pngLongestSide = 0x7FFFFFFF;
+        if (at(16) <= pngLongestSide && at(20) <= pngLongestSide) {
+            header.width = at(16);
+            header.height = at(20);
+        }
         header.interlaced = bytes.size() > 28 && bytes[28] != 0;
     }
     return header;

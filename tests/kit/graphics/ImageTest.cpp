@@ -298,6 +298,9 @@ TEST(Image, DecodesWithinAPixelBudgetWithoutHoldingThePictureWhole)
         {"an interlaced PNG past the limit",
             tillora::test::withDeclaredPNGSize(quartersPNG(80, 60, quarters, true), 8193, 8192), 1 << 20, {}, 0, 0,
             false},
+        {"a PNG header past PNG's own bound, 2^32 - 1 a side",
+            tillora::test::withDeclaredPNGSize(quartersPNG(80, 60, quarters), 0xFFFFFFFF, 0xFFFFFFFF), 1 << 20, {}, 0,
+            0, false},
         // Shapes no view shows: longer than a drawing surface, or thinner than a pixel, within the budget.
         {"a 1,000,000 x 64 PNG", extreme, 1 << 20, {}, 0, 0, false},
         {"a 1,000,000 x 64 PNG on a large screen", extreme, plusScreen, {}, 0, 0, false},

@@ -1,5 +1,7 @@
 #include "kit/imagecache/PictureWork.h"
 
+#include "tests/support/HostilePictures.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -120,6 +122,11 @@ TEST(PictureWork, ADecodeCostsItsDecodersMemoryAndItsPixels)
         {"a PNG beyond its budget averages its rows down", {Format::png, 8000, 8000}, true, budget * 4},
         {"bytes that are whole and no picture", {}, true, 0},
         {"a header beyond the first bytes is priced at the most", {}, false, kit::Image::maxDecoderBytes + budget * 4},
+        // Its sides' product would wrap past 64 bits, to a cost below zero.
+        {"a PNG header past PNG's own bound, 2^32 - 1 a side",
+            kit::Image::readHeader(tillora::test::withDeclaredPNGSize(
+                tillora::test::quartersPNG(8, 8, {kit::Pixel{200, 0, 0, 255}, {}, {}, {}}), 0xFFFFFFFF, 0xFFFFFFFF)),
+            true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
