@@ -56,12 +56,17 @@ struct jvirt_barray_control {
 namespace kit {
 namespace {
 
+std::size_t wholePages(std::size_t bytes)
+{
+    const auto page = std::size_t(sysconf(_SC_PAGESIZE));
+    return (bytes + page - 1) / page * page;
+}
+
 // Zeroed pages of at least that many bytes, at a large page's edge so that every whole large page
 // in them can be one. The rest ends in small pages: a large one there would be held whole.
 void* mapZeroed(std::size_t bytes, std::size_t& mapped)
 {
-    const auto page = std::size_t(sysconf(_SC_PAGESIZE));
-    mapped = (bytes + page - 1) / page * page;
+    mapped = wholePages(bytes);
     const std::size_t room = mapped + largePageBytes;
     void* start = mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (start == MAP_FAILED)
@@ -97,12 +102,6 @@ void placeWindow(jvirt_barray_control& array, std::uint8_t* at)
     array.rowStarts.resize(std::min(array.maxAccess, array.rows));
     for (std::size_t row = 0; row < array.rowStarts.size(); ++row)
         array.rowStarts[row] = reinterpret_cast<JBLOCKROW>(at + rowBytes * row);
-}
-
-std::size_t wholePages(std::size_t bytes)
-{
-    const auto page = std::size_t(sysconf(_SC_PAGESIZE));
-    return (bytes + page - 1) / page * page;
 }
 
 // Pages of their own here too, so that they go back with the picture rather than stay with the

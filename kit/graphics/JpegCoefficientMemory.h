@@ -4,9 +4,9 @@
 // Fresh pages are already zero, so nothing is cleared twice, and a large page is one fault where
 // small ones are 512. A component decoded smaller keeps only what its scaled IDCT reads of each
 // block (at an eighth its DC, at three eighths the 3 x 3 corner) and which of the rest are not zero;
-// one read whole keeps only its coefficients that are not zero; and the few rows of blocks libjpeg
-// works on at once are whole: for a 4032 x 3024 photo in 4:4:4, 2 MB at an eighth and 15 MB at
-// three eighths instead of 73. Part of the picture decoders of this folder.
+// one read whole keeps its DCs and only its other coefficients that are not zero; and the few rows
+// of blocks libjpeg works on at once are whole: for a 4032 x 3024 photo in 4:4:4, 2 MB at an eighth
+// and 15 MB at three eighths instead of 73. Part of the picture decoders of this folder.
 #include <cstddef>
 #include <cstdio> // jpeglib.h uses FILE
 #include <jpeglib.h>
