@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <jerror.h>
 
 namespace kit {
@@ -22,7 +23,11 @@ bool decodedFromDCAlone(const jpeg_decompress_struct& info, int componentId)
 // and restart markers, and the fill bytes before a marker. The end when there is none.
 const std::uint8_t* nextMarker(const std::uint8_t* from, const std::uint8_t* end)
 {
-    for (const std::uint8_t* p = from; (p = std::find(p, end, 0xFF)) < end; ++p) {
+    for (const std::uint8_t* p = from; p < end; ++p) {
+        // memchr, as it reads many bytes at a time: most of a scan's bytes are not 0xFF.
+        p = static_cast<const std::uint8_t*>(std::memchr(p, 0xFF, std::size_t(end - p)));
+        if (!p)
+            return end;
         const std::uint8_t* code = p + 1;
         while (code < end && *code == 0xFF)
             ++code;
