@@ -7,6 +7,7 @@
 #include <png.h>
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -507,6 +508,34 @@ TEST(Image, AProgressiveJPEGDecodedSmallShowsWhatItsBaselineTwinShows)
                         << "cut at " << cutAt;
             }
         }
+    }
+}
+
+// At an eighth the brightness comes from its blocks' averages alone, so its detail scans are stepped
+// over unread: one of them broken (a band reaching past a block's 64 coefficients, which libjpeg
+// refuses as it begins the scan) changes nothing there, while three eighths, which read it, refuse it.
+TEST(Image, AProgressiveJPEGAtAnEighthStepsOverItsBrightnessDetail)
+{
+    using tillora::test::Sampling;
+    using tillora::test::Scans;
+    for (Sampling sampling : {Sampling::s420, Sampling::s444}) {
+        SCOPED_TRACE(sampling == Sampling::s420 ? "4:2:0" : "4:4:4");
+        const std::vector<std::uint8_t> whole = tillora::test::stripedJPEG(256, 192, Scans::Progressive, sampling);
+        std::vector<std::uint8_t> broken = whole;
+        // FF DA, the length, one component (the brightness, id 1) and its tables, the band's first
+        // coefficient past the DC, then its last.
+        const std::array<std::uint8_t, 2> startOfScan{0xFF, 0xDA};
+        auto scan = broken.begin();
+        while ((scan = std::search(scan, broken.end(), startOfScan.begin(), startOfScan.end())) != broken.end() &&
+            !(scan[4] == 1 && scan[5] == 1 && scan[7] > 0))
+            ++scan;
+        ASSERT_NE(scan, broken.end());
+        scan[8] = 64;
+        const std::optional<kit::Image> fromWhole = kit::Image::decode(whole, 32 * 24);
+        const std::optional<kit::Image> fromBroken = kit::Image::decode(broken, 32 * 24);
+        ASSERT_TRUE(fromWhole && fromBroken);
+        EXPECT_EQ(fromBroken->rgba(), fromWhole->rgba());
+        EXPECT_FALSE(kit::Image::decode(broken, 96 * 72));
     }
 }
 
