@@ -98,9 +98,9 @@ Image::Header Image::readHeader(std::span<const std::uint8_t> bytes)
         // PNG allows at most 2^31 - 1 a side. Beyond, the header is broken, and the product of its
         // sides would not fit in the 64 bits every caller counts pixels in: it stays 0 x 0, refused.
         constexpr std::int64_t pngLongestSide = 0x7FFFFFFF;
-        if (at(16) <= pngLongestSide && at(20) <= pngLongestSide) {
-            header.width = at(16);
-            header.height = at(20);
+        if (const std::int64_t width = at(16), height = at(20); width <= pngLongestSide && height <= pngLongestSide) {
+            header.width = width;
+            header.height = height;
         }
         header.interlaced = bytes.size() > 28 && bytes[28] != 0;
     }

@@ -527,9 +527,9 @@ TEST(Image, AProgressiveJPEGAtAnEighthStepsOverItsBrightnessDetail)
         const std::array<std::uint8_t, 2> startOfScan{0xFF, 0xDA};
         auto scan = broken.begin();
         while ((scan = std::search(scan, broken.end(), startOfScan.begin(), startOfScan.end())) != broken.end() &&
-            !(scan[4] == 1 && scan[5] == 1 && scan[7] > 0))
+            broken.end() - scan > 8 && !(scan[4] == 1 && scan[5] == 1 && scan[7] > 0))
             ++scan;
-        ASSERT_NE(scan, broken.end());
+        ASSERT_GT(broken.end() - scan, 8);
         scan[8] = 64;
         const std::optional<kit::Image> fromWhole = kit::Image::decode(whole, 32 * 24);
         const std::optional<kit::Image> fromBroken = kit::Image::decode(broken, 32 * 24);
