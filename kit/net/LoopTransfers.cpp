@@ -1,5 +1,7 @@
 #include "kit/net/LoopTransfers.h"
 
+#include "kit/foundation/SharedState.h"
+
 #include <curl/curl.h>
 
 #include <cstdint>
@@ -26,6 +28,9 @@ LoopTransfers::LoopTransfers()
     curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
     curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &LoopTransfers::onTimer);
     curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
+    // Between tests what one left out ends with it, as with its process; a write's answer would
+    // otherwise land in the next test.
+    onSharedStateReset([this] { queue_->dropAll(); }, ResetStage::LeftWork);
 }
 
 LoopTransfers::~LoopTransfers()

@@ -14,10 +14,24 @@ TransferQueue::TransferQueue(std::function<void()> wake) : wake_(std::move(wake)
 
 TransferQueue::~TransferQueue()
 {
-    for (auto& [id, job] : running_)
-        curl_multi_remove_handle(multi_, job->easy);
-    running_.clear();
+    dropAll();
     curl_multi_cleanup(multi_);
+}
+
+void TransferQueue::dropAll()
+{
+    // Out of the queue before they go: a completion's owner may cancel or start as it is destroyed.
+    std::vector<std::pair<Id, std::unique_ptr<TransferJob>>> waiting;
+    {
+        std::lock_guard lock(mutex_);
+        waiting.swap(toStart_);
+        toCancel_.clear();
+        toResume_.clear();
+    }
+    const auto running = std::move(running_);
+    running_.clear();
+    for (auto& [id, job] : running)
+        curl_multi_remove_handle(multi_, job->easy);
 }
 
 TransferQueue::Id TransferQueue::start(Transfer transfer, Transfers::Completion completion)

@@ -36,6 +36,8 @@ public:
     void takeRequests();
     // Completes the transfers curl reports done.
     void completeFinished();
+    // Ends every transfer, started or waiting to, without its completion.
+    void dropAll();
 
 private:
     void* multi_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "kit/foundation/InFlight.h"
 #include "kit/foundation/RunLoop.h"
+#include "kit/foundation/SharedState.h"
 #include "kit/foundation/URL.h"
 #include "kit/net/CookieStore.h"
 #include "tests/support/ClosedPort.h"
@@ -501,6 +502,28 @@ TEST(HttpClient, ACancelledOrDroppedRequestNeverCallsBack)
     EXPECT_FALSE(cancelledGet.done);
     EXPECT_FALSE(cancelledPost.done);
     EXPECT_FALSE(droppedPost.done);
+}
+
+// A write runs to its end after its screen goes, but not into the next test: between tests a request
+// left out ends without its answer, as it would with its process. Its service stopping answers it first.
+TEST(HttpClient, ARequestLeftOutEndsWithoutItsAnswerAtTheResetBetweenTests)
+{
+    Outcome left;
+    {
+        FakeService service;
+        FakeAnswer never;
+        never.mode = FakeAnswer::Mode::NeverAnswer;
+        service.answer("/never", never);
+        serviceClient().post(service.baseURL() + "/never", nullptr, recordInto(left)).detach(); // a write
+        ASSERT_TRUE(kit::RunLoop::main().runUntil(
+            [&] { return service.lastRequest("/never").has_value(); }, tillora::test::kExchangeGuardSeconds));
+    }
+    kit::resetSharedState();
+    FakeService next;
+    next.answerJSON("/entrance", R"({"errNo":0})");
+    Outcome later = post(serviceClient(), next.baseURL() + "/entrance"); // the loop has run past the stop's answer
+    EXPECT_FALSE(later.error);
+    EXPECT_FALSE(left.done);
 }
 
 // A refresh that supersedes a next page: the page's request is cancelled and only the refresh lands.
